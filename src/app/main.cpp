@@ -1,0 +1,7 @@
+// The program file.
+#include "app/startup.h"
+
+int main(int argc, char** argv)
+{
+    return RunProgram(argc, argv);
+}

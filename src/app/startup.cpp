@@ -1,0 +1,76 @@
+// The program's entry.
+#include "app/startup.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+#include "admin/admin_commands.h"
+#include "app/main_window.h"
+#include "catalogue/catalogue_commands.h"
+#include "checkout/checkout_commands.h"
+#include "core/prompts.h"
+#include "core/settings.h"
+#include "frontdesk/frontdesk_commands.h"
+#include "members/members_commands.h"
+#include "platform/password/password.h"
+#include "reports/reports_commands.h"
+#include "staff/staff_commands.h"
+#include "stock/stock_commands.h"
+#include "wine/wine_commands.h"
+
+#include <memory>
+
+KarvexApplication::KarvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool KarvexApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ErrorBox(ExceptionText(std::current_exception()));
+        return true;
+    }
+}
+
+void RegisterAllCommands()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    InstallPasswordSeeds();
+    RegisterAdminCommands();
+    RegisterCatalogueCommands();
+    RegisterFrontdeskCommands();
+    RegisterCheckoutCommands();
+    RegisterMembersCommands();
+    RegisterWineCommands();
+    RegisterStockCommands();
+    RegisterStaffCommands();
+    RegisterReportsCommands();
+}
+
+int RunProgram(int argc, char** argv)
+{
+    KarvexApplication app(argc, argv);
+    std::unique_ptr<TGlobal> settings = std::make_unique<TGlobal>(IniPathFor(ProgramFolder()));
+    SetAppSettings(settings.get());
+    QApplication::setApplicationDisplayName(QStringLiteral("Karvex软件"));
+    QFont f = QApplication::font();
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
+    QApplication::setFont(f);
+    RegisterAllCommands();
+
+    int rc = 0;
+    {
+        auto* mainWindow = new TFormmain();
+        mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        mainWindow->showMaximized();
+        rc = app.exec();
+        if (rc == 0 && ProgramHadDataError())
+            rc = 1;
+    }
+    SetAppSettings(nullptr);
+    settings.reset();  // writes every setting one last time
+    return rc;
+}

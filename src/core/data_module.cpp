@@ -1,0 +1,404 @@
+// The data module: opening the database, applying the schema, bound tables and save rules.
+#include "core/data_module.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include "core/dates.h"
+#include "core/gbk.h"
+#include "core/prompts.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
+
+Tdbhouse& dbhouse()
+{
+    static Tdbhouse instance;
+    return instance;
+}
+
+namespace {
+std::vector<std::function<void()>>& seeders()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+} // namespace
+
+void AddFirstStartSeeder(std::function<void()> seeder)
+{
+    seeders().push_back(std::move(seeder));
+}
+
+Tdbhouse::Tdbhouse()
+{
+    tftsz.setRule(tftszBeforePost);
+    txhlsb.setRule(txhlsbBeforePost);
+    tqddw.setRule(tqddwBeforePost);
+    tklx.setRule(tklxBeforePost);
+    cprk.setRule(cprkBeforePost);
+    cpck.setRule(cpckBeforePost);
+    tfwy.setRule(tfwyBeforePost);
+}
+
+namespace {
+
+int gbkCollate(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    const QString x = QString::fromUtf8(static_cast<const char*>(a), lenA);
+    const QString y = QString::fromUtf8(static_cast<const char*>(b), lenB);
+    return gbk::compare(x, y);
+}
+
+int scalarInt(Connection& c, const QString& sql)
+{
+    Query q(c, sql);
+    q.exec();
+    return q.next() ? q.raw().value(0).toInt() : 0;
+}
+
+void execScript(sqlite3* h, const QByteArray& script)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, script.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(err ? err : "schema error");
+        sqlite3_free(err);
+        throw DbError(text);
+    }
+}
+
+} // namespace
+
+void Tdbhouse::registerFunctions()
+{
+    sqlite3* h = adoacccon.handle();
+    if (!h)
+        throw DbError(QStringLiteral("no database handle"));
+    sqlite3_create_collation(h, "gbk", SQLITE_UTF8, nullptr, gbkCollate);
+}
+
+void Tdbhouse::OpenDatabase(const QString& path)
+{
+    m_declTypes.clear();
+    m_moneyLoaded = false;
+    const bool existed = QFileInfo::exists(path);
+    if (!existed)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    adoacccon.open(path);
+    try {
+        if (existed) {
+            // Reading the header first: a foreign file must not be touched.
+            const int appId = scalarInt(adoacccon, QStringLiteral("PRAGMA application_id"));
+            if (appId != kApplicationId)
+                throw DbError(QStringLiteral("not a database of this program: %1").arg(path));
+        }
+        registerFunctions();
+        adoacccon.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        adoacccon.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        applySchema();
+        if (!existed) {
+            Transaction t(adoacccon);
+            for (const auto& seed : seeders())
+                seed();
+            t.commit();
+        }
+    } catch (...) {
+        adoacccon.close();
+        if (!existed) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-wal"));
+            QFile::remove(path + QStringLiteral("-shm"));
+        }
+        throw;
+    }
+}
+
+void Tdbhouse::CloseDatabase()
+{
+    adoacccon.close();
+}
+
+void Tdbhouse::applySchema()
+{
+    QDir dir(QStringLiteral(":/schema"));
+    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    std::sort(files.begin(), files.end());
+    const int current = scalarInt(adoacccon, QStringLiteral("PRAGMA user_version"));
+    static const QRegularExpression num(QStringLiteral("^(\\d+)"));
+    sqlite3* h = adoacccon.handle();
+    for (const QString& f : files) {
+        const auto m = num.match(f);
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).toInt();
+        if (n <= current)
+            continue;
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("cannot read schema file %1").arg(f));
+        Transaction t(adoacccon);
+        try {
+            execScript(h, file.readAll());
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("%1: %2").arg(f, e.text()));
+        }
+        adoacccon.execute(QStringLiteral("PRAGMA user_version = %1").arg(n));
+        adoacccon.execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        t.commit();
+    }
+}
+
+int Tdbhouse::ColumnSize(const QString& table, const QString& column)
+{
+    auto& cols = m_declTypes[table.toLower()];
+    if (cols.isEmpty()) {
+        Query q(adoacccon, QStringLiteral("select name, type from pragma_table_info(:t)"));
+        q.bind(QStringLiteral("t"), table);
+        q.exec();
+        while (q.next())
+            cols.insert(q.str(QStringLiteral("name")).toLower(), q.str(QStringLiteral("type")));
+    }
+    static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+    const auto m = size.match(cols.value(column.toLower()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+const QSet<QString>& Tdbhouse::MoneyColumns()
+{
+    if (!m_moneyLoaded && adoacccon.isOpen()) {
+        m_moneyColumns.clear();
+        Query q(adoacccon, QStringLiteral(
+            "select distinct lower(p.name) as n from sqlite_master m, pragma_table_info(m.name) p "
+            "where m.type = 'table' and upper(p.type) = 'CURRENCY'"));
+        q.exec();
+        while (q.next())
+            m_moneyColumns.insert(q.str(QStringLiteral("n")));
+        m_moneyLoaded = true;
+    }
+    return m_moneyColumns;
+}
+
+// ---- bound rows and tables ----
+
+BoundRow::BoundRow(const QVariantMap& values) : m_values(values) {}
+
+QString BoundRow::key(const QString& column) const
+{
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return column;
+}
+
+QVariant BoundRow::value(const QString& column) const { return m_values.value(key(column)); }
+QString BoundRow::str(const QString& column) const { return value(column).toString(); }
+bool BoundRow::isNull(const QString& column) const
+{
+    const QVariant v = value(column);
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+void BoundRow::set(const QString& column, const QVariant& v) { m_values.insert(key(column), v); }
+
+qint64 BoundTable::insert(BoundRow row)
+{
+    if (m_rule)
+        m_rule(row);
+    QStringList cols;
+    QStringList params;
+    int i = 0;
+    for (auto it = row.values().begin(); it != row.values().end(); ++it, ++i) {
+        cols << it.key();
+        params << QStringLiteral(":p%1").arg(i);
+    }
+    Query q(QStringLiteral("insert into %1(%2) values(%3)").arg(m_table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+    i = 0;
+    for (auto it = row.values().begin(); it != row.values().end(); ++it, ++i)
+        q.bindVariant(QStringLiteral("p%1").arg(i), it.value());
+    q.exec();
+    return q.lastInsertId();
+}
+
+void BoundTable::update(qint64 iid, const QVariantMap& values)
+{
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    int i = 0;
+    for (auto it = values.begin(); it != values.end(); ++it, ++i)
+        sets << QStringLiteral("%1 = :p%2").arg(it.key()).arg(i);
+    Query q(QStringLiteral("update %1 set %2 where iid = :iid").arg(m_table, sets.join(QLatin1Char(','))));
+    i = 0;
+    for (auto it = values.begin(); it != values.end(); ++it, ++i)
+        q.bindVariant(QStringLiteral("p%1").arg(i), it.value());
+    q.bind(QStringLiteral("iid"), iid);
+    q.exec();
+}
+
+void BoundTable::remove(qint64 iid)
+{
+    Query q(QStringLiteral("delete from %1 where iid = :iid").arg(m_table));
+    q.bind(QStringLiteral("iid"), iid);
+    q.exec();
+}
+
+// ---- save rules ----
+
+namespace {
+int countOf(const QString& sql, const QString& param, const QVariant& v)
+{
+    Query q(sql);
+    q.bindVariant(param, v);
+    q.exec();
+    return q.next() ? q.toInt(QStringLiteral("expr1001")) : 0;
+}
+
+[[noreturn]] void cancel(const QString& message = {})
+{
+    if (!message.isEmpty())
+        InfoBox(message);
+    throw PostCancelled();
+}
+} // namespace
+
+void tftszBeforePost(BoundRow& row)
+{
+    if (row.isNull(QStringLiteral("fjh")) || row.isNull(QStringLiteral("fjmc")) || row.isNull(QStringLiteral("fjzt")))
+        cancel();
+    if (row.isNull(QStringLiteral("edrs")))
+        row.set(QStringLiteral("edrs"), 4);
+    if (countOf(QStringLiteral("select count(*) as expr1001 from ftb where fjmc= :fjmc"), QStringLiteral("fjmc"), row.value(QStringLiteral("fjmc"))) > 0)
+        cancel(QStringLiteral("餐台名称相同不能保存！"));
+    if (countOf(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), QStringLiteral("fjh"), row.value(QStringLiteral("fjh"))) > 0)
+        cancel(QStringLiteral("餐台号相同不能保存！"));
+    Query q(QStringLiteral("select max(xh) as expr1001 from ftb "));
+    q.exec();
+    row.set(QStringLiteral("xh"), (q.next() ? q.toInt(QStringLiteral("expr1001")) : 0) + 1);
+}
+
+void txhlsbBeforePost(BoundRow& row)
+{
+    Query q(QStringLiteral("select max(xh) as expr1001 from ftxhmxlsb where fjh= :fjh "));
+    q.bindVariant(QStringLiteral("fjh"), row.value(QStringLiteral("fjh")));
+    q.exec();
+    row.set(QStringLiteral("xh"), (q.next() ? q.toInt(QStringLiteral("expr1001")) : 0) + 1);
+}
+
+void tqddwBeforePost(BoundRow& row)
+{
+    if (row.isNull(QStringLiteral("dwbh")) || row.isNull(QStringLiteral("dwmc")))
+        cancel();
+    if (row.isNull(QStringLiteral("zkd")))
+        row.set(QStringLiteral("zkd"), 10.0);
+    if (countOf(QStringLiteral("select count(*) as expr1001 from qddwb where dwmc= :dwmc"), QStringLiteral("dwmc"), row.value(QStringLiteral("dwmc"))) > 0)
+        cancel(QStringLiteral("签单单位名称相同不能保存！"));
+}
+
+void tklxBeforePost(BoundRow& row)
+{
+    if (row.isNull(QStringLiteral("klx")))
+        cancel(QStringLiteral("会员类型不能为空！"));
+    if (row.isNull(QStringLiteral("jfl")))
+        row.set(QStringLiteral("jfl"), 0.0);
+    if (row.isNull(QStringLiteral("zk")))
+        row.set(QStringLiteral("zk"), 10.0);
+    if (countOf(QStringLiteral("select count(*) as expr1001 from fyklxb where klx= :klx"), QStringLiteral("klx"), row.value(QStringLiteral("klx"))) > 0)
+        cancel(QStringLiteral("会员类型相同不能保存！"));
+}
+
+void cprkBeforePost(BoundRow& row)
+{
+    if (row.isNull(QStringLiteral("xmmc")))
+        cancel(QStringLiteral("项目名称不能为空！"));
+    if (row.value(QStringLiteral("rksl")).toDouble() == 0.0)
+        cancel(QStringLiteral("入库数量不能为0"));
+}
+
+void cpckBeforePost(BoundRow& row)
+{
+    if (row.isNull(QStringLiteral("xmmc")))
+        cancel(QStringLiteral("项目名称不能为空！"));
+    if (row.value(QStringLiteral("cksl")).toDouble() == 0.0)
+        cancel(QStringLiteral("出库数量不能为0"));
+}
+
+void tfwyBeforePost(BoundRow&) {}
+
+Money kcje2(Money dj, double kcsl)
+{
+    return dj.times(kcsl);
+}
+
+double yksl(double pdsl, double kcsl)
+{
+    return pdsl - kcsl;
+}
+
+// ---- display model ----
+
+DisplayModel::DisplayModel(QObject* parent) : QSqlQueryModel(parent) {}
+
+void DisplayModel::setStatement(const QString& sql, const QVariantMap& params)
+{
+    m_sql = sql;
+    m_params = params;
+    refresh();
+}
+
+void DisplayModel::refresh()
+{
+    Query q(m_sql);
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        q.bindVariant(it.key(), it.value());
+    q.exec();
+    setQuery(std::move(q.raw()));
+    while (canFetchMore())
+        fetchMore();
+    for (int i = 0; i < m_headers.size() && i < columnCount(); ++i)
+        setHeaderData(i, Qt::Horizontal, m_headers.at(i));
+}
+
+void DisplayModel::addMoneyColumns(const QStringList& names)
+{
+    for (const QString& n : names)
+        m_extraMoney.insert(n.toLower());
+}
+
+void DisplayModel::setHeaders(const QStringList& captions)
+{
+    m_headers = captions;
+    for (int i = 0; i < m_headers.size() && i < columnCount(); ++i)
+        setHeaderData(i, Qt::Horizontal, m_headers.at(i));
+}
+
+QVariant DisplayModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant v = QSqlQueryModel::data(index, role == Qt::EditRole ? Qt::DisplayRole : role);
+    if (role != Qt::DisplayRole || v.isNull())
+        return v;
+    const QString name = record().fieldName(index.column()).toLower();
+    if (m_extraMoney.contains(name) || dbhouse().MoneyColumns().contains(name))
+        return Money::fromVariant(v).format(2);
+    if (v.typeId() == QMetaType::Double) {
+        // Quantities and rates: shortest text, never 1.23457e+06.
+        return QString::number(v.toDouble(), 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    }
+    return v;
+}
+
+QVariant DisplayModel::rawValue(int row, const QString& column) const
+{
+    return record(row).value(column);
+}
+
+int DisplayModel::rowOf(const QString& column, const QVariant& value) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (record(r).value(column) == value)
+            return r;
+    return -1;
+}

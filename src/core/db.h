@@ -1,0 +1,123 @@
+// The database connection, its statements and transactions.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include "core/money.h"
+
+#include <stdexcept>
+
+struct sqlite3;
+
+// Every database failure: carries the driver's text.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The one connection of the program (`adoacccon`).
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file; throws DbError when it cannot be opened.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const { return m_path; }
+    QSqlDatabase& database() { return m_db; }
+    sqlite3* handle() const;
+
+    // Nested scopes: only the outermost commit writes; a rollback anywhere undoes the whole.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Runs one statement without parameters.
+    void execute(const QString& sql);
+
+private:
+    QString m_name;
+    QString m_path;
+    QSqlDatabase m_db;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Rolls back unless committed, so an exception never leaves a half-written change.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    Transaction();  // on dbhouse's connection
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_conn;
+    bool m_done = false;
+};
+
+// A short-lived statement with named parameters (:name), read by field name.
+class Query {
+public:
+    explicit Query(const QString& sql);  // on dbhouse's connection
+    Query(Connection& c, const QString& sql);
+
+    Query& bind(const QString& name, const QString& v);
+    Query& bind(const QString& name, const char* v) { return bind(name, QString::fromUtf8(v)); }
+    Query& bind(const QString& name, int v);
+    Query& bind(const QString& name, qint64 v);
+    Query& bind(const QString& name, double v);
+    Query& bind(const QString& name, bool v);
+    Query& bind(const QString& name, Money v);
+    Query& bind(const QString& name, const QDate& v);      // stored as "yyyy-MM-dd"
+    Query& bind(const QString& name, const QDateTime& v);  // stored as "yyyy-MM-dd HH:mm:ss"
+    Query& bindNull(const QString& name);
+    Query& bindVariant(const QString& name, const QVariant& v);  // dates converted as above
+
+    // Runs the statement; throws DbError.
+    Query& exec();
+    bool next();
+    // Runs and moves to the first row; false when there is none.
+    bool first();
+
+    QVariant value(const QString& field) const;
+    bool isNull(const QString& field) const;
+    QString str(const QString& field) const;        // null reads as ""
+    int toInt(const QString& field) const;          // null reads as 0
+    qint64 toInt64(const QString& field) const;
+    double dbl(const QString& field) const;
+    Money money(const QString& field) const;
+    bool flag(const QString& field) const;
+    QDate date(const QString& field) const;
+    QDateTime dateTime(const QString& field) const;
+
+    int rowsAffected() const;
+    qint64 lastInsertId() const;
+    QSqlQuery& raw() { return m_q; }
+
+private:
+    int index(const QString& field) const;
+    QString m_sql;
+    QSqlQuery m_q;
+};
+
+// One statement run to completion: Exec("delete from x where a=:a", {{"a", 1}}).
+int Exec(const QString& sql, const QVariantMap& params = {});
+// First column of the first row, or a null value.
+QVariant Scalar(const QString& sql, const QVariantMap& params = {});

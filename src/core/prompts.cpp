@@ -1,0 +1,91 @@
+// Message boxes and modal dialogs.
+#include "core/prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+#include "core/db.h"
+
+namespace {
+PromptResponder* g_responder = nullptr;
+
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void SetPromptResponder(PromptResponder* responder)
+{
+    g_responder = responder;
+}
+
+PromptResponder* CurrentPromptResponder()
+{
+    return g_responder;
+}
+
+void InfoBox(const QString& text)
+{
+    if (g_responder) {
+        g_responder->prompt(PromptResponder::Info, QStringLiteral("提示"), text);
+        return;
+    }
+    QMessageBox::information(activeParent(), QStringLiteral("提示"), text);
+}
+
+bool AskYesNo(const QString& text, const QString& title)
+{
+    if (g_responder)
+        return g_responder->prompt(PromptResponder::Question, title, text);
+    return QMessageBox::question(activeParent(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void ErrorBox(const QString& text, const QString& title)
+{
+    if (g_responder) {
+        g_responder->prompt(PromptResponder::Error, title, text);
+        return;
+    }
+    QMessageBox::critical(activeParent(), title, text);
+}
+
+void WarningBox(const QString& text, const QString& title)
+{
+    if (g_responder) {
+        g_responder->prompt(PromptResponder::Warning, title, text);
+        return;
+    }
+    QMessageBox::warning(activeParent(), title, text);
+}
+
+int RunModal(QDialog* dialog)
+{
+    if (g_responder)
+        return g_responder->modal(dialog);
+    return dialog->exec();
+}
+
+QString ExceptionText(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const DbError& d) {
+        return d.text();
+    } catch (const std::exception& x) {
+        return QString::fromUtf8(x.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}
+
+void Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ErrorBox(ExceptionText(std::current_exception()));
+    }
+}

@@ -1,0 +1,90 @@
+// The workstation's settings: the INI file beside the program, section judge.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+// A small INI file: sections and keys compare without case; values are kept as written.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+    bool load();  // false when the file does not exist
+    // Value of a key, or the default when the key is absent (an empty value stays empty).
+    QString read(const QString& section, const QString& key, const QString& def) const;
+    bool contains(const QString& section, const QString& key) const;
+    void write(const QString& section, const QString& key, const QString& value);
+    // Writes the whole file; throws SettingsWriteError when it cannot be written.
+    void save() const;
+
+private:
+    int findSection(const QString& section) const;
+    int findKey(int sectionLine, const QString& key) const;
+    QString m_path;
+    QStringList m_lines;
+};
+
+class SettingsWriteError : public std::runtime_error {
+public:
+    explicit SettingsWriteError(const QString& file)
+        : std::runtime_error(QStringLiteral("Unable to write to %1").arg(file).toStdString()) {}
+};
+
+class TGlobal {
+public:
+    explicit TGlobal(const QString& iniFileName);
+    ~TGlobal();
+    TGlobal(const TGlobal&) = delete;
+    TGlobal& operator=(const TGlobal&) = delete;
+
+    void LoadSettings();
+    void SaveSettings();
+
+    QString IniFileName;
+
+    QString server_name;
+    QString strfd;
+    QString strtmd;
+    QString stryfje;
+    QString strleft;
+    QString strfdxr;
+    QString strdxgg;
+    QString icom;
+    QString strdxnr;
+    QString strfzje;
+    QString strtssj;
+    QString strtsp;
+    QString strautopath;
+    QString strqyyj;
+    QString strjczy;
+    QString str_bxjsfs;
+    QString str_cgf;
+    QString ss_dy;
+
+    // Installation settings read from the file when present; never written back.
+    QString dbPassword;      // key db_password; SQLite has no password, kept for the record
+    QString passwordKey;     // key password_key: mixed into every stored password hash
+    QString adminPassword;   // key admin_password: the factory password of admin
+
+    // The keys in file order with their fields, for load and save.
+    struct Key {
+        const char* name;
+        QString TGlobal::*field;
+        const char* def;
+    };
+    static const std::vector<Key>& Keys();
+};
+
+// The settings object of the run; null before the program's entry creates it.
+TGlobal& AppSettings();
+void SetAppSettings(TGlobal* settings);
+bool HasAppSettings();
+
+// The program folder (the executable's folder, with a trailing '/'); tests point it elsewhere.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+// The INI file of the program folder: the executable's name with ".ini".
+QString IniPathFor(const QString& folder);
+QString DatabasePath();  // dat/lorsk.db below the program folder

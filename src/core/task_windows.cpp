@@ -1,0 +1,143 @@
+// Task-window registry and the commands the main window dispatches.
+#include "core/task_windows.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QAbstractButton>
+#include <QCloseEvent>
+
+namespace {
+QPointer<QMdiArea> g_area;
+
+QHash<QString, CommandHandler>& commands()
+{
+    static QHash<QString, CommandHandler> c;
+    return c;
+}
+
+// The frame of a task window: when it closes, the window's program-wide reference empties at once;
+// Qt deletes frame and window after the current event.
+class TaskFrame : public QMdiSubWindow {
+public:
+    std::function<void()> onClosed;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        QMdiSubWindow::closeEvent(e);
+        if (e->isAccepted())
+            setProperty("closed", true);
+        if (e->isAccepted() && onClosed) {
+            auto f = std::move(onClosed);
+            onClosed = nullptr;
+            f();
+        }
+    }
+};
+
+QMdiArea* area()
+{
+    if (!g_area) {
+        // Without a main window (tests) task windows live in an area of their own.
+        static QPointer<QMdiArea> standalone;
+        if (!standalone) {
+            standalone = new QMdiArea();
+            standalone->resize(1280, 800);
+            standalone->show();
+        }
+        return standalone;
+    }
+    return g_area;
+}
+} // namespace
+
+void SetTaskArea(QMdiArea* area)
+{
+    g_area = area;
+}
+
+QMdiArea* TaskArea()
+{
+    return area();
+}
+
+QMdiSubWindow* ShowTaskWindow(QWidget* window, bool maximized, std::function<void()> onClosed)
+{
+    auto* frame = new TaskFrame();
+    frame->setWidget(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowTitle(window->windowTitle());
+    frame->onClosed = std::move(onClosed);
+    area()->addSubWindow(frame);
+    if (maximized)
+        frame->showMaximized();
+    else
+        frame->show();
+    return frame;
+}
+
+static QList<QWidget*> taskWindows()
+{
+    QList<QWidget*> list;
+    for (QMdiSubWindow* s : area()->subWindowList())
+        if (s->widget() && !static_cast<TaskFrame*>(s)->property("closed").toBool())
+            list << s->widget();
+    return list;
+}
+
+QWidget* FindTaskWindow(const char* className)
+{
+    for (QWidget* w : taskWindows())
+        if (w->inherits(className))
+            return w;
+    return nullptr;
+}
+
+bool PressTaskButton(const char* className, const QString& buttonName)
+{
+    QWidget* w = FindTaskWindow(className);
+    if (!w)
+        return false;
+    auto* b = w->findChild<QAbstractButton*>(buttonName);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+static void closeTaskWindows(const char* spared)
+{
+    for (QWidget* w : taskWindows()) {
+        if (spared && w->inherits(spared))
+            continue;
+        if (QWidget* frame = w->parentWidget())
+            frame->close();
+    }
+}
+
+void CloseAllChildForms()
+{
+    closeTaskWindows(nullptr);
+}
+
+void CloseOtherForms()
+{
+    closeTaskWindows("TFormftgl");
+}
+
+void RegisterCommand(const QString& componentName, CommandHandler handler)
+{
+    commands().insert(componentName, std::move(handler));
+}
+
+CommandHandler CommandFor(const QString& componentName)
+{
+    return commands().value(componentName);
+}
+
+bool HasCommand(const QString& componentName)
+{
+    return commands().contains(componentName);
+}

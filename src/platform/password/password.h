@@ -1,0 +1,15 @@
+// Stored passwords: salted slow one-way hashes, with the installation's key mixed in.
+#pragma once
+
+#include <QString>
+
+// Hash of a password for storage; nothing can turn it back into the password.
+QString HashPassword(const QString& clearText);
+// True when the typed text is the password behind the stored hash.
+bool VerifyPassword(const QString& storedHash, const QString& typed);
+// True when a stored value is one of our hashes (not empty and not an old clear text).
+bool IsPasswordHash(const QString& stored);
+
+// Seeds the rows that carry a password when a new database is created: admin's factory
+// password and the manual-discount password "517".
+void InstallPasswordSeeds();

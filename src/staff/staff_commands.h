@@ -1,0 +1,4 @@
+// The main-window commands that open this folder's screens.
+#pragma once
+
+void RegisterStaffCommands();

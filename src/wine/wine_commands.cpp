@@ -1,0 +1,8 @@
+// The main-window commands that open this folder's screens.
+#include "wine/wine_commands.h"
+
+#include "core/task_windows.h"
+
+void RegisterWineCommands()
+{
+}

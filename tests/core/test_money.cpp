@@ -1,0 +1,110 @@
+// Money, rounding and amounts in capitals.
+#include <QTest>
+
+#include "core/money.h"
+#include "core/routines.h"
+#include "support/fixture.h"
+
+class TestMoney : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parseAndFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << "12" << qint64(120000) << "12.00";
+        QTest::newRow("negative") << "-3.5" << qint64(-35000) << "-3.50";
+        QTest::newRow("separators") << "1,234.56" << qint64(12345600) << "1234.56";
+        QTest::newRow("fifth decimal half even down") << "0.00005" << qint64(0) << "0.00";
+        QTest::newRow("fifth decimal half even up") << "0.00015" << qint64(2) << "0.00";
+        QTest::newRow("blanks") << " 7.1 " << qint64(71000) << "7.10";
+        QTest::newRow("two decimals half even") << "2.675" << qint64(26750) << "2.68";
+        QTest::newRow("1.115") << "1.115" << qint64(11150) << "1.12";
+        QTest::newRow("1.125 to even") << "1.125" << qint64(11250) << "1.12";
+    }
+    void parseAndFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, raw);
+        QFETCH(QString, shown);
+        const auto m = Money::parse(text);
+        QVERIFY(m.has_value());
+        QCOMPARE(m->raw(), raw);
+        QCOMPARE(m->format(2), shown);
+    }
+    void parseRefusesNonNumbers()
+    {
+        for (const char* t : {"", "abc", "1.2.3", "--1", "1e"})
+            QVERIFY2(!Money::parse(QString::fromLatin1(t)).has_value(), t);
+    }
+    void arithmeticIsExact()
+    {
+        Money sum;
+        for (int i = 0; i < 10; ++i)
+            sum += Money::fromDouble(0.1);
+        QCOMPARE(sum, Money::fromYuan(1));
+        QCOMPARE(Money::fromDouble(100).discounted(8.5), Money::fromDouble(85));
+        QCOMPARE(Money::fromDouble(33.33).discounted(7.5).raw(), qint64(249975));
+        QCOMPARE(Money::fromDouble(0.0001).times(0.5).raw(), qint64(0));  // half to even
+        QCOMPARE(Money::fromDouble(0.0003).times(0.5).raw(), qint64(2));
+        QCOMPARE(Money::fromDouble(1234.5).toShortText(), QStringLiteral("1234.5"));
+        QCOMPARE(Money::fromYuan(100).toShortText(), QStringLiteral("100"));
+    }
+    void roundDecimals_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("2.675") << 2 << 2.675 << 2.68;
+        QTest::newRow("1.115") << 2 << 1.115 << 1.12;
+        QTest::newRow("0.25 to one") << 1 << 0.25 << 0.2;
+        QTest::newRow("2.5 to whole") << 0 << 2.5 << 2.0;
+        QTest::newRow("3.5 to whole") << 0 << 3.5 << 4.0;
+        QTest::newRow("negative") << 2 << -2.675 << -2.68;
+        QTest::newRow("carry") << 2 << 9.995 << 10.0;
+        QTest::newRow("short already") << 2 << 1.5 << 1.5;
+        QTest::newRow("negative n") << -1 << 7.5 << 8.0;
+    }
+    void roundDecimals()
+    {
+        QFETCH(int, n);
+        QFETCH(double, x);
+        QFETCH(double, expected);
+        QCOMPARE(RoundDecimals(n, x), expected);
+    }
+    void moneyToChinese_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1234.5") << "1234.5" << "壹仟贰佰叁拾肆元伍角整";
+        QTest::newRow("100") << "100" << "壹佰元整";
+        QTest::newRow("1001") << "1001" << "壹仟零壹元整";
+        QTest::newRow("10.05") << "10.05" << "壹拾元零伍分";
+        QTest::newRow("12.34") << "12.34" << "壹拾贰元叁角肆分";
+        QTest::newRow("100000") << "100000" << "壹拾万元整";
+        QTest::newRow("100010000") << "100010000" << "壹亿零壹万元整";
+        QTest::newRow("0.5") << "0.5" << "元伍角整";
+        QTest::newRow("0") << "0" << "元整";
+        QTest::newRow("empty") << "" << "整";
+        QTest::newRow("third decimal") << "12.3456" << "壹拾贰元叁角肆分伍陆";
+        QTest::newRow("ten hundred million") << "1000000000" << "壹拾亿元整";
+        QTest::newRow("hundred million") << "100000000" << "壹亿元整";
+        QTest::newRow("above 亿 with 万") << "1200340000" << "壹拾贰亿零叁拾肆万元整";
+    }
+    void moneyToChinese()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, text);
+        QCOMPARE(MoneyToChinese(amount), text);
+    }
+    void formatNumberNeverUsesExponent()
+    {
+        QCOMPARE(FormatNumber(1234567.5), QStringLiteral("1234567.5"));
+        QCOMPARE(FormatNumber(2.0), QStringLiteral("2"));
+        QCOMPARE(FormatNumber(-0.0), QStringLiteral("0"));
+    }
+};
+
+KARVEX_TEST(TestMoney)
+#include "test_money.moc"

@@ -1,0 +1,73 @@
+// Test fixtures: a fresh program folder and database per case, answered prompts, a fixed clock.
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include "core/prompts.h"
+#include "core/settings.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// Records every prompt; answers questions from a queue (Yes when empty) and runs dialog handlers.
+class PromptRecorder : public PromptResponder {
+public:
+    struct Entry {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+    QList<Entry> entries;
+    std::deque<bool> answers;
+    std::deque<std::function<int(QDialog*)>> dialogs;  // a dialog with no handler is rejected
+
+    bool prompt(Kind kind, const QString& title, const QString& text) override;
+    int modal(QDialog* dialog) override;
+
+    QStringList texts() const;
+    QString last() const;
+    bool saw(const QString& text) const;
+    void clear() { entries.clear(); }
+    // Next question answered No / Yes.
+    void answer(bool yes) { answers.push_back(yes); }
+    void onDialog(std::function<int(QDialog*)> f) { dialogs.push_back(std::move(f)); }
+};
+
+class TestFixture {
+public:
+    // A new program folder with its settings and database; the clock fixed at `now`.
+    explicit TestFixture(const QDateTime& now = QDateTime(QDate(2026, 12, 20), QTime(21, 5, 9)));
+    ~TestFixture();
+    TestFixture(const TestFixture&) = delete;
+    TestFixture& operator=(const TestFixture&) = delete;
+
+    QString folder() const;        // with trailing '/'
+    QString dbPath() const;
+    TGlobal& settings() { return *m_settings; }
+    PromptRecorder prompts;
+
+    // Runs one statement with parameters; returns rows affected.
+    int exec(const QString& sql, const QVariantMap& params = {});
+    // First column of the first row.
+    QVariant scalar(const QString& sql, const QVariantMap& params = {});
+    int count(const QString& table, const QString& where = {}, const QVariantMap& params = {});
+    // Logs in an operator for the test: sets the login state as a successful login does.
+    void loginAs(const QString& code, const QString& name, const QString& userId = QStringLiteral("001"));
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TGlobal> m_settings;
+};
+
+// Self-registering test classes: one executable per folder, run by file name.
+struct TestRegistrar {
+    TestRegistrar(const char* file, std::function<QObject*()> make);
+};
+#define KARVEX_TEST(Class) static TestRegistrar s_registrar_##Class(__FILE__, [] { return new Class(); });
