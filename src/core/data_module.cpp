@@ -123,10 +123,19 @@ void Tdbhouse::CloseDatabase()
     adoacccon.close();
 }
 
+static void initSchemaResources()
+{
+    // The schema lives in this static library's resources, which need explicit registration.
+    Q_INIT_RESOURCE(schema);
+}
+
 void Tdbhouse::applySchema()
 {
+    initSchemaResources();
     QDir dir(QStringLiteral(":/schema"));
     QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        throw DbError(QStringLiteral("the program has no schema files"));
     std::sort(files.begin(), files.end());
     const int current = scalarInt(adoacccon, QStringLiteral("PRAGMA user_version"));
     static const QRegularExpression num(QStringLiteral("^(\\d+)"));
