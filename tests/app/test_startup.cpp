@@ -1,0 +1,144 @@
+// Start-up and shutdown of the main window: settings, database, stock mode, exit row, backup copy.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "core/data_module.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "support/fixture.h"
+
+namespace {
+// Shows a main window on the fixture's program folder, as the program's entry does.
+TFormmain* start()
+{
+    auto* w = new TFormmain();
+    w->show();
+    return w;
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstShowSetsDefaultsAndOpensTheDatabase()
+    {
+        TestFixture fx;
+        fx.settings().str_cgf = "";
+        fx.exec("update ckglb set bz='否'");
+        dbhouse().CloseDatabase();
+        std::unique_ptr<TFormmain> w(start());
+        QCOMPARE(fx.settings().strautopath, fx.folder() + "backup");
+        QFile ini(fx.settings().IniFileName);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(ini.readAll()).contains("strautopath=" + fx.folder() + "backup"));
+        QCOMPARE(fx.settings().str_cgf, QStringLiteral("15"));
+        QVERIFY(dbhouse().adoacccon.isOpen());
+        QCOMPARE(StockOnCheckout, QStringLiteral("否"));
+        QCOMPARE(BusinessDate, QDate(2026, 12, 20));
+        QVERIFY(w->Timer1->isActive());
+        QVERIFY(w->Timer2->isActive());
+        QCOMPARE(w->panelText(0), QStringLiteral("当前操作员："));
+        QCOMPARE(w->panelText(2), QStringLiteral("日期："));
+        QCOMPARE(w->panelText(4), QString());
+        QVERIFY(!SmsDeviceConnected);
+    }
+
+    void smsIsTriedOnlyForCapitalY_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("N") << "N" << "";
+        QTest::newRow("lower y") << "y" << "";
+        QTest::newRow("Y, no modem") << "Y" << "短信设备连接失败!";
+    }
+    void smsIsTriedOnlyForCapitalY()
+    {
+        QFETCH(QString, flag);
+        QFETCH(QString, panel);
+        TestFixture fx;
+        fx.settings().strfdxr = flag;
+        fx.settings().icom = "/nonexistent/tty";
+        std::unique_ptr<TFormmain> w(start());
+        QCOMPARE(w->panelText(4), panel);
+        QVERIFY(!SmsDeviceConnected);
+    }
+
+    void foreignDatabaseEndsTheProgramUntouched()
+    {
+        TestFixture fx;
+        dbhouse().CloseDatabase();
+        QFile::remove(fx.dbPath());
+        QFile::remove(fx.dbPath() + "-wal");
+        QFile::remove(fx.dbPath() + "-shm");
+        QFile f(fx.dbPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+        f.close();
+        std::unique_ptr<TFormmain> w(start());
+        QVERIFY(w->dataError());
+        QVERIFY(fx.prompts.saw("data error"));
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->Timer1->isActive());
+        QFile g(fx.dbPath());
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QCOMPARE(g.readAll(), QByteArray("not a database"));
+        QVERIFY(!QDir(fx.folder() + "backup").exists() || QDir(fx.folder() + "backup").isEmpty());
+    }
+
+    void exitWritesItsRowAndOneBackupPerHour()
+    {
+        TestFixture fx;
+        {
+            std::unique_ptr<TFormmain> w(start());
+            LoggedIn = true;
+            CurLoginUser = "张三";
+            w->close();
+        }
+        QVERIFY(!dbhouse().adoacccon.isOpen());
+        const QString backup = AutomaticBackupName(fx.folder() + "backup", Clock::now());
+        QVERIFY(backup.endsWith("/backup/2026122021lorsk.db"));
+        QVERIFY(QFile::exists(backup));
+        dbhouse().OpenDatabase(fx.dbPath());
+        QCOMPARE(fx.count("yhczrz"), 1);
+        QCOMPARE(fx.scalar("select yhmc from yhczrz").toString(), QStringLiteral("张三"));
+        QCOMPARE(fx.scalar("select sbsj from yhczrz").toString(), QStringLiteral("退出时间：21:05:09"));
+        QCOMPARE(fx.scalar("select xbsj from yhczrz").toString(), QStringLiteral("退出时间：21:05:09"));
+        QCOMPARE(fx.scalar("select drq from yhczrz").toString(), QStringLiteral("2026-12-20"));
+
+        // A second exit in the same hour replaces that hour's copy with the later state.
+        fx.exec("insert into ftlxb(ftlx) values('后来')");
+        Clock::setFixed(QDateTime(QDate(2026, 12, 20), QTime(21, 40, 0)));
+        {
+            std::unique_ptr<TFormmain> w(start());
+            LoggedIn = false;
+            w->close();
+        }
+        QCOMPARE(QDir(fx.folder() + "backup").entryList(QDir::Files).size(), 1);
+        Connection copy;
+        copy.open(backup);
+        Query q(copy, "select count(*) as n from ftlxb");
+        QVERIFY(q.first());
+        QCOMPARE(q.toInt("n"), 1);
+        copy.close();
+        dbhouse().OpenDatabase(fx.dbPath());
+        QCOMPARE(fx.count("yhczrz"), 1);  // no login tried: no row
+    }
+
+    void backupIntoAMissingDeepFolderFailsSilently()
+    {
+        TestFixture fx;
+        fx.settings().strautopath = fx.folder() + "a/b/backup";
+        {
+            std::unique_ptr<TFormmain> w(start());
+            w->close();
+        }
+        QVERIFY(!QDir(fx.folder() + "a").exists());
+        QVERIFY(fx.prompts.texts().isEmpty());
+        dbhouse().OpenDatabase(fx.dbPath());
+    }
+};
+
+KARVEX_TEST(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,282 @@
+// The database file, statements, transactions and the bound tables' save rules.
+#include <QFile>
+#include <QTest>
+
+#include "core/data_module.h"
+#include "core/dates.h"
+#include "core/db.h"
+#include "support/fixture.h"
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newDatabaseHasSchemaAndSeedRows()
+    {
+        TestFixture fx;
+        QVERIFY(QFile::exists(fx.dbPath()));
+        for (const char* t : {"userk", "yhqxb", "fcd", "scd", "yhczrz", "test3", "ccb", "ckglb", "dycsb", "xsb", "ftlxb",
+                              "dwb", "gwmcb", "bmmcb", "xlb", "dlb", "ftb", "sfxmb", "cpkcb", "tcmlb", "tcszb"})
+            QVERIFY2(fx.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"),
+                               {{"n", QString::fromLatin1(t)}}).toInt() == 1, t);
+        QCOMPARE(fx.count("dlb"), 3);
+        QCOMPARE(fx.scalar("select dllx from dlb order by dllx collate gbk limit 1").toString(), QStringLiteral("吧台"));
+        QCOMPARE(fx.scalar("select bz from ckglb").toString(), QStringLiteral("是"));
+        QCOMPARE(fx.count("dycsb"), 1);
+        QCOMPARE(fx.count("xsb"), 1);
+        QCOMPARE(fx.count("test3"), 1);
+        QVERIFY(fx.scalar("select ygbh from test3").toString().startsWith("$argon2"));
+        QCOMPARE(fx.count("ccb"), 2);
+        QCOMPARE(fx.scalar("pragma journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(fx.scalar("pragma synchronous").toInt(), 2);  // FULL
+        QCOMPARE(fx.scalar("pragma application_id").toInt(), kApplicationId);
+    }
+
+    void existingDatabaseIsOpenedAsItIs()
+    {
+        TestFixture fx;
+        fx.exec("insert into ftlxb(ftlx) values('豪华')");
+        dbhouse().CloseDatabase();
+        dbhouse().OpenDatabase(fx.dbPath());
+        QCOMPARE(fx.count("ftlxb"), 1);
+    }
+
+    void foreignFileIsRefusedAndLeftUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file") << QByteArray("hello, not a database\n");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("other sqlite database") << QByteArray("sqlite");
+    }
+    void foreignFileIsRefusedAndLeftUntouched()
+    {
+        QFETCH(QByteArray, content);
+        TestFixture fx;
+        dbhouse().CloseDatabase();
+        const QString path = fx.folder() + "foreign.db";
+        if (content == "sqlite") {
+            Connection c;
+            c.open(path);
+            c.execute("create table t(a)");
+            c.close();
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, dbhouse().OpenDatabase(path));
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        QVERIFY(!QFile::exists(path + "-wal"));
+        dbhouse().OpenDatabase(fx.dbPath());
+    }
+
+    void fieldReadsFollowTheAggregateConvention()
+    {
+        TestFixture fx;
+        Query q("select max(xh) as expr1000 from ftb");
+        QVERIFY(q.first());
+        QCOMPARE(q.toInt("expr1000"), 0);
+        QCOMPARE(q.str("expr1000"), QString(""));
+        QVERIFY(!q.str("expr1000").isNull());
+        QVERIFY_THROWS_EXCEPTION(DbError, q.str("nosuchfield"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Query("select * from nosuchtable").exec());
+    }
+
+    void valuesRoundTripThroughTheirCodecs()
+    {
+        TestFixture fx;
+        Query ins("insert into tcszb(tcmc, yfhdj, djrq, sl) values(:t, :p, :d, :s)");
+        ins.bind("t", QStringLiteral("套餐A")).bind("p", Money::parse("12.3456").value())
+            .bind("d", QDateTime(QDate(2026, 12, 20), QTime(0, 0))).bind("s", 1.5).exec();
+        QCOMPARE(fx.scalar("select djrq from tcszb").toString(), QStringLiteral("2026-12-20 00:00:00"));
+        QCOMPARE(fx.scalar("select yfhdj from tcszb").toLongLong(), 123456LL);
+        QCOMPARE(fx.scalar("select typeof(yfhdj) from tcszb").toString(), QStringLiteral("integer"));
+        // A range condition on the stored text finds the row.
+        QCOMPARE(fx.count("tcszb", "djrq >= :a and djrq < :b", {{"a", QDate(2026, 12, 20)}, {"b", QDate(2026, 12, 21)}}), 1);
+        Query q("select * from tcszb where tcmc = :t");
+        q.bind("t", QStringLiteral("套餐a"));
+        QVERIFY(q.first());
+        QCOMPARE(q.money("yfhdj").format(4), QStringLiteral("12.3456"));
+        QCOMPARE(q.dateTime("djrq"), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+        QCOMPARE(q.dbl("sl"), 1.5);
+        // Sums of money stay exact.
+        for (int i = 0; i < 9; ++i)
+            Query("insert into tcszb(tcmc, yfhdj) values('x', :p)").bind("p", Money::fromDouble(0.1)).exec();
+        QCOMPARE(Money::fromVariant(fx.scalar("select sum(yfhdj) from tcszb where tcmc='x'")).format(2), QStringLiteral("0.90"));
+    }
+
+    void textComparesWithoutCase()
+    {
+        TestFixture fx;
+        fx.exec("insert into ftb(fjh, fjmc, fjzt) values('A01', 'A01 大厅', '空闲')");
+        QCOMPARE(fx.count("ftb", "fjh = 'a01'"), 1);
+        QCOMPARE(fx.count("ftb", "fjh like 'a%'"), 1);
+    }
+
+    void transactionsAreAllOrNothing()
+    {
+        TestFixture fx;
+        {
+            Transaction t;
+            fx.exec("insert into ftlxb(ftlx) values('a')");
+            // No commit: the guard rolls back.
+        }
+        QCOMPARE(fx.count("ftlxb"), 0);
+        try {
+            Transaction t;
+            fx.exec("insert into ftlxb(ftlx) values('a')");
+            Query("insert into nosuchtable values(1)").exec();
+            t.commit();
+        } catch (const DbError&) {
+        }
+        QCOMPARE(fx.count("ftlxb"), 0);
+        {
+            Transaction outer;
+            {
+                Transaction inner;
+                fx.exec("insert into ftlxb(ftlx) values('b')");
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(fx.count("ftlxb"), 1);
+        // An inner rollback undoes the whole outer scope.
+        bool threw = false;
+        try {
+            Transaction outer;
+            fx.exec("insert into ftlxb(ftlx) values('c')");
+            { Transaction inner; }
+            outer.commit();
+        } catch (const DbError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QCOMPARE(fx.count("ftlxb"), 1);
+        QVERIFY(!dbhouse().adoacccon.inTransaction());
+    }
+
+    void autoincrementNeverReusesAKey()
+    {
+        TestFixture fx;
+        fx.exec("insert into ftlxb(ftlx) values('a')");
+        fx.exec("insert into ftlxb(ftlx) values('b')");
+        fx.exec("delete from ftlxb where ftlx='b'");
+        fx.exec("insert into ftlxb(ftlx) values('c')");
+        QCOMPARE(fx.scalar("select iid from ftlxb where ftlx='c'").toInt(), 3);
+    }
+
+    void roomSaveRule()
+    {
+        TestFixture fx;
+        auto post = [](const QVariantMap& m) { return dbhouse().tftsz.insert(BoundRow(m)); };
+        const qint64 first = post({{"fjh", "A01"}, {"fjmc", "A01 大厅"}, {"fjzt", "空闲"}});
+        QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", first}}).toInt(), 1);
+        QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
+        // Same label in another case: refused.
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称相同不能保存！"));
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台号相同不能保存！"));
+        // An empty required field cancels without a message.
+        fx.prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}));
+        QVERIFY(fx.prompts.texts().isEmpty());
+        const qint64 second = post({{"fjh", "A02"}, {"fjmc", "A02 小厅"}, {"fjzt", "空闲"}, {"edrs", 8}});
+        QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", second}}).toInt(), 2);
+        QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", second}}).toInt(), 8);
+        QCOMPARE(fx.count("ftb"), 2);
+    }
+
+    void consumptionLinesAreNumberedPerRoom()
+    {
+        TestFixture fx;
+        fx.exec("insert into ftxhmxlsb(fjh, xh, xmmc) values('B01', 7, 'x')");
+        BoundRow row(QVariantMap{{"fjh", "A01"}, {"xmmc", "可乐"}});
+        dbhouse().txhlsb.insert(row);
+        dbhouse().txhlsb.insert(row);
+        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb where fjh='A01' order by iid)").toString(), QStringLiteral("1,2"));
+    }
+
+    void otherSaveRules_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QVariantMap>("row");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock in -2") << "cprk" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", -2.0}} << true << "";
+        QTest::newRow("stock in 0") << "cprk" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", 0.0}} << false << "入库数量不能为0";
+        QTest::newRow("stock in no name") << "cprk" << QVariantMap{{"xmmc", ""}, {"rksl", 1.0}} << false << "项目名称不能为空！";
+        QTest::newRow("stock out 0") << "cpck" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 0.0}} << false << "出库数量不能为0";
+        QTest::newRow("stock out 3") << "cpck" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 3.0}} << true << "";
+        QTest::newRow("card type empty") << "tklx" << QVariantMap{{"klx", ""}} << false << "会员类型不能为空！";
+        QTest::newRow("card type") << "tklx" << QVariantMap{{"klx", "金卡"}} << true << "";
+        QTest::newRow("company no number") << "tqddw" << QVariantMap{{"dwbh", ""}, {"dwmc", "某公司"}} << false << "";
+        QTest::newRow("company") << "tqddw" << QVariantMap{{"dwbh", "01"}, {"dwmc", "某公司"}} << true << "";
+    }
+    void otherSaveRules()
+    {
+        QFETCH(QString, table);
+        QFETCH(QVariantMap, row);
+        QFETCH(bool, saved);
+        QFETCH(QString, message);
+        TestFixture fx;
+        BoundTable* t = table == "cprk" ? &dbhouse().cprk : table == "cpck" ? &dbhouse().cpck
+                      : table == "tklx" ? &dbhouse().tklx : &dbhouse().tqddw;
+        bool ok = true;
+        try {
+            t->insert(BoundRow(row));
+        } catch (const PostCancelled&) {
+            ok = false;
+        }
+        QCOMPARE(ok, saved);
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(fx.count(t->table()), saved ? 1 : 0);
+    }
+
+    void defaultsAndDuplicatesOfCardTypesAndCompanies()
+    {
+        TestFixture fx;
+        dbhouse().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
+        QCOMPARE(fx.scalar("select zk from fyklxb").toDouble(), 10.0);
+        QCOMPARE(fx.scalar("select jfl from fyklxb").toDouble(), 0.0);
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, dbhouse().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}})));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
+        dbhouse().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
+        QCOMPARE(fx.scalar("select zkd from qddwb").toDouble(), 10.0);
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, dbhouse().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "02"}, {"dwmc", "甲公司"}})));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
+    }
+
+    void calculatedFieldsAndColumnSizes()
+    {
+        TestFixture fx;
+        QCOMPARE(kcje2(Money::fromDouble(2.5), 3).format(2), QStringLiteral("7.50"));
+        QCOMPARE(yksl(8, 10), -2.0);
+        QCOMPARE(dbhouse().ColumnSize("sfxmb", "xmmc"), 80);
+        QCOMPARE(dbhouse().ColumnSize("cpkcb", "dw"), 10);
+        QCOMPARE(dbhouse().ColumnSize("sfxmb", "cbdj"), 0);
+        QVERIFY(dbhouse().MoneyColumns().contains("yhhdj"));
+        QVERIFY(!dbhouse().MoneyColumns().contains("sl"));
+    }
+
+    void displayModelFormatsMoney()
+    {
+        TestFixture fx;
+        fx.exec("insert into sfxmb(xmmc, yhhdj, cbdj) values('可乐', :p, :c)",
+                {{"p", QVariant::fromValue(Money::fromDouble(5))}, {"c", QVariant::fromValue(Money::fromDouble(2.345))}});
+        DisplayModel m;
+        m.setStatement("select xmmc, yhhdj, cbdj from sfxmb where xmmc like :n", {{"n", "可%"}});
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("5.00"));
+        QCOMPARE(m.data(m.index(0, 2)).toString(), QStringLiteral("2.34"));
+        QCOMPARE(m.rawValue(0, "yhhdj").toLongLong(), 50000LL);
+    }
+};
+
+KARVEX_TEST(TestDataModule)
+#include "test_data_module.moc"

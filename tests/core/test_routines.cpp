@@ -1,0 +1,165 @@
+// Document numbers, the numeric key filter, task windows and the shared dialogs.
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/dates.h"
+#include "core/dialogs.h"
+#include "core/globals.h"
+#include "core/routines.h"
+#include "core/task_windows.h"
+#include "support/fixture.h"
+
+class TFormftgl : public QWidget {
+    Q_OBJECT
+public:
+    TFormftgl() { auto* b = new QPushButton("刷新", this); b->setObjectName("BitBtn1"); connect(b, &QPushButton::clicked, this, [this] { ++refreshed; }); }
+    int refreshed = 0;
+};
+class TFormOther : public QWidget {
+    Q_OBJECT
+};
+static QPointer<TFormftgl> Formftgl;
+static QPointer<TFormOther> FormOther;
+
+class TestRoutines : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void billNumbersCountPerDayAndOperator()
+    {
+        TestFixture fx;
+        fx.loginAs("zhang", "张", "003");
+        QCOMPARE(NextBillSerial(), QStringLiteral("XH26122000300001"));
+        fx.exec("insert into zdlshb(zdlsh) values('XH26122000300001')");
+        QCOMPARE(NextBillSerial(), QStringLiteral("XH26122000300002"));
+        CurUserId = "004";
+        QCOMPARE(NextBillSerial(), QStringLiteral("XH26122000400001"));
+        CurUserId = "003";
+        Clock::setFixed(QDateTime(QDate(2026, 12, 21), QTime(0, 0, 1)));
+        QCOMPARE(NextBillSerial(), QStringLiteral("XH26122100300001"));
+    }
+
+    void serialsGrowPastFiveDigits()
+    {
+        TestFixture fx;
+        fx.exec("insert into zdlshb(zdlsh) values('XH26122000109999')");
+        QCOMPARE(NextBillSerial(), QStringLiteral("XH26122000110000"));
+        fx.exec("insert into zdlshb(zdlsh) values('XH26122000199999')");
+        QCOMPARE(NextBillSerial(), QStringLiteral("XH261220001100000"));
+    }
+
+    void otherDocumentKinds()
+    {
+        TestFixture fx;
+        QCOMPARE(NextDepositNumber(), QStringLiteral("CQ26122000100001"));
+        QCOMPARE(NextExpenseNumber(), QStringLiteral("ZC26122000100001"));
+        QCOMPARE(NextWineCardNumber(), QStringLiteral("CJ26122000100001"));
+        fx.exec("insert into x_zcb(djh) values('ZC26122000100041')");
+        QCOMPARE(NextExpenseNumber(), QStringLiteral("ZC26122000100042"));
+        QCOMPARE(NextDocumentNumber("CZ", "zdlshb", "zdlsh", 4), QStringLiteral("CZ2612200010001"));
+    }
+
+    void foreignSerialIsAnError()
+    {
+        TestFixture fx;
+        fx.exec("insert into zdlshb(zdlsh) values('XH261220001ABCDE')");
+        QVERIFY_THROWS_EXCEPTION(std::exception, NextBillSerial());
+    }
+
+    void numericKeyFilter()
+    {
+        TestFixture fx;
+        QLineEdit edit;
+        NumericKeyFilter::install(&edit);
+        QTest::keyClicks(&edit, "1a2.-3x");
+        QCOMPARE(edit.text(), QStringLiteral("12.-3"));
+        QVERIFY(NumericKeyAllowed(QChar(8)) && NumericKeyAllowed(QChar(27)));
+        QVERIFY(!NumericKeyAllowed(QChar(' ')));
+        double v = -1;
+        QVERIFY(ParseNumber("", &v) && v == 0);
+        QVERIFY(!ParseNumber("1.2.3", &v));
+    }
+
+    void taskWindowReferenceEmptiesOnClose()
+    {
+        TestFixture fx;
+        TFormftgl* board = OpenTaskWindow(Formftgl);
+        QVERIFY(Formftgl);
+        QCOMPARE(OpenTaskWindow(Formftgl), board);  // a second command shows the same window
+        OpenTaskWindow(FormOther);
+        QVERIFY(FindTaskWindow("TFormOther"));
+        QVERIFY(PressTaskButton("TFormftgl", "BitBtn1"));
+        QCOMPARE(board->refreshed, 1);
+        CloseOtherForms();
+        QVERIFY(!FormOther);  // empty at once, before Qt deletes it
+        QVERIFY(Formftgl);
+        CloseAllChildForms();
+        QVERIFY(!Formftgl);
+        QVERIFY(!FindTaskWindow("TFormftgl"));
+        QVERIFY(!PressTaskButton("TFormftgl", "BitBtn1"));
+        TFormftgl* again = OpenTaskWindow(Formftgl);
+        QVERIFY(again);
+    }
+
+    void datePicker()
+    {
+        TestFixture fx;
+        TBrDateForm picker;
+        QCOMPARE(picker.GetDate(), QDate(2026, 12, 20));
+        picker.setDate(QDate(2027, 1, 31));
+        picker.NextMonthBtnClick();
+        QCOMPARE(picker.GetDate(), QDate(2027, 2, 28));
+        picker.setDate(QDate(2028, 2, 29));
+        picker.nextyearClick();
+        QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));  // refused with a message
+        QVERIFY(!fx.prompts.texts().isEmpty());
+        picker.prioryearClick();
+        QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));
+        picker.setDate(QDate(2027, 3, 15));
+        picker.prioryearClick();
+        QCOMPARE(picker.GetDate(), QDate(2026, 3, 15));
+        QCOMPARE(picker.findChild<QLabel*>("yf")->text(), QStringLiteral("3"));
+    }
+
+    void dateFieldTakesThePickedDayOrKeepsItsText()
+    {
+        TestFixture fx;
+        DateField field;
+        field.setText("2026-01-05");
+        fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); });
+        field.pick();
+        QCOMPARE(field.text(), QStringLiteral("2026-01-05"));
+        fx.prompts.onDialog([](QDialog* d) {
+            static_cast<TBrDateForm*>(d)->setDate(QDate(2026, 12, 24));
+            return int(QDialog::Accepted);
+        });
+        field.pick();
+        QCOMPARE(field.text(), QStringLiteral("2026-12-24"));
+        QVERIFY(!field.button()->isVisible());
+    }
+
+    void numberDialogHandsNothingOnCancel()
+    {
+        TestFixture fx;
+        fx.prompts.onDialog([](QDialog* d) {
+            auto* n = static_cast<TDialogfm*>(d);
+            QTest::keyClicks(n->Edit1, "12a3");
+            n->BitBtn2->click();
+            return d->result();
+        });
+        QVERIFY(!AskNumberPassword().has_value());
+        fx.prompts.onDialog([](QDialog* d) {
+            auto* n = static_cast<TDialogfm*>(d);
+            QTest::keyClicks(n->Edit1, "12a3");
+            n->BitBtn1->click();
+            return d->result();
+        });
+        QCOMPARE(AskNumberPassword().value(), QStringLiteral("123"));
+    }
+};
+
+KARVEX_TEST(TestRoutines)
+#include "test_routines.moc"

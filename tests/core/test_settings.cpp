@@ -1,0 +1,106 @@
+// The settings file: defaults, round trip, section spelling, values and write failures.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/settings.h"
+#include "support/fixture.h"
+
+namespace {
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+void writeAll(const QString& path, const QString& text)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+}
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultsWithoutAFile()
+    {
+        QTemporaryDir dir;
+        TGlobal s(dir.filePath("karvex.ini"));
+        QCOMPARE(s.strfdxr, QStringLiteral("N"));
+        QCOMPARE(s.icom, QStringLiteral("1"));
+        QCOMPARE(s.strleft, QStringLiteral("20"));
+        QCOMPARE(s.strtsp, QStringLiteral("1"));
+        QCOMPARE(s.str_bxjsfs, QStringLiteral("分钟"));
+        QCOMPARE(s.str_cgf, QStringLiteral("15"));
+        QCOMPARE(s.ss_dy, QStringLiteral("是"));
+        QCOMPARE(s.strjczy, QStringLiteral("admin"));
+        QCOMPARE(s.strautopath, QString());
+        QCOMPARE(s.strfd, QStringLiteral("01"));
+        QCOMPARE(s.dbPassword, QStringLiteral("k7m2p9q4r8s3"));
+        QCOMPARE(s.passwordKey, QStringLiteral("vob"));
+    }
+
+    void saveWritesEveryKeyInOrderAndReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("karvex.ini");
+        {
+            TGlobal s(path);
+            s.strleft = "35";
+            s.strdxgg = "谢谢惠顾 = 欢迎";
+            s.SaveSettings();
+        }
+        const QString text = readAll(path);
+        QVERIFY(text.startsWith("[Judge]"));
+        int last = -1;
+        for (const auto& k : TGlobal::Keys()) {
+            const int at = text.indexOf(QString::fromLatin1(k.name) + "=");
+            QVERIFY2(at > last, k.name);
+            last = at;
+        }
+        TGlobal again(path);
+        QCOMPARE(again.strleft, QStringLiteral("35"));
+        QCOMPARE(again.strdxgg, QStringLiteral("谢谢惠顾 = 欢迎"));
+        QVERIFY(!text.contains("db_password"));
+    }
+
+    void lowerCaseSectionIsUpdatedInPlaceAndOtherKeysKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("karvex.ini");
+        writeAll(path, "[other]\nx=1\n[judge]\nSTRLEFT=12\nstr_cgf=\nmykey=keep\\me,a\n");
+        TGlobal s(path);
+        QCOMPARE(s.strleft, QStringLiteral("12"));
+        QCOMPARE(s.str_cgf, QString());  // present but empty: not the default
+        s.SaveSettings();
+        const QString text = readAll(path);
+        QCOMPARE(text.count("[judge]", Qt::CaseInsensitive), 1);
+        QVERIFY(text.contains("mykey=keep\\me,a"));
+        QVERIFY(text.contains("[other]"));
+        QVERIFY(text.contains("x=1"));
+        QCOMPARE(text.count("strleft=", Qt::CaseInsensitive), 1);
+    }
+
+    void longValueIsCutAt2047Bytes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("karvex.ini");
+        writeAll(path, "[judge]\nstrdxnr=" + QString(3000, 'a') + "\n");
+        TGlobal s(path);
+        QCOMPARE(s.strdxnr.size(), 2047);
+    }
+
+    void failedWriteIsReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing-folder/karvex.ini");
+        TGlobal s(path);
+        QVERIFY_THROWS_EXCEPTION(SettingsWriteError, s.SaveSettings());
+    }
+};
+
+KARVEX_TEST(TestSettings)
+#include "test_settings.moc"
