@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "admin/admin_commands.h"
 #include "app/main_window.h"
@@ -65,6 +67,9 @@ int RunProgram(int argc, char** argv)
     {
         auto* mainWindow = new TFormmain();
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Without a window manager "maximized" alone would leave the default size.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            mainWindow->setGeometry(screen->availableGeometry());
         mainWindow->showMaximized();
         rc = app.exec();
         if (rc == 0 && ProgramHadDataError())
