@@ -1,0 +1,74 @@
+// The consumption line layout: the tables agree with it, row copies keep iid, line keys stay unique.
+#include <QTest>
+
+#include "core/db.h"
+#include "core/line_columns.h"
+#include "support/fixture.h"
+
+class TestLineColumns : public QObject {
+    Q_OBJECT
+
+    static QStringList tableColumns(TestFixture&, const QString& table)
+    {
+        QStringList cols;
+        Query q(QStringLiteral("select name from pragma_table_info(:t) order by cid"));
+        q.bind(QStringLiteral("t"), table).exec();
+        while (q.next())
+            cols << q.str(QStringLiteral("name"));
+        return cols;
+    }
+
+private Q_SLOTS:
+    void tablesHaveTheLayout_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("staging");
+        QTest::newRow("open lines") << "ftxhmxlsb" << false;
+        QTest::newRow("checkout work") << "ftjzmxlsb" << false;
+        QTest::newRow("settled") << "ftxhmxb" << false;
+        QTest::newRow("later payment") << "ftqdbj" << false;
+        QTest::newRow("staging") << "ftxhmxlsb2" << true;
+    }
+    void tablesHaveTheLayout()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, staging);
+        TestFixture fx;
+        QCOMPARE(tableColumns(fx, table), staging ? StagingLineColumns() : LineColumns());
+    }
+
+    void rowCopyKeepsIidAndOrder()
+    {
+        TestFixture fx;
+        for (int i = 0; i < 3; ++i)
+            fx.exec(QStringLiteral("insert into ftxhmxlsb (xh,fjh,xmmc,sl,xsje,bz) values (:xh,:fjh,'可乐',1,30000,'x')"),
+                    {{QStringLiteral("xh"), i + 1}, {QStringLiteral("fjh"), i == 1 ? QStringLiteral("B02") : QStringLiteral("A01")}});
+        Exec(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh= :fjh")),
+             {{QStringLiteral("fjh"), QStringLiteral("A01")}});
+        QCOMPARE(fx.count(QStringLiteral("ftjzmxlsb")), 2);
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(iid) from (select iid from ftjzmxlsb order by rowid)")).toString(),
+                 QStringLiteral("1,3"));
+        QCOMPARE(fx.scalar(QStringLiteral("select bz from ftjzmxlsb where iid=3")).toString(), QStringLiteral("x"));
+        // a room without lines copies nothing
+        Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), QStringLiteral("fjh= :fjh")),
+             {{QStringLiteral("fjh"), QStringLiteral("C03")}});
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxb")), 0);
+    }
+
+    void drawnKeysAreNeverHandedOutAgain()
+    {
+        TestFixture fx;
+        const qint64 first = DrawLineId();
+        QCOMPARE(first, qint64(1));
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc) values ('A01','可乐')"));
+        const qint64 inserted = fx.scalar(QStringLiteral("select max(iid) from ftxhmxlsb")).toLongLong();
+        QCOMPARE(inserted, qint64(2));
+        fx.exec(QStringLiteral("delete from ftxhmxlsb"));
+        QCOMPARE(DrawLineId(), qint64(3));
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc) values ('A01','雪碧')"));
+        QCOMPARE(fx.scalar(QStringLiteral("select max(iid) from ftxhmxlsb")).toLongLong(), qint64(4));
+    }
+};
+
+KARVEX_TEST(TestLineColumns)
+#include "test_line_columns.moc"
