@@ -1,0 +1,106 @@
+// The small dialogs of consumption entry: return, give-away, package, item search, staged-line edit.
+#pragma once
+
+#include <QDialog>
+
+class DisplayModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// "退单管理"
+class TFormtdgl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormtdgl(QWidget* parent = nullptr);
+    // The line being returned, as the opener found it.
+    void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
+    QLineEdit* Edit1;  // 退单项目名称
+    QLineEdit* Edit2;  // 单价
+    QLineEdit* Edit3;  // 数量
+    QComboBox* ComboBox1;  // 退单原因
+    QPushButton* BitBtn1;  // 确定
+    QPushButton* BitBtn2;  // 返回
+
+public Q_SLOTS:
+    void BitBtn1Click();
+
+private:
+    QString m_room;
+    qint64 m_iid = 0;
+    QString m_reallsh;
+};
+
+// "赠送"
+class TFormzsgl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormzsgl(QWidget* parent = nullptr);
+    void setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QComboBox* ComboBox1;  // 赠送原因
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+public Q_SLOTS:
+    void BitBtn1Click();
+
+private:
+    QString m_room;
+    qint64 m_iid = 0;
+};
+
+// "套餐"
+class TFormtc : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormtc(const QString& room, QWidget* parent = nullptr);
+    QComboBox* ComboBox1;  // 请选择套餐名称
+    QLineEdit* Edit1;      // 数量
+    QRadioButton* RadioButton1;  // 覆盖原餐台的消费记录
+    QRadioButton* RadioButton2;  // 添加在原餐台消费后面
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+public Q_SLOTS:
+    void BitBtn1Click();
+
+private:
+    QString m_room;
+};
+
+// "信息查询": find an item by quick code or name.
+class TFormdcxm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormdcxm(QWidget* parent = nullptr);
+    QLineEdit* Edit1;
+    QPushButton* BitBtn3;  // 查询
+    QTableView* DBGrid1;
+    QPushButton* BitBtn1;  // 确定
+    QPushButton* BitBtn2;  // 返回
+    DisplayModel* model() const { return m_model; }
+    // Name of the item on the grid's current row, empty when none.
+    QString chosenItem() const;
+    void search(const QString& text);
+
+private:
+    DisplayModel* m_model;
+};
+
+// "修改信息": quantity and price of a staged line.
+class TFormxgxh : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormxgxh(QWidget* parent = nullptr);
+    QLineEdit* Edit1;  // 拼音检索码/名称 (read-only)
+    QLineEdit* Edit2;  // 消费数量
+    QLineEdit* Edit3;  // 单价
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+};

@@ -1,0 +1,215 @@
+// Returns, give-aways and packages on a room's open lines.
+#include "frontdesk/line_operations.h"
+
+#include "core/data_module.h"
+#include "core/dates.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/package_sales.h"
+#include "core/routines.h"
+
+namespace lineops {
+namespace {
+
+const QString kPrepared = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
+const QString kReturnTag = QStringLiteral("(退单)");
+const QString kGiftTag = QStringLiteral("(赠送)");
+
+struct Line {
+    bool found = false;
+    QString room, reallsh, xmmc, xmmcbz, pyjsm, dw, dl, xl;
+    double sl = 0;
+    Money price;
+};
+
+Line readLine(qint64 iid)
+{
+    Line l;
+    Query q(QStringLiteral("select * from ftxhmxlsb where iid= :iid"));
+    q.bind(QStringLiteral("iid"), iid);
+    if (!q.first())
+        return l;
+    l.found = true;
+    l.room = q.str(QStringLiteral("fjh"));
+    l.reallsh = q.str(QStringLiteral("reallsh"));
+    l.xmmc = q.str(QStringLiteral("xmmc"));
+    l.xmmcbz = q.str(QStringLiteral("xmmcbz"));
+    l.pyjsm = q.str(QStringLiteral("pyjsm"));
+    l.dw = q.str(QStringLiteral("dw"));
+    l.dl = q.str(QStringLiteral("dl"));
+    l.xl = q.str(QStringLiteral("xl"));
+    l.sl = q.dbl(QStringLiteral("sl"));
+    l.price = q.money(QStringLiteral("yfhdj"));
+    return l;
+}
+
+bool isGift(const Line& l)
+{
+    return l.xmmcbz.endsWith(kGiftTag);
+}
+
+struct Room {
+    QString fjmc, zdlsh, sgdh, fwy;
+    int guests = 0;
+};
+
+Room readRoom(const QString& room)
+{
+    Room r;
+    Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
+    q.bind(QStringLiteral("fjh"), room);
+    if (q.first()) {
+        r.fjmc = q.str(QStringLiteral("fjmc"));
+        r.zdlsh = q.str(QStringLiteral("zdlsh"));
+        r.sgdh = q.str(QStringLiteral("sgdh"));
+        r.fwy = q.str(QStringLiteral("fwy"));
+        r.guests = q.toInt(QStringLiteral("xhrs"));
+    }
+    return r;
+}
+
+} // namespace
+
+bool RoomPreparedForCheckout(const QString& room)
+{
+    Query q(QStringLiteral("select count(*) as expr1001 from zbjzfjb where fjh= :fjh"));
+    q.bind(QStringLiteral("fjh"), room);
+    return q.first() && q.toInt(QStringLiteral("expr1001")) > 0;
+}
+
+double ReturnableQuantity(qint64 lineIid)
+{
+    const Line l = readLine(lineIid);
+    if (!l.found || l.sl <= 0 || l.xmmcbz.endsWith(kReturnTag))
+        return 0;
+    // Returns name no line, so they are matched against every sold line of the item at that price.
+    Query q(QStringLiteral("select sum(case when sl > 0 then sl else 0 end) as expr1000, "
+                           "sum(case when sl < 0 then -sl else 0 end) as expr1001 from ftxhmxlsb "
+                           "where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj"));
+    q.bind(QStringLiteral("fjh"), l.room).bind(QStringLiteral("xmmc"), l.xmmc).bind(QStringLiteral("yfhdj"), l.price);
+    q.first();
+    const double outstanding = q.dbl(QStringLiteral("expr1000")) - q.dbl(QStringLiteral("expr1001"));
+    return std::max(0.0, std::min(l.sl, outstanding));
+}
+
+void RememberReason(const QString& reason, const QString& kind)
+{
+    Query c(QStringLiteral("select count(*) as expr1001 from tdyyb where nr= :nr and bz= :bz "));
+    c.bind(QStringLiteral("nr"), reason).bind(QStringLiteral("bz"), kind);
+    if (c.first() && c.toInt(QStringLiteral("expr1001")) == 0)
+        Query(QStringLiteral("insert into tdyyb(nr,bz) values(:nr,:bz )")).bind(QStringLiteral("nr"), reason).bind(QStringLiteral("bz"), kind).exec();
+}
+
+QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityText, const QString& reason)
+{
+    if (RoomPreparedForCheckout(room))
+        return kPrepared;
+    if (quantityText.trimmed().isEmpty())
+        return QStringLiteral("退单数量不能为空！");
+    double qty = 0;
+    if (!ParseNumber(quantityText, &qty))
+        return QStringLiteral("退单数量必须是数字！");
+    if (qty <= 0)
+        return QStringLiteral("退单数量必须大于0！");
+    const Line l = readLine(lineIid);
+    if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("请先选择要退单的消费项目！");
+    const double returnable = ReturnableQuantity(lineIid);
+    if (qty > returnable + 1e-9)
+        return QStringLiteral("退单数量不能超过可退数量：%1").arg(FormatNumber(returnable));
+
+    // A give-away was never paid: its return gives no money back.
+    const Money amount = isGift(l) ? Money() : -l.price.times(qty);
+    Transaction t;
+    RememberReason(reason, QStringLiteral("T"));
+    const Room r = readRoom(room);
+    BoundRow row(QVariantMap{
+        {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.fjmc}, {QStringLiteral("zdlsh"), r.zdlsh},
+        {QStringLiteral("sgdh"), r.sgdh}, {QStringLiteral("reallsh"), l.reallsh}, {QStringLiteral("rs"), r.guests},
+        {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
+        {QStringLiteral("xmmc"), l.xmmc}, {QStringLiteral("xmmcbz"), l.xmmc + kReturnTag}, {QStringLiteral("pyjsm"), l.pyjsm},
+        {QStringLiteral("sl"), -qty}, {QStringLiteral("dw"), l.dw}, {QStringLiteral("yfhdj"), QVariant::fromValue(l.price)},
+        {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
+        {QStringLiteral("zkd"), 10.0}, {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.fwy},
+        {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.dl}, {QStringLiteral("xl"), l.xl},
+        {QStringLiteral("bz"), reason}});
+    dbhouse().txhlsb.insert(row);
+    t.commit();
+    return {};
+}
+
+QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
+{
+    if (RoomPreparedForCheckout(room))
+        return kPrepared;
+    const Line l = readLine(lineIid);
+    if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("请先选择要赠送的消费项目！");
+    Transaction t;
+    RememberReason(reason, QStringLiteral("Z"));
+    Query q(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz where iid= :iid"));
+    q.bind(QStringLiteral("tdyy"), reason).bind(QStringLiteral("xmmcbz"), l.xmmc + kGiftTag).bind(QStringLiteral("sl"), l.sl)
+        .bind(QStringLiteral("xsje"), Money()).bind(QStringLiteral("zkhje"), Money()).bind(QStringLiteral("bz"), reason)
+        .bind(QStringLiteral("iid"), lineIid).exec();
+    t.commit();
+    return {};
+}
+
+QString AddPackage(const QString& room, const QString& packageName, const QString& countText, bool replaceLines)
+{
+    if (RoomPreparedForCheckout(room))
+        return kPrepared;
+    if (packageName.trimmed().isEmpty())
+        return QStringLiteral("请先选择套餐！");
+    int count = 1;
+    if (!countText.trimmed().isEmpty()) {
+        bool ok = false;
+        count = countText.trimmed().toInt(&ok);
+        if (!ok || count <= 0)
+            return QStringLiteral("套餐数量必须是大于0的整数！");
+    }
+    Query head(QStringLiteral("select * from tcmlb where tcmc= :tcmc "));
+    head.bind(QStringLiteral("tcmc"), packageName);
+    if (!head.first())
+        return QStringLiteral("请先选择套餐！");
+    const double commission = head.dbl(QStringLiteral("tcje"));
+    const QString name = head.str(QStringLiteral("tcmc"));
+
+    Transaction t;
+    if (replaceLines)
+        Query(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh")).bind(QStringLiteral("fjh"), room).exec();
+    const Room r = readRoom(room);
+    Query total(QStringLiteral("select sum(yfhdj*sl) as expr1001 from tcszb where tcmc= :tcmc"));
+    total.bind(QStringLiteral("tcmc"), name);
+    total.first();
+    const double itemsTotal = Money::fromVariant(total.value(QStringLiteral("expr1001"))).toDouble();
+    Query items(QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"));
+    items.bind(QStringLiteral("tcmc"), name).exec();
+    while (items.next()) {
+        const double sl = count * items.dbl(QStringLiteral("sl"));
+        const Money price = items.money(QStringLiteral("yfhdj"));
+        const Money amount = price.times(sl);
+        BoundRow row(QVariantMap{
+            {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.fjmc}, {QStringLiteral("zdlsh"), r.zdlsh},
+            {QStringLiteral("sgdh"), r.sgdh}, {QStringLiteral("reallsh"), r.zdlsh}, {QStringLiteral("rs"), r.guests},
+            {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
+            {QStringLiteral("xmmc"), items.str(QStringLiteral("xmmc"))}, {QStringLiteral("xmmcbz"), items.str(QStringLiteral("xmmc"))},
+            {QStringLiteral("pyjsm"), items.str(QStringLiteral("pyjsm"))}, {QStringLiteral("sl"), sl},
+            {QStringLiteral("dw"), items.str(QStringLiteral("dw"))}, {QStringLiteral("dl"), items.str(QStringLiteral("dl"))},
+            {QStringLiteral("xl"), items.str(QStringLiteral("xl"))}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
+            {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
+            {QStringLiteral("zkd"), 10.0}, {QStringLiteral("fwy"), r.fwy}, {QStringLiteral("dyf"), QStringLiteral("否")}});
+        dbhouse().txhlsb.insert(row);
+    }
+    RecordPackageSale({0, r.zdlsh, room, name, count, commission, itemsTotal});
+    t.commit();
+
+    PackageCommission = commission;
+    PackageName = name;
+    PackageCount = count;
+    PackageItemsTotal = itemsTotal;
+    PackageChosen = true;
+    return {};
+}
+
+} // namespace lineops

@@ -1,0 +1,27 @@
+// Returns, give-aways and packages on a room's open lines, without widgets.
+#pragma once
+
+#include <QString>
+
+namespace lineops {
+
+// The room has been chosen at the cashier: its lines may not change.
+bool RoomPreparedForCheckout(const QString& room);
+
+// How much of a line can still be returned: its quantity less what was already returned of the
+// same item at the same price in the room. A give-away line has nothing returnable at a price.
+double ReturnableQuantity(qint64 lineIid);
+
+// Remembers a typed reason once per kind ("T" returns, "Z" give-aways).
+void RememberReason(const QString& reason, const QString& kind);
+
+// Each returns an empty text on success, else the refusal shown to the operator; nothing is
+// written when refused.
+QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityText, const QString& reason);
+QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason);
+
+// Adds `countText` packages to the room; with replaceLines the room's earlier lines go first.
+// One transaction. Sets the package hand-over values and records the commission with the opening.
+QString AddPackage(const QString& room, const QString& packageName, const QString& countText, bool replaceLines);
+
+} // namespace lineops
