@@ -1,0 +1,539 @@
+// The banded report engine: lays the bands out on pages in millimetres and paints them with QPainter.
+#include "platform/report/report.h"
+
+#include <QFont>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSqlRecord>
+
+#include "core/data_module.h"
+#include "core/db.h"
+#include "core/money.h"
+#include "core/prompts.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+ReportHook g_hook;
+
+const QString kFontFamily = QStringLiteral("Noto Sans CJK SC");
+
+bool isMoney(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Money>();
+}
+
+QString shortText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (isMoney(v))
+        return v.value<Money>().toShortText();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// Line height of a font size, in millimetres.
+double lineHeight(double points)
+{
+    return points * 25.4 / 72.0 * 1.3;
+}
+
+// A running sum: exact when the field holds money, a double otherwise.
+struct Accumulator {
+    bool money = false;
+    Money m;
+    double d = 0;
+    void add(const QVariant& v)
+    {
+        if (isMoney(v)) {
+            money = true;
+            m += v.value<Money>();
+        } else if (v.isValid() && !v.isNull()) {
+            d += v.toDouble();
+        }
+    }
+    QVariant value() const
+    {
+        if (money)
+            return QVariant::fromValue(m + Money::fromDouble(d));
+        return d;
+    }
+};
+using Sums = std::map<QString, Accumulator>;
+
+} // namespace
+
+ReportRows LoadReportRows(const QString& sql, const QVariantMap& params, const QStringList& extraMoney)
+{
+    QSet<QString> money = dbhouse().MoneyColumns();
+    for (const QString& n : extraMoney)
+        money.insert(n.toLower());
+    Query q(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindVariant(it.key(), it.value());
+    q.exec();
+    ReportRows rows;
+    while (q.next()) {
+        const QSqlRecord rec = q.raw().record();
+        QVariantMap row;
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString name = rec.fieldName(i).toLower();
+            QVariant v = rec.value(i);
+            const int t = v.typeId();
+            if (money.contains(name) && !v.isNull() &&
+                (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double))
+                v = QVariant::fromValue(Money::fromVariant(v));
+            row.insert(name, v);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString FormatWithMask(const QVariant& value, const QString& mask)
+{
+    if (mask.isEmpty())
+        return shortText(value);
+    if (!value.isValid() || value.isNull())
+        return {};
+    Money m;
+    if (isMoney(value)) {
+        m = value.value<Money>();
+    } else {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        m = Money::fromDouble(d);
+    }
+    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
+    int minDec = 0, maxDec = 0;
+    if (dot >= 0) {
+        for (qsizetype i = dot + 1; i < mask.size(); ++i) {
+            if (mask[i] == QLatin1Char('0'))
+                ++minDec, ++maxDec;
+            else if (mask[i] == QLatin1Char('#'))
+                ++maxDec;
+        }
+    }
+    maxDec = std::min(maxDec, 4);
+    minDec = std::min(minDec, maxDec);
+    QString text = m.format(maxDec);
+    if (maxDec > minDec) {
+        int strip = maxDec - minDec;
+        while (strip-- > 0 && text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (mask.left(dot < 0 ? mask.size() : dot).contains(QLatin1Char(','))) {
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        if (negative)
+            text.remove(0, 1);
+        qsizetype end = text.indexOf(QLatin1Char('.'));
+        if (end < 0)
+            end = text.size();
+        for (qsizetype i = end - 3; i > 0; i -= 3)
+            text.insert(i, QLatin1Char(','));
+        if (negative)
+            text.prepend(QLatin1Char('-'));
+    }
+    return text;
+}
+
+// ---- items and bands ----
+
+ReportItem::ReportItem(Kind kind, QString source, double x, double y, double width)
+    : m_kind(kind), m_source(std::move(source)), m_x(x), m_y(y), m_width(width)
+{
+}
+
+ReportItem& ReportItem::name(const QString& name) { m_name = name; return *this; }
+ReportItem& ReportItem::size(double points) { m_points = points; return *this; }
+ReportItem& ReportItem::bold(bool on) { m_bold = on; return *this; }
+ReportItem& ReportItem::left() { m_align = Qt::AlignLeft; return *this; }
+ReportItem& ReportItem::center() { m_align = Qt::AlignHCenter; return *this; }
+ReportItem& ReportItem::right() { m_align = Qt::AlignRight; return *this; }
+ReportItem& ReportItem::mask(const QString& displayMask) { m_mask = displayMask; return *this; }
+ReportItem& ReportItem::onPrint(std::function<void(QString&)> handler)
+{
+    m_onPrint = std::move(handler);
+    return *this;
+}
+
+ReportItem& ReportBand::label(const QString& caption, double x, double y, double width)
+{
+    return m_items.emplace_back(ReportItem::Kind::Label, caption, x, y, width);
+}
+ReportItem& ReportBand::field(const QString& field, double x, double y, double width)
+{
+    return m_items.emplace_back(ReportItem::Kind::Field, field, x, y, width);
+}
+ReportItem& ReportBand::sum(const QString& field, double x, double y, double width)
+{
+    return m_items.emplace_back(ReportItem::Kind::Sum, field, x, y, width);
+}
+ReportItem& ReportBand::line(double x, double y, double length)
+{
+    return m_items.emplace_back(ReportItem::Kind::Line, QString(), x, y, length);
+}
+ReportItem& ReportBand::pageNumber(double x, double y, double width)
+{
+    return m_items.emplace_back(ReportItem::Kind::PageNumber, QString(), x, y, width);
+}
+
+// ---- the report ----
+
+struct BandedReport::Layout {
+    struct Op {
+        bool rule = false;
+        double x = 0, y = 0, width = 0;  // mm from the paper's corner
+        QStringList lines;
+        double points = 9;
+        bool bold = false;
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+    QList<QList<Op>> pages;
+};
+
+BandedReport::BandedReport(const QString& title) : m_title(title) {}
+BandedReport::~BandedReport() = default;
+
+void BandedReport::setPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
+{
+    m_size = size;
+    m_orientation = orientation;
+}
+
+void BandedReport::setMargins(double top, double bottom, double right)
+{
+    m_top = top;
+    m_bottom = bottom;
+    m_right = right;
+}
+
+ReportGroup& BandedReport::addGroup(const QString& field)
+{
+    return m_groups.emplace_back(field);
+}
+
+ReportItem& BandedReport::item(const QString& name)
+{
+    auto find = [&](ReportBand& b) -> ReportItem* {
+        for (ReportItem& i : b.items())
+            if (i.objectName() == name)
+                return &i;
+        return nullptr;
+    };
+    for (ReportBand* b : {&m_pageHeader, &m_detail, &m_summary, &m_pageFooter})
+        if (ReportItem* i = find(*b))
+            return *i;
+    for (ReportGroup& g : m_groups)
+        for (ReportBand* b : {&g.header(), &g.footer()})
+            if (ReportItem* i = find(*b))
+                return *i;
+    throw std::out_of_range("report item " + name.toStdString());
+}
+
+void BandedReport::setRows(ReportRows rows)
+{
+    for (QVariantMap& row : rows) {
+        QVariantMap lower;
+        for (auto it = row.begin(); it != row.end(); ++it)
+            lower.insert(it.key().toLower(), it.value());
+        row = std::move(lower);
+    }
+    m_rows = std::move(rows);
+}
+
+QPageLayout BandedReport::pageLayout() const
+{
+    return QPageLayout(QPageSize(m_size), m_orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+std::unique_ptr<BandedReport::Layout> BandedReport::layout()
+{
+    auto out = std::make_unique<Layout>();
+    const QSizeF paper = pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const double bandWidth = std::max(1.0, paper.width() - m_left - m_right);
+    const QVariantMap emptyRow;
+
+    // Sums: one set per group level, and the whole report at the end.
+    std::vector<Sums> groupSums(m_groups.size());
+    Sums totalSums;
+
+    // The ops of a band for a row, and its height.
+    auto build = [&](const ReportBand& band, const QVariantMap& row, const Sums& sums, int page,
+                     double& height) {
+        QList<Layout::Op> ops;
+        height = band.minimumHeight();
+        for (const ReportItem& it : band.items()) {
+            Layout::Op op;
+            op.x = it.x();
+            op.y = it.y();
+            op.points = it.points() > 0 ? it.points() : m_points;
+            op.bold = it.isBold();
+            op.align = it.alignment();
+            op.width = it.width() > 0 ? it.width() : std::max(1.0, bandWidth - it.x());
+            if (it.kind() == ReportItem::Kind::Line) {
+                op.rule = true;
+                op.width = it.width();
+                height = std::max(height, it.y() + 0.5);
+                ops.append(op);
+                continue;
+            }
+            QString text;
+            switch (it.kind()) {
+            case ReportItem::Kind::Label:
+                text = it.text();
+                break;
+            case ReportItem::Kind::Field:
+                text = FormatWithMask(row.value(it.text().toLower()), it.displayMask());
+                break;
+            case ReportItem::Kind::Sum: {
+                const auto s = sums.find(it.text().toLower());
+                text = FormatWithMask(s == sums.end() ? QVariant(0.0) : s->second.value(), it.displayMask());
+                break;
+            }
+            case ReportItem::Kind::PageNumber:
+                text = QString::number(page + 1);
+                break;
+            case ReportItem::Kind::Line:
+                break;
+            }
+            if (it.printHandler())
+                it.printHandler()(text);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            op.lines = text.split(QLatin1Char('\n'));
+            height = std::max(height, it.y() + op.lines.size() * lineHeight(op.points));
+            ops.append(op);
+        }
+        return ops;
+    };
+
+    double y = 0;
+    double footerTop = paper.height() - m_bottom;
+    bool pageHasBody = false;
+    auto place = [&](const QList<Layout::Op>& ops, double top) {
+        for (Layout::Op op : ops) {
+            op.x += m_left;
+            op.y += top;
+            out->pages.last().append(op);
+        }
+    };
+    auto finishPage = [&](const QVariantMap& row) {
+        if (!m_pageFooter.isVisible())
+            return;
+        double h = 0;
+        const auto ops = build(m_pageFooter, row, totalSums, int(out->pages.size()) - 1, h);
+        place(ops, paper.height() - m_bottom - h);
+    };
+    auto startPage = [&](const QVariantMap& row) {
+        out->pages.append(QList<Layout::Op>());
+        y = m_top;
+        pageHasBody = false;
+        double fh = 0;
+        if (m_pageFooter.isVisible())
+            build(m_pageFooter, row, totalSums, 0, fh);
+        footerTop = paper.height() - m_bottom - fh;
+        if (m_pageHeader.isVisible()) {
+            double h = 0;
+            const auto ops = build(m_pageHeader, row, totalSums, int(out->pages.size()) - 1, h);
+            place(ops, y);
+            y += h;
+        }
+    };
+    auto emitBand = [&](const ReportBand& band, const QVariantMap& row, const Sums& sums) {
+        if (!band.isVisible())
+            return;
+        double h = 0;
+        auto ops = build(band, row, sums, int(out->pages.size()) - 1, h);
+        if (h <= 0 && ops.isEmpty())
+            return;
+        if (y + h > footerTop && pageHasBody) {
+            finishPage(row);
+            startPage(row);
+            ops = build(band, row, sums, int(out->pages.size()) - 1, h);
+        }
+        place(ops, y);
+        y += h;
+        pageHasBody = true;
+    };
+
+    const int levels = int(m_groups.size());
+    auto groupValue = [&](int level, const QVariantMap& row) {
+        return row.value(m_groups[size_t(level)].field().toLower()).toString();
+    };
+    auto footers = [&](int downTo, const QVariantMap& lastRow) {
+        for (int g = levels - 1; g >= downTo; --g) {
+            emitBand(m_groups[size_t(g)].footer(), lastRow, groupSums[size_t(g)]);
+            groupSums[size_t(g)].clear();
+        }
+    };
+
+    startPage(m_rows.isEmpty() ? emptyRow : m_rows.first());
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const QVariantMap& row = m_rows[i];
+        int changed = levels;
+        if (i == 0) {
+            changed = 0;
+        } else {
+            for (int g = 0; g < levels; ++g)
+                if (groupValue(g, row) != groupValue(g, m_rows[i - 1])) {
+                    changed = g;
+                    break;
+                }
+            footers(changed, m_rows[i - 1]);
+        }
+        for (int g = changed; g < levels; ++g)
+            emitBand(m_groups[size_t(g)].header(), row, groupSums[size_t(g)]);
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            for (Sums& s : groupSums)
+                s[it.key()].add(it.value());
+            totalSums[it.key()].add(it.value());
+        }
+        emitBand(m_detail, row, totalSums);
+    }
+    const QVariantMap& last = m_rows.isEmpty() ? emptyRow : m_rows.last();
+    if (!m_rows.isEmpty())
+        footers(0, last);
+    emitBand(m_summary, last, totalSums);
+    finishPage(last);
+    return out;
+}
+
+void BandedReport::paint(QPainter& painter, QPagedPaintDevice* device, const Layout& l)
+{
+    const double sx = device->logicalDpiX() / 25.4;
+    const double sy = device->logicalDpiY() / 25.4;
+    for (qsizetype p = 0; p < l.pages.size(); ++p) {
+        if (p > 0)
+            device->newPage();
+        for (const Layout::Op& op : l.pages[p]) {
+            if (op.rule) {
+                QPen pen(Qt::black);
+                pen.setWidthF(0.2 * sy);
+                painter.setPen(pen);
+                painter.drawLine(QPointF(op.x * sx, op.y * sy), QPointF((op.x + op.width) * sx, op.y * sy));
+                continue;
+            }
+            QFont f(kFontFamily);
+            f.setPointSizeF(op.points);
+            f.setBold(op.bold);
+            painter.setFont(f);
+            painter.setPen(Qt::black);
+            const double lh = lineHeight(op.points);
+            for (qsizetype i = 0; i < op.lines.size(); ++i) {
+                const QRectF r(op.x * sx, (op.y + i * lh) * sy, op.width * sx, lh * sy);
+                painter.drawText(r, int(op.align | Qt::AlignVCenter | Qt::TextDontClip), op.lines[i]);
+            }
+        }
+    }
+}
+
+void BandedReport::render(QPagedPaintDevice* device)
+{
+    device->setPageLayout(pageLayout());
+    if (auto* printer = dynamic_cast<QPrinter*>(device))
+        printer->setFullPage(true);
+    const auto l = layout();
+    QPainter painter(device);
+    if (!painter.isActive())
+        return;
+    paint(painter, device, *l);
+}
+
+bool BandedReport::renderToPdf(const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(m_title);
+    writer.setResolution(600);
+    writer.setPageLayout(pageLayout());
+    const auto l = layout();
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    paint(painter, &writer, *l);
+    return painter.end();
+}
+
+void BandedReport::preview(QWidget* parent)
+{
+    if (g_hook && g_hook(*this, ReportOutput::Preview))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_title);
+    printer.setPageLayout(pageLayout());
+    printer.setFullPage(true);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(m_title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter* p) { render(p); });
+    RunModal(&dialog);
+}
+
+bool BandedReport::print()
+{
+    if (g_hook && g_hook(*this, ReportOutput::Print))
+        return true;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ErrorBox(QStringLiteral("没有可用的打印机，无法打印。"));
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_title);
+    render(&printer);
+    if (printer.printerState() == QPrinter::Error) {
+        ErrorBox(QStringLiteral("打印失败。"));
+        return false;
+    }
+    return true;
+}
+
+QStringList BandedReport::textLines()
+{
+    const auto l = layout();
+    QStringList out;
+    for (const auto& page : l->pages) {
+        // Visual lines by their top in tenths of a millimetre, texts in order of x.
+        QMap<long, QMap<long, QStringList>> lines;
+        for (const Layout::Op& op : page) {
+            if (op.rule)
+                continue;
+            const double lh = lineHeight(op.points);
+            for (qsizetype i = 0; i < op.lines.size(); ++i) {
+                if (op.lines[i].isEmpty())
+                    continue;
+                const long top = std::lround((op.y + i * lh) * 10);
+                lines[top][std::lround(op.x * 10)].append(op.lines[i]);
+            }
+        }
+        for (const auto& line : lines) {
+            QStringList parts;
+            for (const QStringList& texts : line)
+                parts += texts;
+            out.append(parts.join(QLatin1Char(' ')));
+        }
+    }
+    return out;
+}
+
+int BandedReport::pageCount()
+{
+    return int(layout()->pages.size());
+}
+
+void SetReportHook(ReportHook hook)
+{
+    g_hook = std::move(hook);
+}
