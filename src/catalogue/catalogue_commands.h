@@ -2,3 +2,7 @@
 #pragma once
 
 void RegisterCatalogueCommands();
+
+// The two set-up grids that only the navigation bar opens (board stays).
+void OpenRoomSetupGrid();
+void OpenItemSetupGrid();

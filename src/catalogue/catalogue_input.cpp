@@ -1,0 +1,236 @@
+// Reading the catalogue screens' entries.
+#include "catalogue/catalogue_input.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QSqlRecord>
+#include <QWheelEvent>
+
+#include "core/db.h"
+#include "core/prompts.h"
+#include "core/routines.h"
+
+bool ReadNumberField(const QString& text, const QString& label, double* value)
+{
+    if (ParseNumber(text.trimmed(), value))
+        return true;
+    InfoBox(QStringLiteral("“%1”不是有效的数字：%2").arg(label, text));
+    return false;
+}
+
+bool ReadMoneyField(const QString& text, const QString& label, Money* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *value = Money();
+        return true;
+    }
+    const auto m = Money::parse(t);
+    if (!m || t.contains(QLatin1Char(','))) {
+        InfoBox(QStringLiteral("“%1”不是有效的金额：%2").arg(label, text));
+        return false;
+    }
+    *value = *m;
+    return true;
+}
+
+bool ReadIntegerField(const QString& text, const QString& label, int* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok) {
+        InfoBox(QStringLiteral("“%1”不是有效的整数：%2").arg(label, text));
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+static QString tooLongText(const QString& table, const QString& column, const QString& text, const QString& label)
+{
+    const int size = dbhouse().ColumnSize(table, column);
+    if (size > 0 && text.size() > size)
+        return QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(text);
+    return {};
+}
+
+bool FitsColumn(const QString& table, const QString& column, const QString& text, const QString& label)
+{
+    const QString m = tooLongText(table, column, text, label);
+    if (m.isEmpty())
+        return true;
+    InfoBox(m);
+    return false;
+}
+
+void RequireFits(const QString& table, const QString& column, const QString& text, const QString& label)
+{
+    const QString m = tooLongText(table, column, text, label);
+    if (!m.isEmpty())
+        throw DbError(m);
+}
+
+void LimitToColumn(QLineEdit* edit, const QString& table, const QString& column)
+{
+    const int size = dbhouse().ColumnSize(table, column);
+    if (size > 0)
+        edit->setMaxLength(size);
+}
+
+void FillFromTable(QComboBox* box, const QString& table, const QString& column)
+{
+    box->clear();
+    Query q(QStringLiteral("select * from %1 order by iid").arg(table));
+    q.exec();
+    while (q.next())
+        box->addItem(q.str(column));
+    box->setCurrentIndex(-1);
+}
+
+void SelectText(QComboBox* box, const QString& text)
+{
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+}
+
+namespace {
+class DigitsFilter : public QObject {
+public:
+    DigitsFilter(QObject* parent, bool allowDot) : QObject(parent), m_dot(allowDot) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString t = k->text();
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return
+            || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab || (k->modifiers() & Qt::ControlModifier))
+            return false;
+        const QChar c = t.at(0);
+        if (c.isDigit() || (m_dot && c == QLatin1Char('.')))
+            return false;
+        QApplication::beep();
+        return true;
+    }
+
+private:
+    bool m_dot;
+};
+
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject* parent, QWidget* to) : QObject(parent), m_to(to) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m_to) {
+                m_to->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_to;
+};
+} // namespace
+
+void AcceptDigitsOnly(QLineEdit* edit, bool allowDot)
+{
+    edit->installEventFilter(new DigitsFilter(edit, allowDot));
+}
+
+void EnterMovesTo(QWidget* from, QWidget* to)
+{
+    from->installEventFilter(new EnterFilter(from, to));
+}
+
+QString RoomNamePart(const QString& label)
+{
+    const int blank = label.indexOf(QLatin1Char(' '));
+    return blank < 0 ? label : label.mid(blank + 1);
+}
+
+// ---- list model and view ----
+
+void CatalogueListModel::setFlagColumns(const QStringList& names)
+{
+    m_flags.clear();
+    for (const QString& n : names)
+        m_flags << n.toLower();
+}
+
+QVariant CatalogueListModel::data(const QModelIndex& index, int role) const
+{
+    if (index.isValid() && m_flags.contains(record().fieldName(index.column()).toLower())) {
+        if (role == Qt::CheckStateRole)
+            return QSqlQueryModel::data(index, Qt::DisplayRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return {};
+    }
+    return DisplayModel::data(index, role);
+}
+
+CatalogueListView::CatalogueListView(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+int CatalogueListView::currentRowIndex() const
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return -1;
+    if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(model()))
+        return proxy->mapToSource(cur).row();
+    return cur.row();
+}
+
+bool CatalogueListView::locate(const QString& column, const QVariant& value)
+{
+    QAbstractItemModel* m = model();
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(m);
+    auto* source = qobject_cast<DisplayModel*>(proxy ? proxy->sourceModel() : m);
+    if (!source)
+        return false;
+    const int r = source->rowOf(column, value);
+    if (r < 0)
+        return false;
+    QModelIndex idx = source->index(r, 0);
+    if (proxy)
+        idx = proxy->mapFromSource(idx);
+    setCurrentIndex(idx);
+    selectRow(idx.row());
+    return true;
+}
+
+void CatalogueListView::wheelEvent(QWheelEvent* e)
+{
+    if (!hasFocus() || !model() || model()->rowCount() == 0) {
+        QTableView::wheelEvent(e);
+        return;
+    }
+    const int step = e->angleDelta().y() < 0 ? 1 : -1;
+    const QModelIndex cur = currentIndex();
+    const int row = qBound(0, (cur.isValid() ? cur.row() : 0) + step, model()->rowCount() - 1);
+    setCurrentIndex(model()->index(row, cur.isValid() ? cur.column() : 0));
+    e->accept();
+}

@@ -1,0 +1,62 @@
+// Reading the catalogue screens' entries: numbers, amounts, text lengths, list grids.
+#pragma once
+
+#include <QSqlQueryModel>
+#include <QString>
+#include <QTableView>
+
+#include "core/data_module.h"
+#include "core/money.h"
+
+class QComboBox;
+class QLineEdit;
+
+// Empty text reads as 0; text that is not a number shows a message naming the field and gives false.
+bool ReadNumberField(const QString& text, const QString& label, double* value);
+bool ReadMoneyField(const QString& text, const QString& label, Money* value);
+bool ReadIntegerField(const QString& text, const QString& label, int* value);
+
+// A text longer than its column: the message names the field and the limit; gives false.
+bool FitsColumn(const QString& table, const QString& column, const QString& text, const QString& label);
+// The same check for writers without a screen: throws DbError with that message.
+void RequireFits(const QString& table, const QString& column, const QString& text, const QString& label);
+// maxLength of an edit from its column.
+void LimitToColumn(QLineEdit* edit, const QString& table, const QString& column);
+
+// Fills a list from a lookup table's column in iid order ("select * from dlb order by iid").
+void FillFromTable(QComboBox* box, const QString& table, const QString& column);
+// Selects an entry by its text; none when the text is not in the list.
+void SelectText(QComboBox* box, const QString& text);
+
+// Keys an entry accepts: digits, Backspace and Esc, and "." when asked; others are dropped with a beep.
+void AcceptDigitsOnly(QLineEdit* edit, bool allowDot);
+// Enter in `from` moves the focus to `to`.
+void EnterMovesTo(QWidget* from, QWidget* to);
+
+// The part of a room label after its first blank; the whole label when it has none.
+QString RoomNamePart(const QString& label);
+
+// A read-only list model: money "0.00", yes/no columns as check boxes.
+class CatalogueListModel : public DisplayModel {
+    Q_OBJECT
+public:
+    explicit CatalogueListModel(QObject* parent = nullptr) : DisplayModel(parent) {}
+    void setFlagColumns(const QStringList& names);
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_flags;
+};
+
+// A read-only, row-selecting grid; the wheel over the focused grid moves the current row by one.
+class CatalogueListView : public QTableView {
+    Q_OBJECT
+public:
+    explicit CatalogueListView(QWidget* parent = nullptr);
+    // Selects the row whose column holds the value; false when none does.
+    bool locate(const QString& column, const QVariant& value);
+    int currentRowIndex() const;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
+};

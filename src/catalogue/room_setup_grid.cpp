@@ -1,0 +1,252 @@
+// The room set-up grid "餐台设置": rooms edited in place and created in batches.
+#include "catalogue/room_setup_grid.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "catalogue/bound_grid.h"
+#include "catalogue/catalogue_input.h"
+#include "core/data_module.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/prompts.h"
+#include "core/routines.h"
+#include "core/settings.h"
+
+QPointer<TFormftsz> Formftsz;
+
+namespace {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QStringList roomTypes()
+{
+    QStringList list;
+    Query q(QStringLiteral("select * from ftlxb order by iid"));
+    q.exec();
+    while (q.next())
+        list << q.str(QStringLiteral("ftlx"));
+    return list;
+}
+
+void renumber(const QString& table)
+{
+    Transaction t;
+    Query rows(QStringLiteral("select iid from %1 order by iid").arg(table));
+    rows.exec();
+    QList<qint64> ids;
+    while (rows.next())
+        ids << rows.toInt64(QStringLiteral("iid"));
+    Query up(QStringLiteral("update %1 set xh= :xh where iid= :iid").arg(table));
+    int n = 0;
+    for (qint64 iid : ids) {
+        up.bind(QStringLiteral("xh"), ++n);
+        up.bind(QStringLiteral("iid"), iid);
+        up.exec();
+    }
+    t.commit();
+}
+} // namespace
+
+void RenumberRows(const QString& table)
+{
+    renumber(table);
+}
+
+TFormftsz::TFormftsz(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Formftsz"));
+    setWindowTitle(QStringLiteral("餐台设置"));
+    const QStringList types = roomTypes();
+    m_model = new BoundGridModel(dbhouse().tftsz,
+                                 {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
+                                  {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
+                                  {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},
+                                  {QStringLiteral("fjzt"), QStringLiteral("状态"), GridColumn::Text, false,
+                                   {QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")}},
+                                  {QStringLiteral("ftlx"), QStringLiteral("餐台类型"), GridColumn::Text, false, types},
+                                  {QStringLiteral("edrs"), QStringLiteral("额定人数"), GridColumn::Integer, false, {}},
+                                  {QStringLiteral("sfjf"), QStringLiteral("是否收费"), GridColumn::Flag, false, {}},
+                                  {QStringLiteral("bxfy"), QStringLiteral("每小时包厢费"), GridColumn::Amount, false, {}}},
+                                 this);
+    auto* layout = new QVBoxLayout(this);
+    auto* batch = new QGroupBox(QStringLiteral("批量设置桌号"), this);
+    auto* bl = new QHBoxLayout(batch);
+    ComboBox1 = new QComboBox(batch);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    cb2 = new QComboBox(batch);
+    cb2->setObjectName(QStringLiteral("cb2"));
+    Edit1 = new QLineEdit(batch);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(batch);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    NumericKeyFilter::install(Edit1);
+    NumericKeyFilter::install(Edit2);
+    auto* make = button(batch, "spSkinButton7", QStringLiteral("开始生成"));
+    bl->addWidget(new QLabel(QStringLiteral("餐台类型"), batch));
+    bl->addWidget(ComboBox1);
+    bl->addWidget(new QLabel(QStringLiteral("餐台号字母标识"), batch));
+    bl->addWidget(cb2);
+    bl->addWidget(new QLabel(QStringLiteral("餐台号从"), batch));
+    bl->addWidget(Edit1);
+    bl->addWidget(new QLabel(QStringLiteral("到"), batch));
+    bl->addWidget(Edit2);
+    bl->addWidget(make);
+    layout->addWidget(batch);
+
+    auto* bar = new QHBoxLayout();
+    auto* add = button(this, "spSkinButton1", QStringLiteral("新增"));
+    auto* save = button(this, "spSkinButton2", QStringLiteral("保存"));
+    auto* del = button(this, "spSkinButton3", QStringLiteral("删除一条"));
+    auto* clear = button(this, "spSkinButton4", QStringLiteral("清空餐台"));
+    auto* help = button(this, "spSkinButton5", QStringLiteral("帮助&H"));
+    auto* back = button(this, "spSkinButton6", QStringLiteral("返回"));
+    for (auto* b : {add, save, del, clear, help, back})
+        bar->addWidget(b);
+    bar->addStretch();
+    layout->addLayout(bar);
+    m_grid = new BoundGridView(m_model, QStringLiteral("ftb"), this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    layout->addWidget(m_grid);
+    layout->addWidget(new QLabel(QStringLiteral("提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅"), this));
+    layout->addWidget(new QLabel(QStringLiteral("注：餐台号不能为中文！"), this));
+
+    connect(add, &QPushButton::clicked, this, &TFormftsz::AddClick);
+    connect(save, &QPushButton::clicked, this, &TFormftsz::SaveClick);
+    connect(del, &QPushButton::clicked, this, &TFormftsz::DeleteClick);
+    connect(clear, &QPushButton::clicked, this, &TFormftsz::ClearClick);
+    connect(make, &QPushButton::clicked, this, &TFormftsz::BatchClick);
+    connect(help, &QPushButton::clicked, this, [] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
+    });
+    connect(back, &QPushButton::clicked, this, [this] { if (parentWidget()) parentWidget()->close(); else close(); });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [](const QString& t) { LastRoomType = t; });
+    m_grid->onAppendRequested = [this] { AddClick(); };
+    ComboBox1->addItems(types);
+    QStringList letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (c != 'L')
+            letters << QString(QLatin1Char(c));
+    cb2->addItems(letters);
+    FormShow();
+}
+
+void TFormftsz::FormShow()
+{
+    move(ChildFormLeft, ChildFormTop);
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    cb2->setCurrentIndex(-1);
+    Edit1->clear();
+    Edit2->clear();
+    m_model->reload();
+}
+
+void TFormftsz::AddClick()
+{
+    const int row = m_model->appendRow({{QStringLiteral("fjzt"), QStringLiteral("空闲")},
+                                        {QStringLiteral("ftlx"), ComboBox1->currentText()},
+                                        {QStringLiteral("sfjf"), 0},
+                                        {QStringLiteral("xybxs"), 30},
+                                        {QStringLiteral("dybxs"), 60},
+                                        {QStringLiteral("bxfy"), qlonglong(Money::fromYuan(20).raw())}});
+    if (row >= 0)
+        m_grid->goTo(row, QStringLiteral("fjh"));
+}
+
+void TFormftsz::SaveClick()
+{
+    m_model->post();
+}
+
+void TFormftsz::DeleteClick()
+{
+    const QModelIndex cur = m_grid->currentIndex();
+    if (m_model->rowCount() == 0 || !cur.isValid())
+        return;
+    const int row = cur.row();
+    if (!AskYesNo(QStringLiteral("您确定要删除餐台名称为：") + m_model->value(row, QStringLiteral("fjmc")).toString() + QStringLiteral("吗？")))
+        return;
+    if (!m_model->value(row, QStringLiteral("iid")).isNull())
+        dbhouse().tftsz.remove(m_model->iidAt(row));
+    renumber(QStringLiteral("ftb"));
+    m_model->reload();
+}
+
+void TFormftsz::ClearClick()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    if (!AskYesNo(QStringLiteral("您确定要清除所有桌台数据吗？")))
+        return;
+    Exec(QStringLiteral("delete from ftb "));
+    m_model->reload();
+}
+
+void TFormftsz::BatchClick()
+{
+    const QString fromText = Edit1->text();
+    const QString toText = Edit2->text();
+    const QString type = ComboBox1->currentText();
+    if (fromText.isEmpty() || toText.isEmpty() || type.isEmpty()) {
+        InfoBox(QStringLiteral("请填写完整的信息！"));
+        return;
+    }
+    bool okFrom = false;
+    bool okTo = false;
+    const int from = fromText.toInt(&okFrom);
+    const int to = toText.toInt(&okTo);
+    if (!okFrom) {
+        InfoBox(QStringLiteral("“餐台号从”不是有效的整数：") + fromText);
+        return;
+    }
+    if (!okTo) {
+        InfoBox(QStringLiteral("“到”不是有效的整数：") + toText);
+        return;
+    }
+    if (to < from) {
+        InfoBox(QStringLiteral("开始房台号不能大于结束房台号！"));
+        return;
+    }
+    const QString letter = cb2->currentText();
+    if (!letter.isEmpty() && (fromText.size() > 4 || toText.size() > 4)) {
+        InfoBox(QStringLiteral("当餐台号有字母标识时,餐台号数字最长为4位"));
+        return;
+    }
+    Query exists(QStringLiteral("select count(*) as expr1000, max(xh) as expr1001 from ftb  where fjh= :fjh "));
+    Query ins(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh) "
+                             "values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh)"));
+    for (int n = from; n <= to; ++n) {
+        const QString fjh = letter.isEmpty() ? QString::number(n)
+                                             : letter + QStringLiteral("%1").arg(n, int(fromText.size()), 10, QLatin1Char('0'));
+        exists.bind(QStringLiteral("fjh"), fjh);
+        exists.exec();
+        exists.next();
+        if (exists.toInt(QStringLiteral("expr1000")) > 0)
+            continue;
+        const int xh = exists.toInt(QStringLiteral("expr1001")) + 1;
+        ins.bind(QStringLiteral("fjh"), fjh);
+        ins.bind(QStringLiteral("fjmc"), fjh + QLatin1Char(' ') + type);
+        ins.bind(QStringLiteral("fjzt"), QStringLiteral("空闲"));
+        ins.bind(QStringLiteral("ftlx"), type);
+        ins.bind(QStringLiteral("edrs"), 8);
+        ins.bind(QStringLiteral("sfjf"), false);
+        ins.bind(QStringLiteral("xybxs"), 30);
+        ins.bind(QStringLiteral("dybxs"), 60);
+        ins.bind(QStringLiteral("bxfy"), Money::fromYuan(6));
+        ins.bind(QStringLiteral("xh"), xh);
+        ins.exec();
+    }
+    m_model->reload();
+    InfoBox(QStringLiteral("设置成功！"));
+}

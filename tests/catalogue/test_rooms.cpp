@@ -1,0 +1,386 @@
+// The room list, its add and edit dialogs, and the room set-up grid with batch creation.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "catalogue/bound_grid.h"
+#include "catalogue/catalogue_input.h"
+#include "catalogue/room_list.h"
+#include "catalogue/room_setup_grid.h"
+#include "core/globals.h"
+#include "core/task_windows.h"
+#include "support/fixture.h"
+
+namespace {
+void click(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void type(QWidget* w, const char* name, const QString& text)
+{
+    auto* e = w->findChild<QLineEdit*>(QLatin1String(name));
+    QVERIFY2(e, name);
+    e->clear();
+    // The test keyboard types only ASCII; Chinese text arrives as an input method would put it.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(e, text);
+    else
+        e->insert(text);
+}
+
+void choose(QWidget* w, const char* name, const QString& text)
+{
+    auto* b = w->findChild<QComboBox*>(QLatin1String(name));
+    QVERIFY2(b, name);
+    SelectText(b, text);
+}
+
+void seedTypes(TestFixture& fx)
+{
+    fx.exec("insert into ftlxb(ftlx) values('大包'),('小包')");
+}
+
+// Opens the add dialog from the list and runs `fill` inside it.
+void withAddDialog(TestFixture& fx, TFormftszr* list, std::function<void(TFormxzft*)> fill)
+{
+    fx.prompts.onDialog([fill](QDialog* d) {
+        auto* dlg = qobject_cast<TFormxzft*>(d);
+        if (dlg)
+            fill(dlg);
+        return int(QDialog::Rejected);
+    });
+    click(list, "spSkinButton2");
+}
+} // namespace
+
+class TestRooms : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void addRoomStoresTrimmedNumberAndFixedColumns()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        OpenTaskWindow(Formftszr);
+        withAddDialog(fx, Formftszr, [](TFormxzft* d) {
+            type(d, "Edit1", " A01 ");
+            type(d, "Edit2", "大厅");
+            choose(d, "ComboBox2", "大包");
+            type(d, "Edit5", "100");
+            type(d, "Edit6", "50.5");
+            type(d, "egdje", "200");
+            click(d, "spSkinButton2");
+            // The dialog stays open, emptied for the next room.
+            QCOMPARE(d->Edit1->text(), QString());
+            QCOMPARE(d->ComboBox2->currentIndex(), -1);
+            QCOMPARE(d->egdje->text(), QStringLiteral("0"));
+            QCOMPARE(d->ezdxs->text(), QStringLiteral("2"));
+        });
+        QCOMPARE(fx.count("ftb"), 1);
+        QCOMPARE(fx.scalar("select fjh||'|'||fjmc||'|'||fjzt||'|'||ftlx from ftb").toString(), QStringLiteral("A01|A01 大厅|空闲|大包"));
+        QCOMPARE(fx.scalar("select edrs||','||sfjf||','||xybxs||','||dybxs||','||xh||','||qxssl from ftb").toString(),
+                 QStringLiteral("4,1,30,60,1,2.0"));
+        QCOMPARE(fx.scalar("select yjje from ftb").toLongLong(), 1000000LL);
+        QCOMPARE(fx.scalar("select xsfy from ftb").toLongLong(), 505000LL);
+        QCOMPARE(fx.scalar("select zdje from ftb").toLongLong(), 2000000LL);
+        QCOMPARE(Formftszr->list()->rowCount(), 1);
+    }
+
+    void addRoomRefusals_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("roomType");
+        QTest::addColumn<QString>("persons");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no number") << "" << "大厅" << "大包" << "" << "台编号不能为空！";
+        QTest::newRow("blank number") << "   " << "大厅" << "大包" << "" << "台编号不能为空！";
+        QTest::newRow("no name") << "A02" << "" << "大包" << "" << "台名称不能为空！";
+        QTest::newRow("no type") << "A02" << "大厅" << "" << "" << "台类型不能为空！";
+        QTest::newRow("same number, other case, blanks") << " a01 " << "大厅" << "大包" << "" << "台号相同不能保存！";
+    }
+
+    void addRoomRefusals()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, roomType);
+        QFETCH(QString, persons);
+        QFETCH(QString, message);
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
+        OpenTaskWindow(Formftszr);
+        withAddDialog(fx, Formftszr, [&](TFormxzft* d) {
+            type(d, "Edit1", number);
+            type(d, "Edit2", name);
+            choose(d, "ComboBox2", roomType);
+            click(d, "spSkinButton2");
+        });
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(fx.count("ftb"), 1);
+    }
+
+    void amountThatIsNotANumberNamesTheField()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        OpenTaskWindow(Formftszr);
+        withAddDialog(fx, Formftszr, [](TFormxzft* d) {
+            type(d, "Edit1", "A02");
+            type(d, "Edit2", "小厅");
+            choose(d, "ComboBox2", "小包");
+            d->egdje->setText("1.2.3");  // the key filter lets this through
+            click(d, "spSkinButton2");
+            QVERIFY(d->egdje->hasFocus() || !d->isVisible());
+        });
+        QVERIFY(fx.prompts.last().contains("小于指定小时包厢金额"));
+        QCOMPARE(fx.count("ftb"), 0);
+    }
+
+    void keyFiltersDropOtherKeys()
+    {
+        TestFixture fx;
+        TFormxzft d;
+        QTest::keyClicks(d.Edit3, "1a.2");
+        QCOMPARE(d.Edit3->text(), QStringLiteral("12"));
+        QTest::keyClicks(d.Edit5, "1a.2-");
+        QCOMPARE(d.Edit5->text(), QStringLiteral("1.2"));
+    }
+
+    void copyPreviousRoom()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        TFormxzft empty;
+        empty.ezdxs->setText("2");
+        QTest::mouseClick(empty.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
+        QCOMPARE(empty.Edit1->text(), QString());
+        QCOMPARE(empty.egdje->text(), QStringLiteral("0"));
+        QCOMPARE(empty.ezdxs->text(), QStringLiteral("0"));
+
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,1,500000,1880000,2.5)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('B01','B01 豪华 包','占用','小包',10,0,0,2000000,3)");
+        TFormxzft d;
+        QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
+        QCOMPARE(d.Edit1->text(), QStringLiteral("B01"));
+        QCOMPARE(d.Edit2->text(), QStringLiteral("豪华 包"));
+        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("占用"));
+        QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("小包"));
+        QCOMPARE(d.ComboBox3->currentText(), QStringLiteral("否"));
+        QCOMPARE(d.Edit3->text(), QStringLiteral("10"));
+        QCOMPARE(d.egdje->text(), QStringLiteral("200"));
+        QCOMPARE(d.ezdxs->text(), QStringLiteral("3"));
+    }
+
+    void editRoomKeepsNumberAndWritesLabel()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,0,1880000,2.5)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl,zdlsh) values('V8','贵宾','占用','小包',6,0,0,2,'XH1')");
+        OpenTaskWindow(Formftszr);
+        Formftszr->grid()->selectRow(1);
+        fx.prompts.onDialog([](QDialog* d) {
+            auto* dlg = qobject_cast<TFormxgft*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            [&] {
+                QCOMPARE(dlg->Edit1->text(), QStringLiteral("V8"));
+                QVERIFY(dlg->Edit1->isReadOnly());
+                QCOMPARE(dlg->Edit2->text(), QStringLiteral("贵宾"));  // no blank: the whole label
+                QCOMPARE(dlg->ComboBox1->currentText(), QStringLiteral("占用"));
+                choose(dlg, "ComboBox1", "空闲");
+                type(dlg, "Edit3", "12");
+                click(dlg, "spSkinButton2");
+            }();
+            return dlg->result();
+        });
+        click(Formftszr, "spSkinButton6");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
+        QCOMPARE(fx.scalar("select fjmc||'|'||fjzt||'|'||edrs||'|'||sfjf||'|'||zdlsh from ftb where fjh='V8'").toString(),
+                 QStringLiteral("V8 贵宾|空闲|12|1|XH1"));
+        QCOMPARE(fx.scalar("select fjmc from ftb where fjh='A01'").toString(), QStringLiteral("A01 大厅"));
+    }
+
+    void editRoomRefusesEmptyName()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
+        TFormxgft d;
+        d.loadRoom(fx.scalar("select iid from ftb").toLongLong());
+        d.Edit2->clear();
+        QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称不能为空！"));
+        QCOMPARE(fx.scalar("select fjmc from ftb").toString(), QStringLiteral("A01 大厅"));
+    }
+
+    void closingTheListRefreshesTheBoard()
+    {
+        TestFixture fx;
+        OpenTaskWindow(Formftszr);
+        QVERIFY(FindTaskWindow("TFormftszr"));
+        Formftszr->parentWidget()->close();
+        QVERIFY(!Formftszr);
+    }
+
+    void batchCreation_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("rooms");
+        QTest::newRow("letter, one digit") << "8" << "12" << "B" << "B8,B9,B10,B11,B12";
+        QTest::newRow("letter, leading zero") << "08" << "12" << "B" << "B08,B09,B10,B11,B12";
+        QTest::newRow("no letter drops zeros") << "08" << "12" << "" << "8,9,10,11,12";
+        QTest::newRow("padding grows past width") << "098" << "101" << "A" << "A098,A099,A100,A101";
+    }
+
+    void batchCreation()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, letter);
+        QFETCH(QString, rooms);
+        TestFixture fx;
+        seedTypes(fx);
+        TFormftsz grid;
+        grid.Edit1->setText(from);
+        grid.Edit2->setText(to);
+        grid.cb2->setCurrentIndex(grid.cb2->findText(letter));
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton7"), Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
+        QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), rooms);
+        QCOMPARE(fx.scalar("select fjmc||'|'||ftlx||'|'||edrs||'|'||sfjf||'|'||bxfy||'|'||xh from ftb order by iid limit 1").toString(),
+                 fx.scalar("select fjh from ftb order by iid limit 1").toString() + QStringLiteral(" 大包|大包|8|0|60000|1"));
+        QCOMPARE(grid.rooms()->rowCount(), int(rooms.split(',').size()));
+    }
+
+    void batchCreationSkipsExistingAndRefuses()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A02','A02 x','占用','小包',1)");
+        TFormftsz grid;
+        QCOMPARE(grid.cb2->count(), 25);
+        QCOMPARE(grid.cb2->findText("L"), -1);
+        auto* make = grid.findChild<QPushButton*>("spSkinButton7");
+        grid.cb2->setCurrentIndex(0);
+        grid.Edit1->setText("1");
+        QTest::mouseClick(make, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("请填写完整的信息！"));
+        grid.Edit1->setText("5");
+        grid.Edit2->setText("3");
+        QTest::mouseClick(make, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("开始房台号不能大于结束房台号！"));
+        grid.Edit1->setText("00001");
+        grid.Edit2->setText("00003");
+        QTest::mouseClick(make, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("当餐台号有字母标识时,餐台号数字最长为4位"));
+        grid.Edit1->setText("1.5");
+        QTest::mouseClick(make, Qt::LeftButton);
+        QVERIFY(fx.prompts.last().contains("餐台号从"));
+        QCOMPARE(fx.count("ftb"), 1);
+        grid.Edit1->setText("01");
+        grid.Edit2->setText("03");
+        QTest::mouseClick(make, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
+        QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), QStringLiteral("A02,A01,A03"));
+        QCOMPARE(fx.scalar("select fjzt from ftb where fjh='A02'").toString(), QStringLiteral("占用"));
+    }
+
+    void setupGridNewRowRules()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
+        TFormftsz grid;
+        grid.ComboBox1->setCurrentIndex(1);
+        QCOMPARE(LastRoomType, QStringLiteral("小包"));
+        auto* model = grid.rooms();
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
+        const int row = model->editingRow();
+        QCOMPARE(row, 1);
+        QCOMPARE(grid.grid()->currentIndex().column(), model->columnOf("fjh"));
+        QCOMPARE(model->value(row, "ftlx").toString(), QStringLiteral("小包"));
+        // Required columns missing: silently refused.
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
+        QVERIFY(model->isInserting());
+        QVERIFY(fx.prompts.texts().isEmpty());
+        model->setData(model->index(row, model->columnOf("fjh")), "A02");
+        model->setData(model->index(row, model->columnOf("fjmc")), "a01 大厅");
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称相同不能保存！"));
+        QVERIFY(model->isInserting());
+        model->setData(model->index(row, model->columnOf("fjmc")), "A02 小厅");
+        model->setData(model->index(row, model->columnOf("fjh")), "a01");
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台号相同不能保存！"));
+        model->setData(model->index(row, model->columnOf("fjh")), "A02");
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
+        QVERIFY(!model->isEditing());
+        QCOMPARE(fx.scalar("select xh||'|'||edrs||'|'||sfjf||'|'||bxfy||'|'||fjzt||'|'||ftlx from ftb where fjh='A02'").toString(),
+                 QStringLiteral("2|4|0|200000|空闲|小包"));
+    }
+
+    void setupGridEditsFlipsAndDeletes()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 x','空闲','大包',2),"
+                "('A03','A03 y','空闲','大包',3)");
+        TFormftsz grid;
+        auto* model = grid.rooms();
+        // An edit of an existing row: no duplicate check, no renumbering.
+        QVERIFY(model->setData(model->index(0, model->columnOf("fjmc")), "A02 x"));
+        QVERIFY(model->setData(model->index(0, model->columnOf("bxfy")), "12.5"));
+        QVERIFY(model->post());
+        QCOMPARE(fx.scalar("select fjmc||'|'||bxfy||'|'||xh from ftb where fjh='A01'").toString(), QStringLiteral("A02 x|125000|1"));
+        QVERIFY(!model->setData(model->index(0, model->columnOf("edrs")), "x"));
+        QVERIFY(fx.prompts.last().contains("额定人数"));
+        // A check-box flip posts at once.
+        QVERIFY(model->setData(model->index(1, model->columnOf("sfjf")), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(fx.scalar("select sfjf from ftb where fjh='A02'").toInt(), 1);
+        fx.prompts.answer(false);
+        grid.grid()->setCurrentIndex(model->index(1, 1));
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton3"), Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除餐台名称为：A02 x吗？"));
+        QCOMPARE(fx.count("ftb"), 3);
+        grid.grid()->setCurrentIndex(model->index(1, 1));
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton3"), Qt::LeftButton);
+        QCOMPARE(fx.scalar("select group_concat(fjh||xh) from (select * from ftb order by iid)").toString(), QStringLiteral("A011,A032"));
+        fx.prompts.answer(false);
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton4"), Qt::LeftButton);
+        QCOMPARE(fx.count("ftb"), 2);
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton4"), Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要清除所有桌台数据吗？"));
+        QCOMPARE(fx.count("ftb"), 0);
+        QCOMPARE(model->rowCount(), 0);
+    }
+
+    void enterInTheLastColumnAppendsARow()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
+        TFormftsz grid;
+        auto* view = grid.grid();
+        view->setCurrentIndex(grid.rooms()->index(0, 1));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(view->currentIndex().column(), 2);
+        view->setCurrentIndex(grid.rooms()->index(0, grid.rooms()->columnCount() - 1));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(grid.rooms()->isInserting());
+        QCOMPARE(view->currentIndex().column(), grid.rooms()->columnOf("fjh"));
+    }
+};
+
+KARVEX_TEST(TestRooms)
+#include "test_rooms.moc"
