@@ -1,8 +1,14 @@
 // The main-window commands that open this folder's screens.
 #include "admin/admin_commands.h"
 
+#include "admin/backup_restore.h"
+#include "admin/data_initialisation.h"
+#include "admin/settings_screen.h"
 #include "core/task_windows.h"
 
 void RegisterAdminCommands()
 {
+    RegisterCommand(QStringLiteral("s_qtcs"), [] { CloseAllChildForms(); OpenTaskWindow(Formqtcs); });
+    RegisterCommand(QStringLiteral("s_sjbf"), [] { CloseAllChildForms(); OpenTaskWindow(Formxtbf); });
+    RegisterCommand(QStringLiteral("s_csh"), [] { CloseAllChildForms(); OpenTaskWindow(Formcsh); });
 }

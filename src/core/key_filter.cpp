@@ -1,0 +1,41 @@
+// A key filter for edits that accept only some characters.
+#include "core/key_filter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+CharKeyFilter::CharKeyFilter(QObject* parent, Allowed allowed, bool beep)
+    : QObject(parent), m_allowed(std::move(allowed)), m_beep(beep)
+{
+}
+
+void CharKeyFilter::install(QLineEdit* edit, Allowed allowed, bool beep)
+{
+    edit->installEventFilter(new CharKeyFilter(edit, std::move(allowed), beep));
+}
+
+bool CharKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return false;
+    default:
+        break;
+    }
+    if (m_allowed(text.at(0)))
+        return false;
+    if (m_beep)
+        QApplication::beep();
+    return true;
+}

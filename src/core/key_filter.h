@@ -1,0 +1,24 @@
+// A key filter for edits that accept only some characters (digits, letters, a sign).
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QLineEdit;
+
+class CharKeyFilter : public QObject {
+public:
+    using Allowed = std::function<bool(QChar)>;
+    // Keys whose text the test refuses are dropped, with a beep when asked; Backspace, Esc,
+    // Enter, Tab and keys without text always pass.
+    static void install(QLineEdit* edit, Allowed allowed, bool beep = true);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CharKeyFilter(QObject* parent, Allowed allowed, bool beep);
+    Allowed m_allowed;
+    bool m_beep;
+};

@@ -1,0 +1,355 @@
+// The settings screen: lookup lists, booking periods, print header, discount password, stock mode, INI keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "admin/settings_screen.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/task_windows.h"
+#include "platform/password/password.h"
+#include "support/fixture.h"
+
+namespace {
+
+TFormqtcs* openScreen()
+{
+    AppSettings().SaveSettings();  // the settings file as a started program has it
+    return OpenTaskWindow(Formqtcs);
+}
+
+void click(QWidget* form, const char* button)
+{
+    auto* b = form->findChild<QPushButton*>(QString::fromLatin1(button));
+    QVERIFY2(b, button);
+    b->click();
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->clear();
+    e->setFocus();
+    // keyClicks takes only Latin-1 characters; Chinese ones go as key events carrying their text.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(e, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// What the settings file holds for a key now, as the next start reads it.
+QString stored(const char* key)
+{
+    IniFile ini(AppSettings().IniFileName);
+    ini.load();
+    return ini.read(QStringLiteral("judge"), QString::fromLatin1(key), QStringLiteral("<absent>"));
+}
+
+} // namespace
+
+class TestSettingsScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookupListSaveAndDelete_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("emptyOnSave");
+        QTest::addColumn<QString>("duplicate");
+        QTest::addColumn<QString>("emptyOnDelete");
+        QTest::newRow("room types") << "cb1" << "ftlxb" << "ftlx" << "包厢类型不能为空！" << "包厢类型重复！" << "餐台类型不能为空！";
+        QTest::newRow("units") << "cb2" << "dwb" << "dwmc" << "数量单位不能为空！" << "数量单位重复！" << "数量单位不能为空！";
+        QTest::newRow("positions") << "cb3" << "gwmcb" << "gwmc" << "岗位不能为空！" << "记录重复！" << "岗位不能为空！";
+        QTest::newRow("departments") << "cb4" << "bmmcb" << "bmmc" << "部门不能为空！" << "记录重复！" << "部门名称不能为空！";
+        QTest::newRow("sub-categories") << "cb7" << "xlb" << "xllx" << "小类不能为空！" << "小类重复！" << "小类不能为空！";
+    }
+    void lookupListSaveAndDelete()
+    {
+        QFETCH(QString, combo);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, emptyOnSave);
+        QFETCH(QString, duplicate);
+        QFETCH(QString, emptyOnDelete);
+        TestFixture fx;
+        fx.exec(QStringLiteral("insert into %1(%2) values('First')").arg(table, column));
+        TFormqtcs* f = openScreen();
+        auto* cb = f->findChild<QComboBox*>(combo);
+        QCOMPARE(cb->count(), 1);
+        QVERIFY(cb->currentText().isEmpty());
+        const QByteArray save = (combo + QStringLiteral("Save")).toLatin1();
+        const QByteArray del = (combo + QStringLiteral("Delete")).toLatin1();
+
+        click(f, save.constData());
+        QCOMPARE(fx.prompts.last(), emptyOnSave);
+
+        type(cb->lineEdit(), QStringLiteral("大包"));
+        click(f, save.constData());
+        QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
+        QCOMPARE(cb->count(), 2);
+        QCOMPARE(cb->itemText(1), QStringLiteral("大包"));
+        QVERIFY(cb->currentText().isEmpty());
+
+        // The database compares names without case.
+        type(cb->lineEdit(), QStringLiteral("first"));
+        click(f, save.constData());
+        QCOMPARE(fx.prompts.last(), duplicate);
+        QCOMPARE(fx.count(table), 2);
+
+        cb->clearEditText();
+        click(f, del.constData());
+        QCOMPARE(fx.prompts.last(), emptyOnDelete);
+
+        // Deleting removes every row of that name, after a Yes.
+        fx.exec(QStringLiteral("insert into %1(%2) values('大包')").arg(table, column));
+        type(cb->lineEdit(), QStringLiteral("大包"));
+        fx.prompts.answer(false);
+        click(f, del.constData());
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除此条记录吗？"));
+        QCOMPARE(fx.count(table, column + QStringLiteral("='大包'")), 2);
+        type(cb->lineEdit(), QStringLiteral("大包"));
+        click(f, del.constData());
+        QCOMPARE(fx.count(table, column + QStringLiteral("='大包'")), 0);
+        QCOMPARE(fx.count(table), 1);
+        QCOMPARE(cb->count(), 1);
+    }
+
+    void bookingTimes_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored as typed") << 0 << "1330" << "1805" << "保存成功！";
+        QTest::newRow("hour above 23") << 0 << "2400" << "1805" << "时间格式不对！";
+        QTest::newRow("minute above 59") << 1 << "1860" << "2300" << "时间格式不对！";
+        QTest::newRow("mask not filled") << 1 << "18" << "2300" << "时间格式不对！";
+        QTest::newRow("empty entry is no choice") << 2 << "1000" << "1100" << "名称不能为空！";
+    }
+    void bookingTimes()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        f->cb5->setCurrentIndex(entry);
+        Q_EMIT f->cb5->activated(entry);
+        if (entry == 0) {
+            QCOMPARE(f->esj1->text(), QStringLiteral("12:00"));
+            QCOMPARE(f->esj2->text(), QStringLiteral("18:00"));
+        }
+        type(f->esj1, from);
+        type(f->esj2, to);
+        click(f, "bookingSave");
+        QCOMPARE(fx.prompts.last(), message);
+        const bool saved = message == QStringLiteral("保存成功！");
+        const QString period = entry == 0 ? QStringLiteral("下午") : QStringLiteral("晚上");
+        QCOMPARE(fx.scalar(QStringLiteral("select kssj from ccb where cc=:c"), {{QStringLiteral("c"), period}}).toString(),
+                 saved ? QStringLiteral("13:30") : (entry == 0 ? QStringLiteral("12:00") : QStringLiteral("18:00")));
+        QCOMPARE(fx.count(QStringLiteral("ccb")), 2);
+    }
+
+    void bookingPeriodWithoutRowIsWritten()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("delete from ccb where cc='晚上'"));
+        TFormqtcs* f = openScreen();
+        f->cb5->setCurrentIndex(1);
+        type(f->esj1, QStringLiteral("1900"));
+        type(f->esj2, QStringLiteral("2330"));
+        click(f, "bookingSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
+        QCOMPARE(fx.scalar(QStringLiteral("select jssj from ccb where cc='晚上'")).toString(), QStringLiteral("23:30"));
+    }
+
+    void printInformation()
+    {
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        QCOMPARE(f->Edit1->text(), QStringLiteral("KTV欢迎您"));
+        QCOMPARE(f->Edit7->text(), QStringLiteral("20"));
+
+        type(f->Edit1, QStringLiteral("星光KTV"));
+        f->Edit2->clear();
+        click(f, "printSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("信息录入不全！"));
+        QCOMPARE(fx.scalar(QStringLiteral("select gsmc from dycsb")).toString(), QStringLiteral("KTV欢迎您"));
+
+        // Only digits and '-' reach the margin; a text that is no whole number is refused.
+        type(f->Edit7, QStringLiteral("1a-2"));
+        QCOMPARE(f->Edit7->text(), QStringLiteral("1-2"));
+        type(f->Edit2, QStringLiteral("人民路1号"));
+        click(f, "printSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("打印左边距必须是整数！"));
+        QCOMPARE(stored("strleft"), QStringLiteral("20"));
+
+        f->Edit7->clear();
+        click(f, "printSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
+        QCOMPARE(f->Edit7->text(), QStringLiteral("1"));
+        QCOMPARE(stored("strleft"), QStringLiteral("1"));
+        QCOMPARE(fx.scalar(QStringLiteral("select gsmc || '|' || dz from dycsb")).toString(), QStringLiteral("星光KTV|人民路1号"));
+        QCOMPARE(fx.count(QStringLiteral("dycsb")), 1);
+    }
+
+    void printInformationIntoEmptyTable()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("delete from dycsb"));
+        TFormqtcs* f = openScreen();
+        type(f->Edit1, QStringLiteral("A"));
+        type(f->Edit2, QStringLiteral("B"));
+        click(f, "printSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
+        QCOMPARE(fx.scalar(QStringLiteral("select gsmc || dz from dycsb")).toString(), QStringLiteral("AB"));
+    }
+
+    void failedSettingsWriteKeepsHeaderAndMargin()
+    {
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        fx.settings().IniFileName = fx.folder() + QStringLiteral("missing/karvex.ini");
+        type(f->Edit1, QStringLiteral("新名"));
+        type(f->Edit2, QStringLiteral("地址"));
+        type(f->Edit7, QStringLiteral("5"));
+        click(f, "printSave");
+        QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
+        QVERIFY(!fx.prompts.saw(QStringLiteral("数据保存成功！")));
+        QCOMPARE(fx.settings().strleft, QStringLiteral("20"));
+        QCOMPARE(fx.scalar(QStringLiteral("select gsmc from dycsb")).toString(), QStringLiteral("KTV欢迎您"));
+    }
+
+    void discountPasswordIsStoredAsHash()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("delete from test3"));
+        TFormqtcs* f = openScreen();
+        // An empty table gets the factory password, and nothing is shown of it.
+        QCOMPARE(fx.count(QStringLiteral("test3")), 1);
+        const QString seeded = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
+        QVERIFY(VerifyPassword(seeded, QStringLiteral("517")));
+        QVERIFY(f->Edit5->text().isEmpty());
+        QCOMPARE(f->Edit5->echoMode(), QLineEdit::Password);
+
+        click(f, "passwordSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
+
+        type(f->Edit5, QStringLiteral("9876"));
+        click(f, "passwordSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("密码设置成功！"));
+        QVERIFY(f->Edit5->text().isEmpty());
+        const QString stored = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
+        QVERIFY(!stored.contains(QStringLiteral("9876")));
+        QVERIFY(VerifyPassword(stored, QStringLiteral("9876")));
+        QVERIFY(!VerifyPassword(stored, QStringLiteral("517")));
+        QCOMPARE(fx.count(QStringLiteral("test3")), 1);
+    }
+
+    void stockModeNowAndAfterRestart()
+    {
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        QVERIFY(f->rb1->isChecked());
+        f->rb2->click();
+        click(f, "stockSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
+        QCOMPARE(StockOnCheckout, QStringLiteral("否"));
+        QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("否"));
+
+        StockOnCheckout = QStringLiteral("是");
+        LoadStockMode();  // what the next start reads
+        QCOMPARE(StockOnCheckout, QStringLiteral("否"));
+        CloseAllChildForms();
+        QApplication::processEvents();
+        f = openScreen();
+        QVERIFY(f->rb2->isChecked());
+
+        fx.exec(QStringLiteral("delete from ckglb"));
+        f->rb1->click();
+        click(f, "stockSave");
+        QCOMPARE(StockOnCheckout, QStringLiteral("是"));
+        QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("是"));
+    }
+
+    void iniSettings()
+    {
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        QVERIFY(!f->cbb2->isChecked());
+        QVERIFY(f->bcb1->isChecked());
+        QVERIFY(f->cbdy->isChecked());
+
+        f->cbb2->click();
+        QCOMPARE(stored("strfdxr"), QStringLiteral("Y"));
+        f->cbb2->click();
+        QCOMPARE(stored("strfdxr"), QStringLiteral("N"));
+
+        f->Edit43->clear();
+        click(f, "portSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("串口不能为空！"));
+        type(f->Edit43, QStringLiteral("COM3"));
+        click(f, "portSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("串口必须是数字！"));
+        QCOMPARE(stored("icom"), QStringLiteral("1"));
+        type(f->Edit43, QStringLiteral("3"));
+        click(f, "portSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
+        QCOMPARE(stored("icom"), QStringLiteral("3"));
+
+        f->Edit51->clear();
+        click(f, "advertSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
+        QCOMPARE(stored("strdxgg"), QString());
+
+        f->Edit8->clear();
+        click(f, "reminderSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功"));
+        QCOMPARE(f->Edit8->text(), QStringLiteral("10"));
+        type(f->Edit8, QStringLiteral("1x5"));
+        QCOMPARE(f->Edit8->text(), QStringLiteral("15"));
+        click(f, "reminderSave");
+        QCOMPARE(stored("strtssj"), QStringLiteral("15"));
+
+        f->bcb2->click();
+        QCOMPARE(stored("str_bxjsfs"), QStringLiteral("小时"));
+        f->bcb1->click();
+        click(f, "billingSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
+        QCOMPARE(stored("str_bxjsfs"), QStringLiteral("分钟"));
+
+        f->cbdy->click();
+        QCOMPARE(stored("ss_dy"), QStringLiteral("否"));
+    }
+
+    void hiddenSettings_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "每分钟价格不能为空！";
+        QTest::newRow("zero") << "0.00" << "每分钟价格不能为0！";
+        QTest::newRow("not a number") << "1.2.3" << "每分钟价格必须是数字！";
+        QTest::newRow("saved") << "0.5" << "保存成功！";
+    }
+    void hiddenSettings()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        QVERIFY(!f->Edit6->isVisible());
+        f->Edit6->setText(price);
+        click(f, "minuteSave");
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(stored("strfzje"), message == QStringLiteral("保存成功！") ? price : QStringLiteral("1"));
+    }
+};
+
+KARVEX_TEST(TestSettingsScreen)
+#include "test_settings_screen.moc"
