@@ -48,14 +48,11 @@ bool isGift(const Line& l)
     return l.xmmcbz.endsWith(kGiftTag);
 }
 
-struct Room {
-    QString fjmc, zdlsh, sgdh, fwy;
-    int guests = 0;
-};
+} // namespace
 
-Room readRoom(const QString& room)
+RoomOpening ReadRoomOpening(const QString& room)
 {
-    Room r;
+    RoomOpening r;
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
     q.bind(QStringLiteral("fjh"), room);
     if (q.first()) {
@@ -67,8 +64,6 @@ Room readRoom(const QString& room)
     }
     return r;
 }
-
-} // namespace
 
 bool RoomPreparedForCheckout(const QString& room)
 {
@@ -122,7 +117,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
     const Money amount = isGift(l) ? Money() : -l.price.times(qty);
     Transaction t;
     RememberReason(reason, QStringLiteral("T"));
-    const Room r = readRoom(room);
+    const RoomOpening r = ReadRoomOpening(room);
     BoundRow row(QVariantMap{
         {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.fjmc}, {QStringLiteral("zdlsh"), r.zdlsh},
         {QStringLiteral("sgdh"), r.sgdh}, {QStringLiteral("reallsh"), l.reallsh}, {QStringLiteral("rs"), r.guests},
@@ -178,7 +173,7 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
     Transaction t;
     if (replaceLines)
         Query(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh")).bind(QStringLiteral("fjh"), room).exec();
-    const Room r = readRoom(room);
+    const RoomOpening r = ReadRoomOpening(room);
     Query total(QStringLiteral("select sum(yfhdj*sl) as expr1001 from tcszb where tcmc= :tcmc"));
     total.bind(QStringLiteral("tcmc"), name);
     total.first();

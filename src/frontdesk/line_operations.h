@@ -5,6 +5,13 @@
 
 namespace lineops {
 
+// What a new line copies from its room's current opening.
+struct RoomOpening {
+    QString fjmc, zdlsh, sgdh, fwy;
+    int guests = 0;
+};
+RoomOpening ReadRoomOpening(const QString& room);
+
 // The room has been chosen at the cashier: its lines may not change.
 bool RoomPreparedForCheckout(const QString& room);
 

@@ -1,0 +1,21 @@
+// Prints made before a bill is settled: the pre-checkout statement and the kitchen ticket.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class BandedReport;
+
+// The statement form "预打印结算单" and the kitchen ticket "厨部报表", kept for the whole run.
+BandedReport& TFormgzsckbbtong2();
+BandedReport& Tscpzxhfm();
+
+// Fills the statement from the caller's query and shows its preview. With no row it shows
+// "没有您需要打印的数据！" and returns false.
+bool PrintStatement(const QString& sql, const QVariantMap& params, const QString& statusText);
+
+// The kitchen ticket of a room's unprinted kitchen lines (category "收银台"), or of one line;
+// the lines are marked printed after the preview. False when there was nothing to print.
+bool PrintRoomKitchenTicket(const QString& room);
+bool PrintLineKitchenTicket(qint64 lineIid);
