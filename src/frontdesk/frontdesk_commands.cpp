@@ -2,12 +2,7 @@
 #include "frontdesk/frontdesk_commands.h"
 
 #include "core/task_windows.h"
-#include "frontdesk/room_board.h"
 
 void RegisterFrontdeskCommands()
 {
-    RegisterCommand(QStringLiteral("s_ktgl"), [] {
-        CloseOtherForms();
-        OpenTaskWindow(Formftgl);
-    });
 }

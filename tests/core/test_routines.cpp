@@ -13,8 +13,6 @@
 #include "core/task_windows.h"
 #include "support/fixture.h"
 
-namespace {
-// A stand-in board, kept apart from the real one that the test executable also links.
 class TFormftgl : public QWidget {
     Q_OBJECT
 public:
@@ -24,9 +22,8 @@ public:
 class TFormOther : public QWidget {
     Q_OBJECT
 };
-QPointer<TFormftgl> Formftgl;
-QPointer<TFormOther> FormOther;
-} // namespace
+static QPointer<TFormftgl> Formftgl;
+static QPointer<TFormOther> FormOther;
 
 class TestRoutines : public QObject {
     Q_OBJECT

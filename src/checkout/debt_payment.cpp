@@ -1,0 +1,331 @@
+// Later payment of a debt bill, with the member-card checks, points, voucher and balance.
+#include "checkout/debt_payment.h"
+
+#include <vector>
+
+#include "core/dates.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/line_columns.h"
+#include "core/routines.h"
+#include "core/settings.h"
+#include "platform/password/password.h"
+
+namespace {
+
+const QString kConsumeFailure = QStringLiteral("消费失败，请核对一下数据后，再重新消费");
+const QString kDataFailure = QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+const QString kShortBalance = QStringLiteral("会员余额不足,请先充值！");
+const QString kLineOrder = QStringLiteral("dl collate gbk,iid");
+
+using laterpay::PaidHeader;
+using laterpay::Refused;
+
+PaidHeader headerFor(const DebtPayment& p, const SettledBillHeader& old, const QString& method, const QString& order)
+{
+    PaidHeader h;
+    h.firstLine = laterpay::FirstWorkLine(order);
+    h.fjh = p.roomNo;
+    h.fjmc = p.roomName;
+    h.reallsh = p.reallsh;
+    h.jzfs = method;
+    h.xsje = old.xsje;
+    h.yjjez = old.yjjez;
+    return h;
+}
+
+// Common and cash-and-voucher paths: the lines keep their amounts.
+void payPlain(const DebtPayment& p, const SettledBillHeader& old, const QString& method, Money y, Money invoice,
+              const QString& remark, LaterPaymentReceipt& r)
+{
+    const bool voucher = p.methodIndex == 10;
+    QVariantMap stamp{{QStringLiteral("jzfs"), method},
+                      {QStringLiteral("bz"), remark},
+                      {QStringLiteral("djrq"), Clock::today()},
+                      {QStringLiteral("reallsh"), p.reallsh}};
+    Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
+    Exec(QStringLiteral("update ftxhmxb set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
+    Exec(QStringLiteral("update ftqdbj set jzr= :jzr where reallsh= :reallsh"),
+         {{QStringLiteral("jzr"), CurLoginUser}, {QStringLiteral("reallsh"), p.reallsh}});
+
+    PaidHeader h = headerFor(p, old, method, kLineOrder);
+    const Money due = old.zkhje;
+    h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
+    h.khkh = h.firstLine.value(QStringLiteral("khkh")).toString();
+    h.btje = old.btje;
+    h.cbje = old.cbje;
+    h.qtje = old.qtje;
+    h.zjje = voucher ? y : Money();
+    h.sgsryhje = voucher ? Money() : y;
+    h.zkhje = voucher ? due : due - y;
+    h.fpje = invoice;
+    if (!voucher)
+        laterpay::SetCommonSplit(h, method);
+    r.lines = laterpay::WorkCopyLines(kLineOrder);
+    laterpay::ReplaceHeader(h);
+
+    laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
+    r.fields[QStringLiteral("QRLabel23")] = QStringLiteral("消费总金额");
+    r.fields[QStringLiteral("qzdlsh")] = voucher ? h.firstLine.value(QStringLiteral("zdlsh")).toString() : p.reallsh;
+    r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(due);
+    if (!y.isZero()) {
+        r.fields[QStringLiteral("qyfje")] = laterpay::MoneyText(y);
+        r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("优惠后总金额:");
+        r.fields[QStringLiteral("QRLabel22")] = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额：");
+        r.fields[QStringLiteral("qzl")] = laterpay::MoneyText(voucher ? due : due - y);
+    }
+}
+
+struct LineFlags {
+    qint64 iid;
+    double sl;
+    Money xsje;
+    Money zkhje;
+    QString xmmc;
+};
+
+// Card paths: the card rate on the lines again, points, voucher and, for a stored-value card, the balance.
+void payByCard(const DebtPayment& p, const SettledBillHeader& old, const PayingCard& card, const QString& method,
+               Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
+{
+    const bool stored = p.methodIndex == 7;
+    const QDate today = Clock::today();
+    Exec(QStringLiteral("update ftqdbj set khkh= :khkh,djrq= :djrq"),
+         {{QStringLiteral("khkh"), card.khkh}, {QStringLiteral("djrq"), today}});
+
+    std::vector<LineFlags> lines;
+    {
+        Query q(QStringLiteral("select iid,xmmc,sl,xsje,zkhje from ftqdbj order by iid"));
+        q.exec();
+        while (q.next())
+            lines.push_back({q.toInt64(QStringLiteral("iid")), q.dbl(QStringLiteral("sl")), q.money(QStringLiteral("xsje")),
+                             q.money(QStringLiteral("zkhje")), q.str(QStringLiteral("xmmc"))});
+    }
+    double points = 0;
+    for (const LineFlags& l : lines) {
+        Query f(QStringLiteral("select Sfcyyf,sfcyjf from sfxmb where xmmc= :xmmc"));
+        f.bind(QStringLiteral("xmmc"), l.xmmc);
+        if (!f.first())
+            continue;
+        if (f.flag(QStringLiteral("Sfcyyf")) && l.sl != 0)
+            Exec(QStringLiteral("update ftqdbj set zkd= :zkd,zkhje= :zkhje where iid= :iid"),
+                 {{QStringLiteral("zkd"), card.rate},
+                  {QStringLiteral("zkhje"), QVariant::fromValue(l.xsje.discounted(card.rate))},
+                  {QStringLiteral("iid"), l.iid}});
+        // Points come from the amount the bill was settled for, not from the new card-rate amount.
+        if (f.flag(QStringLiteral("sfcyjf")))
+            points += l.zkhje.toDouble() * card.pointsRate;
+    }
+
+    const Money charged = laterpay::WorkCopySum(QStringLiteral("zkhje")).rounded(2);
+    laterpay::CheckDiscount(y, charged, QStringLiteral("优惠金额"), true);
+    const Money amount = charged - y;
+    if (stored && card.balance < amount)
+        throw Refused{kShortBalance};
+
+    const QString order = stored ? QStringLiteral("xl collate gbk,iid") : kLineOrder;
+    PaidHeader h = headerFor(p, old, method, order);
+    r.lines = laterpay::WorkCopyLines(order);
+    // The header keeps the cashier who settled the bill as a debt; the lines get the current one.
+    h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
+
+    if (points > 0) {
+        Exec(QStringLiteral("insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"),
+             {{QStringLiteral("reallsh"), p.reallsh},
+              {QStringLiteral("khkh"), card.khkh},
+              {QStringLiteral("bcjf"), points},
+              {QStringLiteral("rq"), today},
+              {QStringLiteral("czy"), CurLoginUser}});
+        Exec(QStringLiteral("update fkb set kdhzjf=coalesce(kdhzjf,0)+ :tt where khkh= :khkh"),
+             {{QStringLiteral("tt"), points}, {QStringLiteral("khkh"), card.khkh}});
+    }
+    Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,jzr= :jzr,djrq= :djrq"),
+         {{QStringLiteral("jzfs"), method},
+          {QStringLiteral("bz"), remark},
+          {QStringLiteral("jzr"), CurLoginUser},
+          {QStringLiteral("djrq"), today}});
+
+    h.khkh = card.khkh;
+    h.zkd = card.rate;
+    h.zkhje = amount;
+    h.btje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("吧台"));
+    h.cbje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("收银台"));
+    h.qtje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("其它"));
+    h.sgsryhje = y;
+    h.fpje = invoice;
+
+    const QVariantMap bill{{QStringLiteral("reallsh"), p.reallsh}};
+    Exec(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"), bill);
+    Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftqdbj"), QString()));
+    laterpay::ReplaceHeader(h);
+
+    Money before;
+    Money after;
+    if (stored) {
+        before = Money::fromVariant(
+            Scalar(QStringLiteral("select ye from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card.khkh}}));
+        const int n = Exec(QStringLiteral("update fkb set ye=ye - :amount where khkh= :khkh and ye >= :amount"),
+                           {{QStringLiteral("amount"), QVariant::fromValue(amount)}, {QStringLiteral("khkh"), card.khkh}});
+        if (n == 0)
+            throw Refused{kShortBalance};
+        after = before - amount;
+    }
+    Query v(QStringLiteral(
+        "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
+        "values (:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"));
+    v.bind(QStringLiteral("t0"), p.reallsh)
+        .bind(QStringLiteral("t1"), card.khkh)
+        .bind(QStringLiteral("t2"), p.holderName.isEmpty() ? card.khmc : p.holderName)
+        .bind(QStringLiteral("t3"), amount)
+        .bind(QStringLiteral("t4"), after)
+        .bind(QStringLiteral("t5"), CurLoginUser)
+        .bind(QStringLiteral("t6"), Clock::now())
+        .bind(QStringLiteral("t7"), before)
+        .bind(QStringLiteral("t8"), Money())
+        .bind(QStringLiteral("t9"), QStringLiteral("  "))
+        .bind(QStringLiteral("t10"), BusinessDate.isValid() ? BusinessDate : today)
+        .bind(QStringLiteral("t11"), QStringLiteral("正常消费"))
+        .bindVariant(QStringLiteral("t12"), h.firstLine.value(QStringLiteral("sgdh")))
+        .bind(QStringLiteral("t13"), HasAppSettings() ? AppSettings().strfd : QString())
+        .bind(QStringLiteral("t14"), old.xsje)
+        .bind(QStringLiteral("t15"), card.rate)
+        .bind(QStringLiteral("t16"), card.kbz)
+        .exec();
+
+    r.memberCard = true;
+    laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
+    r.fields[QStringLiteral("qfykh")] =
+        card.khkh + QStringLiteral("卡类型:") + CardTypeText + QStringLiteral("折扣:") + CardDiscountText;
+    r.fields[QStringLiteral("qzdlsh")] = p.reallsh;
+    r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(amount);
+    r.fields[QStringLiteral("QRLabel25")] = stored ? QStringLiteral("原余额：") : QString();
+    r.fields[QStringLiteral("qyye")] = stored ? laterpay::MoneyText(before) : QString();
+    r.fields[QStringLiteral("qyy")] = stored ? QStringLiteral("现余额：") : QString();
+    r.fields[QStringLiteral("qxye")] = stored ? laterpay::MoneyText(after) : QString();
+    if (!y.isZero()) {
+        r.fields[QStringLiteral("qyfje")] = laterpay::MoneyText(y);
+        r.fields[QStringLiteral("QRLabel22")] = QStringLiteral("优惠金额：");
+        r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("优惠后总金额:");
+        r.fields[QStringLiteral("qzl")] = laterpay::MoneyText(amount);
+    }
+}
+
+LaterPaymentOutcome outcome(LaterPaymentOutcome::Status s, const QString& message)
+{
+    LaterPaymentOutcome o;
+    o.status = s;
+    o.message = message;
+    return o;
+}
+
+} // namespace
+
+QStringList DebtMethods()
+{
+    return {QStringLiteral("现金结帐"), QStringLiteral("欠款结帐"), QStringLiteral("银联卡结帐"),
+            QStringLiteral("转入客房帐单"), QStringLiteral("招待"), QStringLiteral("信用卡"),
+            QStringLiteral("支票"), QStringLiteral("储值卡结帐"), QStringLiteral("."),
+            QStringLiteral("赠卷"), QStringLiteral("现金+赠卷"), QStringLiteral("签单"),
+            QStringLiteral("非储值卡结帐")};
+}
+
+QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, PayingCard* card)
+{
+    Query c(QStringLiteral("select * from fkb where khkh= :khkh"));
+    c.bind(QStringLiteral("khkh"), cardNo);
+    if (cardNo.isEmpty() || !c.first())
+        return QStringLiteral("卡号不存在,不能消费！");
+    Query t(QStringLiteral("select * from fyklxb where klx= :klx"));
+    t.bind(QStringLiteral("klx"), c.str(QStringLiteral("klx")));
+    if (!t.first())
+        return QStringLiteral("此卡的会员类型不存在,不能消费！");
+    CardNeedsPassword = t.flag(QStringLiteral("sfymm")) ? QStringLiteral("是") : QStringLiteral("否");
+    if (CardNeedsPassword == QStringLiteral("是") && !VerifyPassword(c.str(QStringLiteral("mm")), password))
+        return QStringLiteral("卡号或密码不对！");
+    if (Scalar(QStringLiteral("select count(*) from gsb where khkh= :khkh and gsflag='Y'"),
+               {{QStringLiteral("khkh"), cardNo}}).toInt() > 0)
+        return QStringLiteral("此卡已挂失，不能消费！");
+    const QString kbz = c.str(QStringLiteral("kbz"));
+    if (storedValueMethod && kbz != QStringLiteral("是"))
+        return QStringLiteral("此卡不是储值卡！");
+    if (!storedValueMethod && kbz != QStringLiteral("否"))
+        return QStringLiteral("此卡不是非储值卡！");
+
+    card->khkh = c.str(QStringLiteral("khkh"));
+    card->khmc = c.str(QStringLiteral("khmc"));
+    card->klx = c.str(QStringLiteral("klx"));
+    card->kbz = kbz;
+    card->rate = t.isNull(QStringLiteral("zk")) ? 10 : t.dbl(QStringLiteral("zk"));
+    card->pointsRate = t.dbl(QStringLiteral("jfl")) / 100;
+    card->balance = c.money(QStringLiteral("ye"));
+    CardTypeText = card->klx;
+    CardDiscountText = FormatNumber(card->rate);
+    return {};
+}
+
+Money BillAmountAtRate(const QString& reallsh, double rate)
+{
+    Money sum;
+    Query q(QStringLiteral("select m.sl,m.xsje,m.zkhje,coalesce(s.Sfcyyf,0) as yf from ftxhmxb m "
+                           "left join sfxmb s on s.xmmc=m.xmmc where m.reallsh= :reallsh"));
+    q.bind(QStringLiteral("reallsh"), reallsh);
+    q.exec();
+    while (q.next())
+        sum += q.flag(QStringLiteral("yf")) ? q.money(QStringLiteral("xsje")).discounted(rate) : q.money(QStringLiteral("zkhje"));
+    return sum;
+}
+
+LaterPaymentOutcome PayDebt(const DebtPayment& p)
+{
+    const QStringList methods = DebtMethods();
+    if (p.methodIndex < 0 || p.methodIndex >= methods.size())
+        return outcome(LaterPaymentOutcome::Refused, QStringLiteral("请先选择结帐方式！"));
+    if (p.methodIndex == 1 || p.methodIndex == 11)
+        return outcome(LaterPaymentOutcome::Refused, QStringLiteral("不能选择这种结帐方式"));
+    if (p.methodIndex == 8)
+        return outcome(LaterPaymentOutcome::Refused, QStringLiteral("请您先选择结帐方式"));
+    const QString method = methods.at(p.methodIndex);
+    const bool voucher = p.methodIndex == 10;
+    const bool byCard = p.methodIndex == 7 || p.methodIndex == 12;
+    const QString caption = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额");
+
+    LaterPaymentOutcome out;
+    try {
+        const Money y = laterpay::AmountField(p.discountText, caption);
+        const Money invoice = p.invoice ? laterpay::AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
+        const auto old = ReadSettledBillHeader(p.reallsh);
+        if (!old || old->jzfs != QStringLiteral("欠款结帐") || old->sfybz != QStringLiteral("否"))
+            return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
+        laterpay::CheckDiscount(y, old->zkhje, caption, !voucher);
+        PayingCard card;
+        if (byCard) {
+            const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, p.methodIndex == 7, &card);
+            if (!refusal.isEmpty())
+                return outcome(LaterPaymentOutcome::Refused, refusal);
+        }
+
+        Transaction t;
+        laterpay::FillWorkCopy(p.reallsh);
+        if (Scalar(QStringLiteral("select count(*) from ftqdbj")).toInt() == 0)
+            throw Refused{QStringLiteral("没有欠款单！")};
+        const QString remark = LaterPaymentRemark(QStringLiteral("欠款结帐转"), old->djrq, method);
+        if (byCard)
+            payByCard(p, *old, card, method, y, invoice, remark, out.receipt);
+        else
+            payPlain(p, *old, method, y, invoice, remark, out.receipt);
+        EmptyLaterPaymentWorkCopy();
+        t.commit();
+        out.status = LaterPaymentOutcome::Paid;
+        return out;
+    } catch (const Refused& r) {
+        out = outcome(LaterPaymentOutcome::Refused, r.message);
+    } catch (const DbError&) {
+        out = outcome(LaterPaymentOutcome::Failed, voucher ? kDataFailure : kConsumeFailure);
+    }
+    // The work copy is empty outside a payment, also after a refused or failed one.
+    try {
+        EmptyLaterPaymentWorkCopy();
+    } catch (const DbError&) {
+    }
+    return out;
+}
