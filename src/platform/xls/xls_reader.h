@@ -1,0 +1,27 @@
+// Reading the first worksheet of an .xls workbook (Excel 97-2003 and Excel 5/95 files).
+//
+//   const XlsSheet sheet = ReadXlsFirstSheet(path);   // throws XlsError with a clear message
+//   for (int r = 1; r < sheet.rowCount(); ++r) name = sheet.text(r, 0);
+//
+// Every cell reads as text: numbers in their shortest form (12.5, 3), dates as "yyyy-MM-dd",
+// times as "HH:mm:ss", empty cells as "". Rows and columns count from 0.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/xls/xls_writer.h"
+
+class XlsSheet {
+public:
+    QString name;
+    QList<QStringList> rows;  // every row padded to columnCount()
+
+    int rowCount() const { return int(rows.size()); }
+    int columnCount() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }
+    // "" outside the sheet.
+    QString text(int row, int column) const;
+};
+
+XlsSheet ReadXlsFirstSheet(const QString& path);
