@@ -218,6 +218,8 @@ FolderChooser::FolderChooser(const QString& title, const QString& start, QWidget
     connect(newFolder, &QPushButton::clicked, this, &FolderChooser::newFolderClick);
     connect(ok, &QPushButton::clicked, this, &FolderChooser::okClick);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showFiles(); });
+    // The tree fills in the background: keep the chosen folder in view as its parents load.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { m_tree->scrollTo(m_tree->currentIndex()); });
     setFolder(QFileInfo(start).isDir() ? start : QDir::homePath());
 }
 

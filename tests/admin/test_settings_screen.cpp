@@ -349,6 +349,27 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(stored("strfzje"), message == QStringLiteral("保存成功！") ? price : QStringLiteral("1"));
     }
+
+    void hiddenHourThresholdsAndDeposit()
+    {
+        TestFixture fx;
+        TFormqtcs* f = openScreen();
+        QCOMPARE(f->Edit3->text(), QStringLiteral("45"));
+        QCOMPARE(f->Edit4->text(), QStringLiteral("30"));
+        f->Edit3->setText(QStringLiteral("40"));
+        click(f, "hourSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
+        QCOMPARE(fx.scalar(QStringLiteral("select dy45 || '/' || xy30 from xsb")).toString(), QStringLiteral("40/30"));
+
+        QVERIFY(f->ComboBox1->currentText().isEmpty());
+        click(f, "depositSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("是否启用先交押金不能为空！"));
+        QCOMPARE(stored("strqyyj"), QString());
+        f->ComboBox1->setCurrentIndex(0);
+        click(f, "depositSave");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
+        QCOMPARE(stored("strqyyj"), QStringLiteral("是"));
+    }
 };
 
 KARVEX_TEST(TestSettingsScreen)
