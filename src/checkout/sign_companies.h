@@ -1,0 +1,54 @@
+// "签单单位设置": the companies that may sign bills, and the checks of their rows.
+#pragma once
+
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVariantMap>
+#include <QWidget>
+
+// Stores a company row (iid 0 = a new row) after its checks and returns its iid. A refused row
+// throws PostCancelled after its message, if any, was shown; throws DbError.
+qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values);
+// Deletes a company unless it still has unpaid sign bills (then shows why and returns false).
+bool DeleteSignBillCompany(qint64 iid);
+
+class TFormqddw : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormqddw(QWidget* parent = nullptr);
+
+    QPushButton* spSkinButton1;  // 新增
+    QPushButton* spSkinButton2;  // 删除
+    QPushButton* spSkinButton3;  // 保存
+    QPushButton* spSkinButton4;  // 查询
+    QPushButton* spSkinButton5;  // 返回
+    QTableView* DBGrid1;
+    QStandardItemModel* tqddw;
+
+    enum Column { ColNumber, ColName, ColRate, ColRemark };
+
+public Q_SLOTS:
+    void FormShow();
+    void spSkinButton1Click();
+    void spSkinButton2Click();
+    void spSkinButton3Click();
+    void spSkinButton4Click();
+    void spSkinButton5Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void reload(qint64 currentIid = 0);
+    // Saves a row with pending changes; false when it was refused (its changes are discarded).
+    bool post(int row);
+    qint64 iidOf(int row) const;
+    int currentRow() const;
+    int m_dirtyRow = -1;
+    bool m_loading = false;
+};
+
+extern QPointer<TFormqddw> Formqddw;

@@ -1,0 +1,300 @@
+// The cashier screen: choosing rooms and giving them back, the timed-fee line, the checkout dialog's boxes.
+#include <QTest>
+
+#include "checkout/cashier.h"
+#include "checkout/cashier_screen.h"
+#include "checkout/checkout_dialog.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "test_cashier_seed.h"
+
+namespace {
+
+// A timed room A01 opened 136 minutes ago (2 hours covered by 100, 50 a further hour: fee 150),
+// a fixed-fee room B01 with its room-fee line, and a free room C01.
+void twoRooms(TestFixture& fx)
+{
+    seed::room(fx, {"A01", "小包A01", "占用", true, 100, 2, 50, 136, 200});
+    seed::room(fx, {"B01", "中包B01", "占用", false, 0, 0, 0, 30, 100});
+    seed::room(fx, {"C01", "大包C01", "空闲"});
+    seed::openLine(fx, "B01", "包厢费", 1, 300);
+    seed::openLine(fx, "A01", "啤酒", 6, 10);
+    seed::openLine(fx, "B01", "果盘", 1, 38);
+    seed::openLine(fx, "A01", "小吃", 2, 15);
+}
+
+void doubleClickRow(QTableView* grid, int row)
+{
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    QMetaObject::invokeMethod(grid, "doubleClicked", Q_ARG(QModelIndex, grid->model()->index(row, 0)));
+}
+
+} // namespace
+
+class TestCashier : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void twoRoomsChosenTogether()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员");
+        twoRooms(fx);
+        TFormsygl screen;
+        screen.FormShow();
+        QCOMPARE(screen.qdxcx->rowCount(), 2);  // C01 is free
+        QCOMPARE(fx.count("dxjzfjb", "fjmc='小包A01'"), 1);
+
+        screen.Edit1->setText("B01");
+        QTest::mouseClick(screen.spSkinButton5, Qt::LeftButton);
+        doubleClickRow(screen.DBGrid1, 0);  // A01, the last room waiting
+        QVERIFY(fx.prompts.entries.isEmpty());
+        QCOMPARE(fx.count("zbjzfjb"), 2);
+        QCOMPARE(fx.count("dxjzfjb"), 0);
+        QCOMPARE(fx.scalar("select fjh from zbjzfjb order by iid").toString(), QStringLiteral("B01"));
+
+        // Both rooms' lines and one fee line for the timed room.
+        QCOMPARE(fx.count("ftjzmxlsb"), 5);
+        QCOMPARE(fx.count("ftjzmxlsb", "xmmc='包厢费用'"), 1);
+        const qint64 maxOpen = fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
+        Query fee("select * from ftjzmxlsb where xmmc='包厢费用'");
+        QVERIFY(fee.exec().first());
+        QCOMPARE(fee.str("fjh"), QStringLiteral("A01"));
+        QCOMPARE(fee.str("fjmc"), QStringLiteral("小包A01"));
+        QVERIFY(fee.toInt64("iid") > maxOpen);
+        QCOMPARE(fee.money("xsje"), Money::fromYuan(150));
+        QCOMPARE(fee.money("zkhje"), Money::fromYuan(150));
+        QCOMPARE(fee.money("yfhdj"), Money::fromYuan(50));
+        QCOMPARE(fee.dbl("sl"), 2.0);
+        QCOMPARE(fee.dbl("zkd"), 10.0);
+        QCOMPARE(fee.str("bz"), QStringLiteral("2小时16分"));
+        QCOMPARE(fee.str("xhsj"), QStringLiteral("136"));
+        QCOMPARE(fee.str("zdlsh"), QStringLiteral("ZDA01"));
+        QCOMPARE(fee.str("reallsh"), QStringLiteral("ZDA01"));
+        QCOMPARE(fee.str("sgdh"), QStringLiteral("SGA01"));
+        QCOMPARE(fee.toInt("rs"), 4);
+        QCOMPARE(fee.str("czy"), QStringLiteral("收银员"));
+        QCOMPARE(fee.str("jzr"), QStringLiteral("收银员"));
+        QCOMPARE(fee.str("dw"), QStringLiteral("小时"));
+        QCOMPARE(fee.str("pyjsm"), QStringLiteral("bxfy"));
+        QCOMPARE(fee.str("dl"), QStringLiteral("其它"));
+        QCOMPARE(fee.str("xl"), QStringLiteral("包厢费用"));
+        QCOMPARE(fee.str("fwy"), QStringLiteral("小王"));
+        QCOMPARE(fee.dateTime("djsj"), Clock::now().addSecs(-136 * 60));
+        QCOMPARE(fee.dateTime("jzsj"), Clock::now());
+
+        // xh runs 1..5 by room number, then key.
+        Query order("select fjh,xh from ftjzmxlsb order by fjh,iid");
+        order.exec();
+        int expected = 0;
+        QStringList rooms;
+        while (order.next()) {
+            QCOMPARE(order.toInt("xh"), ++expected);
+            rooms << order.str("fjh");
+        }
+        QCOMPARE(rooms, (QStringList{"A01", "A01", "A01", "B01", "B01"}));
+        QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).format(2));
+    }
+
+    void choiceIsCheckedAgainInsideItsTransaction_data()
+    {
+        QTest::addColumn<QString>("sabotage");
+        QTest::newRow("settled elsewhere") << "update ftb set fjzt='空闲' where fjh='A01'";
+        QTest::newRow("chosen elsewhere") << "insert into zbjzfjb(fjh,fjmc) values('A01','小包A01')";
+    }
+    void choiceIsCheckedAgainInsideItsTransaction()
+    {
+        QFETCH(QString, sabotage);
+        TestFixture fx;
+        twoRooms(fx);
+        TFormsygl screen;
+        screen.FormShow();
+        fx.exec(sabotage);  // another window acts after the list was built
+        const int chosenBefore = fx.count("zbjzfjb");
+        doubleClickRow(screen.DBGrid1, 0);
+        QCOMPARE(fx.prompts.last(), CashierFailureText());
+        QCOMPARE(fx.count("zbjzfjb"), chosenBefore);
+        QCOMPARE(fx.count("ftjzmxlsb"), 0);
+    }
+
+    void givingBackRemovesExactlyThatRoom()
+    {
+        TestFixture fx;
+        twoRooms(fx);
+        QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
+        QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
+        TFormsygl screen;
+        screen.FormShow();
+        QCOMPARE(screen.qzb->rowCount(), 2);
+        doubleClickRow(screen.DBGrid2, 0);  // A01, chosen first
+        QCOMPARE(fx.count("ftjzmxlsb", "fjh='A01'"), 0);
+        QCOMPARE(fx.count("ftjzmxlsb", "fjh='B01'"), 2);
+        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftjzmxlsb order by iid)").toString(), QStringLiteral("4,5"));
+        QCOMPARE(fx.count("zbjzfjb"), 1);
+        QCOMPARE(fx.count("dxjzfjb", "fjh='A01' and fjmc='小包A01'"), 1);
+        QCOMPARE(fx.count("ftxhmxlsb"), 4);  // the open lines themselves are untouched
+        QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：338.00"));
+
+        // Chosen again: a fresh copy and a fresh fee.
+        QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
+        QCOMPARE(fx.count("ftjzmxlsb", "fjh='A01'"), 3);
+    }
+
+    void chosenRoomsStayAfterTheScreenCloses()
+    {
+        TestFixture fx;
+        twoRooms(fx);
+        {
+            TFormsygl screen;
+            screen.FormShow();
+            doubleClickRow(screen.DBGrid1, 0);
+        }
+        const int lines = fx.count("ftjzmxlsb");
+        TFormsygl again;
+        again.FormShow();
+        QCOMPARE(again.qzb->rowCount(), 1);
+        QCOMPARE(again.qdxcx->rowCount(), 1);
+        QVERIFY(again.qdxcx->rowOf("fjh", "A01") < 0);
+        QCOMPARE(fx.count("ftjzmxlsb"), lines);
+        QCOMPARE(again.qqd->rowCount(), lines);
+    }
+
+    void feeLineOnlyWhenDue_data()
+    {
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<int>("feeLines");
+        QTest::newRow("fixed-fee room") << false << 100.0 << 200 << false << 0;
+        QTest::newRow("base 0 within covered hours") << true << 0.0 << 60 << false << 0;
+        QTest::newRow("base 0 past covered hours") << true << 0.0 << 200 << false << 1;
+        QTest::newRow("reopened bill with its fee line") << true << 100.0 << 200 << true << 1;
+    }
+    void feeLineOnlyWhenDue()
+    {
+        QFETCH(bool, timed);
+        QFETCH(double, base);
+        QFETCH(int, minutes);
+        QFETCH(bool, reopened);
+        QFETCH(int, feeLines);
+        TestFixture fx;
+        seed::room(fx, {"A01", "A01", "占用", timed, base, 2, 50, minutes});
+        seed::openLine(fx, "A01", "啤酒", 1, 10);
+        if (reopened)
+            seed::openLine(fx, "A01", "包厢费用", 1, 80);
+        QVERIFY(ChooseRoomForCheckout("A01", "A01"));
+        QCOMPARE(fx.count("ftjzmxlsb", "xmmc='包厢费用'"), feeLines);
+        if (reopened)
+            QCOMPARE(seed::money(fx, "select xsje from ftjzmxlsb where xmmc='包厢费用'"), Money::fromYuan(80));
+    }
+
+    void toleranceThatIsNoNumberFailsTheChoice()
+    {
+        TestFixture fx;
+        seed::room(fx, {"A01", "A01", "占用", true, 100, 2, 50, 200});
+        seed::openLine(fx, "A01", "啤酒", 1, 10);
+        AppSettings().str_cgf = "abc";
+        TFormsygl screen;
+        screen.FormShow();
+        doubleClickRow(screen.DBGrid1, 0);
+        QCOMPARE(fx.prompts.last(), CashierFailureText());
+        QCOMPARE(fx.count("zbjzfjb"), 0);
+        QCOMPARE(fx.count("ftjzmxlsb"), 0);
+        QCOMPARE(fx.count("dxjzfjb"), 1);
+    }
+
+    void choosingByNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "请输入餐台号！";
+        QTest::newRow("free room") << "C01" << "没有找到此餐台的消费记录！";
+        QTest::newRow("already chosen") << "B01" << "没有找到此餐台的消费记录！";
+        QTest::newRow("unknown") << "Z99" << "没有找到此餐台的消费记录！";
+    }
+    void choosingByNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestFixture fx;
+        twoRooms(fx);
+        QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
+        TFormsygl screen;
+        screen.FormShow();
+        screen.Edit1->setText(typed);
+        QTest::keyClick(screen.Edit1, Qt::Key_Return);
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(fx.count("zbjzfjb"), 1);
+    }
+
+    void checkoutHandsTheBoxesAndPausesTheReminder()
+    {
+        TestFixture fx;
+        twoRooms(fx);
+        int pauses = 0;
+        bool pausedDuring = false;
+        SetReminderPauseHandler([&](bool paused) { pauses += paused ? 1 : 0; pausedDuring = paused; });
+        AppSettings().strtsp = "1";
+        TFormsygl screen;
+        screen.FormShow();
+        doubleClickRow(screen.DBGrid1, 1);  // B01 first
+        doubleClickRow(screen.DBGrid1, 0);
+        QString seen;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* q = qobject_cast<TFormqrjz*>(d);
+            if (!q)
+                return int(QDialog::Rejected);
+            seen = QStringList{q->Edit4->text(), q->Edit6->text(), q->Edit5->text(), q->Edit16->text(),
+                               q->Edit1->text(), q->Edit2->text(), AppSettings().strtsp,
+                               pausedDuring ? "paused" : "running"}.join('|');
+            return int(QDialog::Rejected);
+        });
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(screen.DBGrid3, Qt::Key_F7);
+        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);  // no dialog handler left: rejected
+        QCOMPARE(seen, QStringLiteral("中包B01|B01|578.00|300|||0|paused"));
+        QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
+        QVERIFY(!pausedDuring);
+        QCOMPARE(pauses, 2);
+        SetReminderPauseHandler({});
+    }
+
+    void checkoutWithoutLinesDoesNothing()
+    {
+        TestFixture fx;
+        AppSettings().strtsp = "1";
+        TFormsygl screen;
+        screen.FormShow();
+        bool opened = false;
+        fx.prompts.onDialog([&](QDialog*) { opened = true; return int(QDialog::Rejected); });
+        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QVERIFY(!opened);
+        QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
+        QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：0.00"));
+    }
+
+    void quantityColumnTitle_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("minutes") << "分钟" << "数量/分钟";
+        QTest::newRow("hours") << "小时" << "数量/小时";
+    }
+    void quantityColumnTitle()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, title);
+        TestFixture fx;
+        AppSettings().str_bxjsfs = unit;
+        TFormsygl screen;
+        screen.FormShow();
+        QCOMPARE(screen.qqd->headerData(3, Qt::Horizontal).toString(), title);
+    }
+};
+
+KARVEX_TEST(TestCashier)
+#include "test_cashier.moc"
