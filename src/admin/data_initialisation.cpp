@@ -29,10 +29,11 @@ QPointer<TFormcsh> Formcsh;
 
 namespace {
 
-// Freeing or removing rooms takes their open lines and the cashier's work rows with them, so that
-// no room later shows an earlier guest's lines.
+// Freeing or removing rooms takes their open lines, the packages sold to their openings and the
+// cashier's work rows with them, so that no room later shows an earlier guest's lines.
 const char* const kOpenLines[] = {
     "delete from ftxhmxlsb",
+    "delete from tcxsb",
     "delete from ftjzmxlsb",
     "delete from ftxhmxlsb2",
     "delete from dxjzfjb",
