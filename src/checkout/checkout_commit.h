@@ -61,18 +61,22 @@ struct SettledBill {
     QString roomNo, roomName;   // header fjh, fjmc
     QString sgdh;               // manual order number of the first line
     QString salesman;           // czy of the first line
+    QString waiter;             // fwy of the first line
     int guests = 0;             // rs
     QDateTime openedAt;         // djsj of the first line: the opening time
     QDateTime settledAt;        // jzsj
     QString cashier;            // jzr
     Money total;                // xsje (T)
     double rate = 10;           // header zkd
+    Money sum;                  // S: the lines' zkhje after the path's rate
     Money settled;              // header zkhje
     Money discount;             // Y
     Money deposit;              // yjjez
     Money received;             // Edit1 as given
     Money change;               // Edit1 − T + Y when received was given
     bool hasReceived = false;
+    bool manualDiscount = false;
+    QString companyText;        // method 11: the company item chosen
     QString cardNo;             // card paths
     QString holderName;
     QString cardType;           // klx
