@@ -2,7 +2,12 @@
 #include "frontdesk/frontdesk_commands.h"
 
 #include "core/task_windows.h"
+#include "frontdesk/room_board.h"
 
 void RegisterFrontdeskCommands()
 {
+    RegisterCommand(QStringLiteral("s_ktgl"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formftgl);
+    });
 }

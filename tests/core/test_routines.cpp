@@ -13,6 +13,8 @@
 #include "core/task_windows.h"
 #include "support/fixture.h"
 
+namespace {
+// A stand-in board, kept apart from the real one that the test executable also links.
 class TFormftgl : public QWidget {
     Q_OBJECT
 public:
@@ -22,8 +24,9 @@ public:
 class TFormOther : public QWidget {
     Q_OBJECT
 };
-static QPointer<TFormftgl> Formftgl;
-static QPointer<TFormOther> FormOther;
+QPointer<TFormftgl> Formftgl;
+QPointer<TFormOther> FormOther;
+} // namespace
 
 class TestRoutines : public QObject {
     Q_OBJECT

@@ -1,0 +1,43 @@
+// The open consumption lines of a room: the checkout lock, totals, adding, deleting, changing.
+#pragma once
+
+#include <QString>
+
+#include "core/money.h"
+
+// The room has a row in zbjzfjb: its lines are frozen until the cashier gives it back.
+bool IsPreparedForCheckout(const QString& fjh);
+// Throws FrontdeskRefusal("此餐台已准备结帐了，不能修改消费数据！") for a room chosen for checkout.
+void RequireNotPrepared(const QString& fjh);
+// Sum of xsje of the room's lines (shown as the total of consumption entry).
+Money RoomTotal(const QString& fjh);
+// Sum of zkhje of the room's lines (the goods amount of the board's notice).
+Money RoomGoodsAmount(const QString& fjh);
+// xh := 1, 2, 3 ... in iid order.
+void RenumberRoom(const QString& fjh);
+// quantity × price rounded half to even to a ten-thousandth.
+Money LineAmount(double quantity, Money price);
+
+// Adds a line of the charge item (sfxmb.iid) to an occupied room; returns the line's iid.
+qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 itemIid, double quantity);
+// Deletes a line and renumbers its room.
+void DeleteConsumptionLine(qint64 iid);
+// New quantity (not 0); a give-away line stays at amount 0.
+void ChangeLineQuantity(qint64 iid, double quantity);
+// New unit price (not 0), zkdj kept; a give-away line stays at amount 0.
+void ChangeLinePrice(qint64 iid, Money price);
+// Sets or clears the 选择打印 mark.
+void SetLinePrintMark(qint64 iid, bool selected);
+
+bool IsReturnLine(const QString& xmmcbz);
+bool IsGiveAwayLine(const QString& xmmcbz);
+// What may still be returned of a line: its quantity less what returns of the same item and price
+// in the room already took back; 0 for return and give-away lines.
+double ReturnableQuantity(qint64 iid);
+// The checks before a line is returned; throws FrontdeskRefusal.
+void RequireReturnable(qint64 iid);
+// The checks before a line is given away; throws FrontdeskRefusal.
+void RequireGivable(qint64 iid);
+
+// Marks every line of the room as not yet printed for the kitchen.
+void ResetKitchenMarks(const QString& fjh);

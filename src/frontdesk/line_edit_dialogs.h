@@ -1,0 +1,31 @@
+// The small dialogs of a new quantity "修改数量" and a new unit price "修改单价".
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// Filled and read by the opener; 确定 accepts, 取肖 rejects.
+class LineValueDialog : public QDialog {
+    Q_OBJECT
+public:
+    LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent);
+    QLineEdit* Edit1;  // 项目名称
+    QLineEdit* Edit2;  // the old value
+    QLineEdit* Edit3;  // the new value
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+};
+
+class TFormxgsl : public LineValueDialog {
+    Q_OBJECT
+public:
+    explicit TFormxgsl(QWidget* parent = nullptr);
+};
+
+class TFormxgdj : public LineValueDialog {
+    Q_OBJECT
+public:
+    explicit TFormxgdj(QWidget* parent = nullptr);
+};
