@@ -122,7 +122,9 @@ bool BoundGridModel::setData(const QModelIndex& index, const QVariant& value, in
         m_rows[row].insert(key, on ? 1 : 0);
         m_changed.insert(key, on ? 1 : 0);
         const QVariantMap before = m_rows.at(row);
-        if (!post())
+        bool posted = false;
+        Guarded([&] { posted = post(); });
+        if (!posted)
             return false;
         if (afterFlip)
             afterFlip(before, key, on);

@@ -1,8 +1,13 @@
 // The main-window commands that open this folder's screens.
 #include "catalogue/catalogue_commands.h"
 
+#include "catalogue/item_list.h"
+#include "catalogue/item_operations.h"
+#include "catalogue/item_query.h"
+#include "catalogue/item_setup_grid.h"
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
+#include "core/data_module.h"
 #include "core/task_windows.h"
 
 void OpenRoomSetupGrid()
@@ -13,12 +18,23 @@ void OpenRoomSetupGrid()
 
 void OpenItemSetupGrid()
 {
+    CloseOtherForms();
+    OpenTaskWindow(Formsfxm);
 }
 
 void RegisterCatalogueCommands()
 {
+    dbhouse().tsfxm.setRule(tsfxmBeforePost);
     RegisterCommand(QStringLiteral("s_ctsz"), [] {
         CloseOtherForms();
         OpenTaskWindow(Formftszr);
+    });
+    RegisterCommand(QStringLiteral("s_sfxmsz"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formsfxmr);
+    });
+    RegisterCommand(QStringLiteral("s_sfxmcx"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formxmcx);
     });
 }

@@ -7,3 +7,9 @@ void ExportListGrid(QTableView* grid)
 {
     Q_UNUSED(grid);
 }
+
+void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
+{
+    Q_UNUSED(panel);
+    Q_UNUSED(parent);
+}

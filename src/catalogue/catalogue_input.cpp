@@ -5,7 +5,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
@@ -166,6 +170,37 @@ QString RoomNamePart(const QString& label)
     return blank < 0 ? label : label.mid(blank + 1);
 }
 
+// ---- one-line question ----
+
+TextPromptDialog::TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(prompt, this));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    if (masked)
+        Edit1->setEchoMode(QLineEdit::Password);
+    layout->addWidget(Edit1);
+    auto* bar = new QHBoxLayout();
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    bar->addWidget(ok);
+    bar->addWidget(cancel);
+    layout->addLayout(bar);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TextPromptDialog::ask(const QString& title, const QString& prompt, bool masked, QWidget* parent)
+{
+    TextPromptDialog d(title, prompt, masked, parent);
+    return RunModal(&d) == QDialog::Accepted ? d.Edit1->text() : QString();
+}
+
 // ---- list model and view ----
 
 void CatalogueListModel::setFlagColumns(const QStringList& names)
@@ -233,4 +268,22 @@ void CatalogueListView::wheelEvent(QWheelEvent* e)
     const int row = qBound(0, (cur.isValid() ? cur.row() : 0) + step, model()->rowCount() - 1);
     setCurrentIndex(model()->index(row, cur.isValid() ? cur.column() : 0));
     e->accept();
+}
+
+void RenumberRows(const QString& table)
+{
+    Transaction t;
+    Query rows(QStringLiteral("select iid from %1 order by iid").arg(table));
+    rows.exec();
+    QList<qint64> ids;
+    while (rows.next())
+        ids << rows.toInt64(QStringLiteral("iid"));
+    Query up(QStringLiteral("update %1 set xh= :xh where iid= :iid").arg(table));
+    int n = 0;
+    for (qint64 iid : ids) {
+        up.bind(QStringLiteral("xh"), ++n);
+        up.bind(QStringLiteral("iid"), iid);
+        up.exec();
+    }
+    t.commit();
 }

@@ -1,6 +1,7 @@
 // Reading the catalogue screens' entries: numbers, amounts, text lengths, list grids.
 #pragma once
 
+#include <QDialog>
 #include <QSqlQueryModel>
 #include <QString>
 #include <QTableView>
@@ -33,8 +34,21 @@ void AcceptDigitsOnly(QLineEdit* edit, bool allowDot);
 // Enter in `from` moves the focus to `to`.
 void EnterMovesTo(QWidget* from, QWidget* to);
 
+// xh of every row 1, 2, 3 ... in iid order, in one transaction.
+void RenumberRows(const QString& table);
+
 // The part of a room label after its first blank; the whole label when it has none.
 QString RoomNamePart(const QString& label);
+
+// A one-line question (title, prompt, masked or not); the typed text in Edit1.
+class TextPromptDialog : public QDialog {
+    Q_OBJECT
+public:
+    TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent = nullptr);
+    QLineEdit* Edit1;
+    // The typed text, or empty when cancelled.
+    static QString ask(const QString& title, const QString& prompt, bool masked, QWidget* parent = nullptr);
+};
 
 // A read-only list model: money "0.00", yes/no columns as check boxes.
 class CatalogueListModel : public DisplayModel {

@@ -40,29 +40,7 @@ QStringList roomTypes()
     return list;
 }
 
-void renumber(const QString& table)
-{
-    Transaction t;
-    Query rows(QStringLiteral("select iid from %1 order by iid").arg(table));
-    rows.exec();
-    QList<qint64> ids;
-    while (rows.next())
-        ids << rows.toInt64(QStringLiteral("iid"));
-    Query up(QStringLiteral("update %1 set xh= :xh where iid= :iid").arg(table));
-    int n = 0;
-    for (qint64 iid : ids) {
-        up.bind(QStringLiteral("xh"), ++n);
-        up.bind(QStringLiteral("iid"), iid);
-        up.exec();
-    }
-    t.commit();
-}
 } // namespace
-
-void RenumberRows(const QString& table)
-{
-    renumber(table);
-}
 
 TFormftsz::TFormftsz(QWidget* parent) : QWidget(parent)
 {
@@ -179,7 +157,7 @@ void TFormftsz::DeleteClick()
         return;
     if (!m_model->value(row, QStringLiteral("iid")).isNull())
         dbhouse().tftsz.remove(m_model->iidAt(row));
-    renumber(QStringLiteral("ftb"));
+    RenumberRows(QStringLiteral("ftb"));
     m_model->reload();
 }
 

@@ -11,37 +11,9 @@
 #include "core/globals.h"
 #include "core/task_windows.h"
 #include "support/fixture.h"
+#include "catalogue_test_support.h"
 
 namespace {
-void click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QPushButton*>(QLatin1String(name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void type(QWidget* w, const char* name, const QString& text)
-{
-    auto* e = w->findChild<QLineEdit*>(QLatin1String(name));
-    QVERIFY2(e, name);
-    e->clear();
-    // The test keyboard types only ASCII; Chinese text arrives as an input method would put it.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(e, text);
-    else
-        e->insert(text);
-}
-
-void choose(QWidget* w, const char* name, const QString& text)
-{
-    auto* b = w->findChild<QComboBox*>(QLatin1String(name));
-    QVERIFY2(b, name);
-    SelectText(b, text);
-}
-
 void seedTypes(TestFixture& fx)
 {
     fx.exec("insert into ftlxb(ftlx) values('大包'),('小包')");

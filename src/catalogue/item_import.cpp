@@ -1,0 +1,163 @@
+// "导入收费项目信息": charge items loaded from the first worksheet of an .xls file.
+#include "catalogue/item_import.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "catalogue/catalogue_input.h"
+#include "catalogue/item_operations.h"
+#include "core/db.h"
+#include "core/pinyin.h"
+#include "core/prompts.h"
+#include "core/settings.h"
+
+namespace {
+QString cell(const QStringList& row, int column)
+{
+    return column < row.size() ? row.at(column).trimmed() : QString();
+}
+
+// A spreadsheet's logical TRUE arrives as the number 1 through the worksheet reader.
+bool yes(const QString& text)
+{
+    return text.toUpper() == QStringLiteral("TRUE") || text == QStringLiteral("1");
+}
+
+// An empty price counts as 0; any other text must be a number.
+bool price(const QString& text, Money* value)
+{
+    if (text.isEmpty()) {
+        *value = Money();
+        return true;
+    }
+    const auto m = Money::parse(text);
+    if (!m || text.contains(QLatin1Char(',')))
+        return false;
+    *value = *m;
+    return true;
+}
+
+void importRow(const ItemValues& v)
+{
+    Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc  "), {{QStringLiteral("xmmc"), v.xmmc}});
+    InsertItemRow(v);
+    if (!v.xl.isEmpty()
+        && Scalar(QStringLiteral("select count(*) as expr1001 from xlb where xllx= :xllx "), {{QStringLiteral("xllx"), v.xl}}).toInt() == 0) {
+        RequireFits(QStringLiteral("xlb"), QStringLiteral("xllx"), v.xl, QStringLiteral("小类"));
+        Exec(QStringLiteral("insert into xlb(xllx) values(:xllx)"), {{QStringLiteral("xllx"), v.xl}});
+    }
+    // The stock row always takes the initials, whatever the code column holds.
+    if (v.sfcykc)
+        UpsertStockRow(v.xmmc, v.xl, GetPyHead(v.xmmc), v.dw, v.cbdj);
+}
+} // namespace
+
+ItemImportResult ImportItemRows(const QList<QStringList>& rows, const std::function<void(int)>& progress)
+{
+    ItemImportResult result;
+    int current = 0;
+    try {
+        Transaction t;
+        for (int r = 1; r < rows.size(); ++r) {
+            current = r + 1;
+            if (progress)
+                progress(current);
+            const QStringList& row = rows.at(r);
+            ItemValues v;
+            v.xmmc = cell(row, 0);
+            v.dl = cell(row, 1);
+            if (v.xmmc.isEmpty() || v.dl.isEmpty())
+                continue;
+            v.xl = cell(row, 2);
+            v.dw = cell(row, 3);
+            if (!price(cell(row, 4), &v.cbdj)) {
+                result.rejected << QStringLiteral("第%1行（%2）：成本价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 4));
+                continue;
+            }
+            if (!price(cell(row, 5), &v.yhhdj)) {
+                result.rejected << QStringLiteral("第%1行（%2）：销售价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 5));
+                continue;
+            }
+            v.sfcykc = yes(cell(row, 6));
+            v.sfcyjf = yes(cell(row, 7));
+            v.sfcyyf = yes(cell(row, 8));
+            v.sftc = cell(row, 9);
+            v.pyjsm = cell(row, 10);
+            if (v.pyjsm.isEmpty())
+                v.pyjsm = GetPyHead(v.xmmc).toLower();
+            importRow(v);
+            ++result.imported;
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        result.ok = false;
+        result.imported = 0;
+        result.message = QStringLiteral("第%1行导入失败，没有导入任何项目：%2").arg(current).arg(e.text());
+        return result;
+    }
+    result.ok = true;
+    result.message = QStringLiteral("导入成功！");
+    if (!result.rejected.isEmpty())
+        result.message += QStringLiteral("\n以下行没有导入：\n") + result.rejected.join(QLatin1Char('\n'));
+    return result;
+}
+
+// ---- dialog ----
+
+TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Formdyzl"));
+    setWindowTitle(QStringLiteral("导入收费项目信息"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("<a href=\"#\">收费项目格式</a>"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+    auto* bar = new QHBoxLayout();
+    auto* run = new QPushButton(QStringLiteral("导入收费项目"), this);
+    run->setObjectName(QStringLiteral("spSkinButton1"));
+    auto* back = new QPushButton(QStringLiteral("返回"), this);
+    back->setObjectName(QStringLiteral("spSkinButton2"));
+    bar->addWidget(run);
+    bar->addWidget(back);
+    layout->addLayout(bar);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    layout->addWidget(ProgressBar1);
+    connect(Label1, &QLabel::linkActivated, this, &TFormdyzl::Label1Click);
+    connect(run, &QPushButton::clicked, this, &TFormdyzl::spSkinButton1Click);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormdyzl::Label1Click()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("导入格式"))));
+}
+
+void TFormdyzl::spSkinButton1Click()
+{
+    if (!AskYesNo(QStringLiteral("您确定要导入收费项目信息吗")))
+        return;
+    QFileDialog files(this, QStringLiteral("导入收费项目信息"), ProgramFolder(), QStringLiteral("excel(*.xls)"));
+    files.setObjectName(QStringLiteral("OpenDialog1"));
+    files.setFileMode(QFileDialog::ExistingFile);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    if (RunModal(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return;
+    const ItemImportResult r = ImportItemFile(files.selectedFiles().first(), [this](int row, int count) {
+        ProgressBar1->setMaximum(count);
+        ProgressBar1->setValue(row);
+    });
+    ProgressBar1->setValue(0);
+    if (r.ok)
+        InfoBox(r.message);
+    else
+        ErrorBox(r.message);
+}

@@ -1,0 +1,203 @@
+// Charge items and their stock rows: the writes shared by the item screens, the import and the grid.
+#include "catalogue/item_operations.h"
+
+#include "catalogue/catalogue_input.h"
+#include "core/data_module.h"
+#include "core/db.h"
+#include "core/pinyin.h"
+#include "core/prompts.h"
+#include "platform/password/password.h"
+
+void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj)
+{
+    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("dw"), dw, QStringLiteral("单位"));
+    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("cplb"), cplb, QStringLiteral("小类"));
+    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("pyjsm"), pyjsm, QStringLiteral("拼音检索码"));
+    Query count(QStringLiteral("select count(*) as expr1001 from cpkcb where xmmc= :xmmc"));
+    count.bind(QStringLiteral("xmmc"), xmmc);
+    count.exec();
+    const bool exists = count.next() && count.toInt(QStringLiteral("expr1001")) > 0;
+    if (exists) {
+        Query q(QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc "));
+        q.bind(QStringLiteral("dj"), dj);
+        q.bind(QStringLiteral("dw"), dw);
+        q.bind(QStringLiteral("cplb"), cplb);
+        q.bind(QStringLiteral("pyjsm"), pyjsm);
+        q.bind(QStringLiteral("xmmc"), xmmc);
+        q.exec();
+    } else {
+        Query q(QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
+        q.bind(QStringLiteral("cplb"), cplb);
+        q.bind(QStringLiteral("xmmc"), xmmc);
+        q.bind(QStringLiteral("pyjsm"), pyjsm);
+        q.bind(QStringLiteral("dw"), dw);
+        q.bind(QStringLiteral("dj"), dj);
+        q.bind(QStringLiteral("kcsl"), 0.0);
+        q.bind(QStringLiteral("kcje"), 0);
+        q.exec();
+    }
+}
+
+namespace {
+void requireItemFits(const ItemValues& v)
+{
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("xmmc"), v.xmmc, QStringLiteral("项目名称"));
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("dw"), v.dw, QStringLiteral("单位"));
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("pyjsm"), v.pyjsm, QStringLiteral("拼音助记符/编码"));
+}
+
+void bindItem(Query& q, const ItemValues& v)
+{
+    q.bind(QStringLiteral("xh"), 1);
+    q.bind(QStringLiteral("xmmc"), v.xmmc);
+    q.bind(QStringLiteral("dl"), v.dl);
+    q.bind(QStringLiteral("xl"), v.xl);
+    q.bind(QStringLiteral("dw"), v.dw);
+    q.bind(QStringLiteral("cbdj"), v.cbdj);
+    q.bind(QStringLiteral("yhhdj"), v.yhhdj);
+    q.bind(QStringLiteral("sfcykc"), v.sfcykc);
+    q.bind(QStringLiteral("sfcyjf"), v.sfcyjf);
+    q.bind(QStringLiteral("sfcyyf"), v.sfcyyf);
+    q.bind(QStringLiteral("pyjsm"), v.pyjsm);
+    q.bind(QStringLiteral("ygtc"), v.ygtc);
+    q.bind(QStringLiteral("sftc"), v.sftc);
+}
+} // namespace
+
+void InsertItemRow(const ItemValues& v)
+{
+    requireItemFits(v);
+    Query q(QStringLiteral("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Pyjsm,Ygtc,sftc) "
+                           "values(:xh,:xmmc,:dl,:xl,:dw,:cbdj,:yhhdj,:sfcykc,:sfcyjf,:sfcyyf,:pyjsm,:ygtc,:sftc)"));
+    bindItem(q, v);
+    q.exec();
+}
+
+void InsertItem(const ItemValues& v)
+{
+    Transaction t;
+    InsertItemRow(v);
+    if (v.sfcykc)
+        UpsertStockRow(v.xmmc, v.xl, v.pyjsm, v.dw, v.cbdj);
+    t.commit();
+}
+
+void UpdateItem(const ItemValues& v)
+{
+    requireItemFits(v);
+    Transaction t;
+    Query q(QStringLiteral("update  sfxmb set xh= :xh,dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,Sfcykc= :sfcykc,"
+                           "sfcyjf= :sfcyjf,Sfcyyf= :sfcyyf,Ygtc= :ygtc,pyjsm= :pyjsm  ,sftc= :sftc where xmmc= :xmmc"));
+    bindItem(q, v);
+    q.exec();
+    if (v.sfcykc)
+        UpsertStockRow(v.xmmc, v.xl, v.pyjsm, v.dw, v.cbdj);
+    t.commit();
+}
+
+void DeleteItemByName(const QString& xmmc)
+{
+    Transaction t;
+    Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), xmmc}});
+    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), xmmc}});
+    t.commit();
+}
+
+bool DeleteItemRow(qint64 iid, const QString& xmmc)
+{
+    try {
+        Transaction t;
+        Exec(QStringLiteral("delete from sfxmb where iid= :iid"), {{QStringLiteral("iid"), iid}});
+        Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc"), {{QStringLiteral("xmmc"), xmmc}});
+        t.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool IsAdminPassword(const QString& typed)
+{
+    Query q(QStringLiteral("select * from userk where dm=:tj1 "));
+    q.bind(QStringLiteral("tj1"), QStringLiteral("admin"));
+    q.exec();
+    return q.next() && VerifyPassword(q.str(QStringLiteral("pd")), typed);
+}
+
+void DeleteAllItems()
+{
+    Transaction t;
+    Exec(QStringLiteral("delete from sfxmb   "));
+    Exec(QStringLiteral("delete from cpkcb  "));
+    t.commit();
+}
+
+QString GridQuickCode(const QString& xmmc)
+{
+    return THzSpell::PyHeadOf(xmmc.trimmed()).toUpper();
+}
+
+namespace {
+void keepStockRow(const BoundRow& row, const QString& pyjsm)
+{
+    if (row.value(QStringLiteral("sfcykc")).toInt() == 0)
+        return;
+    UpsertStockRow(row.str(QStringLiteral("xmmc")), row.str(QStringLiteral("xl")), pyjsm, row.str(QStringLiteral("dw")),
+                   Money::fromVariant(row.value(QStringLiteral("cbdj"))));
+}
+
+[[noreturn]] void refuse(const QString& message = {})
+{
+    if (!message.isEmpty())
+        InfoBox(message);
+    throw PostCancelled();
+}
+} // namespace
+
+void tsfxmBeforePost(BoundRow& row)
+{
+    for (const char* required : {"xmmc", "dl", "xl", "dw"})
+        if (row.isNull(QLatin1String(required)))
+            refuse();
+    if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
+               {{QStringLiteral("xmmc"), row.value(QStringLiteral("xmmc"))}}).toInt() > 0)
+        refuse(QStringLiteral("项目名称相同不能保存！"));
+    for (const char* amount : {"cbdj", "yhhdj", "ygtc"})
+        if (row.isNull(QLatin1String(amount)))
+            row.set(QLatin1String(amount), 0);
+    row.set(QStringLiteral("xh"), Scalar(QStringLiteral("select max(xh) as expr1001 from sfxmb ")).toInt() + 1);
+    const QString code = GridQuickCode(row.str(QStringLiteral("xmmc")));
+    row.set(QStringLiteral("pyjsm"), code);
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("xmmc"), row.str(QStringLiteral("xmmc")), QStringLiteral("项目名称"));
+    keepStockRow(row, code);
+}
+
+void tsfxmPostEdit(qint64 iid, const QVariantMap& values, const QVariantMap& changed)
+{
+    BoundRow row(values);
+    const QString code = GridQuickCode(row.str(QStringLiteral("xmmc")));
+    keepStockRow(row, code);
+    QVariantMap update = changed;
+    update.insert(QStringLiteral("pyjsm"), code);
+    dbhouse().tsfxm.update(iid, update);
+}
+
+QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,
+                      const QString& xl, QVariantMap* params)
+{
+    QString sql = select + QStringLiteral(" from sfxmb where xmmc like :xmmc ");
+    params->insert(QStringLiteral("xmmc"), name + QLatin1Char('%'));
+    if (!code.isEmpty()) {
+        sql += QStringLiteral(" and pyjsm= :pyjsm ");
+        params->insert(QStringLiteral("pyjsm"), code);
+    }
+    if (!dl.isEmpty()) {
+        sql += QStringLiteral(" and dl= :dl ");
+        params->insert(QStringLiteral("dl"), dl);
+    }
+    if (!xl.isEmpty()) {
+        sql += QStringLiteral(" and xl= :xl ");
+        params->insert(QStringLiteral("xl"), xl);
+    }
+    return sql + QStringLiteral(" order by iid");
+}
