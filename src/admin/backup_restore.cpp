@@ -138,27 +138,46 @@ QString RestoreDatabaseFrom(const QString& file)
         return failed + e;
     }
 
+    // Everything committed goes into the file itself before the connection closes.
+    try {
+        dbhouse().adoacccon.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const DbError&) {
+        // The safety copy holds it in any case.
+    }
     dbhouse().CloseDatabase();
-    removeJournals(live);
-    if (!renameOver(incoming, live)) {
+    // The last connection to close removes the journal: when it stays, another program still has
+    // the database open, and swapping the file under it would lose what it writes.
+    if (QFileInfo::exists(live + QStringLiteral("-wal"))) {
         QFile::remove(incoming);
         try {
             reopenLive();
-        } catch (const std::exception& e) {
-            return failed + QString::fromUtf8(e.what());
+        } catch (const std::exception&) {
+            return failed + ExceptionText(std::current_exception());
+        }
+        return QStringLiteral("数据库正被其他程序使用，请先退出其他程序，再进行恢复！");
+    }
+    if (!renameOver(incoming, live)) {
+        // The live file and its journal are untouched.
+        QFile::remove(incoming);
+        try {
+            reopenLive();
+        } catch (const std::exception&) {
+            return failed + ExceptionText(std::current_exception());
         }
         return failed + QStringLiteral("无法替换数据库文件：%1").arg(live);
     }
+    // Journal files left by the replaced database must never be read into the new one.
+    removeJournals(live);
     try {
         reopenLive();
         return {};
     } catch (const std::exception&) {
         const QString reason = ExceptionText(std::current_exception());
         dbhouse().CloseDatabase();
-        removeJournals(live);
         // The safety copy is a checked copy of the previous database: it goes back in one rename.
         if (!renameOver(safety, live))
             return failed + reason + QStringLiteral("\n原数据库在：%1").arg(safety);
+        removeJournals(live);
         try {
             reopenLive();
         } catch (const std::exception&) {

@@ -345,6 +345,23 @@ private Q_SLOTS:
         QCOMPARE(hooks.pauses, (QList<bool>{true, false}));
     }
 
+    void restoreRefusedWhileAnotherProgramHasTheDatabase()
+    {
+        TestFixture fx;
+        SessionHooks hooks;
+        QCOMPARE(BackupDatabaseTo(backupFolder(fx)), QString());
+        addCompany(fx, QStringLiteral("live"));
+        RawFile other(fx.dbPath());
+        QCOMPARE(other.scalar(QStringLiteral("select count(*) from qddwb")).toInt(), 1);
+        restoreThroughScreen(fx, backupFile(fx));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("数据库正被其他程序使用，请先退出其他程序，再进行恢复！"));
+        QVERIFY(dbhouse().adoacccon.isOpen());
+        QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
+        addCompany(fx, QStringLiteral("after"));
+        QCOMPARE(other.scalar(QStringLiteral("select count(*) from qddwb")).toInt(), 2);
+        QCOMPARE(hooks.logins, 0);
+    }
+
     void backupFolderChooser()
     {
         TestFixture fx;
