@@ -1,0 +1,508 @@
+// The checkout dialog: methods and their amounts, card, company and manual rates, the discount amount.
+#include <QTest>
+
+#include "checkout/checkout_dialog.h"
+#include "checkout/checkout_rates.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "platform/password/password.h"
+#include "test_cashier_seed.h"
+
+#include <memory>
+
+namespace {
+
+// 啤酒 takes part in discounts, 果盘 does not, the room fee is no catalogue item, 赠品 has no quantity.
+void workLines(TestFixture& fx)
+{
+    seed::item(fx, "啤酒", true);
+    seed::item(fx, "果盘", false);
+    seed::item(fx, "赠品", true);
+    seed::workLine(fx, 1, "啤酒", 6, 60);
+    seed::workLine(fx, 2, "果盘", 1, 38);
+    seed::workLine(fx, 3, "包厢费用", 2, 150);
+    seed::workLine(fx, 4, "赠品", 0, 20);
+}
+
+void cards(TestFixture& fx)
+{
+    fx.exec("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values('金卡',8,1,1,1),('普通卡',9,1,0,0),('坏卡',0,1,0,1)");
+    fx.exec("insert into fkb(khkh,khmc,tell,ye,klx,kbz) values"
+            "('K001','张三','13800000001',5000000,'金卡','是'),"
+            "('P001','李四','13900000002',0,'普通卡','否'),"
+            "('X001','王五','13700000003',1000000,'已删除的类型','是'),"
+            "('K002','赵六','13600000004',1000000,'金卡','是'),"
+            "('Z001','钱七','13500000005',1000000,'坏卡','是')");
+    fx.exec("insert into gsb(khkh,sfzh,gsflag) values('K001','张三','N'),('K002','赵六','Y')");
+}
+
+std::unique_ptr<TFormqrjz> openDialog(const QString& total, const QString& deposit)
+{
+    auto d = std::make_unique<TFormqrjz>();
+    d->Edit5->setText(total);
+    d->Edit16->setText(deposit);
+    d->FormShow();
+    d->Timer1Timer();
+    return d;
+}
+
+void choose(TFormqrjz* d, int method)
+{
+    d->ComboBox1->setCurrentIndex(method);
+    d->ComboBox1Change();
+}
+
+// "zkd/zkhje" of every work line in key order.
+QString rates(TestFixture& fx)
+{
+    Query q("select zkd,zkhje from ftjzmxlsb order by iid");
+    q.exec();
+    QStringList out;
+    while (q.next())
+        out << QStringLiteral("%1/%2").arg(q.dbl("zkd")).arg(q.money("zkhje").toShortText());
+    Q_UNUSED(fx);
+    return out.join(' ');
+}
+
+const QString kFullPrice = QStringLiteral("10/60 10/38 10/150 10/20");
+
+// Answers the password prompt with a text.
+void typePassword(TestFixture& fx, const QString& text, bool* asked = nullptr)
+{
+    fx.prompts.onDialog([text, asked](QDialog* dlg) {
+        auto* box = qobject_cast<TForminputbox*>(dlg);
+        if (asked)
+            *asked = box != nullptr;
+        box->FormShow();
+        box->Edit1->setText(text);
+        QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
+        return box->result();
+    });
+}
+
+} // namespace
+
+class TestCheckoutDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstTickStartsWithCashAndTheDeposit()
+    {
+        TestFixture fx;
+        TFormqrjz d;
+        d.Edit5->setText("280.00");
+        d.Edit16->setText("300");
+        d.show();
+        QTRY_COMPARE_WITH_TIMEOUT(d.Edit2->text(), QStringLiteral("20.00"), 3000);
+        QVERIFY(!d.Timer1->isActive());
+        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("现金结帐"));
+        QCOMPARE(d.Edit1->text(), QStringLiteral("300"));
+        QCOMPARE(d.Edit7->text(), QStringLiteral("0"));
+
+        auto none = openDialog("280.00", "0");
+        QCOMPARE(none->Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(none->Edit2->text(), QStringLiteral("-280.00"));
+    }
+
+    void methodsShowTheirFields_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("shown");  // basic|company|card|received-and-change|card change
+        QTest::addColumn<QString>("label6");
+        QTest::addColumn<QString>("cardLabel");
+        const QString basicChange = "basic|-|-|change|-";
+        const QString basicOnly = "basic|-|-|-|-";
+        QTest::newRow("0 现金结帐") << 0 << basicChange << "优惠金额" << "收到";
+        QTest::newRow("1 微信") << 1 << basicChange << "优惠金额" << "收到";
+        QTest::newRow("2 银联卡结帐") << 2 << basicOnly << "优惠金额" << "收到";
+        QTest::newRow("3 转入客房帐单") << 3 << basicOnly << "优惠金额" << "收到";
+        QTest::newRow("4 招待") << 4 << basicOnly << "优惠金额" << "收到";
+        QTest::newRow("5 信用卡") << 5 << basicOnly << "优惠金额" << "收到";
+        QTest::newRow("6 支票") << 6 << basicOnly << "优惠金额" << "收到";
+        QTest::newRow("7 储值卡结帐") << 7 << "-|-|card|-|-" << "优惠金额" << "余额";
+        QTest::newRow("8 支付宝") << 8 << basicChange << "优惠金额" << "收到";
+        QTest::newRow("9 赠卷") << 9 << basicOnly << "优惠金额" << "收到";
+        QTest::newRow("10 现金+赠卷") << 10 << basicChange << "其中赠卷金额" << "收到";
+        QTest::newRow("11 签单") << 11 << "-|company|-|-|-" << "优惠金额" << "收到";
+        QTest::newRow("12 非储值卡结帐") << 12 << "-|-|card|-|cardchange" << "优惠金额" << "收到";
+    }
+    void methodsShowTheirFields()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, shown);
+        QFETCH(QString, label6);
+        QFETCH(QString, cardLabel);
+        TestFixture fx;
+        auto d = openDialog("268.00", "0");
+        d->Edit7->setText("5");
+        choose(d.get(), method);
+        const QString got = QStringList{d->basic->isHidden() ? "-" : "basic", d->pqd->isHidden() ? "-" : "company",
+                                        d->fy->isHidden() ? "-" : "card", d->Edit1->isHidden() ? "-" : "change",
+                                        d->edit14->isHidden() ? "-" : "cardchange"}.join('|');
+        QCOMPARE(got, shown);
+        QCOMPARE(d->Label6->text(), label6);
+        QCOMPARE(d->Label11->text(), cardLabel);
+        QCOMPARE(d->Edit11->isReadOnly(), method == 7);
+        QCOMPARE(d->Edit7->text(), QStringLiteral("0"));
+        QCOMPARE(d->ComboBox1->currentText(), CheckoutMethodCaptions().at(method));
+    }
+
+    void changeForTypedAmounts_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("cash exact") << 0 << "0" << "268" << "0.00";
+        QTest::newRow("cash over") << 0 << "0" << "300" << "32.00";
+        QTest::newRow("cash with discount") << 0 << "18" << "250" << "0.00";
+        QTest::newRow("cash short") << 0 << "0" << "200.5" << "-67.50";
+        QTest::newRow("wechat") << 1 << "8" << "300" << "40.00";
+        QTest::newRow("alipay cents") << 8 << "0" << "268.05" << "0.05";
+        QTest::newRow("cash and voucher") << 10 << "100" << "200" << "32.00";
+        QTest::newRow("empty received") << 0 << "0" << "" << "";
+        QTest::newRow("no amount") << 0 << "0" << "1.2.3" << "";
+    }
+    void changeForTypedAmounts()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, discount);
+        QFETCH(QString, received);
+        QFETCH(QString, change);
+        TestFixture fx;
+        auto d = openDialog("268.00", "");
+        choose(d.get(), method);
+        d->Edit7->setText(discount);
+        d->Edit1->setText(received);
+        QCOMPARE(d->Edit2->text(), change);
+    }
+
+    void receivedThatIsNoAmountIsNamedWhenLeft()
+    {
+        TestFixture fx;
+        auto d = openDialog("268.00", "");
+        d->Edit1->setText("1.2.3");
+        d->Edit1Exit();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("“收到”输入的不是有效的金额！"));
+    }
+
+    void cardFoundByPhoneDiscountsOnlyItsItems()
+    {
+        TestFixture fx;
+        workLines(fx);
+        cards(fx);
+        auto d = openDialog("268.00", "");
+        choose(d.get(), MethodStoredCard);
+        d->Edit8->setText("13800000001");
+        d->Edit8Exit();
+        QVERIFY(fx.prompts.entries.isEmpty());
+        QCOMPARE(d->Edit8->text(), QStringLiteral("K001"));
+        QCOMPARE(d->Edit10->text(), QStringLiteral("张三"));
+        QCOMPARE(d->Edit11->text(), QStringLiteral("500.00"));
+        QCOMPARE(CardTypeText, QStringLiteral("金卡"));
+        QCOMPARE(CardDiscountText, QStringLiteral("8"));
+        QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
+        QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
+        QCOMPARE(d->Edit12->text(), QStringLiteral("252.00"));
+
+        // Back to cash: full price on every line.
+        choose(d.get(), MethodCash);
+        QCOMPARE(rates(fx), kFullPrice);
+        QCOMPARE(d->Edit7->text(), QStringLiteral("0"));
+
+        // The plain card's panel: its change follows the received amount.
+        choose(d.get(), MethodPlainCard);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此卡不是非储值卡！"));  // K001 kept in the panel
+        d->Edit8->setText("P001");
+        d->Edit8Exit();
+        QCOMPARE(CardNeedsPassword, QStringLiteral("否"));
+        QCOMPARE(rates(fx), QStringLiteral("9/54 10/38 10/150 9/18"));
+        QCOMPARE(d->Edit12->text(), QStringLiteral("260.00"));
+        d->Edit11->setText("300");
+        QCOMPARE(d->edit14->text(), QStringLiteral("40.00"));
+    }
+
+    void cardLookupRefusals_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("cardField");
+        QTest::newRow("not found") << 7 << "999" << "不存在此会员卡号！" << "";
+        QTest::newRow("plain card for stored value") << 7 << "P001" << "此卡不是储值卡！" << "P001";
+        QTest::newRow("stored-value card as plain") << 12 << "13800000001" << "此卡不是非储值卡！" << "K001";
+        QTest::newRow("type missing") << 7 << "X001" << "卡类型不存在！" << "X001";
+        QTest::newRow("type rate 0") << 7 << "Z001" << InvalidRateText() << "Z001";
+    }
+    void cardLookupRefusals()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, cardField);
+        TestFixture fx;
+        workLines(fx);
+        cards(fx);
+        CardNeedsPassword = "否";
+        auto d = openDialog("268.00", "");
+        choose(d.get(), method);
+        d->Edit8->setText(typed);
+        d->Edit8Exit();
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(d->Edit8->text(), cardField);
+        QCOMPARE(rates(fx), kFullPrice);
+        QVERIFY(d->Edit12->text().isEmpty());
+        if (typed == "X001")
+            QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
+        // "确定" does not go on with a card that cannot pay.
+        CheckoutInput in;
+        QString problem;
+        QVERIFY(!d->gatherInput(&in, &problem));
+    }
+
+    void lostCardIsFoundAndLeftToTheCommit()
+    {
+        TestFixture fx;
+        cards(fx);
+        MemberCard card;
+        QVERIFY(FindMemberCard("13600000004", &card));
+        QCOMPARE(card.khkh, QStringLiteral("K002"));
+        QVERIFY(card.lost);
+        QVERIFY(FindMemberCard("K001", &card));
+        QVERIFY(!card.lost);
+        QVERIFY(FindMemberCard("P001", &card));  // no loss row: not lost
+        QVERIFY(!card.lost);
+        QVERIFY(!FindMemberCard("", &card));
+    }
+
+    void companyRateAndItsReset()
+    {
+        TestFixture fx;
+        workLines(fx);
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',8),('D02','乙公司',0)");
+        auto d = openDialog("268.00", "");
+        choose(d.get(), MethodSignBill);
+        QCOMPARE(d->ComboBox2->count(), 2);
+        QCOMPARE(d->ComboBox2->itemText(0), QStringLiteral("D01 甲公司"));
+        QCOMPARE(d->ComboBox2->itemData(0).toString(), QStringLiteral("D01"));
+        QCOMPARE(d->ComboBox2->currentIndex(), -1);
+        d->ComboBox2Change();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("请先选择签单单位"));
+        d->ComboBox2->setCurrentIndex(0);
+        d->ComboBox2Change();
+        QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
+        QCOMPARE(d->Edit13->text(), QStringLiteral("252.00"));
+        CheckoutInput in;
+        QString problem;
+        QVERIFY(d->gatherInput(&in, &problem));
+        QCOMPARE(in.companyText, QStringLiteral("D01 甲公司"));
+
+        d->ComboBox2->setCurrentIndex(1);  // a rate of 0 is refused
+        d->ComboBox2Change();
+        QCOMPARE(fx.prompts.last(), InvalidRateText());
+        QCOMPARE(rates(fx), kFullPrice);
+        QVERIFY(!d->gatherInput(&in, &problem));
+        QCOMPARE(problem, InvalidRateText());
+
+        d->ComboBox2->setCurrentIndex(0);
+        d->ComboBox2Change();
+        d->Edit7->setText("3");
+        choose(d.get(), MethodCash);
+        QCOMPARE(rates(fx), kFullPrice);
+        QCOMPARE(d->Edit7->text(), QStringLiteral("0"));
+    }
+
+    void leavingWithReturnRestoresFullPrice()
+    {
+        TestFixture fx;
+        workLines(fx);
+        cards(fx);
+        auto d = openDialog("268.00", "");
+        choose(d.get(), MethodStoredCard);
+        d->Edit8->setText("K001");
+        d->Edit8Exit();
+        QVERIFY(rates(fx) != kFullPrice);
+        QTest::mouseClick(d->spSkinButton1, Qt::LeftButton);
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+        QCOMPARE(rates(fx), kFullPrice);
+        QCOMPARE(fx.scalar("select count(*) from ftjzmxlsb where zkdj<>yfhdj").toInt(), 0);
+    }
+
+    void manualRate()
+    {
+        TestFixture fx;
+        workLines(fx);
+        auto d = openDialog("268.00", "");
+        bool asked = false;
+        typePassword(fx, "517", &asked);
+        d->cb2->click();
+        QVERIFY(asked);
+        QVERIFY(d->cb2->isChecked());
+        QVERIFY(!d->Edit15->isHidden());
+        QVERIFY(InputBoxText.isEmpty());  // the password does not stay in memory
+        QCOMPARE(d->Edit15->text(), QStringLiteral("10"));
+        QCOMPARE(d->LTS->text(), QStringLiteral("打折后金额:268.00"));
+
+        // Quantity 0 keeps its (full) rate; non-discountable lines with a quantity go to full price.
+        d->Edit15->setText("8");
+        QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 10/20"));
+        QCOMPARE(d->LTS->text(), QStringLiteral("打折后金额:256.00"));
+        d->Edit1->setText("300");
+        QCOMPARE(d->Edit2->text(), QStringLiteral("44.00"));
+
+        d->Edit15->setText("12");
+        QCOMPARE(fx.prompts.last(), InvalidRateText());
+        QVERIFY(d->LTS->text().isEmpty());
+        QCOMPARE(rates(fx), kFullPrice);
+        CheckoutInput in;
+        QString problem;
+        QVERIFY(!d->gatherInput(&in, &problem));
+        QCOMPARE(problem, InvalidRateText());
+
+        d->Edit15->setText("7.5");
+        QCOMPARE(rates(fx), QStringLiteral("7.5/45 10/38 10/150 10/20"));
+        QVERIFY(d->gatherInput(&in, &problem));
+        QVERIFY(in.manualDiscount);
+        QCOMPARE(in.manualRate, 7.5);
+
+        d->cb2->click();  // unchecked
+        QVERIFY(d->LTS->text().isEmpty());
+        QVERIFY(d->Edit15->isHidden());
+        QCOMPARE(rates(fx), kFullPrice);
+    }
+
+    void manualRatePasswordAndMethod_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << 0 << "123" << "密码不对！";
+        QTest::newRow("prompt left empty") << 0 << "" << "";
+        QTest::newRow("voucher asks then refuses") << 9 << "517" << "此种结算方式不支持手动折扣";
+        QTest::newRow("cash and voucher") << 10 << "517" << "此种结算方式不支持手动折扣";
+        QTest::newRow("sign bill") << 11 << "517" << "此种结算方式不支持手动折扣";
+        QTest::newRow("stored-value card") << 7 << "517" << "此种结算方式不支持手动折扣";
+    }
+    void manualRatePasswordAndMethod()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        TestFixture fx;
+        workLines(fx);
+        auto d = openDialog("268.00", "");
+        choose(d.get(), method);
+        bool asked = false;
+        if (password.isEmpty())
+            fx.prompts.onDialog([&](QDialog* dlg) {
+                asked = true;
+                QTest::mouseClick(static_cast<TForminputbox*>(dlg)->BitBtn2, Qt::LeftButton);
+                return dlg->result();
+            });
+        else
+            typePassword(fx, password, &asked);
+        d->cb2->click();
+        QVERIFY(asked);
+        QVERIFY(!d->cb2->isChecked());
+        QVERIFY(d->Edit15->isHidden());
+        if (message.isEmpty())
+            QCOMPARE(fx.prompts.entries.size(), 1);  // only the prompt itself
+        else
+            QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(rates(fx), kFullPrice);
+    }
+
+    void changedPasswordIsAskedFromItsHash()
+    {
+        TestFixture fx;
+        fx.exec("update test3 set ygbh=:h", {{"h", HashPassword("2468")}});
+        QVERIFY(CheckManualDiscountPassword("2468"));
+        QVERIFY(!CheckManualDiscountPassword("517"));
+        QVERIFY(!CheckManualDiscountPassword(""));
+    }
+
+    void passwordPrompt()
+    {
+        TestFixture fx;
+        TForminputbox box;
+        QVERIFY(!box.windowTitle().contains("517"));
+        InputBoxText = "old";
+        box.FormShow();
+        QVERIFY(InputBoxText.isEmpty());
+        QTest::mouseClick(box.BitBtn1, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
+        QCOMPARE(box.result(), 0);
+        QCOMPARE(box.Edit1->echoMode(), QLineEdit::Password);
+        box.Edit1->setText("517");
+        QTest::mouseClick(box.BitBtn1, Qt::LeftButton);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QCOMPARE(InputBoxText, QStringLiteral("517"));
+        QTest::mouseClick(box.BitBtn2, Qt::LeftButton);
+        QVERIFY(InputBoxText.isEmpty());
+    }
+
+    void rateKeysOnly()
+    {
+        TestFixture fx;
+        auto d = openDialog("268.00", "");
+        d->Edit15->clear();
+        QTest::keyClicks(d->Edit15, "7a.-5x");
+        QCOMPARE(d->Edit15->text(), QStringLiteral("7.5"));
+    }
+
+    void discountAmountLimits_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("manualRate");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("none") << "0" << "" << "";
+        QTest::newRow("within the limit") << "50" << "" << "";
+        QTest::newRow("over the limit") << "50.01" << "" << "此操作员优惠金额最大不允许超过50.00元";
+        QTest::newRow("negative") << "-1" << "" << "优惠金额不能小于0！";
+        QTest::newRow("over the total") << "268.01" << "" << "优惠金额不能大于应收金额！";
+        QTest::newRow("over the discounted total") << "250" << "1" << "优惠金额不能大于应收金额！";
+        QTest::newRow("not an amount") << "1.2.3" << "" << "“优惠金额”输入的不是有效的金额！";
+    }
+    void discountAmountLimits()
+    {
+        QFETCH(QString, discount);
+        QFETCH(QString, manualRate);
+        QFETCH(QString, problem);
+        TestFixture fx;
+        fx.loginAs("007", "小李");
+        fx.exec("insert into userk(dm,loginuser,userid,yfjejx) values('007','小李','007',500000)");
+        workLines(fx);
+        auto d = openDialog("268.00", "");
+        if (!manualRate.isEmpty()) {
+            typePassword(fx, "517");
+            d->cb2->click();
+            d->Edit15->setText(manualRate);  // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
+        }
+        d->Edit7->setText(discount);
+        CheckoutInput in;
+        QString got;
+        QCOMPARE(d->gatherInput(&in, &got), problem.isEmpty());
+        QCOMPARE(got, problem);
+        if (problem.isEmpty()) {
+            QCOMPARE(in.discount, *Money::parse(discount));
+            QCOMPARE(in.methodText, QStringLiteral("现金结帐"));
+        }
+    }
+
+    void refusedBeforeTheCommitKeepsTheDialog()
+    {
+        TestFixture fx;
+        workLines(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01','占用')");
+        fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
+        auto d = openDialog("268.00", "");
+        d->Edit7->setText("10");  // no operator limit: refused
+        QTest::mouseClick(d->spSkinButton5, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此操作员优惠金额最大不允许超过0.00元"));
+        QCOMPARE(d->result(), 0);
+        QCOMPARE(fx.count("ftjzmxlsb"), 4);
+        QCOMPARE(fx.count("ftxhhzb"), 0);
+    }
+};
+
+KARVEX_TEST(TestCheckoutDialog)
+#include "test_checkout_dialog.moc"

@@ -1,0 +1,218 @@
+// Sign-bill companies: the checks of new and edited rows, deleting, and the screen's grid.
+#include <QInputDialog>
+#include <QTest>
+
+#include "checkout/checkout_rates.h"
+#include "checkout/sign_companies.h"
+#include "core/data_module.h"
+#include "core/db.h"
+#include "support/fixture.h"
+
+namespace {
+
+QVariantMap company(const QString& dwbh, const QString& dwmc, const QString& zkd = {}, const QString& bz = {})
+{
+    return {{"dwbh", dwbh}, {"dwmc", dwmc}, {"zkd", zkd}, {"bz", bz}};
+}
+
+// Saves and tells whether the row was refused.
+bool refused(qint64 iid, const QVariantMap& row)
+{
+    try {
+        SaveSignBillCompany(iid, row);
+        return false;
+    } catch (const PostCancelled&) {
+        return true;
+    }
+}
+
+void typeInto(QTableView* grid, int row, int column, const QString& text)
+{
+    grid->model()->setData(grid->model()->index(row, column), text);
+}
+
+} // namespace
+
+class TestSignCompanies : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newRows_data()
+    {
+        QTest::addColumn<QVariantMap>("row");
+        QTest::addColumn<QString>("message");  // empty: refused silently; "-": saved
+        QTest::newRow("saved with rate 10 when empty") << company("D02", "乙公司") << "-";
+        QTest::newRow("saved with its rate") << company("D02", "乙公司", "7.5") << "-";
+        QTest::newRow("no name") << company("D02", "") << "";
+        QTest::newRow("no number") << company("", "乙公司") << "";
+        QTest::newRow("name in use") << company("D02", "甲公司") << "签单单位名称相同不能保存！";
+        QTest::newRow("name in use, other case") << company("D02", "abc公司") << "签单单位名称相同不能保存！";
+        QTest::newRow("number in use") << company("d01", "乙公司") << "签单单位编号相同不能保存！";
+        QTest::newRow("number with a blank") << company("D 02", "乙公司") << "签单单位编号不能有空格！";
+        QTest::newRow("rate 0") << company("D02", "乙公司", "0") << InvalidRateText();
+        QTest::newRow("rate above 10") << company("D02", "乙公司", "10.5") << InvalidRateText();
+        QTest::newRow("rate negative") << company("D02", "乙公司", "-2") << InvalidRateText();
+        QTest::newRow("rate no number") << company("D02", "乙公司", "8..5") << "“打几折/如7.5”输入的不是有效的数字！";
+    }
+    void newRows()
+    {
+        QFETCH(QVariantMap, row);
+        QFETCH(QString, message);
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D09','ABC公司',9)");
+        const bool wasRefused = refused(0, row);
+        QCOMPARE(wasRefused, message != "-");
+        if (message == "-") {
+            QVERIFY(fx.prompts.entries.isEmpty());
+            const double zkd = row.value("zkd").toString().isEmpty() ? 10.0 : row.value("zkd").toString().toDouble();
+            QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), zkd);
+        } else {
+            QCOMPARE(fx.count("qddwb"), 2);
+            if (message.isEmpty())
+                QVERIFY(fx.prompts.entries.isEmpty());
+            else
+                QCOMPARE(fx.prompts.last(), message);
+        }
+    }
+
+    void editedRows()
+    {
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
+        const qint64 second = fx.scalar("select iid from qddwb where dwbh='D02'").toLongLong();
+        // The name of an existing company may become one already in use.
+        QVERIFY(!refused(second, company("D02", "甲公司", "8")));
+        QCOMPARE(fx.count("qddwb", "dwmc='甲公司'"), 2);
+        QVERIFY(!refused(second, company("D02", "乙公司", "")));  // kept as its own number; empty rate is 10
+        QCOMPARE(fx.scalar("select zkd from qddwb where iid=:i", {{"i", second}}).toDouble(), 10.0);
+
+        QVERIFY(refused(second, company("D01", "乙公司", "8")));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号相同不能保存！"));
+        QVERIFY(refused(second, company("", "乙公司", "8")));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号不能为空！"));
+        QVERIFY(refused(second, company("D\t2", "乙公司", "8")));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号不能有空格！"));
+        QVERIFY(refused(second, company("D02", "乙公司", "11")));
+        QCOMPARE(fx.prompts.last(), InvalidRateText());
+        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:i", {{"i", second}}).toString(), QStringLiteral("D02/10.0"));
+    }
+
+    void deleting()
+    {
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
+        fx.exec("insert into ftxhhzb(reallsh,khkh,jzfs) values('XH1','D01','签单'),('XH2','D02','现金结帐')");
+        const qint64 first = fx.scalar("select iid from qddwb where dwbh='D01'").toLongLong();
+        const qint64 second = fx.scalar("select iid from qddwb where dwbh='D02'").toLongLong();
+        QVERIFY(!DeleteSignBillCompany(first));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此签单单位还有未结的签单，不能删除！"));
+        QCOMPARE(fx.count("qddwb"), 2);
+        // A company whose sign bills are paid goes; the bills stay.
+        QVERIFY(DeleteSignBillCompany(second));
+        QCOMPARE(fx.count("qddwb"), 1);
+        QCOMPARE(fx.count("ftxhhzb"), 2);
+    }
+
+    void screenAddsSavesAndDiscards()
+    {
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
+        TFormqddw screen;
+        screen.FormShow();
+        QCOMPARE(screen.tqddw->rowCount(), 1);
+        QCOMPARE(screen.tqddw->item(0, TFormqddw::ColRate)->text(), QStringLiteral("9"));
+
+        QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
+        QCOMPARE(screen.tqddw->rowCount(), 2);
+        QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(1, TFormqddw::ColNumber));
+        typeInto(screen.DBGrid1, 1, TFormqddw::ColNumber, "D02");
+        typeInto(screen.DBGrid1, 1, TFormqddw::ColName, "乙公司");
+        QTest::mouseClick(screen.spSkinButton3, Qt::LeftButton);
+        QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), 10.0);
+        QCOMPARE(screen.tqddw->item(1, TFormqddw::ColRate)->text(), QStringLiteral("10"));
+
+        // A second company with a name in use: told, and the typed row is gone.
+        QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
+        typeInto(screen.DBGrid1, 2, TFormqddw::ColNumber, "D03");
+        typeInto(screen.DBGrid1, 2, TFormqddw::ColName, "甲公司");
+        QTest::mouseClick(screen.spSkinButton3, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
+        QCOMPARE(screen.tqddw->rowCount(), 2);
+        QCOMPARE(fx.count("qddwb"), 2);
+
+        // An edit is posted when the cursor leaves the row; a refused one is discarded.
+        typeInto(screen.DBGrid1, 0, TFormqddw::ColRate, "12");
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColRate));
+        typeInto(screen.DBGrid1, 0, TFormqddw::ColRate, "12");
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, TFormqddw::ColRate));
+        QCOMPARE(fx.prompts.last(), InvalidRateText());
+        QCOMPARE(screen.tqddw->item(0, TFormqddw::ColRate)->text(), QStringLiteral("9"));
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColRemark));
+        typeInto(screen.DBGrid1, 0, TFormqddw::ColRemark, "月结");
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, TFormqddw::ColRemark));
+        QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D01'").toString(), QStringLiteral("月结"));
+
+        // An appended row left untouched is dropped without a word.
+        fx.prompts.clear();
+        QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColName));
+        QVERIFY(fx.prompts.entries.isEmpty());
+        QCOMPARE(screen.tqddw->rowCount(), 2);
+        QCOMPARE(fx.count("qddwb"), 2);
+    }
+
+    void screenDeletesAfterTheQuestion()
+    {
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
+        TFormqddw screen;
+        screen.FormShow();
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, 0));
+        fx.prompts.answer(false);
+        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：乙公司的记录吗？"));
+        QCOMPARE(fx.count("qddwb"), 2);
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, 0));
+        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QCOMPARE(fx.count("qddwb"), 1);
+        QCOMPARE(screen.tqddw->rowCount(), 1);
+    }
+
+    void screenFindsByTheWholeName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        QTest::newRow("whole name") << "乙公司" << 1;
+        QTest::newRow("part of the name") << "乙" << -1;
+        QTest::newRow("empty") << "" << -2;
+    }
+    void screenFindsByTheWholeName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
+        TFormqddw screen;
+        screen.FormShow();
+        QString title, label;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* box = static_cast<QInputDialog*>(d);
+            title = box->windowTitle();
+            label = box->labelText();
+            box->setTextValue(typed);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(screen.spSkinButton4, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("提示"));
+        QCOMPARE(label, QStringLiteral("  请输入单位名称  "));
+        if (row >= 0) {
+            QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(row, TFormqddw::ColName));
+        } else if (row == -1) {
+            QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
+        } else {
+            QCOMPARE(fx.prompts.entries.size(), 1);  // only the input box
+        }
+    }
+};
+
+KARVEX_TEST(TestSignCompanies)
+#include "test_sign_companies.moc"
