@@ -4,8 +4,44 @@
 #include <QString>
 
 #include "checkout/checkout_commit.h"
+#include "platform/report/report.h"
 
-// Prints the receipt of a bill just settled when setting ss_dy is "是" (member-card layout for the two card
-// methods), straight to the printer with the left margin of strleft. Returns an error text, empty when the
-// receipt printed or printing is off.
+// The ordinary receipt. Fields by name (report.setText): qgsmc, qrfjh, qzdlsh, qfwy, qrsj, qrzt, qrs, qjzr,
+// qsgdh, QRLabel23, qsdje, QRLabel22, qyfje, QRLabel24, qzl, qrbz. Rows: the bill's lines ordered by dl, iid.
+class TFormjzdy {
+public:
+    TFormjzdy();
+    BandedReport& report() { return m_report; }
+    // The item-name wrap of the detail cell.
+    static QString WrapItemName(const QString& text, int width);
+
+private:
+    BandedReport m_report;
+};
+
+// The member-card receipt: adds qfykh (card line), QRLabel25 + qyye (balance before), qyy + qxye (after),
+// the column headings at every category and "消费总金额：" in the summary; amounts as "0.00".
+class TFormfyjzdy {
+public:
+    TFormfyjzdy();
+    BandedReport& report() { return m_report; }
+    static QString WrapItemName(const QString& text, int width);
+
+private:
+    BandedReport m_report;
+};
+
+// The two forms, created on first use and kept for the run (their fields keep the last print's texts).
+TFormjzdy& Formjzdy();
+TFormfyjzdy& Formfyjzdy();
+
+// Settled lines (column → stored value) as report rows, money columns as Money.
+ReportRows ReceiptRows(const QList<QVariantMap>& lines);
+// Company name and address line of dycsb into qgsmc and qrbz.
+void FillReceiptCompany(BandedReport& report);
+
+// Fills the receipt of a bill just settled (member-card layout for the two card methods) and returns it.
+BandedReport& FillCheckoutReceipt(const SettledBill& bill);
+// Prints that receipt when setting ss_dy is "是", straight to the printer with the left margin of strleft.
+// Returns an error text, empty when the receipt printed or printing is off.
 QString PrintCheckoutReceipt(const SettledBill& bill);

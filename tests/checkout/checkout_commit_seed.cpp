@@ -21,6 +21,7 @@ void SeedVenue()
          {{"y", QVariant::fromValue(Money::fromYuan(100).raw())}});
     Exec("insert into ftb(xh,fjh,fjmc,fjzt,fwy,zdlsh,sgdh,xhrs,djsj,sc,yjjez) values(2,'B02','中包B02','占用','小李','KT002','S02',3,"
          "'2026-12-20 20:00:00',1,0)");
+    Exec("delete from dycsb");
     Exec("insert into dycsb(gsmc,dz) values('星光KTV','人民路1号')");
 }
 
@@ -95,4 +96,13 @@ QString SnapshotTables()
         }
     }
     return out;
+}
+
+CheckoutInput RoomInput(int method)
+{
+    CheckoutInput in;
+    in.method = method;
+    in.roomNo = QStringLiteral("A01");
+    in.roomName = QStringLiteral("大包A01");
+    return in;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "checkout/checkout_commit.h"
 #include "core/money.h"
 
 struct SeedLine {
@@ -29,3 +30,5 @@ void SeedCard(const QString& cardNo, const QString& type, double zk, double jfl,
               Money balance, const QString& password = QStringLiteral("123"));
 // Every row of the tables a checkout touches, as text, to compare before and after.
 QString SnapshotTables();
+// The dialog's input for a method, first room A01 "大包A01".
+CheckoutInput RoomInput(int method);

@@ -15,14 +15,6 @@ const QString kN = QStringLiteral("XH26122000100001");  // first serial of the d
 Money Yuan(double v) { return Money::fromDouble(v); }
 Money M(const QString& sql, const QVariantMap& p = {}) { return Money::fromVariant(Scalar(sql, p)); }
 
-CheckoutInput Input(int method)
-{
-    CheckoutInput in;
-    in.method = method;
-    in.roomNo = QStringLiteral("A01");
-    in.roomName = QStringLiteral("大包A01");
-    return in;
-}
 
 // One settled line by item name: "sl|xsje|zkhje|zkd|zkdj|reallsh|jzfs|fwy|djrq|khkh".
 QString SettledLine(const QString& item)
@@ -50,7 +42,7 @@ private Q_SLOTS:
         StockOnCheckout = "是";
         SeedTwoRoomBill();
         ChooseRooms({"A01", "B02"});
-        CheckoutInput in = Input(MethodCash);
+        CheckoutInput in = RoomInput(MethodCash);
         in.manualDiscount = true;
         in.manualRate = 8;
         in.discount = Yuan(10);
@@ -190,7 +182,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         ChooseRooms({"A01"});
         fx.exec("update ftjzmxlsb set zkd=8, zkhje=round(xsje*8/10)");  // left by the dialog under another method
-        CheckoutInput in = Input(method);
+        CheckoutInput in = RoomInput(method);
         in.discount = Yuan(5);
         const CheckoutResult r = CommitCheckout(in);
         QVERIFY2(r.ok, qPrintable(r.message));
@@ -219,7 +211,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','华美公司',9.5)");
         ChooseRooms({"A01"});
-        CheckoutInput in = Input(MethodSignBill);
+        CheckoutInput in = RoomInput(MethodSignBill);
         in.companyText = "D01 华美公司";
         in.discount = Yuan(6.5);
         const CheckoutResult r = CommitCheckout(in);
@@ -247,7 +239,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         ChooseRooms({"A01"});
         fx.exec("update ftjzmxlsb set zkd=8, zkhje=round(xsje*8/10)");
-        CheckoutInput in = Input(MethodCashVoucher);
+        CheckoutInput in = RoomInput(MethodCashVoucher);
         in.discount = Yuan(50);
         const CheckoutResult r = CommitCheckout(in);
         QVERIFY2(r.ok, qPrintable(r.message));
@@ -277,7 +269,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 8, 5, true, true, Yuan(500));
         ChooseRooms({"A01", "B02"});
-        CheckoutInput in = Input(MethodStoredCard);
+        CheckoutInput in = RoomInput(MethodStoredCard);
         in.cardNo = "8001";
         in.cardPassword = "123";
         in.holderName = "张三";
@@ -343,7 +335,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         SeedCard("9001", "银卡", 9, 0, false, false, Yuan(20));
         ChooseRooms({"A01"});
-        CheckoutInput in = Input(MethodPlainCard);
+        CheckoutInput in = RoomInput(MethodPlainCard);
         in.cardNo = "9001";
         in.cardPassword = "wrong but not asked";
         const CheckoutResult r = CommitCheckout(in);
@@ -365,7 +357,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 10, 0, false, true, Yuan(170));
         ChooseRooms({"A01"});
-        CheckoutInput in = Input(MethodStoredCard);
+        CheckoutInput in = RoomInput(MethodStoredCard);
         in.cardNo = "8001";
         QVERIFY(CommitCheckout(in).ok);
         QCOMPARE(M("select ye from fkb"), Money());
@@ -413,7 +405,7 @@ private Q_SLOTS:
         RecordPackageSale({0, "KT001", "A01", "欢唱套餐", 1, 30, 50});
         ChooseRooms({"A01", "B02"});
         const QString before = SnapshotTables();
-        CheckoutInput in = Input(method);
+        CheckoutInput in = RoomInput(method);
         in.cardNo = card;
         in.cardPassword = password;
         in.manualDiscount = manual;
@@ -433,12 +425,12 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员", "001");
         SeedVenue();
         ChooseRooms({"A01"});
-        CheckoutResult r = CommitCheckout(Input(MethodCash));
+        CheckoutResult r = CommitCheckout(RoomInput(MethodCash));
         QCOMPARE(r.message, QString("客人还没有产生消费费用，不能结帐！"));
         SeedLines({{"A01", "啤酒", 0, 10}});
         Exec("delete from zbjzfjb");
         ChooseRooms({"A01"});
-        r = CommitCheckout(Input(MethodCash));
+        r = CommitCheckout(RoomInput(MethodCash));
         QCOMPARE(r.message, QString("客人还没有产生消费费用，不能结帐！"));
         QCOMPARE(fx.count("ftxhhzb"), 0);
     }
@@ -471,7 +463,7 @@ private Q_SLOTS:
         ChooseRooms({"A01", "B02"});
         fx.exec("create trigger fail_here " + trigger + " begin select raise(abort, 'disk full'); end");
         const QString before = SnapshotTables();
-        CheckoutInput in = Input(method);
+        CheckoutInput in = RoomInput(method);
         in.cardNo = "8001";
         in.companyText = "D01 华美公司";
         const CheckoutResult r = CommitCheckout(in);
@@ -493,7 +485,7 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 10, 10, false, true, Yuan(100));
         ChooseRooms({"A01"});
-        CheckoutInput in = Input(MethodStoredCard);
+        CheckoutInput in = RoomInput(MethodStoredCard);
         in.cardNo = "8001";
         QCOMPARE(CommitCheckout(in).message, QString("会员余额不足,请先充值！"));
         fx.exec("update fkb set ye=ye+:a", {{"a", QVariant::fromValue(Yuan(100).raw())}});
@@ -512,13 +504,13 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         RecordPackageSale({0, "KT002", "B02", "欢唱套餐", 2, 15, 88});
         ChooseRooms({"A01"});
-        QVERIFY(CommitCheckout(Input(MethodCash)).ok);
+        QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
         // A01's bill: its own fruit commission, B02's package untouched.
         QCOMPARE(fx.count("ygtcb", "zdlsh='KT001' and xmmc='果盘'"), 1);
         QCOMPARE(fx.count("tcxsb"), 1);
 
         ChooseRooms({"B02"});
-        CheckoutInput in = Input(MethodCash);
+        CheckoutInput in = RoomInput(MethodCash);
         in.roomNo = "B02";
         in.roomName = "中包B02";
         QVERIFY(CommitCheckout(in).ok);
@@ -544,7 +536,7 @@ private Q_SLOTS:
         SeedCard("8001", "金卡", 5, 0, false, true, Yuan(500));
         ChooseRooms({"A01"});
         const QString before = SnapshotTables();
-        CheckoutInput in = Input(MethodStoredCard);
+        CheckoutInput in = RoomInput(MethodStoredCard);
         in.cardNo = "8001";
         in.discount = Yuan(150);  // below T 170, above S 135 (beer 20 + fruit 15 + fee 100)
         const CheckoutResult r = CommitCheckout(in);
