@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMdiArea>
 #include <QTest>
 
 #include "admin/settings_screen.h"
@@ -369,6 +370,21 @@ private Q_SLOTS:
         click(f, "depositSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(stored("strqyyj"), QStringLiteral("是"));
+    }
+
+    void menuCommandsOpenTheScreens()
+    {
+        TestFixture fx;
+        const struct { const char* command; const char* form; } commands[] = {
+            {"s_qtcs", "TFormqtcs"}, {"s_sjbf", "TFormxtbf"}, {"s_csh", "TFormcsh"}};
+        for (const auto& c : commands) {
+            CommandFor(QString::fromLatin1(c.command))();
+            QApplication::processEvents();
+            QVERIFY2(FindTaskWindow(c.form), c.form);
+            // Close mode "all": the screen opened before has gone.
+            QCOMPARE(TaskArea()->subWindowList().size(), 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 };
 
