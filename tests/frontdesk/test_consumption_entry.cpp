@@ -1,0 +1,225 @@
+// Consumption entry as the front desk uses it: quick codes, adding, changing and deleting lines.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "core/data_module.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "frontdesk/consumption_entry.h"
+#include "frontdesk/line_edit_dialogs.h"
+#include "frontdesk/room_lines_model.h"
+#include "frontdesk/room_ops.h"
+#include "frontdesk_data.h"
+
+#include <memory>
+
+class TestConsumptionEntry : public QObject {
+    Q_OBJECT
+
+    static std::unique_ptr<TFormxhjz> Screen(TestFixture& fx)
+    {
+        fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"));
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
+        fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',fwy='小王',xhrs=4 where fjh='A01'"));
+        AddItem(fx, QStringLiteral("可乐"), QStringLiteral("KL"), 5);
+        AddItem(fx, QStringLiteral("矿泉水"), QStringLiteral("KQS"), 3);
+        AddItem(fx, QStringLiteral("啤酒"), QStringLiteral("PJ"), 12.5, QStringLiteral("酒水"));
+        auto s = std::make_unique<TFormxhjz>();
+        s->Edit3->setText(QStringLiteral("A01"));
+        s->GroupBox2->setTitle(QStringLiteral("A01 大包->消费清单"));
+        s->show();
+        s->prepare();
+        return s;
+    }
+    static QStringList PickNames(TFormxhjz& s)
+    {
+        QStringList names;
+        for (int r = 0; r < s.pickList()->rowCount(); ++r)
+            names << s.pickList()->rawValue(r, QStringLiteral("xmmc")).toString();
+        return names;
+    }
+    static void AddByCode(TFormxhjz& s, const QString& code, const QString& quantity = {})
+    {
+        s.Edit1->setText(code);
+        if (!quantity.isEmpty()) {
+            s.Edit2->setText(quantity);
+            s.spSkinButton1->click();
+        } else {
+            QTest::keyClick(s.Edit1, Qt::Key_Return);
+        }
+    }
+    static void SelectLine(TFormxhjz& s, int row)
+    {
+        s.DBGrid1->setCurrentIndex(s.lines()->index(row, 2));
+    }
+    static void Trigger(TFormxhjz& s, const char* action)
+    {
+        s.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+
+private Q_SLOTS:
+    void quickCodeFindsItems()
+    {
+        TestFixture fx;
+        auto s = Screen(fx);
+        QCOMPARE(s->windowTitle(), QStringLiteral("录入消费数据"));
+        QCOMPARE(PickNames(*s).size(), 3);
+        QTest::keyClicks(s->Edit1, QStringLiteral("KL"));
+        QCOMPARE(PickNames(*s), QStringList{QStringLiteral("可乐")});
+        s->Edit1->setText(QStringLiteral("k"));
+        QCOMPARE(PickNames(*s).size(), 2);  // prefix of the code, any case
+        s->Edit1->setText(QStringLiteral("可"));
+        QCOMPARE(PickNames(*s).size(), 0);  // the name is not searched
+        s->Edit1->clear();
+        QCOMPARE(s->ComboBox1->itemText(0), QStringLiteral("所有类别"));
+        s->ComboBox1->setCurrentIndex(s->ComboBox1->findText(QStringLiteral("酒水")));
+        Q_EMIT s->ComboBox1->activated(s->ComboBox1->currentIndex());
+        QCOMPARE(PickNames(*s), QStringList{QStringLiteral("啤酒")});
+    }
+
+    void addingLines()
+    {
+        TestFixture fx;
+        auto s = Screen(fx);
+        AddByCode(*s, QStringLiteral("KL"));  // Enter with an empty quantity adds 1
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("xmmc='可乐' and sl=1 and fjmc='A01 大包'")), 1);
+        QCOMPARE(s->lhj->text(), QStringLiteral("5"));
+        QVERIFY(s->Edit1->text().isEmpty());
+        QVERIFY(s->Edit2->text().isEmpty());
+        AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
+        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(25).raw());
+        QCOMPARE(s->lhj->text(), QStringLiteral("30"));
+        QCOMPARE(s->lines()->rowCount(), 2);
+        QCOMPARE(s->DBGrid1->currentIndex().row(), 1);  // on the new line
+        AddByCode(*s, QStringLiteral("KQS"), QStringLiteral("-1"));
+        QCOMPARE(s->lines()->data(s->lines()->index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(s->lines()->data(s->lines()->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(96, 89, 74));
+        AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1.2.3"));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("消费数量格式不对，应为数字！"));
+        AddByCode(*s, QStringLiteral("XYZ"), QStringLiteral("1"));  // nothing picked
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 3);
+    }
+
+    void changingAndDeletingLines()
+    {
+        TestFixture fx;
+        auto s = Screen(fx);
+        AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1"));
+        AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
+        AddByCode(*s, QStringLiteral("KQS"), QStringLiteral("1"));
+
+        // quantity of 啤酒 to 3 through the dialog
+        SelectLine(*s, 1);
+        const qint64 beer = s->lines()->iidAt(1);
+        for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("3")}) {
+            fx.prompts.onDialog([typed](QDialog* d) {
+                auto* dlg = qobject_cast<TFormxgsl*>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                [&] { QCOMPARE(dlg->Edit1->text(), QStringLiteral("啤酒")); QCOMPARE(dlg->Edit2->text(), QStringLiteral("2")); }();
+                dlg->Edit3->setText(typed);
+                dlg->BitBtn1->click();
+                return dlg->result();
+            });
+            Trigger(*s, "N1");
+        }
+        QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为空！")));
+        QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为零!")));
+        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromDouble(37.5).raw());
+        QCOMPARE(s->lhj->text(), QStringLiteral("45.5"));
+
+        // unit price: only admin
+        Trigger(*s, "N2");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您不是admin操作员不能使用本功能！"));
+        CurLoginCode = QStringLiteral("ADMIN");
+        SelectLine(*s, 1);
+        fx.prompts.onDialog([](QDialog* d) {
+            auto* dlg = qobject_cast<TFormxgdj*>(d);
+            dlg->Edit3->setText(QStringLiteral("10"));
+            return int(QDialog::Accepted);
+        });
+        Trigger(*s, "N2");
+        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(30).raw());
+
+        // a taste note typed into the grid is stored
+        QVERIFY(s->lines()->setData(s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("少冰")));
+        QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toString(),
+                 QStringLiteral("少冰"));
+        // the print mark toggles by a click on its cell
+        const QRect cell = s->DBGrid1->visualRect(s->lines()->index(1, 0));
+        QTest::mouseClick(s->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(), 1);
+
+        // delete the first line after the question; the rest renumbered
+        SelectLine(*s, 0);
+        fx.prompts.answer(false);
+        s->DBGrid1DblClick();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：可乐的记录吗？"));
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 3);
+        s->DBGrid1DblClick();
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 2);
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)")).toString(),
+                 QStringLiteral("1,2"));
+        QCOMPARE(s->lines()->rowCount(), 2);
+        QCOMPARE(s->lhj->text(), QStringLiteral("33"));
+    }
+
+    void roomAtTheCashierIsLocked()
+    {
+        TestFixture fx;
+        auto s = Screen(fx);
+        AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1"));
+        fx.exec(QStringLiteral("insert into zbjzfjb (fjh) values ('A01')"));
+        const QString locked = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
+        AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1"));
+        QCOMPARE(fx.prompts.last(), locked);
+        SelectLine(*s, 0);
+        for (QPushButton* b : {s->spSkinButton3, s->spSkinButton4, s->spSkinButton5}) {
+            fx.prompts.clear();
+            b->click();
+            QCOMPARE(fx.prompts.last(), locked);
+        }
+        fx.prompts.clear();
+        s->DBGrid1DblClick();
+        QCOMPARE(fx.prompts.last(), locked);
+        fx.prompts.clear();
+        Trigger(*s, "N1");
+        QCOMPARE(fx.prompts.last(), locked);
+        QVERIFY(!s->lines()->setData(s->lines()->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("kwsm is null")), 1);
+    }
+
+    void returnAndGiveAwayChecks()
+    {
+        TestFixture fx;
+        auto s = Screen(fx);
+        AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xmmcbz,sl,yfhdj,xsje,reallsh,xh,dl,xl,dw,pyjsm) "
+                               "values ('A01','啤酒','啤酒(退单)',-1,:p,:m,'XH26122000100001',2,'吧台','酒水','瓶','PJ')"),
+                {{QStringLiteral("p"), Raw(12.5)}, {QStringLiteral("m"), Raw(-12.5)}});
+        fx.prompts.answer(true);
+        Trigger(*s, "N3");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要设置为重新打印到厨部吗？"));
+        s->lines()->reopen(QStringLiteral("A01"));
+        SelectLine(*s, 1);
+        s->spSkinButton3->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称为：啤酒已经退单了！"));
+        SelectLine(*s, 0);
+        fx.prompts.clear();
+        s->spSkinButton3->click();
+        QVERIFY(fx.prompts.texts().isEmpty());
+        QCOMPARE(ReturnLinePrice, Money::fromDouble(12.5));
+        QCOMPARE(ReturnLineXl, QStringLiteral("酒水"));
+        QCOMPARE(ReturnLinePyjsm, QStringLiteral("PJ"));
+    }
+};
+
+KARVEX_TEST(TestConsumptionEntry)
+#include "test_consumption_entry.moc"

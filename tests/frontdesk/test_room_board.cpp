@@ -1,0 +1,280 @@
+// The room board as the front desk uses it: tiles, the notice, opening, consumption and cancelling.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/task_windows.h"
+#include "frontdesk/consumption_entry.h"
+#include "frontdesk/frontdesk_commands.h"
+#include "frontdesk/opening_dialog.h"
+#include "frontdesk/room_board.h"
+#include "frontdesk/room_ops.h"
+#include "frontdesk_data.h"
+#include "platform/widgets/sliding_notice.h"
+#include "platform/widgets/thumbnail_view.h"
+
+#include <memory>
+
+class TestRoomBoard : public QObject {
+    Q_OBJECT
+
+    // Three rooms: A01 free with a 300 deposit, A02 booked, A03 occupied and timed.
+    static std::unique_ptr<TFormftgl> Board(TestFixture& fx)
+    {
+        fx.exec(QStringLiteral("insert into ftlxb (ftlx) values ('大包'),('小包'),('豪华包')"));
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, 88, 0, 0, 300});
+        AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), kStateBooked});
+        AddRoom(fx, {QStringLiteral("A03"), QStringLiteral("小包"), kStateOccupied, true, 100, 2, 50});
+        fx.exec(QStringLiteral("update ftb set djsj='2026-12-20 18:49:00',zdlsh='XH26122000100001' where fjh='A03'"));
+        AddBooking(fx, QStringLiteral("A02"), QStringLiteral("2026-12-20"), QStringLiteral("20:00:00"));
+        AddBooking(fx, QStringLiteral("A02"), QStringLiteral("2026-12-27"), QStringLiteral("20:00:00"));
+        auto board = std::make_unique<TFormftgl>();
+        board->resize(900, 500);
+        board->show();
+        board->BitBtn1->click();
+        return board;
+    }
+    static QStringList Dialogs(TestFixture& fx)
+    {
+        QStringList titles;
+        for (const auto& e : fx.prompts.entries)
+            if (e.title == QLatin1String("dialog"))
+                titles << e.text;
+        return titles;
+    }
+    static void Select(TFormftgl& board, int index)
+    {
+        board.tiles->setCurrentRow(index);  // as the arrow keys do
+    }
+    static void DoubleClick(TFormftgl& board, int index)
+    {
+        Select(board, index);
+        board.tiles->doItemsLayout();
+        const QRect r = board.tiles->visualRect(board.tiles->model()->index(index, 0));
+        QTest::mouseClick(board.tiles->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(board.tiles->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Handles the opening dialog: checks what the board handed over, types the guests and opens.
+    static void OpenWith(TestFixture& fx, const QString& caption, const QString& deposit, bool open = true)
+    {
+        fx.prompts.onDialog([=](QDialog* d) {
+            auto* dlg = qobject_cast<TFormktgl*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            [&] {
+                QCOMPARE(dlg->Edit3->text(), caption);
+                QCOMPARE(dlg->Edit7->text(), deposit);
+                QCOMPARE(dlg->Edit2->text(), QStringLiteral("XH26122000100001").left(11) + QStringLiteral("00001"));
+            }();
+            if (!open) {
+                dlg->spSkinButton1->click();
+                return int(QDialog::Rejected);
+            }
+            QTest::keyClicks(dlg->Edit4, QStringLiteral("3"));
+            dlg->spSkinButton5->click();
+            return dlg->result();
+        });
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        SlidingNotice::closeAll();
+    }
+
+    void tilesShowRoomsAndFilter()
+    {
+        TestFixture fx;
+        fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"), QStringLiteral("001"));
+        auto board = Board(fx);
+        QCOMPARE(board->windowTitle(), QStringLiteral("开台管理"));
+        QCOMPARE(board->tiles->tileCount(), 3);
+        QCOMPARE(board->tiles->caption(0), QStringLiteral("A01 大包"));
+        QCOMPARE(board->tiles->caption(2), QStringLiteral("A03 小包"));
+        QCOMPARE(board->cb1->itemText(0), QStringLiteral("所有"));
+        QCOMPARE(board->cb1->count(), 4);
+        QVERIFY(RoomPicture(kStateFree).endsWith(QStringLiteral("pic/wr.bmp")));
+        QVERIFY(RoomPicture(kStateBooked).endsWith(QStringLiteral("pic/yd.bmp")));
+        QVERIFY(RoomPicture(kStateOccupied).endsWith(QStringLiteral("pic/yr.bmp")));
+
+        board->cb1->setCurrentIndex(2);  // 小包
+        board->spSkinButton1->click();
+        QCOMPARE(board->tiles->tileCount(), 1);
+        board->cb1->setCurrentIndex(3);  // a type without rooms
+        board->spSkinButton1->click();
+        QCOMPARE(board->tiles->tileCount(), 0);
+        board->cb1->setCurrentIndex(0);
+        board->spSkinButton1->click();
+        QCOMPARE(board->tiles->tileCount(), 3);
+
+        QTest::keyClicks(board->Edit2, QStringLiteral("A02"));
+        QTest::keyClick(board->Edit2, Qt::Key_Return);
+        QCOMPARE(board->tiles->tileCount(), 1);
+        QCOMPARE(board->tiles->caption(0), QStringLiteral("A02 大包"));
+        board->Edit2->setText(QStringLiteral("Z9"));
+        board->spSkinButton3->click();
+        QCOMPARE(board->tiles->tileCount(), 0);
+        board->Edit2->clear();
+        board->spSkinButton3->click();
+        QCOMPARE(board->tiles->tileCount(), 0);
+    }
+
+    void menuCommandOpensOneBoard()
+    {
+        TestFixture fx;
+        RegisterFrontdeskCommands();
+        QVERIFY(HasCommand(QStringLiteral("s_ktgl")));
+        CommandFor(QStringLiteral("s_ktgl"))();
+        QVERIFY(Formftgl);
+        TFormftgl* first = Formftgl;
+        CommandFor(QStringLiteral("s_ktgl"))();
+        QCOMPARE(Formftgl.data(), first);
+        QVERIFY(PressTaskButton("TFormftgl", QStringLiteral("BitBtn1")));
+        CloseAllChildForms();
+        QTRY_VERIFY(!Formftgl);
+    }
+
+    void selectingShowsTheNotice()
+    {
+        TestFixture fx;
+        auto board = Board(fx);
+        Select(*board, 0);
+        QCOMPARE(SelectedRoomIndex, 0);
+        QVERIFY(SlidingNotice::current());
+        QCOMPARE(SlidingNotice::current()->title(), QStringLiteral("餐台信息(空闲)"));
+        QCOMPARE(SlidingNotice::current()->text(), QStringLiteral("当前餐台号：A01\r\n额定人数：6 人"));
+        Select(*board, 2);
+        QCOMPARE(SlidingNotice::current()->title(), QStringLiteral("餐台信息(占用)"));
+        QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("计时金额：150元")));
+        QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("合计消费金额：150元")));
+        // a refresh keeps the selection
+        board->BitBtn1->click();
+        QCOMPARE(board->tiles->currentRow(), 2);
+        fx.settings().str_cgf = QStringLiteral("x");
+        Select(*board, 1);
+        Select(*board, 2);
+        QVERIFY(!SlidingNotice::current());
+        QVERIFY(fx.prompts.last().contains(QStringLiteral("x")));
+    }
+
+    void openingAFreeRoomByDoubleClick()
+    {
+        TestFixture fx;
+        fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"), QStringLiteral("001"));
+        auto board = Board(fx);
+        OpenWith(fx, QStringLiteral("A01 大包"), QStringLiteral("300"));
+        fx.prompts.answer(false);  // no deposit receipt
+        DoubleClick(*board, 0);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("xhrs")), QStringLiteral("3"));
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
+        QVERIFY(fx.prompts.saw(QStringLiteral("您确定是否需要打印！")));
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A01' and xmmc='包厢费'")), 1);
+        QCOMPARE(board->tiles->tileCount(), 3);  // refreshed
+    }
+
+    void openButtonRules()
+    {
+        TestFixture fx;
+        auto board = Board(fx);
+        board->ToolButton1->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择一个包厢！"));
+        Select(*board, 2);
+        board->ToolButton1->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此包厢已占用！"));
+    }
+
+    void bookedRoomKeepsBookingsUnlessOpened()
+    {
+        TestFixture fx;
+        auto board = Board(fx);
+        Select(*board, 1);
+        fx.prompts.answer(false);
+        board->ToolButton1->click();
+        QVERIFY(fx.prompts.saw(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：13800000000  生日")));
+        QVERIFY(Dialogs(fx).isEmpty());  // no dialog after No
+
+        // Yes, then 返回: the room stays booked and keeps its bookings
+        OpenWith(fx, QStringLiteral("A02 大包"), QStringLiteral("0"), false);
+        DoubleClick(*board, 1);
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateBooked);
+        QCOMPARE(fx.count(QStringLiteral("ftydb")), 2);
+
+        // Yes, then 开台 from the open button (deposit left empty): today's booking goes
+        OpenWith(fx, QStringLiteral("A02 大包"), QString());
+        fx.prompts.answer(true);
+        fx.prompts.answer(false);
+        board->ToolButton1->click();
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
+        QCOMPARE(fx.scalar(QStringLiteral("select drq from ftydb")).toString(), QStringLiteral("2026-12-27"));
+    }
+
+    void consumptionOnlyForAnOpenRoom()
+    {
+        TestFixture fx;
+        auto board = Board(fx);
+        for (int i : {0, 1}) {
+            Select(*board, i);
+            fx.prompts.clear();
+            board->ToolButton2->click();
+            QCOMPARE(fx.prompts.last(), QStringLiteral("请先开台！"));
+        }
+        Select(*board, 2);
+        QString group;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* screen = qobject_cast<TFormxhjz*>(d);
+            if (screen)
+                group = screen->GroupBox2->title() + QLatin1Char('|') + screen->Edit3->text();
+            return int(QDialog::Rejected);
+        });
+        board->ToolButton2->click();
+        QCOMPARE(group, QStringLiteral("A03 小包->消费清单|A03"));
+        // double click on an occupied room opens consumption entry too
+        fx.prompts.clear();
+        DoubleClick(*board, 2);
+        QCOMPARE(Dialogs(fx), QStringList{QStringLiteral("录入消费数据")});
+    }
+
+    void cancellingAnOpening()
+    {
+        TestFixture fx;
+        auto board = Board(fx);
+        board->spSkinButton2->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择一个台号！"));
+        Select(*board, 2);
+        fx.loginAs(QStringLiteral("cashier"), QStringLiteral("张三"));
+        board->spSkinButton2->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您不是admin操作员不能使用本功能！"));
+
+        fx.loginAs(QStringLiteral("Admin"), QStringLiteral("管理员"));
+        fx.exec(QStringLiteral("insert into zbjzfjb (fjh) values ('A03')"));
+        board->spSkinButton2->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此台号准备结帐了不能取消！"));
+        fx.exec(QStringLiteral("delete from zbjzfjb"));
+
+        fx.prompts.answer(false);
+        board->spSkinButton2->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要取消台号为：A03 小包的开台吗"));
+        QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), kStateOccupied);
+        board->spSkinButton2->click();
+        QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), kStateFree);
+
+        Select(*board, 0);
+        board->spSkinButton2->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此台号是空闲状态，不用取消！"));
+        // a booked room: today's booking goes, the room is free
+        Select(*board, 1);
+        board->spSkinButton2->click();
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateFree);
+        QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
+    }
+};
+
+KARVEX_TEST(TestRoomBoard)
+#include "test_room_board.moc"
