@@ -1,5 +1,7 @@
 // The cashier screen: choosing rooms and giving them back, the timed-fee line, the checkout dialog's boxes.
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "checkout/cashier.h"
 #include "checkout/cashier_screen.h"
@@ -275,6 +277,34 @@ private Q_SLOTS:
         QVERIFY(!opened);
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
         QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：0.00"));
+    }
+
+    void wheelMovesTheFocusedGridByOneRow()
+    {
+        TestFixture fx;
+        twoRooms(fx);
+        TFormsygl screen;
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(screen.qdxcx->rowCount(), 2);
+        auto wheel = [&](int delta) {
+            const QPoint at = screen.DBGrid1->viewport()->rect().center();
+            QWheelEvent e(at, screen.DBGrid1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(screen.DBGrid1->viewport(), &e);
+        };
+        screen.DBGrid1->setFocus();
+        screen.DBGrid1->setCurrentIndex(screen.qdxcx->index(0, 0));
+        wheel(-120);  // toward the user
+        QCOMPARE(screen.DBGrid1->currentIndex().row(), 1);
+        wheel(-120);  // no row below
+        QCOMPARE(screen.DBGrid1->currentIndex().row(), 1);
+        wheel(120);
+        QCOMPARE(screen.DBGrid1->currentIndex().row(), 0);
+        screen.Edit1->setFocus();
+        wheel(-120);  // not focused: nothing moves
+        QCOMPARE(screen.DBGrid1->currentIndex().row(), 0);
     }
 
     void quantityColumnTitle_data()

@@ -160,6 +160,23 @@ private Q_SLOTS:
         QCOMPARE(fx.count("qddwb"), 2);
     }
 
+    void enterWalksTheColumnsAndAppendsAfterTheRemark()
+    {
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
+        TFormqddw screen;
+        screen.FormShow();
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColNumber));
+        QStringList columns;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(screen.DBGrid1, Qt::Key_Return);
+            columns << QString::number(screen.DBGrid1->currentIndex().row()) + ":"
+                           + QString::number(screen.DBGrid1->currentIndex().column());
+        }
+        QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
+        QCOMPARE(screen.tqddw->rowCount(), 2);
+    }
+
     void screenDeletesAfterTheQuestion()
     {
         TestFixture fx;
