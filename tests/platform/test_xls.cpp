@@ -368,6 +368,44 @@ private Q_SLOTS:
         QCOMPARE(sheet.rows[1], (QStringList{QStringLiteral("青岛啤酒(大)"), "12.50", "", "2.5", "3"}));
         QCOMPARE(sheet.rows[3], (QStringList{QStringLiteral("长城干红"), "1999.00", "", "-1", "70000"}));
         QCOMPARE(sheet.text(9, 9), QString());
+
+        // Logical cells read as a spreadsheet shows them.
+        QFile csv(fx.folder() + "flags.csv");
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(QStringLiteral("名称,库存,价格\n可乐,TRUE,12.5\n茶,FALSE,3\n").toUtf8());
+        csv.close();
+        p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile",
+                          "--infilter=CSV:44,34,76", "--convert-to", "xls:MS Excel 97", "--outdir",
+                          fx.folder() + "book", csv.fileName()});
+        QVERIFY(p.waitForFinished(25000));
+        const XlsSheet flags = ReadXlsFirstSheet(fx.folder() + "book/flags.xls");
+        QCOMPARE(flags.rows, (QList<QStringList>{{QStringLiteral("名称"), QStringLiteral("库存"), QStringLiteral("价格")},
+                                                 {QStringLiteral("可乐"), "True", "12.5"},
+                                                 {QStringLiteral("茶"), "False", "3"}}));
+    }
+
+    void readerReadsTheProgramsOwnExports()
+    {
+        TestFixture fx;
+        ItemGrid g(fx);
+        const QString grid = fx.folder() + "grid.xls";
+        WriteGridToXls(&g.view, grid, 1);
+        const XlsSheet sheet = ReadXlsFirstSheet(grid);
+        QCOMPARE(sheet.rows, (QList<QStringList>{{"", QStringLiteral("金额"), "", QStringLiteral("数量"), QStringLiteral("次数")},
+                                                 {"", "12.50", "", "2.5", "3"},
+                                                 {"", "", "", "0", "0"},
+                                                 {"", "1999.00", "", "-1", "70000"}}));
+        const QString matrix = fx.folder() + "matrix.xls";
+        ExportRowsToExcel({{QStringLiteral("项目名称"), QString(), QStringLiteral("销售单价")}, {QStringLiteral("绿茶")}}, matrix);
+        QCOMPARE(ReadXlsFirstSheet(matrix).rows,
+                 (QList<QStringList>{{QStringLiteral("项目名称"), "", QStringLiteral("销售单价")},
+                                     {QStringLiteral("绿茶"), "", ""}}));
+        // A bare sheet cut in the middle of a record is refused.
+        QFile cut(matrix);
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        cut.resize(cut.size() - 6);
+        cut.close();
+        QVERIFY_THROWS_EXCEPTION(XlsError, ReadXlsFirstSheet(matrix));
     }
 
     void readerRefusesDamagedFiles_data()

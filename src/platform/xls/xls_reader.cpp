@@ -1,7 +1,10 @@
 // Worksheet reading through FreeXL.
 #include "platform/xls/xls_reader.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include "platform/xls/biff_scan.h"
 
 #include <freexl.h>
 
@@ -26,7 +29,7 @@ QString reason(int code)
     case FREEXL_INVALID_CHARACTER:
         return QStringLiteral("文件中的文字编码无法识别");
     default:
-        return QStringLiteral("文件已损坏 (%1)").arg(code);
+        return QStringLiteral("文件已损坏");
     }
 }
 
@@ -62,8 +65,42 @@ QString XlsSheet::text(int row, int column) const
     return rows[row][column];
 }
 
+namespace {
+
+void place(XlsSheet& sheet, const QList<biff::Cell>& cells, bool grow)
+{
+    if (grow) {
+        int rows = 0, columns = 0;
+        for (const biff::Cell& c : cells) {
+            rows = std::max(rows, c.row + 1);
+            columns = std::max(columns, c.column + 1);
+        }
+        sheet.rows = QList<QStringList>(rows, QStringList(columns, QString()));
+    }
+    for (const biff::Cell& c : cells)
+        if (c.row < sheet.rows.size() && c.column < sheet.rows[c.row].size())
+            sheet.rows[c.row][c.column] = c.text;
+}
+
+} // namespace
+
 XlsSheet ReadXlsFirstSheet(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(path, FREEXL_FILE_NOT_FOUND);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // A bare worksheet stream, as the program's own exports write it.
+    if (biff::IsBareStream(bytes)) {
+        const auto cells = biff::BareStreamCells(bytes);
+        if (!cells)
+            fail(path, FREEXL_CRAFTED_FILE);
+        XlsSheet sheet;
+        place(sheet, *cells, true);
+        return sheet;
+    }
+
     const void* handle = nullptr;
     const QByteArray native = QFile::encodeName(path);
     const int opened = freexl_open(native.constData(), &handle);
@@ -98,5 +135,8 @@ XlsSheet ReadXlsFirstSheet(const QString& path)
         }
         sheet.rows.append(row);
     }
+    // FreeXL reads logical cells as 1 and 0; a spreadsheet shows them as True and False.
+    if (const auto workbook = biff::WorkbookStream(bytes))
+        place(sheet, biff::FirstSheetLogicalCells(*workbook), false);
     return sheet;
 }

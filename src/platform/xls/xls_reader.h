@@ -1,10 +1,12 @@
-// Reading the first worksheet of an .xls workbook (Excel 97-2003 and Excel 5/95 files).
+// Reading the first worksheet of an .xls workbook: Excel 97-2003 and Excel 5/95 workbooks through
+// FreeXL, and the bare worksheet files that this program's own exports write.
 //
 //   const XlsSheet sheet = ReadXlsFirstSheet(path);   // throws XlsError with a clear message
 //   for (int r = 1; r < sheet.rowCount(); ++r) name = sheet.text(r, 0);
 //
 // Every cell reads as text: numbers in their shortest form (12.5, 3), dates as "yyyy-MM-dd",
-// times as "HH:mm:ss", empty cells as "". Rows and columns count from 0.
+// times as "HH:mm:ss", logical values as "True" and "False", empty cells as "".
+// Rows and columns count from 0.
 #pragma once
 
 #include <QList>
