@@ -265,6 +265,39 @@ private Q_SLOTS:
         SetReminderPauseHandler({});
     }
 
+    void settledThroughTheDialog()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员");
+        AppSettings().ss_dy = "否";
+        AppSettings().strtsp = "1";
+        twoRooms(fx);
+        TFormsygl screen;
+        screen.FormShow();
+        doubleClickRow(screen.DBGrid1, 0);
+        doubleClickRow(screen.DBGrid1, 0);
+        QString change;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* q = static_cast<TFormqrjz*>(d);
+            q->FormShow();
+            q->Timer1Timer();
+            q->Edit1->setText("600");
+            QTest::mouseClick(q->spSkinButton5, Qt::LeftButton);
+            change = q->Edit2->text();
+            return q->result();
+        });
+        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QCOMPARE(change, QStringLiteral("22.00"));  // 600 received, 578 due
+        QCOMPARE(fx.count("ftjzmxlsb"), 0);
+        QCOMPARE(fx.count("zbjzfjb"), 0);
+        QCOMPARE(fx.count("ftb", "fjzt='占用'"), 0);
+        QCOMPARE(fx.count("ftxhhzb", "jzfs='现金结帐'"), 1);
+        QCOMPARE(seed::money(fx, "select xsje from ftxhhzb"), Money::fromYuan(578));
+        QCOMPARE(screen.qzb->rowCount(), 0);
+        QCOMPARE(screen.qqd->rowCount(), 0);
+        QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
+    }
+
     void checkoutWithoutLinesDoesNothing()
     {
         TestFixture fx;
