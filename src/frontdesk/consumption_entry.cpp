@@ -101,6 +101,7 @@ TFormxhjz::TFormxhjz(QWidget* parent) : QDialog(parent)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     lhj = new QLabel(QStringLiteral("0"));
     lhj->setObjectName(QStringLiteral("lhj"));
+    lhj->setMinimumWidth(90);
 
     spSkinButton2 = Button(QStringLiteral("修改业务员"), "spSkinButton2");
     spSkinButton3 = Button(QStringLiteral("退单(F3)"), "spSkinButton3");

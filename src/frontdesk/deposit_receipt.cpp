@@ -7,18 +7,9 @@
 
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "frontdesk/opening_dialog.h"
-
-QStringList DepositReceipt::lines() const
-{
-    return {venue,
-            QStringLiteral("押金收款收据"),
-            QStringLiteral("包厢:") + room,
-            QStringLiteral("开始时间:") + start,
-            QStringLiteral("预交包厢费:") + deposit + QStringLiteral("元"),
-            QStringLiteral("操作员:") + operatorName,
-            QStringLiteral("欢迎光临")};
-}
+#include "platform/report/report.h"
 
 DepositReceipt DepositReceiptFrom(const TFormktgl* d)
 {
@@ -32,7 +23,34 @@ DepositReceipt DepositReceiptFrom(const TFormktgl* d)
     return r;
 }
 
-void PrintDepositReceipt(const DepositReceipt&, bool)
+void FillDepositReceipt(BandedReport& report, const DepositReceipt& receipt)
 {
-    // Rendered through the report layer.
+    // A narrow receipt, about 60 mm wide, at the top of a B5 sheet.
+    constexpr double width = 60;
+    report.setPage(QPageSize::B5, QPageLayout::Portrait);
+    report.setLeftMargin(AppSettings().strleft.toDouble());
+    ReportBand& band = report.pageHeader();
+    band.label(QString(), 0, 0, width).name(QStringLiteral("qrbt")).size(12).bold().center();
+    band.label(QStringLiteral("押金收款收据"), 0, 7, width).size(11).center();
+    band.line(0, 13, width);
+    band.label(QString(), 0, 15, width).name(QStringLiteral("qrfjh"));
+    band.label(QString(), 0, 21, width).name(QStringLiteral("qrkssj"));
+    band.label(QString(), 0, 27, width).name(QStringLiteral("qryjje"));
+    band.label(QString(), 0, 33, width).name(QStringLiteral("qrczy"));
+    band.label(QStringLiteral("欢迎光临"), 0, 41, width).center();
+    report.setText(QStringLiteral("qrbt"), receipt.venue);
+    report.setText(QStringLiteral("qrfjh"), QStringLiteral("包厢:") + receipt.room);
+    report.setText(QStringLiteral("qrkssj"), QStringLiteral("开始时间:") + receipt.start);
+    report.setText(QStringLiteral("qryjje"), QStringLiteral("预交包厢费:") + receipt.deposit + QStringLiteral("元"));
+    report.setText(QStringLiteral("qrczy"), QStringLiteral("操作员:") + receipt.operatorName);
+}
+
+void PrintDepositReceipt(const DepositReceipt& receipt, bool preview)
+{
+    BandedReport Tcxbbfmyj(QStringLiteral("押金收款收据"));
+    FillDepositReceipt(Tcxbbfmyj, receipt);
+    if (preview)
+        Tcxbbfmyj.preview();
+    else
+        Tcxbbfmyj.print();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class BandedReport;
 class TFormktgl;
 
 struct DepositReceipt {
@@ -12,10 +13,10 @@ struct DepositReceipt {
     QString start;     // picked date and time
     QString deposit;   // the deposit box as typed
     QString operatorName;
-    // The lines in print order.
-    QStringList lines() const;
 };
 
 DepositReceipt DepositReceiptFrom(const TFormktgl* dialog);
+// The print form, filled; a new one for each print.
+void FillDepositReceipt(BandedReport& report, const DepositReceipt& receipt);
 // Previews (modal) or prints straight to the default printer.
 void PrintDepositReceipt(const DepositReceipt& receipt, bool preview);
