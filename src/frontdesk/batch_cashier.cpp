@@ -19,6 +19,7 @@
 #include "core/pinyin.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "frontdesk/consumption_lines.h"
 #include "frontdesk/consumption_prints.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
@@ -62,7 +63,7 @@ QString StageLine(const StageRequest& r)
     // Prices come from the catalogue unless the administrator changes them.
     if (!IsAdminLogin())
         price = r.item.price;
-    if (lineops::RoomPreparedForCheckout(r.room))
+    if (IsPreparedForCheckout(r.room))
         return kPrepared;
     const lineops::RoomOpening o = lineops::ReadRoomOpening(r.room);
     const Money amount = price.times(qty);
@@ -111,7 +112,7 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
 {
     Transaction t;
     // The room may have been chosen at the cashier since the lines were staged.
-    if (lineops::RoomPreparedForCheckout(room))
+    if (IsPreparedForCheckout(room))
         return kPrepared;
     Query staged(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by iid"));
     staged.bind(QStringLiteral("ckbs"), owner).exec();

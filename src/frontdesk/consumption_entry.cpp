@@ -20,7 +20,10 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "frontdesk/batch_cashier.h"
 #include "frontdesk/consumption_lines.h"
+#include "frontdesk/consumption_prints.h"
+#include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_edit_dialogs.h"
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_lines_model.h"
@@ -362,7 +365,11 @@ void TFormxhjz::spSkinButton3Click()
         ReturnLinePrice = Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj")));
         ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
         ReturnLinePyjsm = m_lines->field(row, QStringLiteral("pyjsm")).toString();
-        // The return dialog opens here once it is built; ReturnableQuantity bounds its quantity.
+        TFormtdgl dialog(this);
+        dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
+                       m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));
+        if (RunModal(&dialog) == QDialog::Accepted)
+            reopenLines(-1);
         refreshTotal();
     });
 }
@@ -371,7 +378,9 @@ void TFormxhjz::spSkinButton4Click()
 {
     Act([this] {
         RequireNotPrepared(Edit3->text());
-        // The package dialog opens here once it is built.
+        TFormtc dialog(Edit3->text(), this);
+        if (RunModal(&dialog) == QDialog::Accepted)
+            reopenLines(-1);
         refreshTotal();
     });
 }
@@ -384,34 +393,56 @@ void TFormxhjz::spSkinButton5Click()
         if (row < 0)
             return;
         RequireGivable(m_lines->iidAt(row));
-        // The give-away dialog opens here once it is built.
+        TFormzsgl dialog(this);
+        dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("xmmc")).toString(),
+                       Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).format(2),
+                       FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
+        if (RunModal(&dialog) == QDialog::Accepted)
+            reopenLines(m_lines->iidAt(row));
         refreshTotal();
     });
 }
 
 void TFormxhjz::spSkinButton6Click()
 {
-    // The pre-checkout statement prints here once it is built.
+    Act([this] {
+        PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), Edit3->text()}},
+                       QStringLiteral("结帐前预打印"));
+    });
 }
 
 void TFormxhjz::BitBtn2Click()
 {
-    // The temporary cashier opens here once it is built.
+    Act([this] {
+        const QString salesman = Scalar(QStringLiteral("select fwy from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), Edit3->text()}}).toString();
+        TFormlssr2 dialog(this);
+        dialog.setRoom(Edit3->text(), roomLabel(), salesman);
+        RunModal(&dialog);
+        reopenLines(-1);
+        refreshTotal();
+    });
 }
 
 void TFormxhjz::spSkinButton8Click()
 {
-    // The temporary voucher prints here once it is built.
+    Act([this] { PrintSelectedLinesVoucher(Edit3->text()); });
 }
 
 void TFormxhjz::KitchenPrintClick()
 {
-    // The kitchen ticket prints here once it is built.
+    Act([this] {
+        if (PrintRoomKitchenTicket(Edit3->text()))
+            reopenLines(-1);
+    });
 }
 
 void TFormxhjz::KitchenLinePrintClick()
 {
-    // The kitchen ticket of one line prints here once it is built.
+    Act([this] {
+        const qint64 iid = currentLine();
+        if (iid && PrintLineKitchenTicket(iid))
+            reopenLines(-1);
+    });
 }
 
 void TFormxhjz::AllowKitchenReprintClick()

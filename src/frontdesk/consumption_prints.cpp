@@ -1,9 +1,12 @@
 // The pre-checkout statement and the kitchen ticket.
 #include "frontdesk/consumption_prints.h"
 
+#include <QUuid>
+
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
@@ -75,11 +78,14 @@ double leftMargin()
     return AppSettings().strleft.toDouble();
 }
 
-bool printKitchen(const QString& sql, const QVariantMap& params)
+// Previews the ticket of these lines; then `markSql` marks what the kitchen has been sent.
+bool printKitchen(const QString& sql, const QVariantMap& params, const QString& markSql, const QVariantMap& markParams)
 {
     const ReportRows rows = LoadReportRows(sql, params);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        InfoBox(QStringLiteral("没有您需要打印的数据！"));
         return false;
+    }
     BandedReport& r = Tscpzxhfm();
     r.setRows(rows);
     r.setText(QStringLiteral("cth"), rows.first().value(QStringLiteral("fjh")).toString());
@@ -87,11 +93,9 @@ bool printKitchen(const QString& sql, const QVariantMap& params)
     r.setLeftMargin(leftMargin());
     r.preview();
     // The preview cannot tell whether the operator printed: the lines count as sent to the kitchen.
-    Transaction t;
-    for (const QVariantMap& row : rows)
-        Query(QStringLiteral("update ftxhmxlsb set dyf= :dyf where iid= :iid"))
-            .bind(QStringLiteral("dyf"), QStringLiteral("是")).bind(QStringLiteral("iid"), row.value(QStringLiteral("iid")).toLongLong()).exec();
-    t.commit();
+    QVariantMap p = markParams;
+    p.insert(QStringLiteral("dyf"), QStringLiteral("是"));
+    Exec(markSql, p);
     return true;
 }
 
@@ -134,10 +138,34 @@ bool PrintStatement(const QString& sql, const QVariantMap& params, const QString
 bool PrintRoomKitchenTicket(const QString& room)
 {
     return printKitchen(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh and dl= :dl and dyf= :dyf order by iid"),
-                        {{QStringLiteral("fjh"), room}, {QStringLiteral("dl"), QStringLiteral("收银台")}, {QStringLiteral("dyf"), QStringLiteral("否")}});
+                        {{QStringLiteral("fjh"), room}, {QStringLiteral("dl"), QStringLiteral("收银台")}, {QStringLiteral("dyf"), QStringLiteral("否")}},
+                        QStringLiteral("update ftxhmxlsb set dyf= :dyf where fjh= :fjh "), {{QStringLiteral("fjh"), room}});
 }
 
 bool PrintLineKitchenTicket(qint64 lineIid)
 {
-    return printKitchen(QStringLiteral("select * from ftxhmxlsb where iid= :iid"), {{QStringLiteral("iid"), lineIid}});
+    return printKitchen(QStringLiteral("select * from ftxhmxlsb where iid= :iid and dl= :dl  order by iid"),
+                        {{QStringLiteral("iid"), lineIid}, {QStringLiteral("dl"), QStringLiteral("收银台")}},
+                        QStringLiteral("update ftxhmxlsb set dyf= :dyf where iid= :iid "), {{QStringLiteral("iid"), lineIid}});
+}
+
+bool PrintSelectedLinesVoucher(const QString& room)
+{
+    // The copies carry a token of their own, so no staged batch of another window is touched.
+    const QString owner = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString cols = QStringLiteral("fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, xmmc, xmmcbz, pyjsm, sl, dw, yfhdj, "
+                                        "xsje, zkdj, zkhje, fwy, dyf, dl, xl, kwsm");
+    Query copy(QStringLiteral("insert into ftxhmxlsb2 (%1, czy, zkd, ckbs) select %1, :czy, 10, :ckbs from ftxhmxlsb "
+                              "where fjh= :fjh and sf = 1 order by iid").arg(cols));
+    copy.bind(QStringLiteral("czy"), CurLoginUser).bind(QStringLiteral("ckbs"), owner).bind(QStringLiteral("fjh"), room).exec();
+    bool printed = false;
+    try {
+        printed = PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"),
+                                 {{QStringLiteral("ckbs"), owner}}, QStringLiteral("消费凭证"));
+    } catch (...) {
+        Exec(QStringLiteral("delete from ftxhmxlsb2 where ckbs= :ckbs"), {{QStringLiteral("ckbs"), owner}});
+        throw;
+    }
+    Exec(QStringLiteral("delete from ftxhmxlsb2 where ckbs= :ckbs"), {{QStringLiteral("ckbs"), owner}});
+    return printed;
 }

@@ -15,7 +15,11 @@ BandedReport& Tscpzxhfm();
 // "没有您需要打印的数据！" and returns false.
 bool PrintStatement(const QString& sql, const QVariantMap& params, const QString& statusText);
 
-// The kitchen ticket of a room's unprinted kitchen lines (category "收银台"), or of one line;
-// the lines are marked printed after the preview. False when there was nothing to print.
+// The kitchen ticket of a room's unprinted kitchen lines (category "收银台"), after which every line
+// of the room counts as sent; or of one kitchen line, printed or not. With nothing to print it shows
+// "没有您需要打印的数据！" and returns false.
 bool PrintRoomKitchenTicket(const QString& room);
 bool PrintLineKitchenTicket(qint64 lineIid);
+
+// The consumption voucher of the room's lines ticked "选择打印".
+bool PrintSelectedLinesVoucher(const QString& room);

@@ -7,6 +7,8 @@
 #include "core/globals.h"
 #include "core/package_sales.h"
 #include "core/routines.h"
+#include "frontdesk/consumption_lines.h"
+#include "frontdesk/room_ops.h"
 
 namespace lineops {
 namespace {
@@ -43,11 +45,6 @@ Line readLine(qint64 iid)
     return l;
 }
 
-bool isGift(const Line& l)
-{
-    return l.xmmcbz.endsWith(kGiftTag);
-}
-
 } // namespace
 
 RoomOpening ReadRoomOpening(const QString& room)
@@ -65,28 +62,6 @@ RoomOpening ReadRoomOpening(const QString& room)
     return r;
 }
 
-bool RoomPreparedForCheckout(const QString& room)
-{
-    Query q(QStringLiteral("select count(*) as expr1001 from zbjzfjb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), room);
-    return q.first() && q.toInt(QStringLiteral("expr1001")) > 0;
-}
-
-double ReturnableQuantity(qint64 lineIid)
-{
-    const Line l = readLine(lineIid);
-    if (!l.found || l.sl <= 0 || l.xmmcbz.endsWith(kReturnTag))
-        return 0;
-    // Returns name no line, so they are matched against every sold line of the item at that price.
-    Query q(QStringLiteral("select sum(case when sl > 0 then sl else 0 end) as expr1000, "
-                           "sum(case when sl < 0 then -sl else 0 end) as expr1001 from ftxhmxlsb "
-                           "where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj"));
-    q.bind(QStringLiteral("fjh"), l.room).bind(QStringLiteral("xmmc"), l.xmmc).bind(QStringLiteral("yfhdj"), l.price);
-    q.first();
-    const double outstanding = q.dbl(QStringLiteral("expr1000")) - q.dbl(QStringLiteral("expr1001"));
-    return std::max(0.0, std::min(l.sl, outstanding));
-}
-
 void RememberReason(const QString& reason, const QString& kind)
 {
     Query c(QStringLiteral("select count(*) as expr1001 from tdyyb where nr= :nr and bz= :bz "));
@@ -97,7 +72,7 @@ void RememberReason(const QString& reason, const QString& kind)
 
 QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityText, const QString& reason)
 {
-    if (RoomPreparedForCheckout(room))
+    if (IsPreparedForCheckout(room))
         return kPrepared;
     if (quantityText.trimmed().isEmpty())
         return QStringLiteral("退单数量不能为空！");
@@ -109,12 +84,16 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
     const Line l = readLine(lineIid);
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
         return QStringLiteral("请先选择要退单的消费项目！");
+    try {
+        RequireReturnable(lineIid);  // a give-away is never returned at a price
+    } catch (const FrontdeskRefusal& r) {
+        return r.text();
+    }
     const double returnable = ReturnableQuantity(lineIid);
     if (qty > returnable + 1e-9)
         return QStringLiteral("退单数量不能超过可退数量：%1").arg(FormatNumber(returnable));
 
-    // A give-away was never paid: its return gives no money back.
-    const Money amount = isGift(l) ? Money() : -l.price.times(qty);
+    const Money amount = -LineAmount(qty, l.price);
     Transaction t;
     RememberReason(reason, QStringLiteral("T"));
     const RoomOpening r = ReadRoomOpening(room);
@@ -135,7 +114,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
 
 QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
 {
-    if (RoomPreparedForCheckout(room))
+    if (IsPreparedForCheckout(room))
         return kPrepared;
     const Line l = readLine(lineIid);
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
@@ -152,7 +131,7 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
 
 QString AddPackage(const QString& room, const QString& packageName, const QString& countText, bool replaceLines)
 {
-    if (RoomPreparedForCheckout(room))
+    if (IsPreparedForCheckout(room))
         return kPrepared;
     if (packageName.trimmed().isEmpty())
         return QStringLiteral("请先选择套餐！");
@@ -183,7 +162,7 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
     while (items.next()) {
         const double sl = count * items.dbl(QStringLiteral("sl"));
         const Money price = items.money(QStringLiteral("yfhdj"));
-        const Money amount = price.times(sl);
+        const Money amount = LineAmount(sl, price);
         BoundRow row(QVariantMap{
             {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.fjmc}, {QStringLiteral("zdlsh"), r.zdlsh},
             {QStringLiteral("sgdh"), r.sgdh}, {QStringLiteral("reallsh"), r.zdlsh}, {QStringLiteral("rs"), r.guests},

@@ -12,13 +12,6 @@ struct RoomOpening {
 };
 RoomOpening ReadRoomOpening(const QString& room);
 
-// The room has been chosen at the cashier: its lines may not change.
-bool RoomPreparedForCheckout(const QString& room);
-
-// How much of a line can still be returned: its quantity less what was already returned of the
-// same item at the same price in the room. A give-away line has nothing returnable at a price.
-double ReturnableQuantity(qint64 lineIid);
-
 // Remembers a typed reason once per kind ("T" returns, "Z" give-aways).
 void RememberReason(const QString& reason, const QString& kind);
 

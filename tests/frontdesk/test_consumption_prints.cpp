@@ -93,14 +93,33 @@ private Q_SLOTS:
         QVERIFY(!all.contains("果盘"));     // printed before
         QVERIFY(!all.contains("啤酒"));     // not a kitchen category
         QVERIFY(all.contains("2026-12-20 21:05:09"));
-        QCOMPARE(fx.count("ftxhmxlsb", "dyf='是'"), 2);
-        QCOMPARE(fx.count("ftxhmxlsb", "dyf='是' and dl='吧台'"), 0);
+        QCOMPARE(fx.count("ftxhmxlsb", "dyf='否'"), 0);
         // Nothing left for the kitchen: no ticket.
         QVERIFY(!PrintRoomKitchenTicket("A01"));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要打印的数据！"));
         QCOMPARE(cap.calls, 1);
+        // One line: only a kitchen line, printed before or not.
         const qint64 beer = fx.scalar("select min(iid) from ftxhmxlsb").toLongLong();
-        QVERIFY(PrintLineKitchenTicket(beer));
-        QCOMPARE(fx.scalar("select dyf from ftxhmxlsb where iid=:i", {{"i", beer}}).toString(), QStringLiteral("是"));
+        QVERIFY(!PrintLineKitchenTicket(beer));
+        const qint64 fruit = fx.scalar("select iid from ftxhmxlsb where xmmc='果盘'").toLongLong();
+        QVERIFY(PrintLineKitchenTicket(fruit));
+        QCOMPARE(cap.calls, 2);
+        QVERIFY(cap.all().contains("果盘"));
+    }
+
+    void voucherOfTheTickedLines()
+    {
+        TestFixture fx;
+        seedRoom(fx);
+        fx.exec("insert into ftxhmxlsb2(fjh, xmmc, sl, ckbs) values('B01', '别人的', 1, 'other-window')");
+        Capture cap;
+        QVERIFY(!PrintSelectedLinesVoucher("A01"));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要打印的数据！"));
+        fx.exec("update ftxhmxlsb set sf=1 where xmmc='果盘'");
+        QVERIFY(PrintSelectedLinesVoucher("A01"));
+        QVERIFY(cap.all().contains("消费凭证"));
+        QVERIFY(cap.all().contains("总计栏： 30.00"));
+        QCOMPARE(fx.count("ftxhmxlsb2"), 1);  // only the other window's batch stays
     }
 
     void statementRendersToPdf()

@@ -8,6 +8,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/package_sales.h"
+#include "frontdesk/consumption_lines.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
 #include "support/fixture.h"
@@ -92,17 +93,17 @@ private Q_SLOTS:
         TestFixture fx;
         const qint64 beer = openRoomWithBeer(fx);
         QCOMPARE(lineops::ReturnLine("A01", beer, "2", ""), QString());
-        QCOMPARE(lineops::ReturnableQuantity(beer), 1.0);
+        QCOMPARE(ReturnableQuantity(beer), 1.0);
         QCOMPARE(lineops::ReturnLine("A01", beer, "2", ""), QStringLiteral("退单数量不能超过可退数量：1"));
         QCOMPARE(lineops::ReturnLine("A01", beer, "1", ""), QString());
-        QCOMPARE(lineops::ReturnableQuantity(beer), 0.0);
+        QCOMPARE(ReturnableQuantity(beer), 0.0);
         // A return line itself cannot be returned.
         const qint64 returned = fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
-        QCOMPARE(lineops::ReturnableQuantity(returned), 0.0);
+        QCOMPARE(ReturnableQuantity(returned), 0.0);
         QCOMPARE(fx.scalar("select sum(xsje) from ftxhmxlsb").toLongLong(), 0LL);
     }
 
-    void giveAwayZeroesTheLineAndIsNeverReturnedAtAPrice()
+    void giveAwayZeroesTheLineAndIsNeverReturned()
     {
         TestFixture fx;
         const qint64 beer = openRoomWithBeer(fx);
@@ -117,8 +118,8 @@ private Q_SLOTS:
         QCOMPARE(q.str("xmmcbz"), QStringLiteral("啤酒(赠送)"));
         QCOMPARE(q.str("tdyy"), QStringLiteral("老顾客"));
         QCOMPARE(fx.count("tdyyb", "bz='Z'"), 1);
-        QCOMPARE(lineops::ReturnLine("A01", beer, "1", ""), QString());
-        QCOMPARE(fx.scalar("select sum(xsje) from ftxhmxlsb").toLongLong(), 0LL);
+        QCOMPARE(lineops::ReturnLine("A01", beer, "1", ""), QStringLiteral("项目名称为：啤酒已经赠送了，不能退单！"));
+        QCOMPARE(fx.count("ftxhmxlsb"), 1);
     }
 
     void roomChosenForCheckoutRefusesEveryChange()
