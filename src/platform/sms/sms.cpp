@@ -1,6 +1,7 @@
 // The SMS modem layer over Qt SerialPort.
 #include "platform/sms/sms.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -229,6 +230,12 @@ int Sms_Connection(const QString& port, int baud, QString* chipName)
     p->setStopBits(QSerialPort::OneStop);
     p->setFlowControl(QSerialPort::NoFlowControl);
     g_port = std::move(p);
+    // The port is closed before the application object goes, not by a static destructor after it.
+    static const bool closesAtExit = [] {
+        qAddPostRoutine(Sms_Disconnect);
+        return true;
+    }();
+    Q_UNUSED(closesAtExit);
     // A modem still waiting for a message body gets ESC first.
     write("\x1B");
     QList<QByteArray> answer;
