@@ -245,11 +245,6 @@ TFormqrjz::TFormqrjz(QWidget* parent) : QDialog(parent)
     Edit7->installEventFilter(this);
     Edit8->installEventFilter(this);
     Edit15->installEventFilter(this);
-    NumericKeyFilter::install(Edit1);
-    NumericKeyFilter::install(Edit7);
-    NumericKeyFilter::install(Edit16);
-    NumericKeyFilter::install(Edit3);
-    NumericKeyFilter::install(Edit11);
 
     connect(Timer1, &QTimer::timeout, this, &TFormqrjz::Timer1Timer);
     connect(ComboBox1, &QComboBox::activated, this, &TFormqrjz::ComboBox1Change);

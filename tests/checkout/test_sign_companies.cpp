@@ -1,11 +1,14 @@
 // Sign-bill companies: the checks of new and edited rows, deleting, and the screen's grid.
+#include <QApplication>
 #include <QInputDialog>
+#include <QMdiArea>
 #include <QTest>
 
 #include "checkout/checkout_rates.h"
 #include "checkout/sign_companies.h"
 #include "core/data_module.h"
 #include "core/db.h"
+#include "core/task_windows.h"
 #include "support/fixture.h"
 
 namespace {
@@ -175,6 +178,21 @@ private Q_SLOTS:
         }
         QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
         QCOMPARE(screen.tqddw->rowCount(), 2);
+    }
+
+    void menuCommandsOpenTheScreens()
+    {
+        TestFixture fx;
+        CommandFor("s_qtcy")();
+        QApplication::processEvents();
+        QVERIFY(FindTaskWindow("TFormsygl"));
+        CommandFor("s_qddwsz")();  // closes every other task window
+        QApplication::processEvents();
+        QVERIFY(FindTaskWindow("TFormqddw"));
+        QCOMPARE(TaskArea()->subWindowList().size(), 1);
+        CloseAllChildForms();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Formqddw);
     }
 
     void screenDeletesAfterTheQuestion()
