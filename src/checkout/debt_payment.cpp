@@ -3,13 +3,14 @@
 
 #include <vector>
 
+#include "checkout/card_payment.h"
+#include "checkout/checkout_commit.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/line_columns.h"
 #include "core/routines.h"
 #include "core/settings.h"
-#include "platform/password/password.h"
 
 namespace {
 
@@ -85,13 +86,13 @@ struct LineFlags {
 };
 
 // Card paths: the card rate on the lines again, points, voucher and, for a stored-value card, the balance.
-void payByCard(const DebtPayment& p, const SettledBillHeader& old, const PayingCard& card, const QString& method,
+void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAccount& card, const QString& method,
                Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
 {
     const bool stored = p.methodIndex == 7;
     const QDate today = Clock::today();
     Exec(QStringLiteral("update ftqdbj set khkh= :khkh,djrq= :djrq"),
-         {{QStringLiteral("khkh"), card.khkh}, {QStringLiteral("djrq"), today}});
+         {{QStringLiteral("khkh"), card.cardNo}, {QStringLiteral("djrq"), today}});
 
     std::vector<LineFlags> lines;
     {
@@ -129,23 +130,14 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const PayingC
     // The header keeps the cashier who settled the bill as a debt; the lines get the current one.
     h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
 
-    if (points > 0) {
-        Exec(QStringLiteral("insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"),
-             {{QStringLiteral("reallsh"), p.reallsh},
-              {QStringLiteral("khkh"), card.khkh},
-              {QStringLiteral("bcjf"), points},
-              {QStringLiteral("rq"), today},
-              {QStringLiteral("czy"), CurLoginUser}});
-        Exec(QStringLiteral("update fkb set kdhzjf=coalesce(kdhzjf,0)+ :tt where khkh= :khkh"),
-             {{QStringLiteral("tt"), points}, {QStringLiteral("khkh"), card.khkh}});
-    }
+    BookCardPoints(p.reallsh, card.cardNo, points);
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,jzr= :jzr,djrq= :djrq"),
          {{QStringLiteral("jzfs"), method},
           {QStringLiteral("bz"), remark},
           {QStringLiteral("jzr"), CurLoginUser},
           {QStringLiteral("djrq"), today}});
 
-    h.khkh = card.khkh;
+    h.khkh = card.cardNo;
     h.zkd = card.rate;
     h.zkhje = amount;
     h.btje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("吧台"));
@@ -162,40 +154,27 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const PayingC
     Money before;
     Money after;
     if (stored) {
-        before = Money::fromVariant(
-            Scalar(QStringLiteral("select ye from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card.khkh}}));
-        const int n = Exec(QStringLiteral("update fkb set ye=ye - :amount where khkh= :khkh and ye >= :amount"),
-                           {{QStringLiteral("amount"), QVariant::fromValue(amount)}, {QStringLiteral("khkh"), card.khkh}});
-        if (n == 0)
+        if (!ChargeStoredCard(card.cardNo, amount, &before))
             throw Refused{kShortBalance};
         after = before - amount;
     }
-    Query v(QStringLiteral(
-        "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
-        "values (:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"));
-    v.bind(QStringLiteral("t0"), p.reallsh)
-        .bind(QStringLiteral("t1"), card.khkh)
-        .bind(QStringLiteral("t2"), p.holderName.isEmpty() ? card.khmc : p.holderName)
-        .bind(QStringLiteral("t3"), amount)
-        .bind(QStringLiteral("t4"), after)
-        .bind(QStringLiteral("t5"), CurLoginUser)
-        .bind(QStringLiteral("t6"), Clock::now())
-        .bind(QStringLiteral("t7"), before)
-        .bind(QStringLiteral("t8"), Money())
-        .bind(QStringLiteral("t9"), QStringLiteral("  "))
-        .bind(QStringLiteral("t10"), BusinessDate.isValid() ? BusinessDate : today)
-        .bind(QStringLiteral("t11"), QStringLiteral("正常消费"))
-        .bindVariant(QStringLiteral("t12"), h.firstLine.value(QStringLiteral("sgdh")))
-        .bind(QStringLiteral("t13"), HasAppSettings() ? AppSettings().strfd : QString())
-        .bind(QStringLiteral("t14"), old.xsje)
-        .bind(QStringLiteral("t15"), card.rate)
-        .bind(QStringLiteral("t16"), card.kbz)
-        .exec();
+    CardVoucher v;
+    v.billNumber = p.reallsh;
+    v.cardNo = card.cardNo;
+    v.holder = p.holderName;
+    v.kind = card.kind;
+    v.sgdh = h.firstLine.value(QStringLiteral("sgdh")).toString();
+    v.total = old.xsje;
+    v.rate = card.rate;
+    v.charged = amount;
+    v.balanceBefore = before;
+    v.balanceAfter = after;
+    WriteCardVoucher(v);
 
     r.memberCard = true;
     laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
     r.fields[QStringLiteral("qfykh")] =
-        card.khkh + QStringLiteral("卡类型:") + CardTypeText + QStringLiteral("折扣:") + CardDiscountText;
+        card.cardNo + QStringLiteral("卡类型:") + CardTypeText + QStringLiteral("折扣:") + CardDiscountText;
     r.fields[QStringLiteral("qzdlsh")] = p.reallsh;
     r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(amount);
     r.fields[QStringLiteral("QRLabel25")] = stored ? QStringLiteral("原余额：") : QString();
@@ -229,36 +208,17 @@ QStringList DebtMethods()
             QStringLiteral("非储值卡结帐")};
 }
 
-QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, PayingCard* card)
+QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, CardAccount* card)
 {
-    Query c(QStringLiteral("select * from fkb where khkh= :khkh"));
-    c.bind(QStringLiteral("khkh"), cardNo);
-    if (cardNo.isEmpty() || !c.first())
-        return QStringLiteral("卡号不存在,不能消费！");
-    Query t(QStringLiteral("select * from fyklxb where klx= :klx"));
-    t.bind(QStringLiteral("klx"), c.str(QStringLiteral("klx")));
-    if (!t.first())
+    const QString refusal =
+        CheckCardForCheckout(storedValueMethod ? MethodStoredCard : MethodPlainCard, cardNo, password, card);
+    if (!refusal.isEmpty())
+        return refusal;
+    // Without its type the card's rate and points are unknown: the card does not pay.
+    if (Scalar(QStringLiteral("select count(*) from fyklxb where klx= :klx"), {{QStringLiteral("klx"), card->type}})
+            .toInt() == 0)
         return QStringLiteral("此卡的会员类型不存在,不能消费！");
-    CardNeedsPassword = t.flag(QStringLiteral("sfymm")) ? QStringLiteral("是") : QStringLiteral("否");
-    if (CardNeedsPassword == QStringLiteral("是") && !VerifyPassword(c.str(QStringLiteral("mm")), password))
-        return QStringLiteral("卡号或密码不对！");
-    if (Scalar(QStringLiteral("select count(*) from gsb where khkh= :khkh and gsflag='Y'"),
-               {{QStringLiteral("khkh"), cardNo}}).toInt() > 0)
-        return QStringLiteral("此卡已挂失，不能消费！");
-    const QString kbz = c.str(QStringLiteral("kbz"));
-    if (storedValueMethod && kbz != QStringLiteral("是"))
-        return QStringLiteral("此卡不是储值卡！");
-    if (!storedValueMethod && kbz != QStringLiteral("否"))
-        return QStringLiteral("此卡不是非储值卡！");
-
-    card->khkh = c.str(QStringLiteral("khkh"));
-    card->khmc = c.str(QStringLiteral("khmc"));
-    card->klx = c.str(QStringLiteral("klx"));
-    card->kbz = kbz;
-    card->rate = t.isNull(QStringLiteral("zk")) ? 10 : t.dbl(QStringLiteral("zk"));
-    card->pointsRate = t.dbl(QStringLiteral("jfl")) / 100;
-    card->balance = c.money(QStringLiteral("ye"));
-    CardTypeText = card->klx;
+    CardTypeText = card->type;
     CardDiscountText = FormatNumber(card->rate);
     return {};
 }
@@ -297,7 +257,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         if (!old || old->jzfs != QStringLiteral("欠款结帐") || old->sfybz != QStringLiteral("否"))
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
         laterpay::CheckDiscount(y, old->zkhje, caption, !voucher);
-        PayingCard card;
+        CardAccount card;
         if (byCard) {
             const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, p.methodIndex == 7, &card);
             if (!refusal.isEmpty())

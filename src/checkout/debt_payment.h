@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "checkout/card_payment.h"
 #include "checkout/sign_bill_payment.h"
 #include "core/money.h"
 
@@ -26,21 +27,9 @@ struct DebtPayment {
 // Settles a debt bill in one transaction; refusals and failures change nothing.
 LaterPaymentOutcome PayDebt(const DebtPayment& p);
 
-// A member card as a payment reads it.
-struct PayingCard {
-    QString khkh;
-    QString khmc;
-    QString klx;
-    QString kbz;
-    double rate = 10;        // fyklxb.zk
-    double pointsRate = 0;   // fyklxb.jfl / 100
-    Money balance;
-};
-
-// The card checks of a card payment: number and password, card type, lost card, the card's kind
-// against the method. Returns the refusal text, or empty with the card filled in. Sets
-// CardNeedsPassword, CardTypeText and CardDiscountText.
-QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, PayingCard* card);
+// The checkout's card checks, and a card whose type is missing refused. Returns the refusal text, or
+// empty with the card filled in. Sets CardNeedsPassword, CardTypeText and CardDiscountText.
+QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, CardAccount* card);
 
 // Preview of the dialog: the bill's lines at a rate (items that take a rate only), summed.
 Money BillAmountAtRate(const QString& reallsh, double rate);

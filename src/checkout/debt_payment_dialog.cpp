@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "checkout/checkout_rates.h"
 #include "checkout/debt_payment.h"
 #include "checkout/sign_bills.h"
 #include "core/db.h"
@@ -189,12 +190,7 @@ void TFormqrqkbj::ComboBox1Change()
         fy->hide();
         pqd->show();
         Label6->setText(discount);
-        ComboBox2->clear();
-        Query q(QStringLiteral("select dwbh,dwmc from qddwb order by iid"));
-        q.exec();
-        while (q.next())
-            ComboBox2->addItem(q.str(QStringLiteral("dwbh")) + QLatin1Char(' ') + q.str(QStringLiteral("dwmc")));
-        ComboBox2->setCurrentIndex(-1);
+        FillCompanyList(ComboBox2);
     } else if (i == 7) {
         fy->show();
         pqd->hide();
@@ -293,10 +289,8 @@ void TFormqrqkbj::ComboBox2Change()
         return;
     }
     const QString company = ComboBox2->currentText().section(QLatin1Char(' '), 0, 0);
-    const QVariant zkd = Scalar(QStringLiteral("select zkd from qddwb where dwbh= :dwbh order by iid"),
-                                {{QStringLiteral("dwbh"), company}});
-    const double rate = zkd.isNull() ? 10 : zkd.toDouble();
-    Edit13->setText(BillAmountAtRate(m_reallsh, rate).format(2));
+    SignBillCompany c;
+    Edit13->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(m_reallsh, c.zkd).format(2) : QString());
 }
 
 void TFormqrqkbj::spSkinButton5Click()

@@ -3,6 +3,7 @@
 
 #include <QSqlRecord>
 
+#include "checkout/checkout_rates.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -132,16 +133,17 @@ Money AmountField(const QString& text, const QString& caption)
 
 void CheckDiscount(Money discount, Money due, const QString& caption, bool limitApplies)
 {
+    if (limitApplies) {
+        const QString problem = DiscountAmountProblem(discount, due, CurLoginCode);
+        if (!problem.isEmpty())
+            throw Refused{problem};
+        return;
+    }
+    // A voucher part is a payment, not a discount: only its range is checked.
     if (discount < Money())
         throw Refused{QStringLiteral("%1不能小于0！").arg(caption)};
     if (discount > due)
-        throw Refused{QStringLiteral("%1不能大于应收金额%2！").arg(caption, due.format(2))};
-    if (!limitApplies || discount.isZero())
-        return;
-    const Money limit = Money::fromVariant(
-        Scalar(QStringLiteral("select yfjejx from userk where dm= :dm"), {{QStringLiteral("dm"), CurLoginCode}}));
-    if (discount > limit)
-        throw Refused{QStringLiteral("此操作员优惠金额最大不允许超过%1元").arg(limit.format(2))};
+        throw Refused{QStringLiteral("%1不能大于应收金额！").arg(caption)};
 }
 
 void SetCommonSplit(PaidHeader& h, const QString& method)

@@ -13,8 +13,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
+#include "checkout/checkout_rates.h"
+#include "checkout/grid_wheel.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -49,6 +50,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 }
 
 } // namespace
+
+void FillCompanyList(QComboBox* list)
+{
+    list->clear();
+    for (const SignBillCompany& c : SignBillCompanies())
+        list->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc);
+    list->setCurrentIndex(-1);
+}
 
 void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, QLineEdit* change)
 {
@@ -92,7 +101,7 @@ TFormqdbj::TFormqdbj(QWidget* parent) : QWidget(parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->viewport()->installEventFilter(this);
+    GridWheelRows::install(grid);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
@@ -112,12 +121,7 @@ void TFormqdbj::FormShow()
 
 void TFormqdbj::fillCompanies()
 {
-    ComboBox1->clear();
-    Query q(QStringLiteral("select dwbh,dwmc from qddwb order by iid"));
-    q.exec();
-    while (q.next())
-        ComboBox1->addItem(q.str(QStringLiteral("dwbh")) + QLatin1Char(' ') + q.str(QStringLiteral("dwmc")));
-    ComboBox1->setCurrentIndex(-1);
+    FillCompanyList(ComboBox1);
 }
 
 void TFormqdbj::ComboBox1Change()
@@ -190,18 +194,6 @@ void TFormqdbj::btnReturnClick()
         parentWidget()->close();
     else
         close();
-}
-
-bool TFormqdbj::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == grid->viewport() && e->type() == QEvent::Wheel && m_model->rowCount() > 0) {
-        const auto* w = static_cast<QWheelEvent*>(e);
-        const int current = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-        const int next = qBound(0, current + (w->angleDelta().y() < 0 ? 1 : -1), m_model->rowCount() - 1);
-        grid->selectRow(next);
-        return true;
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- settlement dialog

@@ -32,9 +32,6 @@ public Q_SLOTS:
     void btnPayClick();
     void btnReturnClick();
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void fillCompanies();
     void closeList();
@@ -87,6 +84,9 @@ private:
 
 // Shows a later payment's receipt in a modal preview.
 void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt);
+
+// The sign-bill companies as "number name" items, none chosen.
+void FillCompanyList(QComboBox* list);
 
 // Change due on screen: received − total + discount, when something was received.
 void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, QLineEdit* change);

@@ -256,7 +256,9 @@ private Q_SLOTS:
         seed::loginCashier(fx, 145);
         seedDebt(fx);
         seedCards(fx);
-        const LaterPaymentOutcome out = PayDebt(payment(12, "10", "K002"));
+        DebtPayment p = payment(12, "10", "K002");
+        p.holderName = "李会员";
+        const LaterPaymentOutcome out = PayDebt(p);
         QVERIFY2(out.paid(), qPrintable(out.message));
         QCOMPARE(money(fx, "select ye from fkb where khkh='K002'"), QStringLiteral("0.00"));
         QCOMPARE(money(fx, "select zkhje from ftxhhzb"), QStringLiteral("120.00"));
@@ -318,12 +320,12 @@ private Q_SLOTS:
         QTest::newRow("full stop") << 8 << "" << "" << "0" << false << "请您先选择结帐方式";
         QTest::newRow("sign bill") << 11 << "" << "" << "0" << false << "不能选择这种结帐方式";
         QTest::newRow("discount above the debt") << 0 << "" << "" << "150.01" << false
-                                                 << "优惠金额不能大于应收金额150.00！";
+                                                 << "优惠金额不能大于应收金额！";
         QTest::newRow("negative discount") << 0 << "" << "" << "-1" << false << "优惠金额不能小于0！";
         QTest::newRow("discount above the operator's limit") << 2 << "" << "" << "146" << false
                                                               << "此操作员优惠金额最大不允许超过145.00元";
         QTest::newRow("card discount above the card amount") << 7 << "K003" << "123456" << "140.01" << false
-                                                             << "优惠金额不能大于应收金额140.00！";
+                                                             << "优惠金额不能大于应收金额！";
         QTest::newRow("plain card as stored-value") << 7 << "K002" << "" << "0" << false << "此卡不是储值卡！";
         QTest::newRow("stored-value card as plain") << 12 << "K001" << "" << "0" << false << "此卡不是非储值卡！";
         QTest::newRow("lost card") << 7 << "K001" << "" << "0" << true << "此卡已挂失，不能消费！";

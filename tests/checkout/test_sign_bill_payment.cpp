@@ -192,10 +192,10 @@ private Q_SLOTS:
         QTest::newRow("stored-value card") << 7 << "0" << "" << "不能选择这种结帐方式";
         QTest::newRow("sign bill again") << 11 << "0" << "" << "不能选择这种结帐方式";
         QTest::newRow("negative discount") << 0 << "-5" << "" << "优惠金额不能小于0！";
-        QTest::newRow("discount above the bill") << 0 << "320.01" << "" << "优惠金额不能大于应收金额320.00！";
+        QTest::newRow("discount above the bill") << 0 << "320.01" << "" << "优惠金额不能大于应收金额！";
         QTest::newRow("discount above the operator's limit") << 0 << "100.01" << ""
                                                               << "此操作员优惠金额最大不允许超过100.00元";
-        QTest::newRow("voucher above the bill") << 10 << "400" << "" << "其中赠卷金额不能大于应收金额320.00！";
+        QTest::newRow("voucher above the bill") << 10 << "400" << "" << "其中赠卷金额不能大于应收金额！";
         QTest::newRow("discount not a number") << 0 << "1-2" << "" << "请输入正确的优惠金额！";
         QTest::newRow("invoice not a number") << 0 << "0" << "abc" << "请输入正确的发票金额！";
     }
