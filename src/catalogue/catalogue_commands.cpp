@@ -5,6 +5,8 @@
 #include "catalogue/item_operations.h"
 #include "catalogue/item_query.h"
 #include "catalogue/item_setup_grid.h"
+#include "catalogue/packages.h"
+#include "catalogue/price_adjustment.h"
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
 #include "core/data_module.h"
@@ -32,6 +34,14 @@ void RegisterCatalogueCommands()
     RegisterCommand(QStringLiteral("s_sfxmsz"), [] {
         CloseOtherForms();
         OpenTaskWindow(Formsfxmr);
+    });
+    RegisterCommand(QStringLiteral("s_sfxmtz"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formsfxmdjxg);
+    });
+    RegisterCommand(QStringLiteral("s_tcsz"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formtcsz);
     });
     RegisterCommand(QStringLiteral("s_sfxmcx"), [] {
         CloseOtherForms();
