@@ -4,6 +4,9 @@
 #include "admin/backup_restore.h"
 #include "admin/data_initialisation.h"
 #include "admin/settings_screen.h"
+#include "admin/operator_log.h"
+#include "admin/operators.h"
+#include "admin/rights_management.h"
 #include "core/task_windows.h"
 
 void RegisterAdminCommands()
@@ -11,4 +14,7 @@ void RegisterAdminCommands()
     RegisterCommand(QStringLiteral("s_qtcs"), [] { CloseAllChildForms(); OpenTaskWindow(Formqtcs); });
     RegisterCommand(QStringLiteral("s_sjbf"), [] { CloseAllChildForms(); OpenTaskWindow(Formxtbf); });
     RegisterCommand(QStringLiteral("s_csh"), [] { CloseAllChildForms(); OpenTaskWindow(Formcsh); });
+    RegisterCommand(QStringLiteral("s_czygl"), [] { OpenTaskWindow(userfm); });
+    RegisterCommand(QStringLiteral("s_sqgl"), [] { OpenTaskWindow(yhsqglfm); });
+    RegisterCommand(QStringLiteral("s_czrz"), [] { OpenTaskWindow(Formrzcx); });
 }

@@ -1,21 +1,39 @@
 // The main window and the program's start-up and shutdown steps.
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
+#include "admin/login.h"
+#include "app/main_menu.h"
 #include "core/backup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
+#include "core/dialogs.h"
 #include "core/globals.h"
 #include "core/prompts.h"
+#include "core/session.h"
 #include "core/settings.h"
+#include "core/shift_reminder.h"
 #include "core/task_windows.h"
 #include "platform/sms/sms.h"
 
@@ -50,7 +68,18 @@ TFormmain::TFormmain(QWidget* parent) : QMainWindow(parent)
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("MdiArea"));
     m_area->setBackground(QBrush(QColor(0x2b, 0x3a, 0x55)));
-    setCentralWidget(m_area);
+    buildMenu();
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildSideBar());
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_area, 1);
+    column->addWidget(buildReminderPanel());
+    row->addLayout(column, 1);
+    setCentralWidget(central);
     SetTaskArea(m_area);
 
     m_sb1 = new QStatusBar(this);
@@ -85,11 +114,274 @@ TFormmain::TFormmain(QWidget* parent) : QMainWindow(parent)
     connect(Timer2, &QTimer::timeout, this, &TFormmain::Timer2Timer);
     connect(Timer4, &QTimer::timeout, this, &TFormmain::Timer4Timer);
     FormCreate();
+
+    SetLoginPrompt([this] {
+        SetDesignState();
+        const bool ok = RunLoginDialog();
+        if (!ok)
+            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        return ok;
+    });
+    // A paused reminder does not run at all; it starts again where it was when the pause ends.
+    SetReminderPauseHandler([this](bool paused) {
+        m_reminderPaused = paused;
+        if (paused) {
+            m_reminderWasActive = Timer4->isActive();
+            Timer4->stop();
+        } else if (m_reminderWasActive) {
+            Timer4->start();
+        }
+    });
 }
 
 TFormmain::~TFormmain()
 {
     SetTaskArea(nullptr);
+    if (g_main == this) {
+        SetLoginPrompt(nullptr);
+        SetReminderPauseHandler(nullptr);
+    }
+}
+
+void TFormmain::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuTopDef& top : MainMenuTree()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(top.caption));
+        menu->setObjectName(QLatin1String(top.name));
+        menu->menuAction()->setObjectName(QLatin1String(top.name));
+        for (const MenuItemDef& item : top.items) {
+            QAction* a = nullptr;
+            if (QByteArray(item.caption) == "-") {
+                a = menu->addSeparator();
+            } else {
+                a = menu->addAction(QString::fromUtf8(item.caption));
+                const QString name = QLatin1String(item.name);
+                connect(a, &QAction::triggered, this, [this, name] {
+                    if (name == QLatin1String("N9"))
+                        N9Click();
+                    else if (name == QLatin1String("N4"))
+                        N4Click();
+                    else if (name == QLatin1String("ifmessageboxhandlembiconquestionormbyesnoidyesthen1"))
+                        ExitClick();
+                    else if (name == QLatin1String("N7"))
+                        BitBtn1->click();
+                    else if (name == QLatin1String("N8"))
+                        BitBtn2->click();
+                    else
+                        RunCommand(name);
+                });
+            }
+            a->setObjectName(QLatin1String(item.name));
+            a->setVisible(!item.neverShown);
+            m_items.insert(QLatin1String(item.name), a);
+        }
+    }
+    if (QAction* help = menuItem(QStringLiteral("N9")))
+        help->setShortcut(QKeySequence(Qt::Key_F1));
+    SetDesignState();
+}
+
+QWidget* TFormmain::buildSideBar()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedWidth(150);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(6, 6, 6, 6);
+    for (const SpeedButtonDef& def : SpeedButtons()) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QLatin1String(def.name));
+        b->setText(QString::fromUtf8(def.caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(40);
+        b->setVisible(!def.neverShown);
+        const QString name = QLatin1String(def.name);
+        connect(b, &QToolButton::clicked, this, [this, name] { SpeedButtonClick(name); });
+        v->addWidget(b);
+    }
+    v->addSpacing(12);
+    cbb1 = new QCheckBox(QStringLiteral("启用提醒功能"), panel);
+    cbb1->setObjectName(QStringLiteral("cbb1"));
+    connect(cbb1, &QCheckBox::toggled, this, &TFormmain::cbb1Click);
+    v->addWidget(cbb1);
+    BitBtn1 = new QPushButton(QStringLiteral("临时服务员登记"), panel);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setVisible(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormmain::BitBtn1Click);
+    BitBtn2 = new QPushButton(QStringLiteral("临时服务员工资管理"), panel);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setVisible(false);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormmain::BitBtn2Click);
+    v->addWidget(BitBtn1);
+    v->addWidget(BitBtn2);
+    v->addStretch(1);
+    return panel;
+}
+
+QWidget* TFormmain::buildReminderPanel()
+{
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("ReminderPanel"));
+    auto* h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new QTableView(holder);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setMaximumHeight(180);
+    qtscx = new DisplayModel(this);
+    qtscx->setObjectName(QStringLiteral("qtscx"));
+    DBGrid1->setModel(qtscx);
+    h->addWidget(DBGrid1, 1);
+    gb9 = new QGroupBox(holder);
+    gb9->setObjectName(QStringLiteral("gb9"));
+    auto* g = new QVBoxLayout(gb9);
+    g->addWidget(new QLabel(QStringLiteral("左边是美女提醒"), gb9));
+    g->addWidget(new QLabel(QStringLiteral("功能！"), gb9));
+    const struct { const char* name; const char* text; void (TFormmain::*slot)(); } buttons[] = {
+        {"spSkinSpeedButton13", "不再提醒", &TFormmain::spSkinSpeedButton13Click},
+        {"spSkinSpeedButton11", "隐藏", &TFormmain::spSkinSpeedButton11Click},
+        {"spSkinSpeedButton12", "导出Excel", &TFormmain::spSkinSpeedButton12Click},
+    };
+    for (const auto& def : buttons) {
+        auto* b = new QToolButton(gb9);
+        b->setObjectName(QLatin1String(def.name));
+        b->setText(QString::fromUtf8(def.text));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(b, &QToolButton::clicked, this, def.slot);
+        g->addWidget(b);
+    }
+    h->addWidget(gb9);
+    setReminderShown(false);
+    return holder;
+}
+
+QAction* TFormmain::menuItem(const QString& name) const
+{
+    return m_items.value(name);
+}
+
+QMenu* TFormmain::topMenu(const QString& name) const
+{
+    return menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QToolButton* TFormmain::speedButton(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+void TFormmain::SetDesignState()
+{
+    // Nothing but help, about and exit before a login: every other command needs a right.
+    const QString help = QStringLiteral("About");
+    for (QAction* top : menuBar()->actions()) {
+        top->setEnabled(true);
+        QMenu* sub = top->menu();
+        if (!sub || sub->objectName() == help)
+            continue;
+        for (QAction* a : sub->actions())
+            if (!a->isSeparator())
+                a->setEnabled(false);
+    }
+}
+
+void TFormmain::RunCommand(const QString& name)
+{
+    const MenuItemDef* item = FindMenuItem(name);
+    QAction* action = menuItem(name);
+    if (!item || !action || !action->isEnabled() || !*item->windowClass)
+        return;
+    if (item->mode == CloseMode::All)
+        CloseAllChildForms();
+    else
+        CloseOtherForms();
+    CommandHandler handler = CommandFor(name);
+    if (!handler && name == QLatin1String("s_mxhzcx"))
+        handler = CommandFor(QStringLiteral("spSkinSpeedButton8"));
+    if (handler)
+        handler();
+    else
+        openStandIn(name);
+}
+
+void TFormmain::openStandIn(const QString& name)
+{
+    // A screen that is not part of the program yet: a window with its caption, opened and closed
+    // like the real one.
+    QPointer<QWidget>& ref = m_standIns[name];
+    if (ref)
+        return;
+    const MenuItemDef* item = FindMenuItem(name);
+    auto* w = new QWidget();
+    w->setObjectName(QLatin1String(item->windowClass));
+    w->setWindowTitle(QString::fromUtf8(item->windowCaption));
+    auto* v = new QVBoxLayout(w);
+    auto* l = new QLabel(QString::fromUtf8(item->windowCaption), w);
+    l->setAlignment(Qt::AlignCenter);
+    v->addWidget(l);
+    ref = w;
+    QPointer<TFormmain> self(this);
+    ShowTaskWindow(w, true, [self, name] {
+        if (self)
+            self->m_standIns.remove(name);
+    });
+}
+
+void TFormmain::SpeedButtonClick(const QString& name)
+{
+    for (const SpeedButtonDef& def : SpeedButtons()) {
+        if (name != QLatin1String(def.name))
+            continue;
+        QAction* tested = menuItem(QLatin1String(def.tests));
+        if (!tested || !tested->isEnabled()) {
+            InfoBox(QStringLiteral("您没有此操作权限"));
+            return;
+        }
+        RunCommand(QLatin1String(def.command));
+        return;
+    }
+}
+
+void TFormmain::BitBtn1Click()
+{
+    RunCommand(QStringLiteral("N7"));
+}
+
+void TFormmain::BitBtn2Click()
+{
+    RunCommand(QStringLiteral("N8"));
+}
+
+void TFormmain::N9Click()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("软件说明")));
+}
+
+void TFormmain::N4Click()
+{
+    TFormabout about(this);
+    RunModal(&about);
+}
+
+void TFormmain::ExitClick()
+{
+    close();
+}
+
+bool TFormmain::RunLoginDialog()
+{
+    Tloginfm login(menuBar(), this);
+    connect(&login, &Tloginfm::loggedIn, this, [this](const QString& name, const QString& date) {
+        setPanelText(1, name);
+        setPanelText(3, date);
+    });
+    RunModal(&login);
+    return LoginOk == 1;
 }
 
 QString TFormmain::panelText(int panel) const
@@ -178,8 +470,11 @@ void TFormmain::connectSms()
 void TFormmain::Timer1Timer()
 {
     Timer1->stop();
-    // Without a login screen the operator goes straight to work.
-    LoginOk = 1;
+    setBoxChecked(HasAppSettings() && AppSettings().strtsp == QLatin1String("1"));
+    if (!RunLoginDialog()) {
+        close();
+        return;
+    }
     BusinessDate = Clock::today();
     Timer4->start();
 }
@@ -189,8 +484,73 @@ void TFormmain::Timer2Timer()
     Timer2->stop();
 }
 
+void TFormmain::setBoxChecked(bool checked)
+{
+    // A change of the mark runs the box's handler, which stores and saves the setting.
+    cbb1->setChecked(checked);
+}
+
+void TFormmain::cbb1Click()
+{
+    if (!HasAppSettings())
+        return;
+    AppSettings().strtsp = cbb1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    Guarded([] { AppSettings().SaveSettings(); });
+}
+
+void TFormmain::setReminderShown(bool shown)
+{
+    DBGrid1->setVisible(shown);
+    gb9->setVisible(shown);
+}
+
 void TFormmain::Timer4Timer()
 {
+    Timer4->stop();
+    try {
+        if (!HasAppSettings() || AppSettings().strtsp != QLatin1String("1")) {
+            setBoxChecked(false);
+        } else {
+            setBoxChecked(true);
+            RebuildShiftReminderList();
+            qtscx->setStatement(QStringLiteral("select * from x_tsb order by iid "));
+            setReminderShown(qtscx->rowCount() > 0);
+        }
+    } catch (...) {
+        // A failing run shows nothing; the next one comes as usual.
+    }
+    if (!m_reminderPaused)
+        Timer4->start();
+}
+
+void TFormmain::spSkinSpeedButton11Click()
+{
+    setReminderShown(false);
+}
+
+void TFormmain::spSkinSpeedButton12Click()
+{
+    // The list goes to a workbook once the program can write one; an empty list does nothing.
+}
+
+void TFormmain::spSkinSpeedButton13Click()
+{
+    if (qtscx->rowCount() == 0)
+        return;
+    if (!AskYesNo(QStringLiteral("您确定要停止下面列出的记录不再提醒吗")))
+        return;
+    DisplayModel* model = qtscx;
+    Transaction t;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        Query q(QStringLiteral("update x_fwygzb set tzts= :tzts where fwyxm= :fwyxm and drq= :drq"));
+        q.bind(QStringLiteral("tzts"), QStringLiteral("是"));
+        q.bind(QStringLiteral("fwyxm"), model->rawValue(row, QStringLiteral("fjmc")).toString());
+        q.bind(QStringLiteral("drq"), Clock::today());
+        q.exec();
+    }
+    t.commit();
+    InfoBox(QStringLiteral("设置成功！"));
+    setReminderShown(false);
 }
 
 bool TFormmain::FormCloseQuery()

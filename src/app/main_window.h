@@ -1,12 +1,22 @@
 // The main window: MDI parent of every task window, its status bar, timers and life cycle.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
+class QAction;
+class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QPushButton;
+class DisplayModel;
 class QStatusBar;
+class QTableView;
+class QToolButton;
 
 class TFormmain : public QMainWindow {
     Q_OBJECT
@@ -23,6 +33,24 @@ public:
     QTimer* Timer2;
     QTimer* Timer4;
 
+    QCheckBox* cbb1;        // 启用提醒功能
+    QPushButton* BitBtn1;   // hidden: opens 临时服务员登记 for N7
+    QPushButton* BitBtn2;   // hidden: opens 临时服务员工资管理 for N8
+    QGroupBox* gb9;         // the reminder's buttons, hidden at start
+    QTableView* DBGrid1;    // the reminder list, hidden at start
+    DisplayModel* qtscx;   // x_tsb as the list shows it
+
+    // A menu item or top menu by its component name, or null.
+    QAction* menuItem(const QString& name) const;
+    QMenu* topMenu(const QString& name) const;
+    QToolButton* speedButton(const QString& name) const;
+    // Every command back to the state before a login: only help, about and exit enabled.
+    void SetDesignState();
+    // Runs a menu command: its close mode, then its screen (or a stand-in until the screen exists).
+    void RunCommand(const QString& name);
+    // Shows the login box; true when an operator logged in (the rights are applied).
+    bool RunLoginDialog();
+
     // True when the database could not be opened: the program ends without a login.
     bool dataError() const { return m_dataError; }
 
@@ -31,6 +59,16 @@ public Q_SLOTS:
     void Timer1Timer();
     void Timer2Timer();
     void Timer4Timer();
+    void cbb1Click();
+    void SpeedButtonClick(const QString& name);
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void N9Click();
+    void N4Click();
+    void ExitClick();
+    void spSkinSpeedButton11Click();  // 隐藏
+    void spSkinSpeedButton12Click();  // 导出Excel
+    void spSkinSpeedButton13Click();  // 不再提醒
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -41,12 +79,22 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void connectSms();
+    void buildMenu();
+    QWidget* buildSideBar();
+    QWidget* buildReminderPanel();
+    void setReminderShown(bool shown);
+    void openStandIn(const QString& name);
+    void setBoxChecked(bool checked);
 
     QMdiArea* m_area = nullptr;
     QStatusBar* m_sb1 = nullptr;
     QList<QLabel*> m_panels;
     bool m_shown = false;
     bool m_dataError = false;
+    bool m_reminderWasActive = false;
+    bool m_reminderPaused = false;
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QPointer<QWidget>> m_standIns;
 };
 
 // True once the database could not be opened in this run.

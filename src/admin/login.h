@@ -1,0 +1,54 @@
+// "用户登录": the login box and the menu rights it applies.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+
+extern int LoginTried;    // 1 once a try got past the password format test
+extern int FailedLogins;  // counted failures since the box was created
+
+// True when the text is a password the login accepts: a whole number of decimal digits.
+bool IsNumericPassword(const QString& text);
+
+// Enables exactly the commands named by the rights under every top menu but the last (help);
+// with no rights at all the menu stays as it is. Top menus are never disabled.
+void ApplyRightsToMenu(QMenuBar* menu, const QStringList& rights);
+// The component names of the rights rows of an operator code.
+QStringList RightsOf(const QString& loginCode);
+
+class Tloginfm : public QDialog {
+    Q_OBJECT
+public:
+    // The rights are applied to `menu` (may be null) at a successful login.
+    explicit Tloginfm(QMenuBar* menu, QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLabel* lts;
+    QPushButton* btnLogin;  // 登录
+    QPushButton* btnExit;   // 退出
+
+    void ApplyRights();
+
+Q_SIGNALS:
+    // A login succeeded: the operator's name and the login date for the status bar.
+    void loggedIn(const QString& operatorName, const QString& date);
+
+public Q_SLOTS:
+    void FormShow();
+    void Edit1KeyPress();
+    void Edit2KeyPress();
+    void LoginClick();
+    void ExitClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QMenuBar* m_menu;
+};

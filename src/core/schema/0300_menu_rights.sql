@@ -1,0 +1,87 @@
+-- The main menu's functions for the rights screen, and the built-in operator admin with every right.
+-- Component names are those of the main window's menu; the login enables commands by them.
+
+INSERT INTO `fcd` (`ownerename`, `ownercname`) VALUES
+    ('m_jcsjgl', '基础数据管理'),
+    ('m_ftydgl', '包厢预订管理'),
+    ('m_qtsygl', '前台收银管理'),
+    ('m_fykgl', '会员卡管理'),
+    ('m_kcgl', '库存管理'),
+    ('m_jlcx', '经理查询管理'),
+    ('N12', '存酒卡管理'),
+    ('N51', '系统维护');
+
+INSERT INTO `scd` (`ownerename`, `funcename`, `funccname`) VALUES
+    ('m_jcsjgl', 's_ctsz', '包厢设置'),
+    ('m_jcsjgl', 's_sfxmsz', '收费项目设置'),
+    ('m_jcsjgl', 's_tcsz', '套餐设置'),
+    ('m_jcsjgl', 's_qddwsz', '签单单位设置'),
+    ('m_jcsjgl', 's_fwydj', '业务员/服务员登记'),
+    ('m_jcsjgl', 'N7', '临时服务员登记'),
+    ('m_jcsjgl', 'N8', '临时服务员工资管理(美女提醒)'),
+    ('m_jcsjgl', 's_sfxmcx', '收费项目查询'),
+    ('m_jcsjgl', 's_qtcs', '其它参数设置'),
+    ('m_ftydgl', 's_ftyd', '包厢预定'),
+    ('m_ftydgl', 's_ydcx', '预定查询'),
+    ('m_qtsygl', 's_ktgl', '开台管理'),
+    ('m_qtsygl', 's_qtcy', '前台收银管理'),
+    ('m_qtsygl', 's_hct', '换包厢'),
+    ('m_qtsygl', 's_qdbj', '签单补交'),
+    ('m_qtsygl', 's_yjzbwjz', '已结帐单置未结帐'),
+    ('m_qtsygl', 's_zdbdy', '帐单补打印'),
+    ('m_qtsygl', 's_jfdh', '积分兑换'),
+    ('m_qtsygl', 'N222', '支出管理'),
+    ('m_fykgl', 's_fylx', '会员类型设置'),
+    ('m_fykgl', 's_blxk', '办理新卡'),
+    ('m_fykgl', 's_fycz', '会员充值'),
+    ('m_fykgl', 's_fygs', '会员卡挂失'),
+    ('m_fykgl', 's_fygsqx', '会员卡挂失取消'),
+    ('m_fykgl', 's_fygsbb', '会员挂失补办'),
+    ('m_fykgl', 's_mmxg', '密码修改'),
+    ('m_fykgl', 's_tkgl', '退卡管理'),
+    ('m_fykgl', 's_fkcx', '发卡查询'),
+    ('m_fykgl', 's_czcx', '充值查询'),
+    ('m_fykgl', 's_fyyecx', '会员余额查询'),
+    ('m_fykgl', 's_gscx', '挂失查询'),
+    ('m_fykgl', 's_fybkcx', '会员补卡查询'),
+    ('m_fykgl', 's_tkcx', '退卡查询'),
+    ('m_fykgl', 's_fysrcx', '会员生日查询'),
+    ('m_fykgl', 's_fyxhcx', '会员消费查询'),
+    ('m_kcgl', 's_cprk', '产品入库'),
+    ('m_kcgl', 's_cpck', '产品出库'),
+    ('m_kcgl', 's_cppd', '库存盘点'),
+    ('m_kcgl', 's_kccx', '库存查询'),
+    ('m_kcgl', 's_cprkcx', '产品入库查询'),
+    ('m_kcgl', 's_cpckcx', '产品出库查询'),
+    ('m_kcgl', 's_pdcx', '盘点查询'),
+    ('m_kcgl', 'N6', '商品消费出库查询'),
+    ('m_jlcx', 's_mbjzmxcx', '每笔结帐明细查询'),
+    ('m_jlcx', 's_ryycx', '日营业查询'),
+    ('m_jlcx', 's_flsrcx', '分类收入查询'),
+    ('m_jlcx', 's_jzfstj', '结算方式统计'),
+    ('m_jlcx', 's_ygtc', '业务员提成查询'),
+    ('m_jlcx', 's_sfxmfs', '收费项目销售分析'),
+    ('m_jlcx', 's_sptdcx', '商品退单赠单查询'),
+    ('m_jlcx', 's_gdcx', '签单挂帐查询'),
+    ('m_jlcx', 's_xsfs', '销售趋势分析'),
+    ('m_jlcx', 's_jfdhcx', '积分兑换查询'),
+    ('m_jlcx', 's_xfjfsc', '消费积分生成查询'),
+    ('m_jlcx', 's_mxhzcx', '包厢明细汇总查询'),
+    ('N12', 'N13', '存酒人管理'),
+    ('N12', 'N14', '存酒卡号管理'),
+    ('N12', 'N15', '酒存入管理'),
+    ('N12', 'N16', '酒取出管理'),
+    ('N12', 'N18', '按时间段查询酒存入取出记录'),
+    ('N51', 's_czygl', '操作记帐员管理'),
+    ('N51', 's_sqgl', '操作授权管理'),
+    ('N51', 's_sjbf', '数据备份恢复'),
+    ('N51', 's_czrz', '操作员登录日志查询'),
+    ('N51', 's_csh', '系统初始化');
+
+-- The password is set by the program when the database is created (a hash of the factory password).
+INSERT INTO `userk` (`dm`, `loginuser`, `pd`, `userid`) VALUES ('admin', '管理员', NULL, '001');
+
+INSERT INTO `yhqxb` (`loginuser`, `funcename`, `funccname`)
+    SELECT 'admin', `ownerename`, `ownercname` FROM `fcd` ORDER BY `iid`;
+INSERT INTO `yhqxb` (`loginuser`, `funcename`, `funccname`)
+    SELECT 'admin', `funcename`, `funccname` FROM `scd` ORDER BY `iid`;
