@@ -95,21 +95,13 @@ QVariantMap FirstWorkLine(const QString& orderBy)
     return rowOf(q);
 }
 
-QList<ReceiptLine> WorkCopyLines(const QString& orderBy)
+QList<QVariantMap> WorkCopyLines(const QString& orderBy)
 {
-    QList<ReceiptLine> lines;
-    Query q(QStringLiteral("select xmmcbz,dl,xl,yfhdj,sl,zkhje from ftqdbj order by ") + orderBy);
+    QList<QVariantMap> lines;
+    Query q(QStringLiteral("select * from ftqdbj order by ") + orderBy);
     q.exec();
-    while (q.next()) {
-        ReceiptLine l;
-        l.xmmcbz = q.str(QStringLiteral("xmmcbz"));
-        l.dl = q.str(QStringLiteral("dl"));
-        l.xl = q.str(QStringLiteral("xl"));
-        l.yfhdj = q.money(QStringLiteral("yfhdj"));
-        l.sl = q.dbl(QStringLiteral("sl"));
-        l.zkhje = q.money(QStringLiteral("zkhje"));
-        lines << l;
-    }
+    while (q.next())
+        lines << rowOf(q);
     return lines;
 }
 
@@ -212,11 +204,6 @@ QString MoneyText(Money m)
 
 void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const QString& room, const QString& method)
 {
-    Query q(QStringLiteral("select gsmc,dz from dycsb order by iid"));
-    if (q.first()) {
-        r.fields[QStringLiteral("qgsmc")] = q.str(QStringLiteral("gsmc"));
-        r.fields[QStringLiteral("qrbz")] = q.str(QStringLiteral("dz"));
-    }
     r.fields[QStringLiteral("qrfjh")] = room;
     r.fields[QStringLiteral("qrsj")] = dates::toDb(dates::dateTimeFrom(firstLine.value(QStringLiteral("djsj"))));
     r.fields[QStringLiteral("qrzt")] = method;

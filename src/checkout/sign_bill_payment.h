@@ -13,21 +13,11 @@
 
 #include <optional>
 
-// One row of a later payment's receipt.
-struct ReceiptLine {
-    QString xmmcbz;
-    QString dl;
-    QString xl;
-    Money yfhdj;
-    double sl = 0;
-    Money zkhje;
-};
-
 // What the receipt of a later payment shows: its labelled fields and the bill's lines.
 struct LaterPaymentReceipt {
     bool memberCard = false;  // the member-card layout, else the ordinary one
-    QMap<QString, QString> fields;
-    QList<ReceiptLine> lines;
+    QMap<QString, QString> fields;  // by the receipt forms' field names
+    QList<QVariantMap> lines;       // the settled lines, column → stored value
     QString field(const QString& name) const { return fields.value(name); }
 };
 
@@ -95,7 +85,7 @@ struct Refused {
 void FillWorkCopy(const QString& reallsh);
 // The first work-copy line in the given order, as column → value.
 QVariantMap FirstWorkLine(const QString& orderBy);
-QList<ReceiptLine> WorkCopyLines(const QString& orderBy);
+QList<QVariantMap> WorkCopyLines(const QString& orderBy);
 // Sum of a money column of the work-copy lines, optionally of one category dl.
 Money WorkCopySum(const QString& column, const QString& dl = QString());
 
@@ -119,7 +109,7 @@ void SetCommonSplit(PaidHeader& h, const QString& method);
 // Deletes the bill's header and writes the new one, marked paid.
 void ReplaceHeader(const PaidHeader& h);
 
-// Company name, address, room, time, method and the people of the first line.
+// Room, time, method and the people of the first line.
 void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const QString& room, const QString& method);
 QString MoneyText(Money m);
 

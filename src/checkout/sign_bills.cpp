@@ -16,11 +16,13 @@
 
 #include "checkout/checkout_rates.h"
 #include "checkout/grid_wheel.h"
+#include "checkout/receipts.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "core/settings.h"
 
 QPointer<TFormqdbj> Formqdbj;
 
@@ -348,7 +350,13 @@ void Tformqrjzbj::spSkinButton5Click()
 
 void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
 {
-    Q_UNUSED(receipt);
+    BandedReport& r = receipt.memberCard ? Formfyjzdy().report() : Formjzdy().report();
+    r.setRows(ReceiptRows(receipt.lines));
+    FillReceiptCompany(r);
+    for (auto it = receipt.fields.begin(); it != receipt.fields.end(); ++it)
+        r.setText(it.key(), it.value());
+    r.setLeftMargin(AppSettings().strleft.toInt());
+    r.preview();
 }
 
 void Tformqrjzbj::spSkinButton1Click()

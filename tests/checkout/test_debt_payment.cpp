@@ -12,6 +12,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "platform/password/password.h"
+#include "platform/report/report.h"
 #include "support/fixture.h"
 #include "test_sign_bill_seed.h"
 
@@ -486,6 +487,38 @@ private Q_SLOTS:
         QCOMPARE(money(fx, "select zkhje from ftxhhzb"), QStringLiteral("150.00"));
         QCOMPARE(money(fx, "select ye from fkb where khkh='K001'"), QStringLiteral("130.00"));
         QCOMPARE(fx.count("ftqdbj"), 0);
+    }
+
+    void cardPaymentPreviewsTheMemberCardReceipt()
+    {
+        TestFixture fx;
+        seed::loginCashier(fx, 145);
+        seedDebt(fx);
+        seedCards(fx);
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* dlg = qobject_cast<TFormqrqkbj*>(d);
+            dlg->show();
+            dlg->ComboBox1->setCurrentIndex(7);
+            dlg->ComboBox1Change();
+            dlg->Edit8->setText("K001");
+            dlg->Edit8Exit();
+            QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+            return dlg->result();
+        });
+        QStringList printed;
+        SetReportHook([&](BandedReport& r, ReportOutput o) {
+            if (o == ReportOutput::Preview)
+                printed = r.textLines();
+            return true;
+        });
+        QCOMPARE(OpenDebtSettlement(kBill), int(QDialog::Accepted));
+        SetReportHook({});
+        const QString all = printed.join(QLatin1Char('\n'));
+        QVERIFY2(printed.contains(QStringLiteral("会员卡号： K001卡类型:金卡折扣:8")), qPrintable(all));
+        QVERIFY2(printed.contains(QStringLiteral("原余额： 130.00")), qPrintable(all));
+        QVERIFY2(printed.contains(QStringLiteral("现余额： 0.00")), qPrintable(all));
+        QVERIFY2(printed.contains(QStringLiteral("结帐人： 李收银")), qPrintable(all));
+        QCOMPARE(fx.count("xhpzhhz", "khmc='张会员'"), 1);
     }
 
     void unknownCardIsClearedByTheLookup()

@@ -13,6 +13,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/task_windows.h"
+#include "platform/report/report.h"
 #include "support/fixture.h"
 #include "test_sign_bill_seed.h"
 
@@ -116,7 +117,6 @@ private Q_SLOTS:
 
         const LaterPaymentReceipt& r = out.receipt;
         QVERIFY(!r.memberCard);
-        QCOMPARE(r.field("qgsmc"), QStringLiteral("KTV欢迎您"));
         QCOMPARE(r.field("qrfjh"), QStringLiteral("A01豪华包"));
         QCOMPARE(r.field("qrzt"), QStringLiteral("现金结帐"));
         QCOMPARE(r.field("qzdlsh"), kBill);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(r.field("qyfje"), QString());
         QCOMPARE(r.field("QRLabel22"), QString());
         QCOMPARE(r.lines.size(), 3);
-        QCOMPARE(r.lines.at(0).dl, QStringLiteral("吧台"));
+        QCOMPARE(r.lines.at(0).value("dl").toString(), QStringLiteral("吧台"));
     }
 
     void remarkTellsWhetherPaidOnTheSigningDay()
@@ -318,8 +318,25 @@ private Q_SLOTS:
             return dlg->result();
         });
         fx.prompts.answer(true);
+        QStringList printed;
+        bool previewed = false;
+        double margin = 0;
+        fx.settings().strleft = "12";
+        SetReportHook([&](BandedReport& r, ReportOutput o) {
+            previewed = o == ReportOutput::Preview;
+            printed = r.textLines();
+            margin = r.leftMargin();
+            return true;
+        });
         QTest::mouseClick(pay, Qt::LeftButton);
+        SetReportHook({});
         QVERIFY(dialogSeen);
+        QVERIFY(previewed);
+        QCOMPARE(margin, 12.0);
+        QVERIFY2(printed.contains(QStringLiteral("结帐状态： 现金结帐")), qPrintable(printed.join('\n')));
+        QVERIFY(printed.contains(QStringLiteral("KTV欢迎您")));
+        QVERIFY(printed.contains(QStringLiteral("  台号：")));  // the room was deleted: no name
+        QVERIFY2(printed.contains(QStringLiteral("折扣后总金额 320.00")), qPrintable(printed.join(QLatin1Char(10))));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定要补款流水号为") + kBill));
         QCOMPARE(SignBillCompanyNo, QStringLiteral("D01"));
         QCOMPARE(fx.scalar("select jzfs from ftxhhzb").toString(), QStringLiteral("现金结帐"));
