@@ -1,10 +1,5 @@
-// The catalogue lists written to .xls files.
+// The item query's result written to an .xls file.
 #pragma once
-
-class QTableView;
-
-// Writes the visible columns of a list grid to an .xls file and opens its folder.
-void ExportListGrid(QTableView* grid);
 
 class ItemFilterPanel;
 class QWidget;

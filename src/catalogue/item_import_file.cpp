@@ -1,11 +1,23 @@
 // Reading the import worksheet from its file.
 #include "catalogue/item_import.h"
 
+#include "platform/xls/xls_reader.h"
+
 ItemImportResult ImportItemFile(const QString& path, const std::function<void(int, int)>& progress)
 {
-    Q_UNUSED(path);
-    Q_UNUSED(progress);
-    ItemImportResult r;
-    r.message = QStringLiteral("无法读取Excel文件");
-    return r;
+    XlsSheet sheet;
+    try {
+        sheet = ReadXlsFirstSheet(path);
+    } catch (const XlsError& e) {
+        ItemImportResult r;
+        r.message = e.text();
+        return r;
+    }
+    const int count = sheet.rowCount();
+    if (progress)
+        progress(0, count);
+    return ImportItemRows(sheet.rows, [&](int row) {
+        if (progress)
+            progress(row, count);
+    });
 }

@@ -12,13 +12,13 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "catalogue/catalogue_exports.h"
 #include "catalogue/catalogue_input.h"
 #include "catalogue/item_import.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
 #include "core/prompts.h"
+#include "platform/xls/grid_export.h"
 
 QPointer<TFormsfxmr> Formsfxmr;
 
@@ -137,7 +137,7 @@ void TFormsfxmr::ExportClick()
 {
     if (m_list->rowCount() == 0)
         return;
-    ExportListGrid(m_grid);
+    ExportGridEhToXls(m_grid);
 }
 
 void TFormsfxmr::ImportClick()

@@ -11,13 +11,13 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "catalogue/catalogue_exports.h"
 #include "catalogue/catalogue_input.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "core/task_windows.h"
+#include "platform/xls/grid_export.h"
 
 QPointer<TFormftszr> Formftszr;
 
@@ -107,7 +107,7 @@ void TFormftszr::spSkinButton3Click()
 {
     if (m_list->rowCount() == 0)
         return;
-    ExportListGrid(m_grid);
+    ExportDBGridToXls(m_grid);
 }
 
 // ---- the dialogs' fields ----
