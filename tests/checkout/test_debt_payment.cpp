@@ -398,39 +398,39 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<TFormqrqkbj*>(d);
             const auto inspect = [&] {
-            dlg->show();
-            QCOMPARE(dlg->ComboBox1->currentIndex(), -1);
-            QCOMPARE(dlg->ComboBox1->count(), 13);
-            QCOMPARE(dlg->Edit7->text(), QStringLiteral("0"));
-            QCOMPARE(dlg->Edit5->text(), QStringLiteral("150.00"));
-            QCOMPARE(dlg->Edit4->text(), QStringLiteral("A01豪华包"));
-            QCOMPARE(dlg->Edit6->text(), QStringLiteral("A01"));
-            QVERIFY(!dlg->Edit1->isVisible() && !dlg->Edit2->isVisible());
-            QVERIFY(!dlg->pqd->isVisible() && !dlg->fy->isVisible() && !dlg->Edit3->isVisible());
+                dlg->show();
+                QCOMPARE(dlg->ComboBox1->currentIndex(), -1);
+                QCOMPARE(dlg->ComboBox1->count(), 13);
+                QCOMPARE(dlg->Edit7->text(), QStringLiteral("0"));
+                QCOMPARE(dlg->Edit5->text(), QStringLiteral("150.00"));
+                QCOMPARE(dlg->Edit4->text(), QStringLiteral("A01豪华包"));
+                QCOMPARE(dlg->Edit6->text(), QStringLiteral("A01"));
+                QVERIFY(!dlg->Edit1->isVisible() && !dlg->Edit2->isVisible());
+                QVERIFY(!dlg->pqd->isVisible() && !dlg->fy->isVisible() && !dlg->Edit3->isVisible());
 
-            dlg->ComboBox1->setCurrentIndex(8);  // "." changes nothing
-            dlg->ComboBox1Change();
-            QVERIFY(!dlg->Edit1->isVisible() && !dlg->pqd->isVisible() && dlg->Edit7->isVisible());
+                dlg->ComboBox1->setCurrentIndex(8);  // "." changes nothing
+                dlg->ComboBox1Change();
+                QVERIFY(!dlg->Edit1->isVisible() && !dlg->pqd->isVisible() && dlg->Edit7->isVisible());
 
-            dlg->ComboBox1->setCurrentIndex(11);
-            dlg->ComboBox1Change();
-            QVERIFY(dlg->pqd->isVisible());
-            QVERIFY(!dlg->Edit7->isVisible());
-            QCOMPARE(dlg->ComboBox2->itemText(0), QStringLiteral("D01 华宇公司"));
-            dlg->ComboBox2->setCurrentIndex(0);
-            dlg->ComboBox2Change();
-            QCOMPARE(dlg->Edit13->text(), QStringLiteral("100.00"));  // beer at rate 5, fruit as it is
-            QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
-            QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
+                dlg->ComboBox1->setCurrentIndex(11);
+                dlg->ComboBox1Change();
+                QVERIFY(dlg->pqd->isVisible());
+                QVERIFY(!dlg->Edit7->isVisible());
+                QCOMPARE(dlg->ComboBox2->itemText(0), QStringLiteral("D01 华宇公司"));
+                dlg->ComboBox2->setCurrentIndex(0);
+                dlg->ComboBox2Change();
+                QCOMPARE(dlg->Edit13->text(), QStringLiteral("100.00"));  // beer at rate 5, fruit as it is
+                QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+                QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
 
-            dlg->ComboBox1->setCurrentIndex(0);
-            dlg->ComboBox1Change();
-            QVERIFY(dlg->Edit1->isVisible() && !dlg->pqd->isVisible());
-            dlg->Edit5->setText("480");
-            dlg->Edit7->setText("20");
-            QTest::keyClicks(dlg->Edit1, "500");
-            QCOMPARE(dlg->Edit2->text(), QStringLiteral("40.00"));
-            checked = true;
+                dlg->ComboBox1->setCurrentIndex(0);
+                dlg->ComboBox1Change();
+                QVERIFY(dlg->Edit1->isVisible() && !dlg->pqd->isVisible());
+                dlg->Edit5->setText("480");
+                dlg->Edit7->setText("20");
+                QTest::keyClicks(dlg->Edit1, "500");
+                QCOMPARE(dlg->Edit2->text(), QStringLiteral("40.00"));
+                checked = true;
             };
             inspect();
             QTest::mouseClick(dlg->spSkinButton1, Qt::LeftButton);
@@ -452,27 +452,27 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<TFormqrqkbj*>(d);
             const auto inspect = [&] {
-            dlg->show();
-            dlg->ComboBox1->setCurrentIndex(7);
-            dlg->ComboBox1Change();
-            QVERIFY(dlg->fy->isVisible() && dlg->Edit11->isReadOnly() && !dlg->edit14->isVisible());
-            QCOMPARE(dlg->Label10->text(), QStringLiteral("余额"));
-            dlg->Edit8->setFocus();
-            QTest::keyClicks(dlg->Edit8, "K001");
-            QTest::keyClick(dlg->Edit8, Qt::Key_Return);
-            dlg->Edit8Exit();
-            QCOMPARE(dlg->Edit10->text(), QStringLiteral("张会员"));
-            QCOMPARE(dlg->Edit11->text(), QStringLiteral("130.00"));
-            QCOMPARE(dlg->Edit12->text(), QStringLiteral("130.00"));
-            QCOMPARE(fx.count("ftqdbj"), 0);
+                dlg->show();
+                dlg->ComboBox1->setCurrentIndex(7);
+                dlg->ComboBox1Change();
+                QVERIFY(dlg->fy->isVisible() && dlg->Edit11->isReadOnly() && !dlg->edit14->isVisible());
+                QCOMPARE(dlg->Label10->text(), QStringLiteral("余额"));
+                dlg->Edit8->setFocus();
+                QTest::keyClicks(dlg->Edit8, "K001");
+                QTest::keyClick(dlg->Edit8, Qt::Key_Return);
+                dlg->Edit8Exit();
+                QCOMPARE(dlg->Edit10->text(), QStringLiteral("张会员"));
+                QCOMPARE(dlg->Edit11->text(), QStringLiteral("130.00"));
+                QCOMPARE(dlg->Edit12->text(), QStringLiteral("130.00"));
+                QCOMPARE(fx.count("ftqdbj"), 0);
 
-            dlg->ComboBox1->setCurrentIndex(12);
-            dlg->ComboBox1Change();
-            QVERIFY(!dlg->Edit11->isReadOnly() && dlg->edit14->isVisible());
-            QCOMPARE(dlg->Label10->text(), QStringLiteral("收到"));
-            dlg->Edit12->setText("180");
-            dlg->Edit11->setText("200");
-            QCOMPARE(dlg->edit14->text(), QStringLiteral("20.00"));
+                dlg->ComboBox1->setCurrentIndex(12);
+                dlg->ComboBox1Change();
+                QVERIFY(!dlg->Edit11->isReadOnly() && dlg->edit14->isVisible());
+                QCOMPARE(dlg->Label10->text(), QStringLiteral("收到"));
+                dlg->Edit12->setText("180");
+                dlg->Edit11->setText("200");
+                QCOMPARE(dlg->edit14->text(), QStringLiteral("20.00"));
             };
             inspect();
             dlg->ComboBox1->setCurrentIndex(0);
