@@ -1,8 +1,6 @@
 // Later payment of a debt bill, with the member-card checks, points, voucher and balance.
 #include "checkout/debt_payment.h"
 
-#include <vector>
-
 #include "checkout/card_payment.h"
 #include "checkout/checkout_commit.h"
 #include "core/dates.h"
@@ -10,7 +8,8 @@
 #include "core/globals.h"
 #include "core/line_columns.h"
 #include "core/routines.h"
-#include "core/settings.h"
+
+#include <vector>
 
 namespace {
 
