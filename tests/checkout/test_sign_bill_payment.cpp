@@ -275,7 +275,7 @@ private Q_SLOTS:
         seedSignBill(fx);
         fx.exec("delete from ftb");  // the room has been deleted since
         fx.exec("insert into ftqdbj(iid, reallsh) values(99, 'LEFTOVER')");
-        OpenTaskWindow(Formqdbj);
+        CommandFor("s_qdbj")();  // the menu item "签单补交"
         QVERIFY(Formqdbj);
         QCOMPARE(Formqdbj->ComboBox1->count(), 2);
         QCOMPARE(Formqdbj->ComboBox1->itemText(0), QStringLiteral("D01 华宇公司"));
