@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "checkout/card_payment.h"
+#include "checkout/checkout_rates.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -242,8 +243,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
     if (lineCount == 0 || total <= Money())
         return refuse(kNoConsumption);
     const bool manual = in.manualDiscount;
-    if (manual && (method == MethodStoredCard || method == MethodVoucher || method == MethodCashVoucher
-                   || method == MethodSignBill || method == MethodPlainCard))
+    if (manual && method >= 0 && method < CheckoutMethodCaptions().size() && !MethodAllowsManualRate(method))
         return refuse(QStringLiteral("此种结算方式不支持手动折扣"), true);
     if (method < 0 || method >= CheckoutMethodCaptions().size())
         return refuse(QStringLiteral("请先选择结帐方式！"));
@@ -254,8 +254,8 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         return refuse(QStringLiteral("优惠金额不能小于零！"), false, QStringLiteral("Edit7"));
     if (Y > total)
         return refuse(QStringLiteral("优惠金额不能大于消费金额！"), false, QStringLiteral("Edit7"));
-    if (manual && (in.manualRate < 0 || in.manualRate > 10))
-        return refuse(QStringLiteral("打折数据格式不对！"), false, QStringLiteral("Edit15"));
+    if (manual && !IsValidRate(in.manualRate))
+        return refuse(InvalidRateText(), false, QStringLiteral("Edit15"));
 
     double rate = 10;
     QString companyNo;
@@ -270,6 +270,8 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         if (!c.first())
             return refuse(QStringLiteral("签单单位不存在！"));
         rate = c.isNull(QStringLiteral("zkd")) ? 10.0 : c.dbl(QStringLiteral("zkd"));
+        if (!IsValidRate(rate))
+            return refuse(InvalidRateText());
     } else if (path == CheckoutPath::Common && manual) {
         rate = in.manualRate;
     }

@@ -527,6 +527,42 @@ private Q_SLOTS:
         QCOMPARE(fx.count("tcxsb"), 0);
     }
 
+    // Equal items at different prices (also across rooms) fold into one line at the first line's price.
+    void equalItemsAtDifferentPrices()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedVenue();
+        SeedLines({{"A01", "啤酒", 2, 10}, {"B02", "啤酒", 1, 12}, {"A01", "果盘", 1, 30}});
+        ChooseRooms({"A01", "B02"});
+        QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
+        QCOMPARE(SettledLine("啤酒"), QString("3|32.00|32.00|10|10.00|" + kN + "|现金结帐|小王|2026-12-20|"));
+        QCOMPARE(fx.scalar("select fjh from ftxhmxb where xmmc='啤酒'").toString(), QString("A01"));
+        QCOMPARE(M("select xsje from ftxhhzb"), Yuan(62));
+        QCOMPARE(fx.count("tdlsbr"), 0);
+    }
+
+    // Rates outside (0, 10] are refused for the manual rate and for a company.
+    void unusableRatesAreRefused()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedTwoRoomBill();
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D02','零折公司',0)");
+        ChooseRooms({"A01"});
+        const QString before = SnapshotTables();
+        CheckoutInput in = RoomInput(MethodCash);
+        in.manualDiscount = true;
+        in.manualRate = 12;
+        CheckoutResult r = CommitCheckout(in);
+        QCOMPARE(r.message, QString("折扣必须大于0并且不能大于10！"));
+        QCOMPARE(r.focusField, QString("Edit15"));
+        in = RoomInput(MethodSignBill);
+        in.companyText = "D02 零折公司";
+        QCOMPARE(CommitCheckout(in).message, QString("折扣必须大于0并且不能大于10！"));
+        QCOMPARE(SnapshotTables(), before);
+    }
+
     // A discount larger than what is paid would credit the guest: refused.
     void discountAboveTheBillIsRefused()
     {
