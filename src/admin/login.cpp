@@ -51,9 +51,14 @@ void ApplyRightsToMenu(QMenuBar* menu, const QStringList& rights)
             continue;
         if (rights.contains(sub->objectName()))
             tops.at(i)->setEnabled(true);
-        for (QAction* a : sub->actions())
-            if (!a->isSeparator())
-                a->setEnabled(rights.contains(a->objectName()));
+        for (QAction* a : sub->actions()) {
+            if (a->isSeparator())
+                continue;
+            // A hidden action reads as disabled whatever it was set to, so the right is kept beside it.
+            const bool granted = rights.contains(a->objectName());
+            a->setEnabled(granted);
+            a->setProperty("granted", granted);
+        }
     }
 }
 

@@ -16,7 +16,8 @@ extern int FailedLogins;  // counted failures since the box was created
 bool IsNumericPassword(const QString& text);
 
 // Enables exactly the commands named by the rights under every top menu but the last (help);
-// with no rights at all the menu stays as it is. Top menus are never disabled.
+// with no rights at all the menu stays as it is. Top menus are never disabled. Each command also
+// gets the property "granted", which hidden commands need (Qt reports them as disabled).
 void ApplyRightsToMenu(QMenuBar* menu, const QStringList& rights);
 // The component names of the rights rows of an operator code.
 QStringList RightsOf(const QString& loginCode);

@@ -284,17 +284,28 @@ void TFormmain::SetDesignState()
         QMenu* sub = top->menu();
         if (!sub || sub->objectName() == help)
             continue;
-        for (QAction* a : sub->actions())
-            if (!a->isSeparator())
+        for (QAction* a : sub->actions()) {
+            if (!a->isSeparator()) {
                 a->setEnabled(false);
+                a->setProperty("granted", false);
+            }
+        }
     }
+}
+
+bool TFormmain::commandAllowed(const QString& name) const
+{
+    const QAction* a = menuItem(name);
+    if (!a)
+        return false;
+    return a->isVisible() ? a->isEnabled() : a->property("granted").toBool();
 }
 
 void TFormmain::RunCommand(const QString& name)
 {
     const MenuItemDef* item = FindMenuItem(name);
     QAction* action = menuItem(name);
-    if (!item || !action || !action->isEnabled() || !*item->windowClass)
+    if (!item || !action || !commandAllowed(name) || !*item->windowClass)
         return;
     if (item->mode == CloseMode::All)
         CloseAllChildForms();
@@ -337,8 +348,7 @@ void TFormmain::SpeedButtonClick(const QString& name)
     for (const SpeedButtonDef& def : SpeedButtons()) {
         if (name != QLatin1String(def.name))
             continue;
-        QAction* tested = menuItem(QLatin1String(def.tests));
-        if (!tested || !tested->isEnabled()) {
+        if (!commandAllowed(QLatin1String(def.tests))) {
             InfoBox(QStringLiteral("您没有此操作权限"));
             return;
         }

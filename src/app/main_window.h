@@ -44,6 +44,8 @@ public:
     QAction* menuItem(const QString& name) const;
     QMenu* topMenu(const QString& name) const;
     QToolButton* speedButton(const QString& name) const;
+    // True when the operator may run the command (also for the commands the menu never shows).
+    bool commandAllowed(const QString& name) const;
     // Every command back to the state before a login: only help, about and exit enabled.
     void SetDesignState();
     // Runs a menu command: its close mode, then its screen (or a stand-in until the screen exists).
