@@ -221,6 +221,11 @@ QVariant CatalogueListModel::data(const QModelIndex& index, int role) const
     return DisplayModel::data(index, role);
 }
 
+QVariant SortedListProxy::data(const QModelIndex& index, int role) const
+{
+    return QSortFilterProxyModel::data(index, role == Qt::EditRole ? Qt::DisplayRole : role);
+}
+
 CatalogueListView::CatalogueListView(QWidget* parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QString>
 #include <QTableView>
@@ -60,6 +61,14 @@ public:
 
 private:
     QStringList m_flags;
+};
+
+// Title-click sorting of a list; exports read what the grid shows ("0.00"), not stored counts.
+class SortedListProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
 // A read-only, row-selecting grid; the wheel over the focused grid moves the current row by one.

@@ -24,10 +24,10 @@ QString cell(const QStringList& row, int column)
     return column < row.size() ? row.at(column).trimmed() : QString();
 }
 
-// A spreadsheet's logical TRUE arrives as the number 1 through the worksheet reader.
+// A spreadsheet's logical TRUE reads as the text True.
 bool yes(const QString& text)
 {
-    return text.toUpper() == QStringLiteral("TRUE") || text == QStringLiteral("1");
+    return text.toUpper() == QStringLiteral("TRUE");
 }
 
 // An empty price counts as 0; any other text must be a number.

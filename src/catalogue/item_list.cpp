@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,11 +64,14 @@ TFormsfxmr::TFormsfxmr(QWidget* parent) : QWidget(parent)
     bar->addStretch();
     layout->addLayout(bar);
     m_list = new CatalogueListModel(this);
-    m_sorted = new QSortFilterProxyModel(this);
+    m_sorted = new SortedListProxy(this);
     m_sorted->setSourceModel(m_list);
+    m_sorted->setSortRole(Qt::EditRole);  // amounts sort by value, not by their text
     m_grid = new CatalogueListView(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_sorted);
+    // Sorted only when a title is clicked; opened in iid order.
+    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_grid->setSortingEnabled(true);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* deleteAll = new QAction(QStringLiteral("删除全部收费项目"), m_grid);

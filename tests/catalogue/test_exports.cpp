@@ -37,7 +37,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,zdje) values('A01','A01 大厅','空闲','豪华包',1880000)");
-        fx.exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc) values('青岛啤酒','吧台','啤酒','瓶',100000,1)");
+        fx.exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc) values('青岛啤酒','吧台','啤酒','瓶',100000,1),('雪碧','吧台','饮料','瓶',30000,0)");
         OpenTaskWindow(Formftszr);
         const QString rooms = fx.folder() + "rooms.xls";
         saveAs(fx, rooms);
@@ -56,6 +56,8 @@ private Q_SLOTS:
         QVERIFY(i.contains(gbk::encode("拼音检索码/商品编码")));
         QVERIFY(i.contains(gbk::encode("青岛啤酒")));
         QVERIFY(i.contains(gbk::encode("是")));
+        QVERIFY(i.contains("10.00"));  // money as shown, not the stored count
+        QVERIFY(i.indexOf(gbk::encode("青岛啤酒")) < i.indexOf(gbk::encode("雪碧")));  // list order, not sorted by name
     }
 
     void emptyListsExportNothing()

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::newRow("true") << "true" << 1;
         QTest::newRow(" True ") << " True " << 1;
         QTest::newRow("TRUE") << "TRUE" << 1;
-        QTest::newRow("logical TRUE as read") << "1" << 1;
+        QTest::newRow("1") << "1" << 0;
         QTest::newRow("是") << "是" << 0;
         QTest::newRow("FALSE") << "FALSE" << 0;
         QTest::newRow("empty") << "" << 0;
