@@ -45,10 +45,10 @@ Item ItemOf(const QString& xmmc)
     return it;
 }
 
-QVariantMap RowOf(const Query& q)
+QVariantMap RowOf(Query& q)
 {
     QVariantMap m;
-    const QSqlRecord rec = const_cast<Query&>(q).raw().record();
+    const QSqlRecord rec = q.raw().record();
     for (int i = 0; i < rec.count(); ++i)
         m.insert(rec.fieldName(i), rec.value(i));
     return m;
@@ -225,331 +225,369 @@ void WriteStockOutRow(const QVariantMap& line, const QString& billNumber)
         .exec();
 }
 
+namespace {
+
+// What the checks decided, carried through the transaction.
+struct Plan {
+    const CheckoutInput* in = nullptr;
+    int method = -1;
+    CheckoutPath path = CheckoutPath::Common;
+    QString caption;
+    Money total;       // T
+    Money discount;    // Y
+    bool manual = false;
+    bool cardPath = false;
+    bool applyRate = false;
+    double rate = 10;  // r
+    QString companyNo;
+    CardAccount card;
+};
+
+struct Refusal {
+    Refusal() = default;
+    Refusal(QString m, bool uncheck = false, QString f = {})
+        : message(std::move(m)), uncheckManual(uncheck), focus(std::move(f)) {}
+    QString message;
+    bool uncheckManual = false;
+    QString focus;
+};
+
+// Every check before anything is written; an empty message when the bill may be settled.
+Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
+{
+    p->in = &in;
+    p->method = in.method;
+    p->total = SumOf(QStringLiteral("xsje"));  // from the work lines themselves, never from a text box
+    const int lines = Scalar(QStringLiteral("select count(*) from ftjzmxlsb")).toInt();
+    if (lines == 0 || p->total <= Money())
+        return {kNoConsumption};
+    p->manual = in.manualDiscount;
+    const bool known = p->method >= 0 && p->method < CheckoutMethodCaptions().size();
+    if (p->manual && known && !MethodAllowsManualRate(p->method))
+        return {QStringLiteral("此种结算方式不支持手动折扣"), true};
+    if (!known)
+        return {QStringLiteral("请先选择结帐方式！")};
+    p->path = PathOfMethod(p->method);
+    p->caption = in.methodText.isEmpty() ? CheckoutMethodCaptions().at(p->method) : in.methodText;
+    p->discount = in.discount;
+    if (p->discount < Money())
+        return {QStringLiteral("优惠金额不能小于零！"), false, QStringLiteral("Edit7")};
+    if (p->discount > p->total)
+        return {QStringLiteral("优惠金额不能大于消费金额！"), false, QStringLiteral("Edit7")};
+    if (p->manual && !IsValidRate(in.manualRate))
+        return {InvalidRateText(), false, QStringLiteral("Edit15")};
+
+    p->cardPath = p->path == CheckoutPath::StoredCard || p->path == CheckoutPath::PlainCard;
+    if (p->path == CheckoutPath::SignBill) {
+        const QString text = in.companyText.trimmed();
+        if (text.isEmpty())
+            return {QStringLiteral("签单单位不能为空！")};
+        p->companyNo = text.section(QLatin1Char(' '), 0, 0);
+        Query c(QStringLiteral("select * from qddwb where dwbh= :dwbh order by iid"));
+        c.bind(QStringLiteral("dwbh"), p->companyNo).exec();
+        // An unknown company would settle the bill at rate 0.
+        if (!c.first())
+            return {QStringLiteral("签单单位不存在！")};
+        p->rate = c.isNull(QStringLiteral("zkd")) ? 10.0 : c.dbl(QStringLiteral("zkd"));
+        if (!IsValidRate(p->rate))
+            return {InvalidRateText()};
+    } else if (p->path == CheckoutPath::Common && p->manual) {
+        p->rate = in.manualRate;
+    } else if (p->cardPath) {
+        const QString refusal = CheckCardForCheckout(p->method, in.cardNo, in.cardPassword, &p->card);
+        if (!refusal.isEmpty())
+            return {refusal};
+        p->card.holder = in.holderName;
+        p->rate = p->card.rate;
+    }
+    p->applyRate = p->path == CheckoutPath::SignBill || p->cardPath || (p->path == CheckoutPath::Common && p->manual);
+    return {};
+}
+
+QString WaiterOf(const QString& room)
+{
+    Query w(QStringLiteral("select fwy from ftb where fjh= :fjh"));
+    w.bind(QStringLiteral("fjh"), room).exec();
+    return w.first() ? w.str(QStringLiteral("fwy")) : QString();
+}
+
+// Settlement stamp on every work line; each starts again from its undiscounted amount, so a rate
+// another method left behind cannot linger in the lines, the sums or the receipt.
+void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now)
+{
+    Query stamp(QStringLiteral("update ftjzmxlsb set jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, "
+                               "zkdj=yfhdj, reallsh=") +
+                (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh")) +
+                (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
+    stamp.bind(QStringLiteral("jzr"), CurLoginUser).bind(QStringLiteral("jzfs"), p.caption).bind(QStringLiteral("jzsj"), now);
+    if (merged)
+        stamp.bind(QStringLiteral("n"), serial);
+    if (p.cardPath)
+        stamp.bind(QStringLiteral("khkh"), p.card.cardNo);
+    stamp.exec();
+}
+
+// The path's rate on the discountable lines with a quantity; returns the card points, summed from the
+// amounts this pass writes.
+double ApplyPathRate(const Plan& p)
+{
+    double points = 0;
+    for (const QVariantMap& line : WorkLines(QStringLiteral(" order by iid, rowid"))) {
+        const Item item = ItemOf(line.value(QStringLiteral("xmmc")).toString());
+        const double sl = line.value(QStringLiteral("sl")).toDouble();
+        Money zkhje = MoneyOf(line, "zkhje");
+        if (p.applyRate && item.discountable && sl != 0) {
+            zkhje = MoneyOf(line, "xsje").discounted(p.rate);
+            const bool unitToo = !p.cardPath;  // the card paths keep the unit price
+            Query u(QStringLiteral("update ftjzmxlsb set zkd= :zkd, zkhje= :zkhje") +
+                    (unitToo ? QStringLiteral(", zkdj= :zkdj") : QString()) + QStringLiteral(" where rowid= :k"));
+            u.bind(QStringLiteral("zkd"), p.rate).bind(QStringLiteral("zkhje"), zkhje)
+                .bind(QStringLiteral("k"), line.value(QStringLiteral("row_key")).toLongLong());
+            if (unitToo)
+                u.bind(QStringLiteral("zkdj"), MoneyOf(line, "zkdj").discounted(p.rate));
+            u.exec();
+        }
+        if (p.cardPath && item.earnsPoints)
+            points += zkhje.toDouble() * p.card.pointsRate;
+    }
+    return points;
+}
+
+// The header's zkhje: what the bill is settled for.
+Money SettledAmount(const Plan& p, Money S)
+{
+    switch (p.path) {
+    case CheckoutPath::Common: return (p.manual ? S : p.total) - p.discount;
+    case CheckoutPath::SignBill: return S - p.discount;
+    case CheckoutPath::CashVoucher: return p.total;
+    case CheckoutPath::StoredCard:
+    case CheckoutPath::PlainCard: break;
+    }
+    return S.rounded(2) - p.discount;
+}
+
+void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first)
+{
+    auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
+    const bool split = p.path == CheckoutPath::Common || p.path == CheckoutPath::SignBill;
+    const QString sumColumn = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
+    QString cols = QStringLiteral("fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
+                                  "lsxje,zjje,Sgsryhje,zhsxsje,fpje,jzfs,jzsj,jzr,reallsh,nyf");
+    QString vals = QStringLiteral(":fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
+                                  ":cbje,:qtje,:lsxje,:zjje,:Sgsryhje,null,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf");
+    if (split) {
+        cols += QStringLiteral(",xjjer,yhkjer,qdjer");
+        vals += QStringLiteral(",:xjjer,:yhkjer,:qdjer");
+    }
+    cols += QStringLiteral(",yjjez");
+    vals += QStringLiteral(",:yjjez");
+    QString khkh = firstStr("khkh");
+    if (p.path == CheckoutPath::SignBill)
+        khkh = p.companyNo;
+    else if (p.cardPath)
+        khkh = p.card.cardNo;
+    const bool voucher = p.path == CheckoutPath::CashVoucher;
+    Query h(QStringLiteral("insert into ftxhhzb(%1) values(%2)").arg(cols, vals));
+    h.bind(QStringLiteral("fjh"), bill.roomNo)
+        .bind(QStringLiteral("fjmc"), bill.roomName)
+        .bind(QStringLiteral("zdlsh"), firstStr("zdlsh"))
+        .bind(QStringLiteral("sgdh"), bill.sgdh)
+        .bind(QStringLiteral("rs"), bill.guests)
+        .bindVariant(QStringLiteral("djsj"), first.value(QStringLiteral("djsj")))
+        .bind(QStringLiteral("djrq"), dates::dateFrom(first.value(QStringLiteral("djrq"))))
+        .bind(QStringLiteral("czy"), bill.salesman)
+        .bind(QStringLiteral("yfhdj"), MoneyOf(first, "yfhdj"))
+        .bind(QStringLiteral("xsje"), p.total)
+        .bind(QStringLiteral("zkd"), bill.rate)
+        .bind(QStringLiteral("zkhje"), bill.settled)
+        .bind(QStringLiteral("fwy"), bill.waiter)
+        .bind(QStringLiteral("khkh"), khkh)
+        .bind(QStringLiteral("btje"), SumOf(sumColumn, QStringLiteral("吧台")))
+        .bind(QStringLiteral("cbje"), SumOf(sumColumn, QStringLiteral("收银台")))
+        .bind(QStringLiteral("qtje"), SumOf(sumColumn, QStringLiteral("其它")))
+        .bind(QStringLiteral("lsxje"), Money())
+        .bind(QStringLiteral("zjje"), voucher ? p.discount : Money())
+        .bind(QStringLiteral("Sgsryhje"), voucher ? Money() : p.discount)
+        .bind(QStringLiteral("fpje"), p.in->invoice ? p.in->invoiceAmount : Money())
+        .bind(QStringLiteral("jzfs"), p.caption)
+        .bind(QStringLiteral("jzsj"), bill.settledAt)
+        .bind(QStringLiteral("jzr"), bill.cashier)
+        .bind(QStringLiteral("reallsh"), bill.billNumber)
+        .bind(QStringLiteral("nyf"), bill.settledAt.date().toString(QStringLiteral("yyyyMM")))
+        .bind(QStringLiteral("yjjez"), p.in->deposit);
+    if (split) {
+        // The cash or bank part is the amount actually settled.
+        const bool bank = p.path == CheckoutPath::Common && p.method == MethodBankCard;
+        const bool cash = p.path == CheckoutPath::Common && !bank;
+        h.bind(QStringLiteral("xjjer"), cash ? bill.settled : Money())
+            .bind(QStringLiteral("yhkjer"), bank ? bill.settled : Money())
+            .bind(QStringLiteral("qdjer"), p.path == CheckoutPath::SignBill ? bill.settled : Money());
+    }
+    h.exec();
+}
+
+// Commission (the packages sold to the settled openings, else each line's own) and stock with its log.
+void BookCommissionAndStock(const QList<QVariantMap>& lines, const QStringList& rooms, const QString& billNumber)
+{
+    const QVariantMap& first = lines.first();
+    const QStringList openings = OpeningsOf(rooms);
+    const QList<PackageSale> packages = PackageSalesOf(openings);
+    for (const PackageSale& s : packages)
+        InsertCommission(first.value(QStringLiteral("fwy")).toString(), s.name, s.count, s.commission,
+                         Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))),
+                         billNumber, Money::fromDouble(s.itemsTotal));
+    if (!packages.isEmpty())
+        RemovePackageSales(openings);
+    const bool stockOn = StockOnCheckout == QStringLiteral("是");
+    for (const QVariantMap& line : lines) {
+        const Item item = ItemOf(line.value(QStringLiteral("xmmc")).toString());
+        if (!item.found)
+            continue;
+        const double sl = line.value(QStringLiteral("sl")).toDouble();
+        if (packages.isEmpty() && item.commission > Money())
+            InsertCommission(line.value(QStringLiteral("fwy")).toString(), line.value(QStringLiteral("xmmcbz")).toString(), sl,
+                             item.commission.toDouble(), item.commission.times(sl),
+                             dates::dateFrom(line.value(QStringLiteral("djrq"))), billNumber, MoneyOf(line, "yfhdj"));
+        if (stockOn && item.stocked) {
+            Query(QStringLiteral("update cpkcb set kcsl=kcsl+ :kcsl8 where xmmc= :xmmc"))
+                .bind(QStringLiteral("kcsl8"), -sl)
+                .bind(QStringLiteral("xmmc"), line.value(QStringLiteral("xmmc")).toString())
+                .exec();
+            WriteStockOutRow(line, billNumber);
+        }
+    }
+}
+
+// The chosen rooms' open lines and the work tables emptied, the rooms free.
+void FreeRooms(const QStringList& rooms)
+{
+    for (const QString& room : rooms)
+        Query(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh")).bind(QStringLiteral("fjh"), room).exec();
+    Exec(QStringLiteral("delete from ftjzmxlsb"));
+    for (const QString& room : rooms)
+        Query(QStringLiteral("update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh= :fjh"))
+            .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
+            .bind(QStringLiteral("sc"), 0.0)
+            .bind(QStringLiteral("yjjez"), Money())
+            .bind(QStringLiteral("fjh"), room)
+            .exec();
+    Exec(QStringLiteral("delete from zbjzfjb"));
+}
+
+} // namespace
+
 CheckoutResult CommitCheckout(const CheckoutInput& in)
 {
     CheckoutResult res;
-    auto refuse = [&res](const QString& message, bool uncheckManual = false, const QString& focus = {}) {
-        res.ok = false;
-        res.message = message;
-        res.uncheckManual = uncheckManual;
-        res.focusField = focus;
+    Plan p;
+    const Refusal refusal = CheckCheckout(in, &p);
+    if (!refusal.message.isEmpty()) {
+        res.message = refusal.message;
+        res.uncheckManual = refusal.uncheckManual;
+        res.focusField = refusal.focus;
         return res;
-    };
-
-    // Checks: nothing is written before every one of them has passed.
-    const int method = in.method;
-    const Money total = SumOf(QStringLiteral("xsje"));  // T, from the work lines themselves
-    const int lineCount = Scalar(QStringLiteral("select count(*) from ftjzmxlsb")).toInt();
-    if (lineCount == 0 || total <= Money())
-        return refuse(kNoConsumption);
-    const bool manual = in.manualDiscount;
-    if (manual && method >= 0 && method < CheckoutMethodCaptions().size() && !MethodAllowsManualRate(method))
-        return refuse(QStringLiteral("此种结算方式不支持手动折扣"), true);
-    if (method < 0 || method >= CheckoutMethodCaptions().size())
-        return refuse(QStringLiteral("请先选择结帐方式！"));
-    const CheckoutPath path = PathOfMethod(method);
-    const QString caption = in.methodText.isEmpty() ? CheckoutMethodCaptions().at(method) : in.methodText;
-    const Money Y = in.discount;
-    if (Y < Money())
-        return refuse(QStringLiteral("优惠金额不能小于零！"), false, QStringLiteral("Edit7"));
-    if (Y > total)
-        return refuse(QStringLiteral("优惠金额不能大于消费金额！"), false, QStringLiteral("Edit7"));
-    if (manual && !IsValidRate(in.manualRate))
-        return refuse(InvalidRateText(), false, QStringLiteral("Edit15"));
-
-    double rate = 10;
-    QString companyNo;
-    if (path == CheckoutPath::SignBill) {
-        const QString text = in.companyText.trimmed();
-        if (text.isEmpty())
-            return refuse(QStringLiteral("签单单位不能为空！"));
-        companyNo = text.section(QLatin1Char(' '), 0, 0);
-        Query c(QStringLiteral("select * from qddwb where dwbh= :dwbh order by iid"));
-        c.bind(QStringLiteral("dwbh"), companyNo).exec();
-        // An unknown company would settle the bill at rate 0.
-        if (!c.first())
-            return refuse(QStringLiteral("签单单位不存在！"));
-        rate = c.isNull(QStringLiteral("zkd")) ? 10.0 : c.dbl(QStringLiteral("zkd"));
-        if (!IsValidRate(rate))
-            return refuse(InvalidRateText());
-    } else if (path == CheckoutPath::Common && manual) {
-        rate = in.manualRate;
-    }
-
-    CardAccount card;
-    const bool cardPath = path == CheckoutPath::StoredCard || path == CheckoutPath::PlainCard;
-    if (cardPath) {
-        const QString refusal = CheckCardForCheckout(method, in.cardNo, in.cardPassword, &card);
-        if (!refusal.isEmpty())
-            return refuse(refusal);
-        card.holder = in.holderName;
-        rate = card.rate;
     }
     if (in.hasReceived)
-        res.change = in.received - total + Y;
+        res.change = in.received - p.total + p.discount;
 
-    const QString failure = (path == CheckoutPath::SignBill || path == CheckoutPath::CashVoucher) ? kFailedOther
-                                                                                                 : kFailedCommon;
+    const QString failure = (p.path == CheckoutPath::SignBill || p.path == CheckoutPath::CashVoucher) ? kFailedOther
+                                                                                                     : kFailedCommon;
     SettledBill bill;
     try {
         Transaction tx;
         const QStringList rooms = ChosenRooms();
-        const QString firstRoom = in.roomNo.isEmpty() ? rooms.value(0) : in.roomNo;
+        bill.roomNo = in.roomNo.isEmpty() ? rooms.value(0) : in.roomNo;
 
-        // Returns log first, from the lines as they came; then equal items folded together.
+        // The returns log first, from the lines as they came; then equal items folded together.
         WriteReturnsLog();
         MergeEqualItems();
-
-        QString waiter;
-        {
-            Query w(QStringLiteral("select fwy from ftb where fjh= :fjh"));
-            w.bind(QStringLiteral("fjh"), firstRoom).exec();
-            if (w.first())
-                waiter = w.str(QStringLiteral("fwy"));
-        }
         Query(QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= :fwy"))
-            .bind(QStringLiteral("djrq"), Clock::today()).bind(QStringLiteral("fwy"), waiter).exec();
+            .bind(QStringLiteral("djrq"), Clock::today())
+            .bind(QStringLiteral("fwy"), WaiterOf(bill.roomNo))
+            .exec();
 
         const QString serial = NextBillSerial();
         const bool merged = rooms.size() >= 2;
-        const QDateTime now = Clock::now();
-        // Every line starts from its undiscounted amount, so a rate left by another method cannot linger.
-        Query stamp(QStringLiteral("update ftjzmxlsb set jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, "
-                                   "zkdj=yfhdj, reallsh=") +
-                    (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh")) +
-                    (cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
-        stamp.bind(QStringLiteral("jzr"), CurLoginUser).bind(QStringLiteral("jzfs"), caption).bind(QStringLiteral("jzsj"), now);
-        if (merged)
-            stamp.bind(QStringLiteral("n"), serial);
-        if (cardPath)
-            stamp.bind(QStringLiteral("khkh"), card.cardNo);
-        stamp.exec();
+        bill.settledAt = Clock::now();
+        StampLines(p, serial, merged, bill.settledAt);
         if (merged)
             Query(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)")).bind(QStringLiteral("zdlsh"), serial).exec();
 
-        // The path's rate on the discountable lines; card points from the amounts just written.
-        const bool applyRate = path == CheckoutPath::SignBill || cardPath || (path == CheckoutPath::Common && manual);
-        double points = 0;
-        for (const QVariantMap& line : WorkLines(QStringLiteral(" order by iid, rowid"))) {
-            const Item item = ItemOf(line.value(QStringLiteral("xmmc")).toString());
-            const double sl = line.value(QStringLiteral("sl")).toDouble();
-            Money zkhje = MoneyOf(line, "zkhje");
-            if (applyRate && item.discountable && sl != 0) {
-                zkhje = MoneyOf(line, "xsje").discounted(rate);
-                const bool unitToo = !cardPath;
-                Query u(QStringLiteral("update ftjzmxlsb set zkd= :zkd, zkhje= :zkhje") +
-                        (unitToo ? QStringLiteral(", zkdj= :zkdj") : QString()) + QStringLiteral(" where rowid= :k"));
-                u.bind(QStringLiteral("zkd"), rate).bind(QStringLiteral("zkhje"), zkhje)
-                    .bind(QStringLiteral("k"), line.value(QStringLiteral("row_key")).toLongLong());
-                if (unitToo)
-                    u.bind(QStringLiteral("zkdj"), MoneyOf(line, "zkdj").discounted(rate));
-                u.exec();
-            }
-            if (cardPath && item.earnsPoints)
-                points += zkhje.toDouble() * card.pointsRate;
-        }
-
-        const Money S = SumOf(QStringLiteral("zkhje"));
-        Money settled;
-        switch (path) {
-        case CheckoutPath::Common: settled = (manual ? S : total) - Y; break;
-        case CheckoutPath::SignBill: settled = S - Y; break;
-        case CheckoutPath::CashVoucher: settled = total; break;
-        case CheckoutPath::StoredCard:
-        case CheckoutPath::PlainCard: settled = S.rounded(2) - Y; break;
-        }
-        if (settled < Money()) {
+        const double points = ApplyPathRate(p);
+        bill.sum = SumOf(QStringLiteral("zkhje"));
+        bill.settled = SettledAmount(p, bill.sum);
+        if (bill.settled < Money()) {
             res.message = QStringLiteral("优惠金额不能大于消费金额！");
             res.focusField = QStringLiteral("Edit7");
-            return res;  // rolled back by the guard
+            return res;  // the guard rolls back
         }
-
-        Money before, after;
-        if (cardPath) {
-            if (path == CheckoutPath::StoredCard) {
-                if (!ChargeStoredCard(card.cardNo, settled, &before)) {
-                    res.message = QStringLiteral("会员余额不足,请先充值！");
-                    return res;
-                }
-                after = before - settled;
+        if (p.path == CheckoutPath::StoredCard) {
+            if (!ChargeStoredCard(p.card.cardNo, bill.settled, &bill.balanceBefore)) {
+                res.message = QStringLiteral("会员余额不足,请先充值！");
+                return res;
             }
+            bill.balanceAfter = bill.balanceBefore - bill.settled;
         }
 
-        const QString billNumber = merged ? serial
-                                          : Scalar(QStringLiteral("select reallsh from ftjzmxlsb") + kLineOrder +
-                                                   QStringLiteral(" limit 1")).toString();
-        if (cardPath)
-            BookCardPoints(billNumber, card.cardNo, points);
-
-        Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}));
-
-        const QString sumColumn = path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
-        const Money B = SumOf(sumColumn, QStringLiteral("吧台"));
-        const Money K = SumOf(sumColumn, QStringLiteral("收银台"));
-        const Money O = SumOf(sumColumn, QStringLiteral("其它"));
-
-        const QList<QVariantMap> lines = WorkLines(kLineOrder);
-        const QVariantMap& first = lines.first();
+        bill.lines = WorkLines(kLineOrder);
+        const QVariantMap& first = bill.lines.first();
         auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
-
-        const bool common = path == CheckoutPath::Common || path == CheckoutPath::SignBill;
-        QString cols = QStringLiteral("fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
-                                      "lsxje,zjje,Sgsryhje,zhsxsje,fpje,jzfs,jzsj,jzr,reallsh,nyf");
-        QString vals = QStringLiteral(":fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
-                                      ":cbje,:qtje,:lsxje,:zjje,:Sgsryhje,null,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf");
-        if (common) {
-            cols += QStringLiteral(",xjjer,yhkjer,qdjer");
-            vals += QStringLiteral(",:xjjer,:yhkjer,:qdjer");
-        }
-        cols += QStringLiteral(",yjjez");
-        vals += QStringLiteral(",:yjjez");
-        double headerRate = 10;
-        if (path == CheckoutPath::Common && manual)
-            headerRate = rate;
-        else if (cardPath)
-            headerRate = rate;
-        QString khkh = firstStr("khkh");
-        if (path == CheckoutPath::SignBill)
-            khkh = companyNo;
-        else if (cardPath)
-            khkh = card.cardNo;
-        const QString roomName = in.roomName.isEmpty() ? firstStr("fjmc") : in.roomName;
-        const QDateTime openedAt = dates::dateTimeFrom(first.value(QStringLiteral("djsj")));
-        Query h(QStringLiteral("insert into ftxhhzb(%1) values(%2)").arg(cols, vals));
-        h.bind(QStringLiteral("fjh"), firstRoom)
-            .bind(QStringLiteral("fjmc"), roomName)
-            .bind(QStringLiteral("zdlsh"), firstStr("zdlsh"))
-            .bind(QStringLiteral("sgdh"), firstStr("sgdh"))
-            .bind(QStringLiteral("rs"), first.value(QStringLiteral("rs")).toInt())
-            .bindVariant(QStringLiteral("djsj"), first.value(QStringLiteral("djsj")))
-            .bind(QStringLiteral("djrq"), Clock::today())
-            .bind(QStringLiteral("czy"), firstStr("czy"))
-            .bind(QStringLiteral("yfhdj"), MoneyOf(first, "yfhdj"))
-            .bind(QStringLiteral("xsje"), total)
-            .bind(QStringLiteral("zkd"), headerRate)
-            .bind(QStringLiteral("zkhje"), settled)
-            .bind(QStringLiteral("fwy"), firstStr("fwy"))
-            .bind(QStringLiteral("khkh"), khkh)
-            .bind(QStringLiteral("btje"), B)
-            .bind(QStringLiteral("cbje"), K)
-            .bind(QStringLiteral("qtje"), O)
-            .bind(QStringLiteral("lsxje"), Money())
-            .bind(QStringLiteral("zjje"), path == CheckoutPath::CashVoucher ? Y : Money())
-            .bind(QStringLiteral("Sgsryhje"), path == CheckoutPath::CashVoucher ? Money() : Y)
-            .bind(QStringLiteral("fpje"), in.invoice ? in.invoiceAmount : Money())
-            .bind(QStringLiteral("jzfs"), caption)
-            .bind(QStringLiteral("jzsj"), now)
-            .bind(QStringLiteral("jzr"), firstStr("jzr"))
-            .bind(QStringLiteral("reallsh"), billNumber)
-            .bind(QStringLiteral("nyf"), Clock::today().toString(QStringLiteral("yyyyMM")))
-            .bind(QStringLiteral("yjjez"), in.deposit);
-        if (common) {
-            const bool bank = path == CheckoutPath::Common && method == MethodBankCard;
-            const bool cash = path == CheckoutPath::Common && !bank;
-            h.bind(QStringLiteral("xjjer"), cash ? settled : Money())
-                .bind(QStringLiteral("yhkjer"), bank ? settled : Money())
-                .bind(QStringLiteral("qdjer"), path == CheckoutPath::SignBill ? settled : Money());
-        }
-        h.exec();
-
-        // Commission: the packages sold to the settled openings, or else the lines' own commission.
-        const QStringList openings = OpeningsOf(rooms);
-        const QList<PackageSale> packages = PackageSalesOf(openings);
-        const QDate lineDate = dates::dateFrom(first.value(QStringLiteral("djrq")));
-        if (!packages.isEmpty()) {
-            for (const PackageSale& p : packages)
-                InsertCommission(firstStr("fwy"), p.name, p.count, p.commission, Money::fromDouble(p.count * p.commission),
-                                 lineDate, billNumber, Money::fromDouble(p.itemsTotal));
-            RemovePackageSales(openings);
-        }
-        const bool stockOn = StockOnCheckout == QStringLiteral("是");
-        for (const QVariantMap& line : lines) {
-            const Item item = ItemOf(line.value(QStringLiteral("xmmc")).toString());
-            if (!item.found)
-                continue;
-            const double sl = line.value(QStringLiteral("sl")).toDouble();
-            if (packages.isEmpty() && item.commission > Money())
-                InsertCommission(line.value(QStringLiteral("fwy")).toString(), line.value(QStringLiteral("xmmcbz")).toString(),
-                                 sl, item.commission.toDouble(), item.commission.times(sl),
-                                 dates::dateFrom(line.value(QStringLiteral("djrq"))), billNumber, MoneyOf(line, "yfhdj"));
-            if (stockOn && item.stocked) {
-                Query(QStringLiteral("update cpkcb set kcsl=kcsl+ :kcsl8 where xmmc= :xmmc"))
-                    .bind(QStringLiteral("kcsl8"), -sl)
-                    .bind(QStringLiteral("xmmc"), line.value(QStringLiteral("xmmc")).toString())
-                    .exec();
-                WriteStockOutRow(line, billNumber);
-            }
-        }
-
-        if (cardPath) {
-            CardVoucher v;
-            v.billNumber = billNumber;
-            v.cardNo = card.cardNo;
-            v.holder = card.holder;
-            v.kind = card.kind;
-            v.sgdh = firstStr("sgdh");
-            v.total = total;
-            v.rate = rate;
-            v.charged = settled;
-            v.balanceBefore = before;
-            v.balanceAfter = after;
-            WriteCardVoucher(v);
-        }
-
-        for (const QString& room : rooms)
-            Query(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh")).bind(QStringLiteral("fjh"), room).exec();
-        Exec(QStringLiteral("delete from ftjzmxlsb"));
-        for (const QString& room : rooms)
-            Query(QStringLiteral("update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh= :fjh"))
-                .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
-                .bind(QStringLiteral("sc"), 0.0)
-                .bind(QStringLiteral("yjjez"), Money())
-                .bind(QStringLiteral("fjh"), room)
-                .exec();
-        Exec(QStringLiteral("delete from zbjzfjb"));
-
-        bill.billNumber = billNumber;
-        bill.path = path;
-        bill.methodText = caption;
-        bill.roomNo = firstRoom;
-        bill.roomName = roomName;
+        bill.billNumber = merged ? serial : firstStr("reallsh");
+        bill.path = p.path;
+        bill.methodText = p.caption;
+        bill.roomName = in.roomName.isEmpty() ? firstStr("fjmc") : in.roomName;
         bill.sgdh = firstStr("sgdh");
         bill.salesman = firstStr("czy");
         bill.waiter = firstStr("fwy");
         bill.guests = first.value(QStringLiteral("rs")).toInt();
-        bill.openedAt = openedAt;
-        bill.settledAt = now;
+        bill.openedAt = dates::dateTimeFrom(first.value(QStringLiteral("djsj")));
         bill.cashier = firstStr("jzr");
-        bill.total = total;
-        bill.rate = headerRate;
-        bill.sum = S;
-        bill.settled = settled;
-        bill.discount = Y;
+        bill.total = p.total;
+        bill.rate = (p.path == CheckoutPath::Common && p.manual) || p.cardPath ? p.rate : 10.0;
+        bill.discount = p.discount;
         bill.deposit = in.deposit;
         bill.hasReceived = in.hasReceived;
         bill.received = in.received;
         bill.change = res.change;
-        bill.manualDiscount = manual;
+        bill.manualDiscount = p.manual;
         bill.companyText = in.companyText;
-        bill.cardNo = card.cardNo;
-        bill.holderName = card.holder;
-        bill.cardType = card.type;
-        bill.cardRateText = cardPath ? FormatNumber(card.rate) : QString();
-        bill.balanceBefore = before;
-        bill.balanceAfter = after;
-        bill.lines = lines;
+        if (p.cardPath) {
+            bill.cardNo = p.card.cardNo;
+            bill.holderName = p.card.holder;
+            bill.cardType = p.card.type;
+            bill.cardRateText = FormatNumber(p.card.rate);
+            BookCardPoints(bill.billNumber, p.card.cardNo, points);
+        }
+
+        Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}));
+        InsertHeader(p, bill, first);
+        BookCommissionAndStock(bill.lines, rooms, bill.billNumber);
+        if (p.cardPath) {
+            CardVoucher v;
+            v.billNumber = bill.billNumber;
+            v.cardNo = p.card.cardNo;
+            v.holder = p.card.holder;
+            v.kind = p.card.kind;
+            v.sgdh = bill.sgdh;
+            v.total = p.total;
+            v.rate = p.rate;
+            v.charged = bill.settled;
+            v.balanceBefore = bill.balanceBefore;
+            v.balanceAfter = bill.balanceAfter;
+            WriteCardVoucher(v);
+        }
+        FreeRooms(rooms);
         tx.commit();
     } catch (const std::exception&) {
         res.ok = false;
         res.message = failure;
         return res;
     }
-    if (cardPath) {
-        CardTypeText = card.type;
+    if (p.cardPath) {
+        CardTypeText = bill.cardType;
         CardDiscountText = bill.cardRateText;
     }
     res.ok = true;
-    res.message.clear();
     res.billNumber = bill.billNumber;
     res.bill = bill;
     return res;
