@@ -1,6 +1,7 @@
 // The room list "包厢信息" with its add and edit dialogs.
 #include "catalogue/room_list.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -64,8 +65,9 @@ TFormftszr::TFormftszr(QWidget* parent) : QWidget(parent)
     FormShow();
 }
 
-TFormftszr::~TFormftszr()
+void TFormftszr::closeEvent(QCloseEvent* e)
 {
+    QWidget::closeEvent(e);
     // Rooms may have changed: the room board shows them again.
     PressTaskButton("TFormftgl", QStringLiteral("BitBtn1"));
 }

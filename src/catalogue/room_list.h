@@ -18,7 +18,6 @@ class TFormftszr : public QWidget {
     Q_OBJECT
 public:
     explicit TFormftszr(QWidget* parent = nullptr);
-    ~TFormftszr() override;
     CatalogueListView* grid() const { return m_grid; }
     CatalogueListModel* list() const { return m_list; }
     // Reloads the list and keeps the row of CurIid current.
@@ -29,6 +28,9 @@ public Q_SLOTS:
     void spSkinButton2Click();  // 新增包厢
     void spSkinButton6Click();  // 修改包厢
     void spSkinButton3Click();  // 导出Excel
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     CatalogueListModel* m_list;

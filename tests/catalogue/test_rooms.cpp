@@ -9,6 +9,8 @@
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
 #include "core/globals.h"
+#include "frontdesk/room_board.h"
+#include "platform/widgets/thumbnail_view.h"
 #include "core/task_windows.h"
 #include "support/fixture.h"
 #include "catalogue_test_support.h"
@@ -197,10 +199,22 @@ private Q_SLOTS:
     void closingTheListRefreshesTheBoard()
     {
         TestFixture fx;
-        OpenTaskWindow(Formftszr);
+        seedTypes(fx);
+        OpenTaskWindow(Formftgl);
+        QCOMPARE(Formftgl->tiles->tileCount(), 0);
+        CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
-        Formftszr->parentWidget()->close();
+        QVERIFY(FindTaskWindow("TFormftgl"));  // the board stays
+        withAddDialog(fx, Formftszr, [](TFormxzft* d) {
+            type(d, "Edit1", "A01");
+            type(d, "Edit2", "大厅");
+            choose(d, "ComboBox2", "大包");
+            click(d, "spSkinButton2");
+        });
+        QCOMPARE(Formftgl->tiles->tileCount(), 0);
+        click(Formftszr, "spSkinButton4");
         QVERIFY(!Formftszr);
+        QCOMPARE(Formftgl->tiles->tileCount(), 1);  // the board shows the new room
     }
 
     void batchCreation_data()
