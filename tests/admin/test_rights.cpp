@@ -1,0 +1,184 @@
+// The rights screen: grants and revokes under the chosen operator only.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "admin/rights_management.h"
+#include "support/fixture.h"
+
+namespace {
+void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id)
+{
+    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,'x',:id)", {{"dm", code}, {"n", name}, {"id", id}});
+}
+
+void choose(Tyhsqglfm& f, const QString& code)
+{
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(code));
+}
+
+// Makes a row of a list current and the list the one a grant refers to, as a click does.
+void pick(Tyhsqglfm& f, QListWidget* list, const QString& caption)
+{
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    list->setCurrentItem(found.first());
+    f.setActiveList(list);
+}
+
+QStringList rightsShown(Tyhsqglfm& f)
+{
+    QStringList l;
+    for (int i = 0; i < f.Look2->count(); ++i)
+        l << f.Look2->item(i)->text();
+    return l;
+}
+
+int rightsOf(TestFixture& fx, const QString& code)
+{
+    return fx.count("yhqxb", "loginuser=:c", {{"c", code}});
+}
+} // namespace
+
+class TestRights : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openingWritesNothing()
+    {
+        TestFixture fx;
+        addOperator(fx, " zhang", "张三", "002");
+        const int rights = fx.count("yhqxb");
+        Tyhsqglfm f;
+        QCOMPARE(fx.count("yhqxb"), rights);
+        QCOMPARE(fx.count("userk", "dm=' zhang'"), 1);
+        QCOMPARE(f.ComboBox1->count(), 2);
+        QVERIFY(f.ComboBox1->currentText().isEmpty());
+        QCOMPARE(f.Look1->count(), fx.count("fcd"));
+        QCOMPARE(f.look3->count(), fx.count("scd", "ownerename='m_jcsjgl'"));
+        for (QPushButton* b : {f.SB1, f.sb2, f.SB3, f.SB4})
+            QVERIFY(!b->isEnabled());
+    }
+
+    void choosingShowsTheOperatorByExactCode()
+    {
+        TestFixture fx;
+        addOperator(fx, "zhang", "张三", "002");
+        addOperator(fx, "zh", "赵华", "003");
+        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zh','s_kccx','库存查询')");
+        Tyhsqglfm f;
+        choose(f, "zh");
+        QCOMPARE(f.Edit1->text(), QStringLiteral("赵华"));
+        QCOMPARE(rightsShown(f), QStringList{"库存查询"});
+        QVERIFY(f.SB1->isEnabled());
+        QVERIFY(!f.SB3->isEnabled());
+        f.setActiveList(f.Look2);
+        QVERIFY(!f.SB1->isEnabled());
+        QVERIFY(f.SB3->isEnabled());
+    }
+
+    void grantMainOrSubFunction()
+    {
+        TestFixture fx;
+        addOperator(fx, "zhang", "张三", "002");
+        Tyhsqglfm f;
+        choose(f, "zhang");
+        pick(f, f.Look1, "包厢预订管理");
+        f.SB1->click();
+        f.SB1->click();  // granted twice: each right once
+        QCOMPARE(rightsShown(f), (QStringList{"包厢预订管理", "包厢预定", "预定查询"}));
+        QCOMPARE(rightsOf(fx, "zhang"), 3);
+
+        pick(f, f.Look1, "库存管理");
+        pick(f, f.look3, "库存查询");
+        f.SB1->click();
+        QCOMPARE(rightsOf(fx, "zhang"), 5);
+        QCOMPARE(fx.count("yhqxb", "loginuser='zhang' and funcename in ('m_kcgl','s_kccx')"), 2);
+        QVERIFY(f.Label3->styleSheet().contains("red"));
+        QVERIFY(!f.Label1->styleSheet().contains("red"));
+
+        pick(f, f.Look2, "库存查询");
+        f.SB1->click();  // a grant with the rights list active does nothing
+        QCOMPARE(rightsOf(fx, "zhang"), 5);
+    }
+
+    void doubleClickGrantsAndShowsOnlyThatOperator()
+    {
+        TestFixture fx;
+        addOperator(fx, "zhang", "张三", "002");
+        Tyhsqglfm f;
+        f.Look1DblClick();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("代号不能为空！"));
+        choose(f, "zhang");
+        pick(f, f.Look1, "系统维护");
+        pick(f, f.look3, "操作授权管理");
+        f.look3DblClick();
+        QCOMPARE(rightsShown(f), (QStringList{"系统维护", "操作授权管理"}));
+        QVERIFY(rightsOf(fx, "admin") > 2);  // admin's rows are not listed
+    }
+
+    void revokeTakesOnlyTheChosenOperatorsRow()
+    {
+        TestFixture fx;
+        addOperator(fx, "zhang", "张三", "002");
+        addOperator(fx, "li", "李四", "003");
+        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values"
+                "('zhang','s_kccx','库存查询'),('li','s_kccx','库存查询'),('zhang','s_ktgl','开台管理')");
+        Tyhsqglfm f;
+        choose(f, "zhang");
+        pick(f, f.Look2, "库存查询");
+        f.SB3->click();
+        QCOMPARE(rightsShown(f), QStringList{"开台管理"});
+        QCOMPARE(rightsOf(fx, "li"), 1);
+        f.SB4->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("用户权限删除成功！"));
+        QCOMPARE(rightsOf(fx, "zhang"), 0);
+        QCOMPARE(rightsOf(fx, "li"), 1);
+    }
+
+    void adminsRightsCannotBeRevoked_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("撤消") << false;
+        QTest::newRow("全部撤消") << true;
+    }
+    void adminsRightsCannotBeRevoked()
+    {
+        QFETCH(bool, all);
+        TestFixture fx;
+        const int before = rightsOf(fx, "admin");
+        Tyhsqglfm f;
+        choose(f, "admin");
+        f.setActiveList(f.Look2);
+        (all ? f.SB4 : f.SB3)->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改!"));
+        QCOMPARE(rightsOf(fx, "admin"), before);
+    }
+
+    void grantAllWritesUnderTheOperator()
+    {
+        TestFixture fx;
+        addOperator(fx, "zhang", "张三", "002");
+        addOperator(fx, "K", "凯", "004");  // a code like the old staging value is an operator like any other
+        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('K','s_kccx','库存查询')");
+        Tyhsqglfm f;
+        QVERIFY(!f.sb2->isEnabled());
+        f.sb2Click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("代号不能为空！"));
+        choose(f, "zhang");
+        f.sb2->click();
+        const int all = fx.count("fcd") + fx.count("scd");
+        QCOMPARE(rightsOf(fx, "zhang"), all);
+        QCOMPARE(rightsOf(fx, "K"), 1);
+        QCOMPARE(f.Look2->count(), all);
+        fx.exec("delete from yhqxb where loginuser='admin' and funcename='s_csh'");
+        choose(f, "admin");
+        f.sb2->click();  // allowed for admin
+        QCOMPARE(rightsOf(fx, "admin"), all);
+    }
+};
+
+KARVEX_TEST(TestRights)
+#include "test_rights.moc"
