@@ -119,12 +119,20 @@ TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("<a href=\"#\">收费项目格式</a>"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
+    Label2 = new QLabel(QStringLiteral("<a href=\"#\">客户信息导入格式</a>"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+    layout->addWidget(Label2);
     auto* bar = new QHBoxLayout();
     auto* run = new QPushButton(QStringLiteral("导入收费项目"), this);
     run->setObjectName(QStringLiteral("spSkinButton1"));
     auto* back = new QPushButton(QStringLiteral("返回"), this);
     back->setObjectName(QStringLiteral("spSkinButton2"));
+    auto* customers = new QPushButton(QStringLiteral("导入客户信息"), this);  // hidden, does nothing
+    customers->setObjectName(QStringLiteral("spSkinButton3"));
+    customers->hide();
     bar->addWidget(run);
+    bar->addWidget(customers);
     bar->addWidget(back);
     layout->addLayout(bar);
     ProgressBar1 = new QProgressBar(this);
@@ -132,6 +140,7 @@ TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
     ProgressBar1->setValue(0);
     layout->addWidget(ProgressBar1);
     connect(Label1, &QLabel::linkActivated, this, &TFormdyzl::Label1Click);
+    connect(Label2, &QLabel::linkActivated, this, &TFormdyzl::Label2Click);
     connect(run, &QPushButton::clicked, this, &TFormdyzl::spSkinButton1Click);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -139,6 +148,11 @@ TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
 void TFormdyzl::Label1Click()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("导入格式"))));
+}
+
+void TFormdyzl::Label2Click()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("客户信息.xls"))));
 }
 
 void TFormdyzl::spSkinButton1Click()

@@ -34,7 +34,9 @@ public:
 public Q_SLOTS:
     void spSkinButton1Click();  // 导入收费项目
     void Label1Click();         // 收费项目格式
+    void Label2Click();         // 客户信息导入格式 (hidden)
 
 private:
     QLabel* Label1;
+    QLabel* Label2;
 };

@@ -77,6 +77,12 @@ TFormsfxmr::TFormsfxmr(QWidget* parent) : QWidget(parent)
     auto* deleteAll = new QAction(QStringLiteral("删除全部收费项目"), m_grid);
     deleteAll->setObjectName(QStringLiteral("DeleteAllItems"));
     m_grid->addAction(deleteAll);
+    auto* find = new QAction(QStringLiteral("查找"), m_grid);
+    find->setObjectName(QStringLiteral("FindItem"));
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(find);
+    connect(find, &QAction::triggered, this, &TFormsfxmr::FindClick);
     layout->addWidget(m_grid);
     connect(add, &QPushButton::clicked, this, &TFormsfxmr::AddClick);
     connect(edit, &QPushButton::clicked, this, &TFormsfxmr::EditClick);
@@ -162,6 +168,27 @@ void TFormsfxmr::DeleteAllClick()
     }
     Guarded([] { DeleteAllItems(); });
     m_list->refresh();
+}
+
+void TFormsfxmr::FindClick()
+{
+    const QString text = TextPromptDialog::ask(QStringLiteral("查找"), QStringLiteral("查找内容："), false, this);
+    if (text.isEmpty())
+        return;
+    QAbstractItemModel* m = m_grid->model();
+    const int rows = m->rowCount();
+    const int start = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 0;
+    // From the row after the current one, round to the top.
+    for (int i = 0; i < rows; ++i) {
+        const int r = (start + i) % rows;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (!m_grid->isColumnHidden(c) && m->index(r, c).data().toString().contains(text, Qt::CaseInsensitive)) {
+                m_grid->setCurrentIndex(m->index(r, c));
+                return;
+            }
+        }
+    }
+    InfoBox(QStringLiteral("没有找到：") + text);
 }
 
 // ---- the dialogs' fields ----

@@ -30,6 +30,7 @@ public Q_SLOTS:
     void ExportClick();     // 导出Excel
     void ImportClick();     // 导入数据
     void DeleteAllClick();  // pop-up menu: 删除全部收费项目
+    void FindClick();       // the grid's find dialog (Ctrl+F)
 
 private:
     CatalogueListModel* m_list;

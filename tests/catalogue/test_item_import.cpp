@@ -72,6 +72,17 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select group_concat(xllx) from (select xllx from xlb order by iid)").toString(), QStringLiteral("啤酒,饮料,果盘,零食"));
     }
 
+    void theShippedSampleImports()
+    {
+        TestFixture fx;
+        const QString sample = QFINDTESTDATA("../../resources/导入格式/收费项目信息.xls");
+        QVERIFY(!sample.isEmpty());
+        const auto r = ImportItemFile(sample);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.imported, 2);
+        QCOMPARE(fx.scalar("select group_concat(xmmc||Sfcykc||Pyjsm) from sfxmb").toString(), QStringLiteral("青岛啤酒1qdpj,果盘（大）0GP01"));
+    }
+
     void titleRowOnlyImportsNothing()
     {
         TestFixture fx;

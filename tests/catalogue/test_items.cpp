@@ -263,6 +263,26 @@ private Q_SLOTS:
             QVERIFY(!t.contains("8888") && !t.contains("1234"));
     }
 
+    void findInTheList()
+    {
+        TestFixture fx;
+        fx.exec("insert into sfxmb(xmmc,dl,Pyjsm) values('青岛啤酒','吧台','qdpj'),('雪碧','吧台','xb'),('百威啤酒','吧台','bwpj')");
+        OpenTaskWindow(Formsfxmr);
+        auto find = [&](const QString& text) {
+            fx.prompts.onDialog([text](QDialog* d) {
+                d->findChild<QLineEdit*>("Edit1")->setText(text);
+                return int(QDialog::Accepted);
+            });
+            Formsfxmr->grid()->findChild<QAction*>("FindItem")->trigger();
+            return Formsfxmr->grid()->currentIndex().row();
+        };
+        QCOMPARE(find("啤酒"), 0);
+        QCOMPARE(find("啤酒"), 2);  // the next match
+        QCOMPARE(find("XB"), 1);
+        find("可乐");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到：可乐"));
+    }
+
     void queryFilters_data()
     {
         QTest::addColumn<QString>("name");
