@@ -29,6 +29,16 @@ QString SettledLine(const QString& item)
         .join('|');
 }
 
+// Rows per table a checkout writes or empties, "table=n" joined by blanks.
+QString RowCounts()
+{
+    QStringList out;
+    for (const char* t : {"ftxhhzb", "ftxhmxb", "tdlsbr", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "zdlshb", "ftxhmxlsb",
+                          "ftjzmxlsb", "zbjzfjb"})
+        out << QString("%1=%2").arg(t).arg(Scalar(QString("select count(*) from ") + t).toInt());
+    return out.join(' ');
+}
+
 } // namespace
 
 class TestCheckoutCommit : public QObject {
@@ -229,6 +239,11 @@ private Q_SLOTS:
         QCOMPARE(h.money("yhkjer"), Money());
         QCOMPARE(h.str("khkh"), QString("D01"));
         QCOMPARE(h.money("Sgsryhje"), Yuan(6.5));
+        QCOMPARE(h.money("btje"), Yuan(38));
+        QCOMPARE(h.money("qtje"), Yuan(28.5));
+        // B02 was not chosen: its two lines stay open.
+        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=0 xfjfhzb=0 zdlshb=0 "
+                                      "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
     }
 
     // Cash and voucher: no rate at all, the header settles the total and records the voucher part.
@@ -256,6 +271,8 @@ private Q_SLOTS:
         QVERIFY(h.isNull("yhkjer"));
         QVERIFY(h.isNull("qdjer"));
         QCOMPARE(fx.count("ftxhmxb", "zkhje=xsje and zkd=10"), 3);
+        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=0 xfjfhzb=0 zdlshb=0 "
+                                      "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
     }
 
     // Stored-value card, two rooms: card rate, points from the discounted amounts, balance and voucher.
@@ -321,6 +338,8 @@ private Q_SLOTS:
         QVERIFY(!v.next());
         QCOMPARE(fx.count("ygtcb"), 1);
         QCOMPARE(fx.scalar("select kcsl from cpkcb").toDouble(), 93.0);
+        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=1 xfjfhzb=1 zdlshb=1 "
+                                      "ftxhmxlsb=0 ftjzmxlsb=0 zbjzfjb=0"));
         QCOMPARE(r.bill.balanceBefore, Yuan(500));
         QCOMPARE(r.bill.balanceAfter, Yuan(300));
         QCOMPARE(CardTypeText, QString("金卡"));
@@ -347,6 +366,11 @@ private Q_SLOTS:
         QCOMPARE(fx.count("xhpzhhz", "xhpzh='KT001' and yye=0 and xye=0 and kbz='否' and yhhje=:a",
                           {{"a", QVariant::fromValue(Yuan(163).raw())}}),
                  1);
+        QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 9.0);
+        QCOMPARE(fx.scalar("select khkh from ftxhhzb").toString(), QString("9001"));
+        QCOMPARE(fx.count("ftxhmxb", "khkh='9001' and jzfs='非储值卡结帐'"), 3);
+        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=1 xfjfhzb=0 zdlshb=0 "
+                                      "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
     }
 
     // A stored-value balance exactly equal to the amount is accepted and ends at 0.
