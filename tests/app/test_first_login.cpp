@@ -1,0 +1,111 @@
+// A new venue's first day: admin logs in, adds an operator, grants him two commands; he logs in
+// after a restart and finds only those; the operator log shows both logins and the exits.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "admin/login.h"
+#include "admin/operator_log.h"
+#include "admin/operators.h"
+#include "admin/rights_management.h"
+#include "app/main_window.h"
+#include "core/data_module.h"
+#include "core/dialogs.h"
+#include "core/globals.h"
+#include "core/task_windows.h"
+#include "support/fixture.h"
+
+namespace {
+void answerLogin(TestFixture& fx, const QString& code, const QString& password)
+{
+    fx.prompts.onDialog([code, password](QDialog* d) {
+        auto* box = qobject_cast<Tloginfm*>(d);
+        box->Edit1->setText(code);
+        QTest::keyClicks(box->Edit2, password);
+        QTest::keyClick(box->Edit2, Qt::Key_Return);
+        return box->result();
+    });
+}
+
+void grant(Tyhsqglfm* f, const QString& main, const QString& sub)
+{
+    f->Look1->setCurrentItem(f->Look1->findItems(main, Qt::MatchExactly).first());
+    f->look3->setCurrentItem(f->look3->findItems(sub, Qt::MatchExactly).first());
+    f->setActiveList(f->look3);
+    QTest::mouseClick(f->SB1, Qt::LeftButton);
+}
+} // namespace
+
+class TestFirstLogin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void adminSetsUpAnOperator()
+    {
+        TestFixture fx;
+        {
+            std::unique_ptr<TFormmain> w(new TFormmain());
+            w->show();
+            answerLogin(fx, "admin", "8888");
+            w->Timer1Timer();
+            QCOMPARE(w->panelText(1), QStringLiteral("管理员"));
+
+            w->menuItem("s_czygl")->trigger();
+            auto* users = qobject_cast<Tuserfm*>(FindTaskWindow("Tuserfm"));
+            QVERIFY(users);
+            QTest::mouseClick(users->BitBtn1, Qt::LeftButton);
+            QTest::keyClicks(users->DBEdit1, "zhang");
+            users->DBEdit2->insert("张三");
+            QTest::keyClicks(users->DBEdit3, "002");
+            fx.prompts.onDialog([](QDialog* d) {
+                auto* n = qobject_cast<TDialogfm*>(d);
+                QTest::keyClicks(n->Edit1, "123456");
+                QTest::mouseClick(n->BitBtn1, Qt::LeftButton);
+                return d->result();
+            });
+            QTest::keyClick(users->DBEdit3, Qt::Key_Return);
+            QCOMPARE(fx.count("userk", "dm='zhang'"), 1);
+
+            w->menuItem("s_sqgl")->trigger();
+            QApplication::processEvents();
+            auto* rights = qobject_cast<Tyhsqglfm*>(FindTaskWindow("Tyhsqglfm"));
+            QVERIFY(rights);
+            QVERIFY(!FindTaskWindow("Tuserfm"));  // close mode all
+            rights->ComboBox1->setCurrentIndex(rights->ComboBox1->findText("zhang"));
+            grant(rights, "前台收银管理", "开台管理");
+            grant(rights, "库存管理", "库存查询");
+            QCOMPARE(rights->Look2->count(), 4);
+            w->menuItem("ifmessageboxhandlembiconquestionormbyesnoidyesthen1")->trigger();
+        }
+        dbhouse().OpenDatabase(fx.dbPath());
+        {
+            std::unique_ptr<TFormmain> w(new TFormmain());
+            w->show();
+            answerLogin(fx, "zhang", "123456");
+            w->Timer1Timer();
+            QCOMPARE(w->panelText(1), QStringLiteral("张三"));
+            QStringList enabled;
+            for (QAction* top : w->menuBar()->actions())
+                for (QAction* a : top->menu()->actions())
+                    if (!a->isSeparator() && a->isEnabled() && top->menu()->objectName() != "About")
+                        enabled << a->objectName();
+            QCOMPARE(enabled, (QStringList{"s_ktgl", "s_kccx"}));
+            w->close();
+        }
+        dbhouse().OpenDatabase(fx.dbPath());
+        TFormrzcx log;
+        log.BitBtn1->click();
+        QStringList rows;
+        for (int r = 0; r < log.model()->rowCount(); ++r)
+            rows << log.model()->rawValue(r, "yhmc").toString() + " " + log.model()->rawValue(r, "sbsj").toString();
+        QCOMPARE(rows, (QStringList{"管理员 登录时间：21:05:09", "管理员 退出时间：21:05:09", "张三 登录时间：21:05:09",
+                                    "张三 退出时间：21:05:09"}));
+    }
+};
+
+KARVEX_TEST(TestFirstLogin)
+#include "test_first_login.moc"
