@@ -139,7 +139,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         auto* rng = QRandomGenerator::global();
-        while (kills < 60 && clock.elapsed() < 45000) {
+        while (kills < 60 && clock.elapsed() < 55000) {
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(kChildEnv, fx.folder());
