@@ -144,7 +144,7 @@ void TFormftsz::AddClick()
 
 void TFormftsz::SaveClick()
 {
-    m_model->post();
+    Guarded([this] { m_model->post(); });
 }
 
 void TFormftsz::DeleteClick()

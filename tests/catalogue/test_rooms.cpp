@@ -351,6 +351,27 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 0);
     }
 
+    void leavingAnEditedRowPostsIt()
+    {
+        TestFixture fx;
+        seedTypes(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 x','空闲','大包',2)");
+        TFormftsz grid;
+        auto* view = grid.grid();
+        auto* model = grid.rooms();
+        view->setCurrentIndex(model->index(0, model->columnOf("edrs")));
+        QVERIFY(model->setData(model->index(0, model->columnOf("edrs")), "9"));
+        QCOMPARE(fx.scalar("select edrs from ftb where fjh='A01'").toInt(), 4);
+        view->setCurrentIndex(model->index(1, model->columnOf("edrs")));
+        QCOMPARE(fx.scalar("select edrs from ftb where fjh='A01'").toInt(), 9);
+        QCOMPARE(view->currentIndex().row(), 1);
+        // A new row the rule refuses stays being inserted when the cursor leaves it.
+        QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
+        view->setCurrentIndex(model->index(0, 1));
+        QVERIFY(model->isInserting());
+        QCOMPARE(fx.count("ftb"), 2);
+    }
+
     void enterInTheLastColumnAppendsARow()
     {
         TestFixture fx;
