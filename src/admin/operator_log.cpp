@@ -67,6 +67,7 @@ void TFormrzcx::BitBtn1Click()
     m_model->setStatement(QStringLiteral("select yhmc, sbsj, drq from yhczrz where drq>= :d1 and drq<= :d2 order by yhid"),
                           {{QStringLiteral("d1"), dates::toDb(from)}, {QStringLiteral("d2"), dates::toDb(to)}});
     m_model->setHeaders({QStringLiteral("操作员"), QStringLiteral("上、下班时间"), QStringLiteral("日期")});
+    DBGrid1->resizeColumnsToContents();
     if (m_model->rowCount() == 0)
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
 }

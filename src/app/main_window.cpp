@@ -36,6 +36,7 @@
 #include "core/shift_reminder.h"
 #include "core/task_windows.h"
 #include "platform/sms/sms.h"
+#include "platform/xls/grid_export.h"
 
 namespace {
 QPointer<TFormmain> g_main;
@@ -524,6 +525,7 @@ void TFormmain::Timer4Timer()
             setBoxChecked(true);
             RebuildShiftReminderList();
             qtscx->setStatement(QStringLiteral("select * from x_tsb order by iid "));
+            DBGrid1->resizeColumnsToContents();
             setReminderShown(qtscx->rowCount() > 0);
         }
     } catch (...) {
@@ -540,7 +542,8 @@ void TFormmain::spSkinSpeedButton11Click()
 
 void TFormmain::spSkinSpeedButton12Click()
 {
-    // The list goes to a workbook once the program can write one; an empty list does nothing.
+    if (qtscx->rowCount() > 0)
+        GridToExcel(DBGrid1);
 }
 
 void TFormmain::spSkinSpeedButton13Click()

@@ -377,6 +377,13 @@ private Q_SLOTS:
         QCOMPARE(!w->gb9->isHidden(), shown);
         QCOMPARE(!w->DBGrid1->isHidden(), shown);
         QVERIFY(w->Timer4->isActive());  // re-armed on every path
+        const auto dialogs = [&] {
+            return std::count_if(fx.prompts.entries.begin(), fx.prompts.entries.end(),
+                                 [](const PromptRecorder::Entry& e) { return e.title == "dialog"; });
+        };
+        const auto before = dialogs();
+        w->findChild<QToolButton*>("spSkinSpeedButton12")->click();  // 导出Excel asks for a file only with rows
+        QCOMPARE(dialogs() - before, w->qtscx->rowCount() > 0 ? 1 : 0);
         if (shown) {
             QCOMPARE(w->qtscx->rowCount(), rows);
             w->findChild<QToolButton*>("spSkinSpeedButton11")->click();  // 隐藏
