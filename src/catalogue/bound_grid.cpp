@@ -341,22 +341,34 @@ void BoundGridView::currentChanged(const QModelIndex& current, const QModelIndex
     }
 }
 
+void BoundGridView::enterPressed()
+{
+    const QModelIndex cur = currentIndex();
+    int last = m_model->columnCount() - 1;
+    while (last > 0 && isColumnHidden(last))
+        --last;
+    if (cur.isValid() && cur.column() >= last) {
+        if (onAppendRequested)
+            onAppendRequested();
+    } else if (cur.isValid()) {
+        int next = cur.column() + 1;
+        while (next < last && isColumnHidden(next))
+            ++next;
+        setCurrentIndex(m_model->index(cur.row(), next));
+    }
+}
+
+void BoundGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        enterPressed();
+}
+
 void BoundGridView::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
-        const QModelIndex cur = currentIndex();
-        int last = m_model->columnCount() - 1;
-        while (last > 0 && isColumnHidden(last))
-            --last;
-        if (cur.isValid() && cur.column() >= last) {
-            if (onAppendRequested)
-                onAppendRequested();
-        } else if (cur.isValid()) {
-            int next = cur.column() + 1;
-            while (next < last && isColumnHidden(next))
-                ++next;
-            setCurrentIndex(m_model->index(cur.row(), next));
-        }
+        enterPressed();
         e->accept();
         return;
     }

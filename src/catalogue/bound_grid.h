@@ -93,10 +93,13 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Enter in a cell being edited stores it and moves on, as Enter outside the editor does.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    void enterPressed();
     BoundGridModel* m_model;
     bool m_posting = false;
 };

@@ -386,6 +386,16 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(grid.rooms()->isInserting());
         QCOMPARE(view->currentIndex().column(), grid.rooms()->columnOf("fjh"));
+        // Typing into the cell and Enter: stored, and on to the next column.
+        grid.show();
+        view->edit(view->currentIndex());
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "A09");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the view commits the editor after the key
+        QCOMPARE(grid.rooms()->value(1, "fjh").toString(), QStringLiteral("A09"));
+        QCOMPARE(view->currentIndex().column(), grid.rooms()->columnOf("fjmc"));
     }
 };
 
