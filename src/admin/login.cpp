@@ -181,11 +181,7 @@ void Tloginfm::LoginClick()
             // The log row and the discount password seed are written before any login state is set,
             // so a database error leaves the box open and nobody logged in.
             Transaction t;
-            if (Scalar(QStringLiteral("select count(*) from test3")).toInt() == 0) {
-                Query s(QStringLiteral("insert into test3(ygbh) values(:ygbh)"));
-                s.bind(QStringLiteral("ygbh"), HashPassword(QStringLiteral("517")));
-                s.exec();
-            }
+            EnsureDiscountPassword();
             const QString text = QStringLiteral("登录时间：") + dates::timeText(Clock::now().time());
             Query log(QStringLiteral("insert into yhczrz(yhmc,sbsj,xbsj,drq) values(:yhmc,:sbsj,:xbsj,:drq)"));
             log.bind(QStringLiteral("yhmc"), name);

@@ -67,8 +67,15 @@ void InstallPasswordSeeds()
         Query q(QStringLiteral("update userk set pd = :pd where dm = 'admin'"));
         q.bind(QStringLiteral("pd"), HashPassword(admin));
         q.exec();
-        Query d(QStringLiteral("insert into test3(ygbh) select :h where not exists (select 1 from test3)"));
-        d.bind(QStringLiteral("h"), HashPassword(QStringLiteral("517")));
-        d.exec();
+        EnsureDiscountPassword();
     });
+}
+
+void EnsureDiscountPassword()
+{
+    if (Scalar(QStringLiteral("select count(*) from test3")).toInt() > 0)
+        return;
+    Query d(QStringLiteral("insert into test3(ygbh) select :h where not exists (select 1 from test3)"));
+    d.bind(QStringLiteral("h"), HashPassword(QStringLiteral("517")));
+    d.exec();
 }

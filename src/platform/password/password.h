@@ -10,6 +10,9 @@ bool VerifyPassword(const QString& storedHash, const QString& typed);
 // True when a stored value is one of our hashes (not empty and not an old clear text).
 bool IsPasswordHash(const QString& stored);
 
+// Gives an empty test3 its one row: the manual-discount password "517", as a hash.
+void EnsureDiscountPassword();
+
 // Seeds the rows that carry a password when a new database is created: admin's factory
 // password and the manual-discount password "517".
 void InstallPasswordSeeds();
