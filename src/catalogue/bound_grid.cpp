@@ -219,6 +219,7 @@ bool BoundGridModel::post()
         return true;
     const int row = m_editRow;
     QVariantMap values = m_rows.at(row);
+    qint64 iid = 0;
     try {
         Transaction t;
         if (m_inserting) {
@@ -227,9 +228,9 @@ bool BoundGridModel::post()
             for (auto it = values.begin(); it != values.end(); ++it)
                 if (!it.value().isNull())
                     clean.insert(it.key(), it.value());
-            m_table.insert(BoundRow(clean));
+            iid = m_table.insert(BoundRow(clean));
         } else {
-            const qint64 iid = iidAt(row);
+            iid = iidAt(row);
             if (postEdit)
                 postEdit(iid, values, m_changed);
             else
@@ -241,6 +242,7 @@ bool BoundGridModel::post()
     }
     // The grid shows what the rules stored (numbers, codes, defaults).
     reload();
+    Q_EMIT rowPosted(iid);
     return true;
 }
 
@@ -307,9 +309,19 @@ BoundGridView::BoundGridView(BoundGridModel* model, const QString& table, QWidge
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid())
+            m_lastColumn = currentIndex().column();
+    });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->rowCount() > 0 && !currentIndex().isValid())
             setCurrentIndex(m_model->index(0, 0));
+    });
+    // After a save the cursor stays on the saved row and column.
+    connect(model, &BoundGridModel::rowPosted, this, [this](qint64 iid) {
+        const int r = m_model->rowOfIid(iid);
+        if (!m_posting && r >= 0)
+            setCurrentIndex(m_model->index(r, qMax(0, m_lastColumn)));
     });
 }
 

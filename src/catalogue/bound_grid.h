@@ -52,6 +52,11 @@ public:
     bool post();
     void cancelEdit();
 
+Q_SIGNALS:
+    // A row was saved and the table reloaded; iid is the saved row's.
+    void rowPosted(qint64 iid);
+
+public:
     // Posting an edited existing row; by default an update of the changed columns.
     std::function<void(qint64 iid, const QVariantMap& row, const QVariantMap& changed)> postEdit;
     // Runs around a post, inside its transaction (a check-box flip that turned a flag off, …).
@@ -102,4 +107,5 @@ private:
     void enterPressed();
     BoundGridModel* m_model;
     bool m_posting = false;
+    int m_lastColumn = 0;
 };

@@ -331,9 +331,11 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select fjmc||'|'||bxfy||'|'||xh from ftb where fjh='A01'").toString(), QStringLiteral("A02 x|125000|1"));
         QVERIFY(!model->setData(model->index(0, model->columnOf("edrs")), "x"));
         QVERIFY(fx.prompts.last().contains("额定人数"));
-        // A check-box flip posts at once.
+        // A check-box flip posts at once; the cursor stays on the row.
+        grid.grid()->setCurrentIndex(model->index(1, model->columnOf("sfjf")));
         QVERIFY(model->setData(model->index(1, model->columnOf("sfjf")), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(fx.scalar("select sfjf from ftb where fjh='A02'").toInt(), 1);
+        QCOMPARE(grid.grid()->currentIndex(), model->index(1, model->columnOf("sfjf")));
         fx.prompts.answer(false);
         grid.grid()->setCurrentIndex(model->index(1, 1));
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton3"), Qt::LeftButton);
