@@ -269,6 +269,21 @@ private Q_SLOTS:
         QCOMPARE(openTitles(), QStringList{"库存查询"});
     }
 
+    void temporaryWaiterItemsGoThroughTheHiddenButtons()
+    {
+        TestFixture fx;
+        std::unique_ptr<TFormmain> w(start());
+        answerLogin(fx, "admin", "8888");
+        w->Timer1Timer();
+        w->menuItem("N7")->trigger();
+        settle();
+        QVERIFY2(openTitles().contains("临时服务员管理"), qPrintable(openTitles().join(',')));
+        w->menuItem("N8")->trigger();
+        settle();
+        QVERIFY2(openTitles().contains("临时服务员工资管理"), qPrintable(openTitles().join(',')));
+        QVERIFY(!openTitles().contains("临时服务员管理"));
+    }
+
     void speedButtonsTestTheirMenuItem_data()
     {
         QTest::addColumn<QString>("button");
