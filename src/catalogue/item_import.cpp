@@ -115,6 +115,7 @@ TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Formdyzl"));
     setWindowTitle(QStringLiteral("导入收费项目信息"));
+    setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("<a href=\"#\">收费项目格式</a>"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
