@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "core/db.h"
+#include "core/gbk.h"
 #include "core/prompts.h"
 #include "core/routines.h"
 
@@ -224,6 +225,43 @@ QVariant CatalogueListModel::data(const QModelIndex& index, int role) const
 QVariant SortedListProxy::data(const QModelIndex& index, int role) const
 {
     return QSortFilterProxyModel::data(index, role == Qt::EditRole ? Qt::DisplayRole : role);
+}
+
+void SortedListProxy::titleClicked(int column, bool addToKeys)
+{
+    int at = -1;
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (m_keys.at(i).first == column)
+            at = i;
+    const Qt::SortOrder order = at >= 0 && m_keys.at(at).second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (!addToKeys) {
+        m_keys = {{column, order}};
+    } else if (at >= 0) {
+        m_keys[at].second = order;
+    } else {
+        m_keys.append({column, Qt::AscendingOrder});
+    }
+    invalidate();
+    sort(0, Qt::AscendingOrder);  // the order lives in the keys
+}
+
+bool SortedListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QAbstractItemModel* m = sourceModel();
+    for (const auto& key : m_keys) {
+        const QVariant a = m->index(left.row(), key.first).data(sortRole());
+        const QVariant b = m->index(right.row(), key.first).data(sortRole());
+        int c = 0;
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+            c = gbk::compare(a.toString(), b.toString());  // Chinese in pinyin order
+        } else {
+            const QPartialOrdering o = QVariant::compare(a, b);
+            c = o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+        }
+        if (c != 0)
+            return (c < 0) == (key.second == Qt::AscendingOrder);
+    }
+    return left.row() < right.row();  // equal keys keep the list order
 }
 
 CatalogueListView::CatalogueListView(QWidget* parent) : QTableView(parent)

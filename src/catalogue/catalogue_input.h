@@ -63,12 +63,21 @@ private:
     QStringList m_flags;
 };
 
-// Title-click sorting of a list; exports read what the grid shows ("0.00"), not stored counts.
+// Title-click sorting of a list on one or several columns (Ctrl+click adds a column, a second click
+// on a column turns its order); exports read what the grid shows ("0.00"), not stored counts.
 class SortedListProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void titleClicked(int column, bool addToKeys);
+    const QList<QPair<int, Qt::SortOrder>>& keys() const { return m_keys; }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    QList<QPair<int, Qt::SortOrder>> m_keys;
 };
 
 // A read-only, row-selecting grid; the wheel over the focused grid moves the current row by one.

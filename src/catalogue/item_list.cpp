@@ -2,6 +2,7 @@
 #include "catalogue/item_list.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,8 +72,10 @@ TFormsfxmr::TFormsfxmr(QWidget* parent) : QWidget(parent)
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_sorted);
     // Sorted only when a title is clicked; opened in iid order.
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_grid->setSortingEnabled(true);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_sorted->titleClicked(column, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* deleteAll = new QAction(QStringLiteral("删除全部收费项目"), m_grid);
     deleteAll->setObjectName(QStringLiteral("DeleteAllItems"));

@@ -10,8 +10,8 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class CatalogueListModel;
+class SortedListProxy;
 class CatalogueListView;
 
 class TFormsfxmr : public QWidget {
@@ -20,6 +20,7 @@ public:
     explicit TFormsfxmr(QWidget* parent = nullptr);
     CatalogueListView* grid() const { return m_grid; }
     CatalogueListModel* list() const { return m_list; }
+    SortedListProxy* sorted() const { return m_sorted; }
     void reload();
 
 public Q_SLOTS:
@@ -34,7 +35,7 @@ public Q_SLOTS:
 
 private:
     CatalogueListModel* m_list;
-    QSortFilterProxyModel* m_sorted;
+    SortedListProxy* m_sorted;
     CatalogueListView* m_grid;
 };
 

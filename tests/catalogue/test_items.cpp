@@ -283,6 +283,34 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到：可乐"));
     }
 
+    void titleClicksSortOnOneOrSeveralColumns()
+    {
+        TestFixture fx;
+        fx.exec("insert into sfxmb(xmmc,dl,yhhdj) values('雪碧','吧台',50000),('啤酒','收银台',100000),('果盘','吧台',380000),"
+                "('矿泉水','收银台',20000)");
+        OpenTaskWindow(Formsfxmr);
+        auto* grid = Formsfxmr->grid();
+        auto order = [&] {
+            QStringList l;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                l << grid->model()->index(r, 0).data().toString();
+            return l.join(',');
+        };
+        QCOMPARE(order(), QStringLiteral("雪碧,啤酒,果盘,矿泉水"));  // list order until a title is clicked
+        Formsfxmr->sorted()->titleClicked(0, false);
+        QCOMPARE(order(), QStringLiteral("果盘,矿泉水,啤酒,雪碧"));  // pinyin order
+        Formsfxmr->sorted()->titleClicked(5, false);
+        QCOMPARE(order(), QStringLiteral("矿泉水,雪碧,啤酒,果盘"));  // amounts by value: 2 < 5 < 10 < 38
+        Formsfxmr->sorted()->titleClicked(5, false);
+        QCOMPARE(order(), QStringLiteral("果盘,啤酒,雪碧,矿泉水"));
+        Formsfxmr->sorted()->titleClicked(1, false);
+        Formsfxmr->sorted()->titleClicked(5, true);
+        QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒"));  // category, then price
+        // A row clicked in the sorted grid is the row edited.
+        grid->selectRow(0);
+        QCOMPARE(Formsfxmr->list()->rawValue(grid->currentRowIndex(), "xmmc").toString(), QStringLiteral("雪碧"));
+    }
+
     void queryFilters_data()
     {
         QTest::addColumn<QString>("name");
