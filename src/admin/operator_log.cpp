@@ -11,6 +11,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/prompts.h"
+#include "core/task_windows.h"
 
 QPointer<TFormrzcx> Formrzcx;
 
@@ -49,7 +50,7 @@ TFormrzcx::TFormrzcx(QWidget* parent) : QWidget(parent)
     Edit1->setDate(Clock::today());
     Edit2->setDate(Clock::today());
     connect(BitBtn1, &QPushButton::clicked, this, &TFormrzcx::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 }
 
 void TFormrzcx::BitBtn1Click()

@@ -20,6 +20,7 @@
 #include "core/password_dialogs.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "core/task_windows.h"
 #include "platform/password/password.h"
 
 QPointer<Tuserfm> userfm;
@@ -96,7 +97,7 @@ Tuserfm::Tuserfm(QWidget* parent) : QWidget(parent)
     connect(BitBtn4, &QPushButton::clicked, this, &Tuserfm::CancelClick);
     connect(BitBtn5, &QPushButton::clicked, this, &Tuserfm::SaveClick);
     connect(BitBtn6, &QPushButton::clicked, this, &Tuserfm::PasswordClick);
-    connect(BitBtn7, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(DBEdit1, &QLineEdit::returnPressed, DBEdit2, qOverload<>(&QWidget::setFocus));
     connect(DBEdit2, &QLineEdit::returnPressed, DBEdit3, qOverload<>(&QWidget::setFocus));
     connect(DBEdit3, &QLineEdit::returnPressed, BitBtn5, &QPushButton::click);

@@ -13,6 +13,7 @@
 
 #include "core/db.h"
 #include "core/prompts.h"
+#include "core/task_windows.h"
 
 QPointer<Tyhsqglfm> yhsqglfm;
 
@@ -116,7 +117,7 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent) : QWidget(parent)
     connect(sb2, &QPushButton::clicked, this, &Tyhsqglfm::sb2Click);
     connect(SB3, &QPushButton::clicked, this, &Tyhsqglfm::SB3Click);
     connect(SB4, &QPushButton::clicked, this, &Tyhsqglfm::SB4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
     Query f(QStringLiteral("select * from fcd order by iid"));
     f.exec();

@@ -78,6 +78,14 @@ QMdiSubWindow* ShowTaskWindow(QWidget* window, bool maximized, std::function<voi
     return frame;
 }
 
+void CloseTaskWindow(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
+
 static QList<QWidget*> taskWindows()
 {
     QList<QWidget*> list;

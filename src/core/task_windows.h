@@ -18,6 +18,9 @@ QMdiArea* TaskArea();
 // closes, and onClosed runs as it closes.
 QMdiSubWindow* ShowTaskWindow(QWidget* window, bool maximized = true, std::function<void()> onClosed = {});
 
+// Closes a task window together with its MDI frame (closing only the window leaves an empty frame).
+void CloseTaskWindow(QWidget* window);
+
 // The open task window whose class (or a base class) has this name, or null.
 QWidget* FindTaskWindow(const char* className);
 // Presses a button of an open task window by its object name; false when not open.
