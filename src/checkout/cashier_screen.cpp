@@ -176,6 +176,8 @@ void TFormsygl::openLines(bool byRoom)
                      minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),
                      QStringLiteral("金额"), QStringLiteral("登记时间"), QStringLiteral("备注"), QStringLiteral("记帐人")});
     DBGrid3->setColumnHidden(9, true);
+    // Times and remarks are wider than the default column.
+    DBGrid3->resizeColumnsToContents();
 }
 
 void TFormsygl::showTotal()
