@@ -18,18 +18,43 @@ QHash<QString, CommandHandler>& commands()
 }
 
 // The frame of a task window: when it closes, the window's program-wide reference empties at once;
-// Qt deletes frame and window after the current event.
+// Qt deletes frame and window after the current event. A window that closes itself (its own
+// "返回" button) takes its frame with it, so no empty frame stays behind.
 class TaskFrame : public QMdiSubWindow {
 public:
     std::function<void()> onClosed;
+
+    void watch(QWidget* window) { window->installEventFilter(this); }
 
 protected:
     void closeEvent(QCloseEvent* e) override
     {
         QMdiSubWindow::closeEvent(e);
         if (e->isAccepted())
-            setProperty("closed", true);
-        if (e->isAccepted() && onClosed) {
+            finish();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == widget() && e->type() == QEvent::Close && !property("closed").toBool()) {
+            // Let the window handle its close first; the frame follows once it was accepted.
+            QPointer<TaskFrame> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (self && !self->property("closed").toBool() && (!self->widget() || !self->widget()->isVisible()))
+                        self->close();
+                },
+                Qt::QueuedConnection);
+        }
+        return QMdiSubWindow::eventFilter(watched, e);
+    }
+
+private:
+    void finish()
+    {
+        setProperty("closed", true);
+        if (onClosed) {
             auto f = std::move(onClosed);
             onClosed = nullptr;
             f();
@@ -70,6 +95,7 @@ QMdiSubWindow* ShowTaskWindow(QWidget* window, bool maximized, std::function<voi
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowTitle(window->windowTitle());
     frame->onClosed = std::move(onClosed);
+    frame->watch(window);
     area()->addSubWindow(frame);
     if (maximized)
         frame->showMaximized();

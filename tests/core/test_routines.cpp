@@ -1,6 +1,7 @@
 // Document numbers, the numeric key filter, task windows and the shared dialogs.
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +106,18 @@ private Q_SLOTS:
         QVERIFY(!PressTaskButton("TFormftgl", "BitBtn1"));
         TFormftgl* again = OpenTaskWindow(Formftgl);
         QVERIFY(again);
+    }
+
+    void windowClosingItselfTakesItsFrame()
+    {
+        TestFixture fx;
+        TFormOther* w = OpenTaskWindow(FormOther);
+        QCOMPARE(TaskArea()->subWindowList().size(), 1);
+        w->close();  // as its own "返回" button does
+        QTRY_VERIFY(TaskArea()->subWindowList().isEmpty());
+        QVERIFY(!FormOther);
+        QVERIFY(OpenTaskWindow(FormOther));
+        QCOMPARE(TaskArea()->subWindowList().size(), 1);
     }
 
     void datePicker()
