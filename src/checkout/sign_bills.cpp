@@ -142,6 +142,8 @@ void TFormqdbj::ComboBox1Change()
                          QStringLiteral("消费金额"), QStringLiteral("打折后金额"), QStringLiteral("吧台金额"),
                          QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"),
                          QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
+    // Times and bill numbers are wider than the default column.
+    grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         grid->selectRow(0);
 }
