@@ -93,18 +93,19 @@ void WriteReturnsLog()
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
+// Only lines at the same unit price fold, so a settled line's quantity × price is its amount.
 void MergeEqualItems()
 {
-    QStringList names;
+    QList<QPair<QString, Money>> items;
     {
-        Query q(QStringLiteral("select distinct xmmc from ftjzmxlsb where coalesce(hbbz,'N')='N' order by xmmc"));
+        Query q(QStringLiteral("select distinct xmmc, yfhdj from ftjzmxlsb where coalesce(hbbz,'N')='N' order by xmmc, yfhdj"));
         q.exec();
         while (q.next())
-            names << q.str(QStringLiteral("xmmc"));
+            items.append({q.str(QStringLiteral("xmmc")), q.money(QStringLiteral("yfhdj"))});
     }
-    for (const QString& name : names) {
-        Query q(QStringLiteral("select rowid as row_key, sl, xsje, zkhje from ftjzmxlsb where xmmc= :xmmc order by iid, rowid"));
-        q.bind(QStringLiteral("xmmc"), name).exec();
+    for (const auto& [name, price] : items) {
+        Query q(QStringLiteral("select rowid as row_key, sl, xsje, zkhje from ftjzmxlsb where xmmc= :xmmc and yfhdj= :yfhdj order by iid, rowid"));
+        q.bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).exec();
         qint64 keep = -1;
         int count = 0;
         double sl = 0;
@@ -119,8 +120,8 @@ void MergeEqualItems()
         }
         if (count < 2)
             continue;
-        Query(QStringLiteral("delete from ftjzmxlsb where xmmc= :xmmc and rowid<> :k"))
-            .bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("k"), keep).exec();
+        Query(QStringLiteral("delete from ftjzmxlsb where xmmc= :xmmc and yfhdj= :yfhdj and rowid<> :k"))
+            .bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("k"), keep).exec();
         Query(QStringLiteral("update ftjzmxlsb set sl= :sl, xsje= :xsje, zkhje= :zkhje, hbbz='N' where rowid= :k"))
             .bind(QStringLiteral("sl"), sl).bind(QStringLiteral("xsje"), xsje).bind(QStringLiteral("zkhje"), zkhje)
             .bind(QStringLiteral("k"), keep).exec();

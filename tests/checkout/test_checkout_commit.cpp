@@ -551,18 +551,21 @@ private Q_SLOTS:
         QCOMPARE(fx.count("tcxsb"), 0);
     }
 
-    // Equal items at different prices (also across rooms) fold into one line at the first line's price.
+    // Equal items fold across rooms only at the same unit price, so quantity × price stays the amount.
     void equalItemsAtDifferentPrices()
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         SeedVenue();
-        SeedLines({{"A01", "啤酒", 2, 10}, {"B02", "啤酒", 1, 12}, {"A01", "果盘", 1, 30}});
+        SeedLines({{"A01", "啤酒", 2, 10}, {"B02", "啤酒", 1, 12}, {"B02", "啤酒", 3, 10}, {"A01", "果盘", 1, 30}});
         ChooseRooms({"A01", "B02"});
         QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
-        QCOMPARE(SettledLine("啤酒"), QString("3|32.00|32.00|10|10.00|" + kN + "|现金结帐|小王|2026-12-20|"));
-        QCOMPARE(fx.scalar("select fjh from ftxhmxb where xmmc='啤酒'").toString(), QString("A01"));
-        QCOMPARE(M("select xsje from ftxhhzb"), Yuan(62));
+        QCOMPARE(fx.count("ftxhmxb", "xmmc='啤酒'"), 2);
+        QCOMPARE(fx.scalar("select sl || '|' || xsje || '|' || fjh from ftxhmxb where xmmc='啤酒' and yfhdj=100000").toString(),
+                 QString("5.0|500000|A01"));
+        QCOMPARE(fx.scalar("select sl || '|' || xsje || '|' || fjh from ftxhmxb where xmmc='啤酒' and yfhdj=120000").toString(),
+                 QString("1.0|120000|B02"));
+        QCOMPARE(M("select xsje from ftxhhzb"), Yuan(92));
         QCOMPARE(fx.count("tdlsbr"), 0);
     }
 
