@@ -93,19 +93,27 @@ void WriteReturnsLog()
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
-// Only lines at the same unit price fold, so a settled line's quantity × price is its amount.
+// Only lines at the same unit price fold, and give-aways only with give-aways, so a settled line's
+// quantity × price is its amount (zero for a give-away).
 void MergeEqualItems()
 {
-    QList<QPair<QString, Money>> items;
+    struct Item {
+        QString name;
+        Money price;
+        int gift;
+    };
+    const QString giftTest = QStringLiteral("(coalesce(xmmcbz,'') like '%(赠送)')");
+    QList<Item> items;
     {
-        Query q(QStringLiteral("select distinct xmmc, yfhdj from ftjzmxlsb where coalesce(hbbz,'N')='N' order by xmmc, yfhdj"));
+        Query q(QStringLiteral("select distinct xmmc, yfhdj, %1 as gift from ftjzmxlsb where coalesce(hbbz,'N')='N' order by xmmc, yfhdj").arg(giftTest));
         q.exec();
         while (q.next())
-            items.append({q.str(QStringLiteral("xmmc")), q.money(QStringLiteral("yfhdj"))});
+            items.append({q.str(QStringLiteral("xmmc")), q.money(QStringLiteral("yfhdj")), q.toInt(QStringLiteral("gift"))});
     }
-    for (const auto& [name, price] : items) {
-        Query q(QStringLiteral("select rowid as row_key, sl, xsje, zkhje from ftjzmxlsb where xmmc= :xmmc and yfhdj= :yfhdj order by iid, rowid"));
-        q.bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).exec();
+    for (const auto& [name, price, gift] : items) {
+        const QString group = QStringLiteral("xmmc= :xmmc and yfhdj= :yfhdj and %1 = :gift").arg(giftTest);
+        Query q(QStringLiteral("select rowid as row_key, sl, xsje, zkhje from ftjzmxlsb where %1 order by iid, rowid").arg(group));
+        q.bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("gift"), gift).exec();
         qint64 keep = -1;
         int count = 0;
         double sl = 0;
@@ -120,8 +128,9 @@ void MergeEqualItems()
         }
         if (count < 2)
             continue;
-        Query(QStringLiteral("delete from ftjzmxlsb where xmmc= :xmmc and yfhdj= :yfhdj and rowid<> :k"))
-            .bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("k"), keep).exec();
+        Query(QStringLiteral("delete from ftjzmxlsb where %1 and rowid<> :k").arg(group))
+            .bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("gift"), gift)
+            .bind(QStringLiteral("k"), keep).exec();
         Query(QStringLiteral("update ftjzmxlsb set sl= :sl, xsje= :xsje, zkhje= :zkhje, hbbz='N' where rowid= :k"))
             .bind(QStringLiteral("sl"), sl).bind(QStringLiteral("xsje"), xsje).bind(QStringLiteral("zkhje"), zkhje)
             .bind(QStringLiteral("k"), keep).exec();

@@ -569,6 +569,21 @@ private Q_SLOTS:
         QCOMPARE(fx.count("tdlsbr"), 0);
     }
 
+    // A give-away folds only with give-aways: the paid line keeps its amount, the gift stays at 0.
+    void giveAwaysFoldApart()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedVenue();
+        SeedLines({{"A01", "果盘", 1, 30}, {"A01", "果盘", 1, 30}, {"B02", "果盘", 2, 30}});
+        fx.exec("update ftxhmxlsb set xmmcbz='果盘(赠送)', xsje=0, zkhje=0 where iid = (select min(iid) from ftxhmxlsb)");
+        ChooseRooms({"A01", "B02"});
+        QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
+        QCOMPARE(fx.count("ftxhmxb", "xmmc='果盘'"), 2);
+        QCOMPARE(fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘(赠送)'").toString(), QString("1.0|0"));
+        QCOMPARE(fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘'").toString(), QString("3.0|900000"));
+    }
+
     // Rates outside (0, 10] are refused for the manual rate and for a company.
     void unusableRatesAreRefused()
     {
