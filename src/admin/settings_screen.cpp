@@ -357,19 +357,19 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
 
 QGroupBox* TFormqtcs::lookupGroup(int list)
 {
-    const LookupList& spec = kLists[list];
-    auto* g = new QGroupBox(u(spec.title), this);
+    const LookupList& entry = kLists[list];
+    auto* g = new QGroupBox(u(entry.title), this);
     auto* l = new QGridLayout(g);
-    auto* combo = named(new QComboBox(g), u(spec.combo));
+    auto* combo = named(new QComboBox(g), u(entry.combo));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(dbhouse().ColumnSize(u(spec.table), u(spec.column)));
+    combo->lineEdit()->setMaxLength(dbhouse().ColumnSize(u(entry.table), u(entry.column)));
     combo->setMinimumWidth(160);
-    if (*spec.label)
-        l->addWidget(new QLabel(u(spec.label), g), 0, 0);
+    if (*entry.label)
+        l->addWidget(new QLabel(u(entry.label), g), 0, 0);
     l->addWidget(combo, 0, 1, 1, 2);
-    auto* save = button(g, QStringLiteral("保存"), u(spec.combo) + QStringLiteral("Save"));
-    auto* del = button(g, QStringLiteral("删除"), u(spec.combo) + QStringLiteral("Delete"));
+    auto* save = button(g, QStringLiteral("保存"), u(entry.combo) + QStringLiteral("Save"));
+    auto* del = button(g, QStringLiteral("删除"), u(entry.combo) + QStringLiteral("Delete"));
     l->addWidget(save, 1, 1);
     l->addWidget(del, 1, 2);
     connect(save, &QPushButton::clicked, this, [this, list] { saveLookup(list); });
@@ -384,13 +384,13 @@ QComboBox* TFormqtcs::lookupCombo(int list) const
 
 void TFormqtcs::fillLookup(int list)
 {
-    const LookupList& spec = kLists[list];
+    const LookupList& entry = kLists[list];
     QComboBox* combo = lookupCombo(list);
     combo->clear();
-    Query q(QStringLiteral("select * from %1 order by iid").arg(u(spec.table)));
+    Query q(QStringLiteral("select * from %1 order by iid").arg(u(entry.table)));
     q.exec();
     while (q.next())
-        combo->addItem(q.str(u(spec.column)));
+        combo->addItem(q.str(u(entry.column)));
     combo->setCurrentIndex(-1);
     combo->clearEditText();
 }
@@ -444,21 +444,21 @@ void TFormqtcs::FormShow()
 void TFormqtcs::saveLookup(int list)
 {
     Guarded([&] {
-        const LookupList& spec = kLists[list];
+        const LookupList& entry = kLists[list];
         QComboBox* combo = lookupCombo(list);
         const QString name = combo->currentText();
         if (name.isEmpty()) {
-            InfoBox(u(spec.emptyOnSave));
+            InfoBox(u(entry.emptyOnSave));
             return;
         }
-        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(u(spec.table), u(spec.column)));
+        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(u(entry.table), u(entry.column)));
         c.bind(QStringLiteral("name"), name);
         c.exec();
         if (c.next() && c.toInt(QStringLiteral("expr1001")) > 0) {
-            InfoBox(u(spec.duplicate));
+            InfoBox(u(entry.duplicate));
             return;
         }
-        Query q(QStringLiteral("insert into %1(%2) values(:name)").arg(u(spec.table), u(spec.column)));
+        Query q(QStringLiteral("insert into %1(%2) values(:name)").arg(u(entry.table), u(entry.column)));
         q.bind(QStringLiteral("name"), name);
         q.exec();
         InfoBox(QStringLiteral("数据保存成功！"));
@@ -469,15 +469,15 @@ void TFormqtcs::saveLookup(int list)
 void TFormqtcs::deleteLookup(int list)
 {
     Guarded([&] {
-        const LookupList& spec = kLists[list];
+        const LookupList& entry = kLists[list];
         const QString name = lookupCombo(list)->currentText();
         if (name.isEmpty()) {
-            InfoBox(u(spec.emptyOnDelete));
+            InfoBox(u(entry.emptyOnDelete));
             return;
         }
         if (!AskYesNo(QStringLiteral("您确定要删除此条记录吗？")))
             return;
-        Query q(QStringLiteral("delete from %1 where %2= :name").arg(u(spec.table), u(spec.column)));
+        Query q(QStringLiteral("delete from %1 where %2= :name").arg(u(entry.table), u(entry.column)));
         q.bind(QStringLiteral("name"), name);
         q.exec();
         fillLookup(list);
