@@ -19,7 +19,7 @@ const QString kGiftTag = QStringLiteral("(赠送)");
 
 struct Line {
     bool found = false;
-    QString room, reallsh, xmmc, xmmcbz, pyjsm, dw, dl, xl;
+    QString room, reallsh, xmmc, pyjsm, dw, dl, xl;
     double sl = 0;
     Money price;
 };
@@ -35,7 +35,6 @@ Line readLine(qint64 iid)
     l.room = q.str(QStringLiteral("fjh"));
     l.reallsh = q.str(QStringLiteral("reallsh"));
     l.xmmc = q.str(QStringLiteral("xmmc"));
-    l.xmmcbz = q.str(QStringLiteral("xmmcbz"));
     l.pyjsm = q.str(QStringLiteral("pyjsm"));
     l.dw = q.str(QStringLiteral("dw"));
     l.dl = q.str(QStringLiteral("dl"));
@@ -119,6 +118,11 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
     const Line l = readLine(lineIid);
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
         return QStringLiteral("请先选择要赠送的消费项目！");
+    try {
+        RequireGivable(lineIid);  // the same checks as the consumption screen's
+    } catch (const FrontdeskRefusal& r) {
+        return r.text();
+    }
     Transaction t;
     RememberReason(reason, QStringLiteral("Z"));
     Query q(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz where iid= :iid"));

@@ -119,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(q.str("tdyy"), QStringLiteral("老顾客"));
         QCOMPARE(fx.count("tdyyb", "bz='Z'"), 1);
         QCOMPARE(lineops::ReturnLine("A01", beer, "1", ""), QStringLiteral("项目名称为：啤酒已经赠送了，不能退单！"));
+        QCOMPARE(lineops::GiveAwayLine("A01", beer, ""), QStringLiteral("项目名称为：啤酒已经赠送了！"));
         QCOMPARE(fx.count("ftxhmxlsb"), 1);
     }
 
