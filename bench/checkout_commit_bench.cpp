@@ -26,7 +26,7 @@ constexpr int kItems = 30;
 
 sqlite3* Handle()
 {
-    return dbhouse().adoacccon.handle();
+    return dataModule().connection.handle();
 }
 
 void Run(const char* sql)
@@ -251,9 +251,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     SetProgramFolder(dir.path());
-    TGlobal settings(IniPathFor(dir.path()));
+    ProgramSettings settings(IniPathFor(dir.path()));
     SetAppSettings(&settings);
-    dbhouse().OpenDatabase(DatabasePath());
+    dataModule().OpenDatabase(DatabasePath());
     CurLoginUser = QStringLiteral("收银员");
     CurUserId = QStringLiteral("001");
     StockOnCheckout = QStringLiteral("是");
@@ -267,7 +267,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    dbhouse().CloseDatabase();
+    dataModule().CloseDatabase();
     SetAppSettings(nullptr);
     return 0;
 }

@@ -36,7 +36,7 @@
 
 #include <cstdio>
 
-QPointer<TFormxtbf> Formxtbf;
+QPointer<BackupRestoreWindow> Formxtbf;
 
 namespace {
 
@@ -71,7 +71,7 @@ void removeJournals(const QString& db)
 
 void reopenLive()
 {
-    dbhouse().OpenDatabase(DatabasePath());
+    dataModule().OpenDatabase(DatabasePath());
     LoadStockMode();
 }
 
@@ -140,11 +140,11 @@ QString RestoreDatabaseFrom(const QString& file)
 
     // Everything committed goes into the file itself before the connection closes.
     try {
-        dbhouse().adoacccon.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        dataModule().connection.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (const DbError&) {
         // The safety copy holds it in any case.
     }
-    dbhouse().CloseDatabase();
+    dataModule().CloseDatabase();
     // The last connection to close removes the journal: when it stays, another program still has
     // the database open, and swapping the file under it would lose what it writes.
     if (QFileInfo::exists(live + QStringLiteral("-wal"))) {
@@ -173,7 +173,7 @@ QString RestoreDatabaseFrom(const QString& file)
         return {};
     } catch (const std::exception&) {
         const QString reason = ExceptionText(std::current_exception());
-        dbhouse().CloseDatabase();
+        dataModule().CloseDatabase();
         // The safety copy is a checked copy of the previous database: it goes back in one rename.
         if (!renameOver(safety, live))
             return failed + reason + QStringLiteral("\n原数据库在：%1").arg(safety);
@@ -303,23 +303,23 @@ void FolderChooser::okClick()
     accept();
 }
 
-Tqdljfm::Tqdljfm(const QString& start, QWidget* parent) : FolderChooser(QStringLiteral("确定路径"), start, parent)
+BackupFolderChooser::BackupFolderChooser(const QString& start, QWidget* parent) : FolderChooser(QStringLiteral("确定路径"), start, parent)
 {
-    setObjectName(QStringLiteral("qdljfm"));
+    setObjectName(QStringLiteral("Tqdljfm"));
 }
 
-TFormqdlj2::TFormqdlj2(const QString& start, QWidget* parent) : FolderChooser(QStringLiteral("自动备份路径选择"), start, parent)
+AutoBackupFolderChooser::AutoBackupFolderChooser(const QString& start, QWidget* parent) : FolderChooser(QStringLiteral("自动备份路径选择"), start, parent)
 {
-    setObjectName(QStringLiteral("Formqdlj2"));
+    setObjectName(QStringLiteral("TFormqdlj2"));
     auto* hint = new QLabel(QStringLiteral("提示：双击左上边的列表可以选择备份路径！"), this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, hint);
 }
 
 // ---- the screen ----
 
-TFormxtbf::TFormxtbf(QWidget* parent) : QWidget(parent)
+BackupRestoreWindow::BackupRestoreWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formxtbf"));
+    setObjectName(QStringLiteral("TFormxtbf"));
     setWindowTitle(QStringLiteral("数据备份与恢复"));
     auto* v = new QVBoxLayout(this);
 
@@ -380,35 +380,35 @@ TFormxtbf::TFormxtbf(QWidget* parent) : QWidget(parent)
     v->addWidget(autoGroup);
     v->addStretch();
 
-    connect(RadioButton1, &QRadioButton::clicked, this, &TFormxtbf::modeChanged);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TFormxtbf::modeChanged);
-    connect(rb3, &QRadioButton::clicked, this, &TFormxtbf::modeChanged);
-    connect(m_folderButton, &QPushButton::clicked, this, &TFormxtbf::chooseBackupFolderClick);
-    connect(m_fileButton, &QToolButton::clicked, this, &TFormxtbf::chooseRestoreFileClick);
-    connect(chooseAuto, &QPushButton::clicked, this, &TFormxtbf::chooseAutoFolderClick);
-    connect(backup, &QPushButton::clicked, this, &TFormxtbf::backupClick);
-    connect(m_restoreButton, &QPushButton::clicked, this, &TFormxtbf::restoreClick);
-    connect(close, &QPushButton::clicked, this, &TFormxtbf::closeScreen);
+    connect(RadioButton1, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
+    connect(RadioButton2, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
+    connect(rb3, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
+    connect(m_folderButton, &QPushButton::clicked, this, &BackupRestoreWindow::chooseBackupFolderClick);
+    connect(m_fileButton, &QToolButton::clicked, this, &BackupRestoreWindow::chooseRestoreFileClick);
+    connect(chooseAuto, &QPushButton::clicked, this, &BackupRestoreWindow::chooseAutoFolderClick);
+    connect(backup, &QPushButton::clicked, this, &BackupRestoreWindow::backupClick);
+    connect(m_restoreButton, &QPushButton::clicked, this, &BackupRestoreWindow::restoreClick);
+    connect(close, &QPushButton::clicked, this, &BackupRestoreWindow::closeScreen);
     Edit2->installEventFilter(this);
 
     RadioButton1->setChecked(true);
     Guarded([this] { FormShow(); });
 }
 
-void TFormxtbf::FormShow()
+void BackupRestoreWindow::FormShow()
 {
     const bool admin = IsAdminLogin();
     for (QWidget* w : {static_cast<QWidget*>(rb3), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(m_restoreButton)})
         w->setVisible(admin);
     modeChanged();
-    TGlobal& s = AppSettings();
+    ProgramSettings& s = AppSettings();
     if (s.strautopath.isEmpty())
         s.strautopath = DefaultBackupFolder();
     Edit213->setText(s.strautopath);
     s.SaveSettings();
 }
 
-void TFormxtbf::closeScreen()
+void BackupRestoreWindow::closeScreen()
 {
     if (parentWidget())
         parentWidget()->close();
@@ -416,7 +416,7 @@ void TFormxtbf::closeScreen()
         close();
 }
 
-void TFormxtbf::modeChanged()
+void BackupRestoreWindow::modeChanged()
 {
     if (RadioButton1->isChecked()) {
         Edit1->setText(DefaultBackupFolder());
@@ -436,7 +436,7 @@ void TFormxtbf::modeChanged()
     }
 }
 
-bool TFormxtbf::eventFilter(QObject* watched, QEvent* event)
+bool BackupRestoreWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The file button shows while the file edit has the focus.
     if (watched == Edit2) {
@@ -450,10 +450,10 @@ bool TFormxtbf::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormxtbf::chooseBackupFolderClick()
+void BackupRestoreWindow::chooseBackupFolderClick()
 {
     Guarded([&] {
-        Tqdljfm chooser(Edit1->text(), this);
+        BackupFolderChooser chooser(Edit1->text(), this);
         if (RunModal(&chooser) != QDialog::Accepted)
             return;
         const QString chosen = chooser.folder();
@@ -466,7 +466,7 @@ void TFormxtbf::chooseBackupFolderClick()
     });
 }
 
-void TFormxtbf::chooseRestoreFileClick()
+void BackupRestoreWindow::chooseRestoreFileClick()
 {
     Guarded([&] {
         QFileDialog dialog(this, QStringLiteral("打开"), QFileInfo(Edit2->text()).absolutePath(),
@@ -478,10 +478,10 @@ void TFormxtbf::chooseRestoreFileClick()
     });
 }
 
-void TFormxtbf::chooseAutoFolderClick()
+void BackupRestoreWindow::chooseAutoFolderClick()
 {
     Guarded([&] {
-        TFormqdlj2 chooser(Edit213->text(), this);
+        AutoBackupFolderChooser chooser(Edit213->text(), this);
         if (RunModal(&chooser) != QDialog::Accepted)
             return;
         const QString chosen = chooser.folder();
@@ -495,7 +495,7 @@ void TFormxtbf::chooseAutoFolderClick()
     });
 }
 
-void TFormxtbf::backupClick()
+void BackupRestoreWindow::backupClick()
 {
     Guarded([&] {
         if (rb3->isChecked()) {
@@ -520,7 +520,7 @@ void TFormxtbf::backupClick()
     });
 }
 
-void TFormxtbf::restoreClick()
+void BackupRestoreWindow::restoreClick()
 {
     Guarded([&] {
         if (!IsAdminLogin()) {
@@ -557,10 +557,10 @@ void TFormxtbf::restoreClick()
     });
 }
 
-void TFormxtbf::closeEvent(QCloseEvent* e)
+void BackupRestoreWindow::closeEvent(QCloseEvent* e)
 {
     const QString typed = Edit213->text().trimmed();
-    TGlobal& s = AppSettings();
+    ProgramSettings& s = AppSettings();
     if (!typed.isEmpty() && typed != s.strautopath) {
         if (const QString bad = CheckAutoBackupFolder(typed); !bad.isEmpty()) {
             InfoBox(bad);

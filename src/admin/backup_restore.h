@@ -57,23 +57,23 @@ private:
 };
 
 // "确定路径": the manual backup folder.
-class Tqdljfm : public FolderChooser {
+class BackupFolderChooser : public FolderChooser {
     Q_OBJECT
 public:
-    explicit Tqdljfm(const QString& start, QWidget* parent = nullptr);
+    explicit BackupFolderChooser(const QString& start, QWidget* parent = nullptr);
 };
 
 // "自动备份路径选择": the folder of the automatic backup at exit.
-class TFormqdlj2 : public FolderChooser {
+class AutoBackupFolderChooser : public FolderChooser {
     Q_OBJECT
 public:
-    explicit TFormqdlj2(const QString& start, QWidget* parent = nullptr);
+    explicit AutoBackupFolderChooser(const QString& start, QWidget* parent = nullptr);
 };
 
-class TFormxtbf : public QWidget {
+class BackupRestoreWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormxtbf(QWidget* parent = nullptr);
+    explicit BackupRestoreWindow(QWidget* parent = nullptr);
 
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
@@ -102,4 +102,4 @@ private:
     QPushButton* m_restoreButton;
 };
 
-extern QPointer<TFormxtbf> Formxtbf;
+extern QPointer<BackupRestoreWindow> Formxtbf;

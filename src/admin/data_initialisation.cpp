@@ -25,7 +25,7 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 
-QPointer<TFormcsh> Formcsh;
+QPointer<DataInitialisationWindow> Formcsh;
 
 namespace {
 
@@ -152,9 +152,9 @@ QString InitialiseData(const QList<InitGroup>& groups, const QDate& day)
     return {};
 }
 
-TFormcsh::TFormcsh(QWidget* parent) : QWidget(parent)
+DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formcsh"));
+    setObjectName(QStringLiteral("TFormcsh"));
     setWindowTitle(QStringLiteral("系统初始化"));
     auto* v = new QVBoxLayout(this);
 
@@ -204,14 +204,14 @@ TFormcsh::TFormcsh(QWidget* parent) : QWidget(parent)
     v->addLayout(buttons);
     v->addStretch();
 
-    connect(run, &QPushButton::clicked, this, &TFormcsh::initialiseClick);
-    connect(help, &QPushButton::clicked, this, &TFormcsh::helpClick);
+    connect(run, &QPushButton::clicked, this, &DataInitialisationWindow::initialiseClick);
+    connect(help, &QPushButton::clicked, this, &DataInitialisationWindow::helpClick);
     connect(close, &QPushButton::clicked, this, [this] { parentWidget() ? parentWidget()->close() : QWidget::close(); });
 
     Edit1->setDate(Clock::today());
 }
 
-void TFormcsh::initialiseClick()
+void DataInitialisationWindow::initialiseClick()
 {
     Guarded([&] {
         if (!IsAdminLogin()) {
@@ -251,7 +251,7 @@ void TFormcsh::initialiseClick()
     });
 }
 
-void TFormcsh::helpClick()
+void DataInitialisationWindow::helpClick()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help")));
 }

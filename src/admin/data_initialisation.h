@@ -34,10 +34,10 @@ QString InitGroupCaption(InitGroup group);
 // the backup or any statement fails. Empty text on success, else the message naming what failed.
 QString InitialiseData(const QList<InitGroup>& groups, const QDate& day);
 
-class TFormcsh : public QWidget {
+class DataInitialisationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormcsh(QWidget* parent = nullptr);
+    explicit DataInitialisationWindow(QWidget* parent = nullptr);
 
     DateField* Edit1;
     QCheckBox* box(InitGroup group) const { return m_boxes[int(group)]; }
@@ -50,4 +50,4 @@ private:
     QCheckBox* m_boxes[kInitGroupCount];
 };
 
-extern QPointer<TFormcsh> Formcsh;
+extern QPointer<DataInitialisationWindow> Formcsh;

@@ -62,9 +62,9 @@ void ApplyRightsToMenu(QMenuBar* menu, const QStringList& rights)
     }
 }
 
-Tloginfm::Tloginfm(QMenuBar* menu, QWidget* parent) : QDialog(parent), m_menu(menu)
+LoginDialog::LoginDialog(QMenuBar* menu, QWidget* parent) : QDialog(parent), m_menu(menu)
 {
-    setObjectName(QStringLiteral("loginfm"));
+    setObjectName(QStringLiteral("Tloginfm"));
     setWindowTitle(QStringLiteral("用户登录"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     FailedLogins = 0;
@@ -100,20 +100,20 @@ Tloginfm::Tloginfm(QMenuBar* menu, QWidget* parent) : QDialog(parent), m_menu(me
     v->addLayout(h);
     setMinimumWidth(320);
 
-    connect(Edit1, &QLineEdit::returnPressed, this, &Tloginfm::Edit1KeyPress);
-    connect(Edit2, &QLineEdit::returnPressed, this, &Tloginfm::Edit2KeyPress);
-    connect(btnLogin, &QPushButton::clicked, this, &Tloginfm::LoginClick);
-    connect(btnExit, &QPushButton::clicked, this, &Tloginfm::ExitClick);
+    connect(Edit1, &QLineEdit::returnPressed, this, &LoginDialog::Edit1KeyPress);
+    connect(Edit2, &QLineEdit::returnPressed, this, &LoginDialog::Edit2KeyPress);
+    connect(btnLogin, &QPushButton::clicked, this, &LoginDialog::LoginClick);
+    connect(btnExit, &QPushButton::clicked, this, &LoginDialog::ExitClick);
     FormShow();
 }
 
-void Tloginfm::showEvent(QShowEvent* e)
+void LoginDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     Edit1->setFocus();
 }
 
-void Tloginfm::FormShow()
+void LoginDialog::FormShow()
 {
     bool factoryPassword = false;
     try {
@@ -133,19 +133,19 @@ void Tloginfm::FormShow()
     Edit1->setFocus();
 }
 
-void Tloginfm::Edit1KeyPress()
+void LoginDialog::Edit1KeyPress()
 {
     if (!Edit1->text().isEmpty())
         Edit2->setFocus();
 }
 
-void Tloginfm::Edit2KeyPress()
+void LoginDialog::Edit2KeyPress()
 {
     if (!Edit1->text().isEmpty() && !Edit2->text().isEmpty())
         btnLogin->click();
 }
 
-void Tloginfm::LoginClick()
+void LoginDialog::LoginClick()
 {
     if (Edit2->text().isEmpty() || Edit1->text().isEmpty()) {
         InfoBox(QStringLiteral("请输和用户名和密码"));
@@ -226,13 +226,13 @@ void Tloginfm::LoginClick()
     accept();
 }
 
-void Tloginfm::ExitClick()
+void LoginDialog::ExitClick()
 {
     LoginOk = 0;
     reject();
 }
 
-void Tloginfm::ApplyRights()
+void LoginDialog::ApplyRights()
 {
     ApplyRightsToMenu(m_menu, RightsOf(CurLoginCode));
 }

@@ -22,11 +22,11 @@ void ApplyRightsToMenu(QMenuBar* menu, const QStringList& rights);
 // The component names of the rights rows of an operator code.
 QStringList RightsOf(const QString& loginCode);
 
-class Tloginfm : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
 public:
     // The rights are applied to `menu` (may be null) at a successful login.
-    explicit Tloginfm(QMenuBar* menu, QWidget* parent = nullptr);
+    explicit LoginDialog(QMenuBar* menu, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;

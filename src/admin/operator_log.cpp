@@ -13,11 +13,11 @@
 #include "core/prompts.h"
 #include "core/task_windows.h"
 
-QPointer<TFormrzcx> Formrzcx;
+QPointer<OperatorLogWindow> Formrzcx;
 
-TFormrzcx::TFormrzcx(QWidget* parent) : QWidget(parent)
+OperatorLogWindow::OperatorLogWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formrzcx"));
+    setObjectName(QStringLiteral("TFormrzcx"));
     setWindowTitle(QStringLiteral("操作员日志查询"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
@@ -49,11 +49,11 @@ TFormrzcx::TFormrzcx(QWidget* parent) : QWidget(parent)
 
     Edit1->setDate(Clock::today());
     Edit2->setDate(Clock::today());
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormrzcx::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &OperatorLogWindow::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 }
 
-void TFormrzcx::BitBtn1Click()
+void OperatorLogWindow::BitBtn1Click()
 {
     if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
         InfoBox(QStringLiteral("日期不能为空！"));

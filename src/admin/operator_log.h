@@ -9,10 +9,10 @@ class DisplayModel;
 class QPushButton;
 class QTableView;
 
-class TFormrzcx : public QWidget {
+class OperatorLogWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormrzcx(QWidget* parent = nullptr);
+    explicit OperatorLogWindow(QWidget* parent = nullptr);
 
     DateField* Edit1;  // 日期从
     DateField* Edit2;  // 到
@@ -28,4 +28,4 @@ private:
     DisplayModel* m_model;
 };
 
-extern QPointer<TFormrzcx> Formrzcx;
+extern QPointer<OperatorLogWindow> Formrzcx;

@@ -23,7 +23,7 @@
 #include "core/task_windows.h"
 #include "platform/password/password.h"
 
-QPointer<Tuserfm> userfm;
+QPointer<OperatorsWindow> userfm;
 
 namespace {
 bool isAdminCode(const QString& code)
@@ -41,9 +41,9 @@ QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* name, const c
 }
 } // namespace
 
-Tuserfm::Tuserfm(QWidget* parent) : QWidget(parent)
+OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("userfm"));
+    setObjectName(QStringLiteral("Tuserfm"));
     setWindowTitle(QStringLiteral("用户管理"));
     auto* v = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout();
@@ -60,13 +60,13 @@ Tuserfm::Tuserfm(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout();
     DBEdit1 = new QLineEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setMaxLength(dbhouse().ColumnSize(QStringLiteral("userk"), QStringLiteral("dm")));
+    DBEdit1->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("dm")));
     DBEdit2 = new QLineEdit(this);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setMaxLength(dbhouse().ColumnSize(QStringLiteral("userk"), QStringLiteral("loginuser")));
+    DBEdit2->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("loginuser")));
     DBEdit3 = new QLineEdit(this);
     DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
-    DBEdit3->setMaxLength(dbhouse().ColumnSize(QStringLiteral("userk"), QStringLiteral("userid")));
+    DBEdit3->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("userid")));
     NumericKeyFilter::install(DBEdit3);
     form->addRow(QStringLiteral("用户代号:"), DBEdit1);
     form->addRow(QStringLiteral("用户姓名:"), DBEdit2);
@@ -89,14 +89,14 @@ Tuserfm::Tuserfm(QWidget* parent) : QWidget(parent)
     popup->setObjectName(QStringLiteral("N1"));
     addAction(popup);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(popup, &QAction::triggered, this, &Tuserfm::PasswordClick);
+    connect(popup, &QAction::triggered, this, &OperatorsWindow::PasswordClick);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Tuserfm::AddClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tuserfm::EditClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &Tuserfm::DeleteClick);
-    connect(BitBtn4, &QPushButton::clicked, this, &Tuserfm::CancelClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &Tuserfm::SaveClick);
-    connect(BitBtn6, &QPushButton::clicked, this, &Tuserfm::PasswordClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &OperatorsWindow::AddClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &OperatorsWindow::EditClick);
+    connect(BitBtn3, &QPushButton::clicked, this, &OperatorsWindow::DeleteClick);
+    connect(BitBtn4, &QPushButton::clicked, this, &OperatorsWindow::CancelClick);
+    connect(BitBtn5, &QPushButton::clicked, this, &OperatorsWindow::SaveClick);
+    connect(BitBtn6, &QPushButton::clicked, this, &OperatorsWindow::PasswordClick);
     connect(BitBtn7, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(DBEdit1, &QLineEdit::returnPressed, DBEdit2, qOverload<>(&QWidget::setFocus));
     connect(DBEdit2, &QLineEdit::returnPressed, DBEdit3, qOverload<>(&QWidget::setFocus));
@@ -111,14 +111,14 @@ Tuserfm::Tuserfm(QWidget* parent) : QWidget(parent)
             m_mode = Mode::Edit;
     });
 
-    connect(DBGrid1, &QTableView::clicked, this, &Tuserfm::DBGrid1CellClick);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tuserfm::DBGrid1CellClick);
+    connect(DBGrid1, &QTableView::clicked, this, &OperatorsWindow::DBGrid1CellClick);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &OperatorsWindow::DBGrid1CellClick);
 
     refresh();
     setEditing(false);
 }
 
-void Tuserfm::refresh(qint64 selectIid)
+void OperatorsWindow::refresh(qint64 selectIid)
 {
     m_model->setStatement(QStringLiteral("select iid, dm, loginuser, userid from userk order by iid"));
     m_model->setHeaders({QStringLiteral("iid"), QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
@@ -131,7 +131,7 @@ void Tuserfm::refresh(qint64 selectIid)
     loadCurrent();
 }
 
-void Tuserfm::selectRow(qint64 iid)
+void OperatorsWindow::selectRow(qint64 iid)
 {
     const int row = m_model->rowOf(QStringLiteral("iid"), QVariant::fromValue(iid));
     if (row >= 0) {
@@ -140,19 +140,19 @@ void Tuserfm::selectRow(qint64 iid)
     }
 }
 
-qint64 Tuserfm::currentIid() const
+qint64 OperatorsWindow::currentIid() const
 {
     const QModelIndex i = DBGrid1->currentIndex();
     return i.isValid() ? m_model->rawValue(i.row(), QStringLiteral("iid")).toLongLong() : -1;
 }
 
-QString Tuserfm::currentCode() const
+QString OperatorsWindow::currentCode() const
 {
     const QModelIndex i = DBGrid1->currentIndex();
     return i.isValid() ? m_model->rawValue(i.row(), QStringLiteral("dm")).toString() : QString();
 }
 
-void Tuserfm::loadCurrent()
+void OperatorsWindow::loadCurrent()
 {
     const QModelIndex i = DBGrid1->currentIndex();
     m_mode = Mode::Browse;
@@ -167,7 +167,7 @@ void Tuserfm::loadCurrent()
     DBEdit3->setText(m_model->rawValue(i.row(), QStringLiteral("userid")).toString());
 }
 
-void Tuserfm::setEditing(bool on)
+void OperatorsWindow::setEditing(bool on)
 {
     DBEdit1->setReadOnly(!on);
     DBEdit2->setReadOnly(!on);
@@ -176,7 +176,7 @@ void Tuserfm::setEditing(bool on)
         protectCode();
 }
 
-void Tuserfm::protectCode()
+void OperatorsWindow::protectCode()
 {
     if (isAdminCode(DBEdit1->text()))
         DBEdit1->setReadOnly(true);
@@ -184,7 +184,7 @@ void Tuserfm::protectCode()
         DBEdit1->setReadOnly(false);
 }
 
-void Tuserfm::DBGrid1CellClick()
+void OperatorsWindow::DBGrid1CellClick()
 {
     if (m_mode != Mode::Browse)
         return;
@@ -193,7 +193,7 @@ void Tuserfm::DBGrid1CellClick()
     DBEdit1->setReadOnly(true);
 }
 
-void Tuserfm::AddClick()
+void OperatorsWindow::AddClick()
 {
     m_mode = Mode::Insert;
     DBEdit1->clear();
@@ -203,7 +203,7 @@ void Tuserfm::AddClick()
     DBEdit1->setFocus();
 }
 
-void Tuserfm::EditClick()
+void OperatorsWindow::EditClick()
 {
     if (isAdminCode(DBEdit1->text()) || UserGridCode == QLatin1String("ADMIN")) {
         DBEdit1->setReadOnly(true);
@@ -216,14 +216,14 @@ void Tuserfm::EditClick()
     setEditing(true);
 }
 
-void Tuserfm::CancelClick()
+void OperatorsWindow::CancelClick()
 {
     m_mode = Mode::Browse;
     setEditing(false);
     loadCurrent();
 }
 
-void Tuserfm::SaveClick()
+void OperatorsWindow::SaveClick()
 {
     const QString code = DBEdit1->text().trimmed();
     const QString name = DBEdit2->text().trimmed();
@@ -295,7 +295,7 @@ void Tuserfm::SaveClick()
     UserGridCode = currentCode().trimmed().toUpper();
 }
 
-void Tuserfm::DeleteClick()
+void OperatorsWindow::DeleteClick()
 {
     if (UserGridCode == QLatin1String("ADMIN")) {
         DBEdit1->setReadOnly(true);
@@ -329,12 +329,12 @@ void Tuserfm::DeleteClick()
     UserGridCode = currentCode().trimmed().toUpper();
 }
 
-void Tuserfm::PasswordClick()
+void OperatorsWindow::PasswordClick()
 {
     const QString code = DBEdit1->text();
     EnteredPassword.clear();
     ConfirmedPassword.clear();
-    Tmmlr1_fm dialog(this);
+    ChangePasswordDialog dialog(this);
     if (RunModal(&dialog) != QDialog::Accepted)
         return;
     Query q(QStringLiteral("select * from userk where dm= :dm"));

@@ -9,10 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-class Tuserfm : public QWidget {
+class OperatorsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tuserfm(QWidget* parent = nullptr);
+    explicit OperatorsWindow(QWidget* parent = nullptr);
 
     QLineEdit* DBEdit1;  // 用户代号 (dm)
     QLineEdit* DBEdit2;  // 用户姓名 (loginuser)
@@ -51,4 +51,4 @@ private:
     Mode m_mode = Mode::Browse;
 };
 
-extern QPointer<Tuserfm> userfm;
+extern QPointer<OperatorsWindow> userfm;

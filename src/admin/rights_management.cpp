@@ -15,7 +15,7 @@
 #include "core/prompts.h"
 #include "core/task_windows.h"
 
-QPointer<Tyhsqglfm> yhsqglfm;
+QPointer<RightsWindow> yhsqglfm;
 
 namespace {
 constexpr int KeyRole = Qt::UserRole;
@@ -51,9 +51,9 @@ bool isAdmin(const QString& code)
 }
 } // namespace
 
-Tyhsqglfm::Tyhsqglfm(QWidget* parent) : QWidget(parent)
+RightsWindow::RightsWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("yhsqglfm"));
+    setObjectName(QStringLiteral("Tyhsqglfm"));
     setWindowTitle(QStringLiteral("用户授权管理"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
@@ -109,14 +109,14 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent) : QWidget(parent)
         l->installEventFilter(this);
         connect(l, &QListWidget::itemPressed, this, [this, l] { setActiveList(l); });
     }
-    connect(Look1, &QListWidget::currentRowChanged, this, &Tyhsqglfm::fillSubFunctions);
-    connect(Look1, &QListWidget::itemDoubleClicked, this, &Tyhsqglfm::Look1DblClick);
-    connect(look3, &QListWidget::itemDoubleClicked, this, &Tyhsqglfm::look3DblClick);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &Tyhsqglfm::ComboBox1Change);
-    connect(SB1, &QPushButton::clicked, this, &Tyhsqglfm::SB1Click);
-    connect(sb2, &QPushButton::clicked, this, &Tyhsqglfm::sb2Click);
-    connect(SB3, &QPushButton::clicked, this, &Tyhsqglfm::SB3Click);
-    connect(SB4, &QPushButton::clicked, this, &Tyhsqglfm::SB4Click);
+    connect(Look1, &QListWidget::currentRowChanged, this, &RightsWindow::fillSubFunctions);
+    connect(Look1, &QListWidget::itemDoubleClicked, this, &RightsWindow::Look1DblClick);
+    connect(look3, &QListWidget::itemDoubleClicked, this, &RightsWindow::look3DblClick);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &RightsWindow::ComboBox1Change);
+    connect(SB1, &QPushButton::clicked, this, &RightsWindow::SB1Click);
+    connect(sb2, &QPushButton::clicked, this, &RightsWindow::sb2Click);
+    connect(SB3, &QPushButton::clicked, this, &RightsWindow::SB3Click);
+    connect(SB4, &QPushButton::clicked, this, &RightsWindow::SB4Click);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
     Query f(QStringLiteral("select * from fcd order by iid"));
@@ -137,12 +137,12 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent) : QWidget(parent)
     setActiveList(Look1);
 }
 
-QString Tyhsqglfm::code() const
+QString RightsWindow::code() const
 {
     return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
 }
 
-bool Tyhsqglfm::eventFilter(QObject* watched, QEvent* event)
+bool RightsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
         if (auto* l = qobject_cast<QListWidget*>(watched))
@@ -150,7 +150,7 @@ bool Tyhsqglfm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Tyhsqglfm::setActiveList(QListWidget* list)
+void RightsWindow::setActiveList(QListWidget* list)
 {
     m_active = list;
     Label1->setStyleSheet(list == Look1 ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
@@ -170,7 +170,7 @@ void Tyhsqglfm::setActiveList(QListWidget* list)
     }
 }
 
-void Tyhsqglfm::fillSubFunctions()
+void RightsWindow::fillSubFunctions()
 {
     look3->clear();
     QListWidgetItem* main = Look1->currentItem();
@@ -187,7 +187,7 @@ void Tyhsqglfm::fillSubFunctions()
         look3->setCurrentRow(0);
 }
 
-void Tyhsqglfm::openRights()
+void RightsWindow::openRights()
 {
     Look2->clear();
     Query q(QStringLiteral("select * from yhqxb where loginuser= :loginuser order by iid"));
@@ -202,7 +202,7 @@ void Tyhsqglfm::openRights()
         Look2->setCurrentRow(0);
 }
 
-void Tyhsqglfm::ComboBox1Change()
+void RightsWindow::ComboBox1Change()
 {
     if (code().isEmpty())
         return;
@@ -211,7 +211,7 @@ void Tyhsqglfm::ComboBox1Change()
     setActiveList(m_active);
 }
 
-void Tyhsqglfm::scjl(int flag)
+void RightsWindow::scjl(int flag)
 {
     QListWidgetItem* item = flag == 1 ? look3->currentItem() : Look1->currentItem();
     if (!item)
@@ -220,7 +220,7 @@ void Tyhsqglfm::scjl(int flag)
          {{QStringLiteral("loginuser"), code()}, {QStringLiteral("funcename"), item->data(KeyRole).toString()}});
 }
 
-void Tyhsqglfm::grantMain(bool allSubs)
+void RightsWindow::grantMain(bool allSubs)
 {
     QListWidgetItem* main = Look1->currentItem();
     if (!main)
@@ -237,7 +237,7 @@ void Tyhsqglfm::grantMain(bool allSubs)
     t.commit();
 }
 
-void Tyhsqglfm::SB1Click()
+void RightsWindow::SB1Click()
 {
     if (!codeChosen())
         return;
@@ -252,7 +252,7 @@ void Tyhsqglfm::SB1Click()
     openRights();
 }
 
-bool Tyhsqglfm::codeChosen()
+bool RightsWindow::codeChosen()
 {
     if (code().isEmpty()) {
         InfoBox(QStringLiteral("代号不能为空！"));
@@ -261,7 +261,7 @@ bool Tyhsqglfm::codeChosen()
     return true;
 }
 
-bool Tyhsqglfm::mayRevoke()
+bool RightsWindow::mayRevoke()
 {
     if (!codeChosen())
         return false;
@@ -272,7 +272,7 @@ bool Tyhsqglfm::mayRevoke()
     return true;
 }
 
-void Tyhsqglfm::grantByDoubleClick(QListWidget* list)
+void RightsWindow::grantByDoubleClick(QListWidget* list)
 {
     setActiveList(list);
     if (!codeChosen())
@@ -285,17 +285,17 @@ void Tyhsqglfm::grantByDoubleClick(QListWidget* list)
     openRights();
 }
 
-void Tyhsqglfm::Look1DblClick()
+void RightsWindow::Look1DblClick()
 {
     grantByDoubleClick(Look1);
 }
 
-void Tyhsqglfm::look3DblClick()
+void RightsWindow::look3DblClick()
 {
     grantByDoubleClick(look3);
 }
 
-void Tyhsqglfm::SB3Click()
+void RightsWindow::SB3Click()
 {
     if (!mayRevoke())
         return;
@@ -307,7 +307,7 @@ void Tyhsqglfm::SB3Click()
     openRights();
 }
 
-void Tyhsqglfm::SB4Click()
+void RightsWindow::SB4Click()
 {
     if (!mayRevoke())
         return;
@@ -316,7 +316,7 @@ void Tyhsqglfm::SB4Click()
     openRights();
 }
 
-void Tyhsqglfm::sb2Click()
+void RightsWindow::sb2Click()
 {
     if (!codeChosen())
         return;

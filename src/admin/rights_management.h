@@ -10,10 +10,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class Tyhsqglfm : public QWidget {
+class RightsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tyhsqglfm(QWidget* parent = nullptr);
+    explicit RightsWindow(QWidget* parent = nullptr);
 
     QComboBox* ComboBox1;  // 代号
     QLineEdit* Edit1;      // 姓名
@@ -60,4 +60,4 @@ private:
     QListWidget* m_active = nullptr;
 };
 
-extern QPointer<Tyhsqglfm> yhsqglfm;
+extern QPointer<RightsWindow> yhsqglfm;

@@ -23,7 +23,7 @@
 #include "core/settings.h"
 #include "platform/password/password.h"
 
-QPointer<TFormqtcs> Formqtcs;
+QPointer<SettingsWindow> Formqtcs;
 
 namespace {
 
@@ -55,9 +55,9 @@ QString u(const char* s)
 const QString kSaveFailed = QStringLiteral("数据保存失败！");
 
 // Sets a field of the settings object and writes the file; the old value stays when the write fails.
-void storeSetting(QString TGlobal::*field, const QString& value)
+void storeSetting(QString ProgramSettings::*field, const QString& value)
 {
-    TGlobal& s = AppSettings();
+    ProgramSettings& s = AppSettings();
     const QString old = s.*field;
     s.*field = value;
     try {
@@ -139,9 +139,9 @@ void LoadStockMode()
     StockOnCheckout = q.next() ? q.str(QStringLiteral("bz")) : QString();
 }
 
-TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
+SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formqtcs"));
+    setObjectName(QStringLiteral("TFormqtcs"));
     setWindowTitle(QStringLiteral("其它参数设置"));
 
     auto* outer = new QVBoxLayout(this);
@@ -182,8 +182,8 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(esj2, 1, 3);
         auto* save = button(g, QStringLiteral("保存"), QStringLiteral("bookingSave"));
         l->addWidget(save, 2, 3);
-        connect(cb5, &QComboBox::activated, this, &TFormqtcs::bookingPeriodChosen);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveBookingTimes);
+        connect(cb5, &QComboBox::activated, this, &SettingsWindow::bookingPeriodChosen);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveBookingTimes);
         grid->addWidget(g, 1, 2);
     }
 
@@ -194,8 +194,8 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         Edit1 = edit(g, QStringLiteral("Edit1"));
         Edit2 = edit(g, QStringLiteral("Edit2"));
         Edit7 = edit(g, QStringLiteral("Edit7"));
-        Edit1->setMaxLength(dbhouse().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("gsmc")));
-        Edit2->setMaxLength(dbhouse().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("dz")));
+        Edit1->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("gsmc")));
+        Edit2->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("dz")));
         CharKeyFilter::install(Edit7, [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
         l->addWidget(new QLabel(QStringLiteral("公司名称"), g), 0, 0);
         l->addWidget(Edit1, 0, 1);
@@ -205,7 +205,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(Edit7, 2, 1);
         auto* save = button(g, QStringLiteral("保存"), QStringLiteral("printSave"));
         l->addWidget(save, 3, 1, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::savePrintInfo);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::savePrintInfo);
         grid->addWidget(g, 2, 0);
     }
 
@@ -223,7 +223,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(new QLabel(QStringLiteral("算半小时"), m_hourGroup), 1, 2);
         auto* save = button(m_hourGroup, QStringLiteral("保存"), QStringLiteral("hourSave"));
         l->addWidget(save, 2, 2);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveHourThresholds);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveHourThresholds);
         m_hourGroup->hide();
     }
 
@@ -237,7 +237,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(Edit5, 0, 1);
         auto* save = button(g, QStringLiteral("保存"), QStringLiteral("passwordSave"));
         l->addWidget(save, 1, 1, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveDiscountPassword);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveDiscountPassword);
         grid->addWidget(g, 2, 1);
     }
 
@@ -251,7 +251,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(rb2);
         auto* save = button(g, QStringLiteral("保存"), QStringLiteral("stockSave"));
         l->addWidget(save, 0, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveStockMode);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveStockMode);
         grid->addWidget(g, 2, 2);
     }
 
@@ -272,9 +272,9 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(Edit51, 3, 1);
         auto* saveAdvert = button(g, QStringLiteral("保存"), QStringLiteral("advertSave"));
         l->addWidget(saveAdvert, 3, 2);
-        connect(savePort, &QPushButton::clicked, this, &TFormqtcs::saveSmsPort);
-        connect(saveAdvert, &QPushButton::clicked, this, &TFormqtcs::saveSmsAdvert);
-        connect(cbb2, &QCheckBox::clicked, this, &TFormqtcs::smsSwitchClicked);
+        connect(savePort, &QPushButton::clicked, this, &SettingsWindow::saveSmsPort);
+        connect(saveAdvert, &QPushButton::clicked, this, &SettingsWindow::saveSmsAdvert);
+        connect(cbb2, &QCheckBox::clicked, this, &SettingsWindow::smsSwitchClicked);
         grid->addWidget(g, 3, 0);
     }
 
@@ -288,7 +288,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(Edit6);
         auto* save = button(m_minuteGroup, QStringLiteral("保存"), QStringLiteral("minuteSave"));
         l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::savePricePerMinute);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::savePricePerMinute);
         m_minuteGroup->hide();
     }
 
@@ -303,7 +303,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(new QLabel(QStringLiteral("分钟"), g));
         auto* save = button(g, QStringLiteral("保存"), QStringLiteral("reminderSave"));
         l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveReminderLead);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveReminderLead);
         grid->addWidget(g, 3, 1);
     }
 
@@ -317,7 +317,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(ComboBox1);
         auto* save = button(m_depositGroup, QStringLiteral("保存"), QStringLiteral("depositSave"));
         l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveDepositFirst);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveDepositFirst);
         m_depositGroup->hide();
     }
 
@@ -332,9 +332,9 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         l->addWidget(new QLabel(QStringLiteral("提示：软件默认当超过15分钟算1小时。"), g));
         auto* save = button(g, QStringLiteral("保存"), QStringLiteral("billingSave"));
         l->addWidget(save, 0, Qt::AlignRight);
-        connect(bcb1, &QRadioButton::clicked, this, &TFormqtcs::billingModeClicked);
-        connect(bcb2, &QRadioButton::clicked, this, &TFormqtcs::billingModeClicked);
-        connect(save, &QPushButton::clicked, this, &TFormqtcs::saveBillingMode);
+        connect(bcb1, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
+        connect(bcb2, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
+        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveBillingMode);
         grid->addWidget(g, 3, 2);
     }
 
@@ -344,7 +344,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
         auto* l = new QVBoxLayout(g);
         cbdy = named(new QCheckBox(QStringLiteral("结账时打印"), g), QStringLiteral("cbdy"));
         l->addWidget(cbdy);
-        connect(cbdy, &QCheckBox::clicked, this, &TFormqtcs::printAtCheckoutClicked);
+        connect(cbdy, &QCheckBox::clicked, this, &SettingsWindow::printAtCheckoutClicked);
         grid->addWidget(g, 4, 0);
     }
 
@@ -355,7 +355,7 @@ TFormqtcs::TFormqtcs(QWidget* parent) : QWidget(parent)
     Guarded([this] { FormShow(); });
 }
 
-QGroupBox* TFormqtcs::lookupGroup(int list)
+QGroupBox* SettingsWindow::lookupGroup(int list)
 {
     const LookupList& entry = kLists[list];
     auto* g = new QGroupBox(u(entry.title), this);
@@ -363,7 +363,7 @@ QGroupBox* TFormqtcs::lookupGroup(int list)
     auto* combo = named(new QComboBox(g), u(entry.combo));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(dbhouse().ColumnSize(u(entry.table), u(entry.column)));
+    combo->lineEdit()->setMaxLength(dataModule().ColumnSize(u(entry.table), u(entry.column)));
     combo->setMinimumWidth(160);
     if (*entry.label)
         l->addWidget(new QLabel(u(entry.label), g), 0, 0);
@@ -377,12 +377,12 @@ QGroupBox* TFormqtcs::lookupGroup(int list)
     return g;
 }
 
-QComboBox* TFormqtcs::lookupCombo(int list) const
+QComboBox* SettingsWindow::lookupCombo(int list) const
 {
     return findChild<QComboBox*>(u(kLists[list].combo));
 }
 
-void TFormqtcs::fillLookup(int list)
+void SettingsWindow::fillLookup(int list)
 {
     const LookupList& entry = kLists[list];
     QComboBox* combo = lookupCombo(list);
@@ -395,7 +395,7 @@ void TFormqtcs::fillLookup(int list)
     combo->clearEditText();
 }
 
-void TFormqtcs::FormShow()
+void SettingsWindow::FormShow()
 {
     for (int i = 0; i < kListCount; ++i)
         fillLookup(i);
@@ -428,7 +428,7 @@ void TFormqtcs::FormShow()
         rb1->setChecked(onCheckout);
         rb2->setChecked(!onCheckout);
     }
-    const TGlobal& s = AppSettings();
+    const ProgramSettings& s = AppSettings();
     Edit7->setText(s.strleft);
     cbb2->setChecked(s.strfdxr == QStringLiteral("Y"));
     Edit43->setText(s.icom);
@@ -441,7 +441,7 @@ void TFormqtcs::FormShow()
     cbdy->setChecked(s.ss_dy == QStringLiteral("是"));
 }
 
-void TFormqtcs::saveLookup(int list)
+void SettingsWindow::saveLookup(int list)
 {
     Guarded([&] {
         const LookupList& entry = kLists[list];
@@ -466,7 +466,7 @@ void TFormqtcs::saveLookup(int list)
     });
 }
 
-void TFormqtcs::deleteLookup(int list)
+void SettingsWindow::deleteLookup(int list)
 {
     Guarded([&] {
         const LookupList& entry = kLists[list];
@@ -484,7 +484,7 @@ void TFormqtcs::deleteLookup(int list)
     });
 }
 
-void TFormqtcs::bookingPeriodChosen()
+void SettingsWindow::bookingPeriodChosen()
 {
     Guarded([&] {
         esj1->clear();
@@ -502,7 +502,7 @@ void TFormqtcs::bookingPeriodChosen()
     });
 }
 
-void TFormqtcs::saveBookingTimes()
+void SettingsWindow::saveBookingTimes()
 {
     Guarded([&] {
         const QString period = cb5->currentText();
@@ -532,7 +532,7 @@ void TFormqtcs::saveBookingTimes()
     });
 }
 
-void TFormqtcs::savePrintInfo()
+void SettingsWindow::savePrintInfo()
 {
     Guarded([&] {
         if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
@@ -553,13 +553,13 @@ void TFormqtcs::savePrintInfo()
             InfoBox(kSaveFailed);
             return;
         }
-        storeSetting(&TGlobal::strleft, Edit7->text());
+        storeSetting(&ProgramSettings::strleft, Edit7->text());
         t.commit();
         InfoBox(QStringLiteral("数据保存成功！"));
     });
 }
 
-void TFormqtcs::saveHourThresholds()
+void SettingsWindow::saveHourThresholds()
 {
     Guarded([&] {
         const bool changed = UpsertOneRowSetting(QStringLiteral("xsb"),
@@ -568,7 +568,7 @@ void TFormqtcs::saveHourThresholds()
     });
 }
 
-void TFormqtcs::saveDiscountPassword()
+void SettingsWindow::saveDiscountPassword()
 {
     Guarded([&] {
         if (Edit5->text().isEmpty()) {
@@ -581,7 +581,7 @@ void TFormqtcs::saveDiscountPassword()
     });
 }
 
-void TFormqtcs::saveStockMode()
+void SettingsWindow::saveStockMode()
 {
     Guarded([&] {
         const QString mode = rb1->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
@@ -594,12 +594,12 @@ void TFormqtcs::saveStockMode()
     });
 }
 
-void TFormqtcs::smsSwitchClicked()
+void SettingsWindow::smsSwitchClicked()
 {
-    Guarded([&] { storeSetting(&TGlobal::strfdxr, cbb2->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")); });
+    Guarded([&] { storeSetting(&ProgramSettings::strfdxr, cbb2->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")); });
 }
 
-void TFormqtcs::saveSmsPort()
+void SettingsWindow::saveSmsPort()
 {
     Guarded([&] {
         const QString port = Edit43->text().trimmed();
@@ -611,20 +611,20 @@ void TFormqtcs::saveSmsPort()
             InfoBox(QStringLiteral("串口必须是数字！"));
             return;
         }
-        storeSetting(&TGlobal::icom, port);
+        storeSetting(&ProgramSettings::icom, port);
         InfoBox(QStringLiteral("设置成功！"));
     });
 }
 
-void TFormqtcs::saveSmsAdvert()
+void SettingsWindow::saveSmsAdvert()
 {
     Guarded([&] {
-        storeSetting(&TGlobal::strdxgg, Edit51->text());
+        storeSetting(&ProgramSettings::strdxgg, Edit51->text());
         InfoBox(QStringLiteral("设置成功！"));
     });
 }
 
-void TFormqtcs::savePricePerMinute()
+void SettingsWindow::savePricePerMinute()
 {
     Guarded([&] {
         const QString text = Edit6->text();
@@ -641,12 +641,12 @@ void TFormqtcs::savePricePerMinute()
             InfoBox(QStringLiteral("每分钟价格不能为0！"));
             return;
         }
-        storeSetting(&TGlobal::strfzje, text);
+        storeSetting(&ProgramSettings::strfzje, text);
         InfoBox(QStringLiteral("保存成功！"));
     });
 }
 
-void TFormqtcs::saveReminderLead()
+void SettingsWindow::saveReminderLead()
 {
     Guarded([&] {
         if (Edit8->text().isEmpty())
@@ -656,37 +656,37 @@ void TFormqtcs::saveReminderLead()
             InfoBox(QStringLiteral("提前提醒时间必须是数字！"));
             return;
         }
-        storeSetting(&TGlobal::strtssj, Edit8->text());
+        storeSetting(&ProgramSettings::strtssj, Edit8->text());
         InfoBox(QStringLiteral("保存成功"));
     });
 }
 
-void TFormqtcs::saveDepositFirst()
+void SettingsWindow::saveDepositFirst()
 {
     Guarded([&] {
         if (ComboBox1->currentText().isEmpty()) {
             InfoBox(QStringLiteral("是否启用先交押金不能为空！"));
             return;
         }
-        storeSetting(&TGlobal::strqyyj, ComboBox1->currentText());
+        storeSetting(&ProgramSettings::strqyyj, ComboBox1->currentText());
         InfoBox(QStringLiteral("保存成功！"));
     });
 }
 
-void TFormqtcs::storeBillingMode()
+void SettingsWindow::storeBillingMode()
 {
     if (bcb1->isChecked())
-        storeSetting(&TGlobal::str_bxjsfs, QStringLiteral("分钟"));
+        storeSetting(&ProgramSettings::str_bxjsfs, QStringLiteral("分钟"));
     else if (bcb2->isChecked())
-        storeSetting(&TGlobal::str_bxjsfs, QStringLiteral("小时"));
+        storeSetting(&ProgramSettings::str_bxjsfs, QStringLiteral("小时"));
 }
 
-void TFormqtcs::billingModeClicked()
+void SettingsWindow::billingModeClicked()
 {
     Guarded([&] { storeBillingMode(); });
 }
 
-void TFormqtcs::saveBillingMode()
+void SettingsWindow::saveBillingMode()
 {
     Guarded([&] {
         storeBillingMode();
@@ -694,7 +694,7 @@ void TFormqtcs::saveBillingMode()
     });
 }
 
-void TFormqtcs::printAtCheckoutClicked()
+void SettingsWindow::printAtCheckoutClicked()
 {
-    Guarded([&] { storeSetting(&TGlobal::ss_dy, cbdy->isChecked() ? QStringLiteral("是") : QStringLiteral("否")); });
+    Guarded([&] { storeSetting(&ProgramSettings::ss_dy, cbdy->isChecked() ? QStringLiteral("是") : QStringLiteral("否")); });
 }

@@ -19,10 +19,10 @@ bool UpsertOneRowSetting(const QString& table, const QVariantMap& values);
 // Reads the stock mode of the database into StockOnCheckout ("是": checkout reduces stock).
 void LoadStockMode();
 
-class TFormqtcs : public QWidget {
+class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormqtcs(QWidget* parent = nullptr);
+    explicit SettingsWindow(QWidget* parent = nullptr);
 
     QComboBox* cb1;
     QComboBox* cb2;
@@ -80,4 +80,4 @@ private:
     QGroupBox* m_depositGroup;
 };
 
-extern QPointer<TFormqtcs> Formqtcs;
+extern QPointer<SettingsWindow> Formqtcs;

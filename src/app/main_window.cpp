@@ -39,7 +39,7 @@
 #include "platform/xls/grid_export.h"
 
 namespace {
-QPointer<TFormmain> g_main;
+QPointer<MainWindow> g_main;
 bool g_dataError = false;
 } // namespace
 
@@ -48,7 +48,7 @@ bool ProgramHadDataError()
     return g_dataError;
 }
 
-TFormmain* Formmain()
+MainWindow* Formmain()
 {
     return g_main;
 }
@@ -61,10 +61,10 @@ QString AutomaticBackupName(const QString& folder, const QDateTime& at)
     return f + at.toString(QStringLiteral("yyyyMMddHH")) + QStringLiteral("lorsk.db");
 }
 
-TFormmain::TFormmain(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     g_main = this;
-    setObjectName(QStringLiteral("Formmain"));
+    setObjectName(QStringLiteral("TFormmain"));
     setWindowTitle(QStringLiteral("Karvex"));
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("MdiArea"));
@@ -111,9 +111,9 @@ TFormmain::TFormmain(QWidget* parent) : QMainWindow(parent)
     Timer4 = new QTimer(this);
     Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setInterval(120000);
-    connect(Timer1, &QTimer::timeout, this, &TFormmain::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TFormmain::Timer2Timer);
-    connect(Timer4, &QTimer::timeout, this, &TFormmain::Timer4Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
+    connect(Timer4, &QTimer::timeout, this, &MainWindow::Timer4Timer);
     FormCreate();
 
     SetLoginPrompt([this] {
@@ -135,7 +135,7 @@ TFormmain::TFormmain(QWidget* parent) : QMainWindow(parent)
     });
 }
 
-TFormmain::~TFormmain()
+MainWindow::~MainWindow()
 {
     SetTaskArea(nullptr);
     if (g_main == this) {
@@ -144,7 +144,7 @@ TFormmain::~TFormmain()
     }
 }
 
-void TFormmain::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -184,7 +184,7 @@ void TFormmain::buildMenu()
     SetDesignState();
 }
 
-QWidget* TFormmain::buildSideBar()
+QWidget* MainWindow::buildSideBar()
 {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -207,23 +207,23 @@ QWidget* TFormmain::buildSideBar()
     v->addSpacing(12);
     cbb1 = new QCheckBox(QStringLiteral("启用提醒功能"), panel);
     cbb1->setObjectName(QStringLiteral("cbb1"));
-    connect(cbb1, &QCheckBox::toggled, this, &TFormmain::cbb1Click);
+    connect(cbb1, &QCheckBox::toggled, this, &MainWindow::cbb1Click);
     v->addWidget(cbb1);
     BitBtn1 = new QPushButton(QStringLiteral("临时服务员登记"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setVisible(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormmain::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &MainWindow::BitBtn1Click);
     BitBtn2 = new QPushButton(QStringLiteral("临时服务员工资管理"), panel);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setVisible(false);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormmain::BitBtn2Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &MainWindow::BitBtn2Click);
     v->addWidget(BitBtn1);
     v->addWidget(BitBtn2);
     v->addStretch(1);
     return panel;
 }
 
-QWidget* TFormmain::buildReminderPanel()
+QWidget* MainWindow::buildReminderPanel()
 {
     auto* holder = new QWidget(this);
     holder->setObjectName(QStringLiteral("ReminderPanel"));
@@ -243,10 +243,10 @@ QWidget* TFormmain::buildReminderPanel()
     auto* g = new QVBoxLayout(gb9);
     g->addWidget(new QLabel(QStringLiteral("左边是美女提醒"), gb9));
     g->addWidget(new QLabel(QStringLiteral("功能！"), gb9));
-    const struct { const char* name; const char* text; void (TFormmain::*slot)(); } buttons[] = {
-        {"spSkinSpeedButton13", "不再提醒", &TFormmain::spSkinSpeedButton13Click},
-        {"spSkinSpeedButton11", "隐藏", &TFormmain::spSkinSpeedButton11Click},
-        {"spSkinSpeedButton12", "导出Excel", &TFormmain::spSkinSpeedButton12Click},
+    const struct { const char* name; const char* text; void (MainWindow::*slot)(); } buttons[] = {
+        {"spSkinSpeedButton13", "不再提醒", &MainWindow::spSkinSpeedButton13Click},
+        {"spSkinSpeedButton11", "隐藏", &MainWindow::spSkinSpeedButton11Click},
+        {"spSkinSpeedButton12", "导出Excel", &MainWindow::spSkinSpeedButton12Click},
     };
     for (const auto& def : buttons) {
         auto* b = new QToolButton(gb9);
@@ -261,22 +261,22 @@ QWidget* TFormmain::buildReminderPanel()
     return holder;
 }
 
-QAction* TFormmain::menuItem(const QString& name) const
+QAction* MainWindow::menuItem(const QString& name) const
 {
     return m_items.value(name);
 }
 
-QMenu* TFormmain::topMenu(const QString& name) const
+QMenu* MainWindow::topMenu(const QString& name) const
 {
     return menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
 }
 
-QToolButton* TFormmain::speedButton(const QString& name) const
+QToolButton* MainWindow::speedButton(const QString& name) const
 {
     return findChild<QToolButton*>(name);
 }
 
-void TFormmain::SetDesignState()
+void MainWindow::SetDesignState()
 {
     // Nothing but help, about and exit before a login: every other command needs a right.
     const QString help = QStringLiteral("About");
@@ -294,7 +294,7 @@ void TFormmain::SetDesignState()
     }
 }
 
-bool TFormmain::commandAllowed(const QString& name) const
+bool MainWindow::commandAllowed(const QString& name) const
 {
     const QAction* a = menuItem(name);
     if (!a)
@@ -302,7 +302,7 @@ bool TFormmain::commandAllowed(const QString& name) const
     return a->isVisible() ? a->isEnabled() : a->property("granted").toBool();
 }
 
-void TFormmain::RunCommand(const QString& name)
+void MainWindow::RunCommand(const QString& name)
 {
     const MenuItemDef* item = FindMenuItem(name);
     QAction* action = menuItem(name);
@@ -321,7 +321,7 @@ void TFormmain::RunCommand(const QString& name)
         openStandIn(name);
 }
 
-void TFormmain::openStandIn(const QString& name)
+void MainWindow::openStandIn(const QString& name)
 {
     // A screen that is not part of the program yet: a window with its caption, opened and closed
     // like the real one.
@@ -337,14 +337,14 @@ void TFormmain::openStandIn(const QString& name)
     l->setAlignment(Qt::AlignCenter);
     v->addWidget(l);
     ref = w;
-    QPointer<TFormmain> self(this);
+    QPointer<MainWindow> self(this);
     ShowTaskWindow(w, true, [self, name] {
         if (self)
             self->m_standIns.remove(name);
     });
 }
 
-void TFormmain::SpeedButtonClick(const QString& name)
+void MainWindow::SpeedButtonClick(const QString& name)
 {
     for (const SpeedButtonDef& def : SpeedButtons()) {
         if (name != QLatin1String(def.name))
@@ -358,36 +358,36 @@ void TFormmain::SpeedButtonClick(const QString& name)
     }
 }
 
-void TFormmain::BitBtn1Click()
+void MainWindow::BitBtn1Click()
 {
     RunCommand(QStringLiteral("N7"));
 }
 
-void TFormmain::BitBtn2Click()
+void MainWindow::BitBtn2Click()
 {
     RunCommand(QStringLiteral("N8"));
 }
 
-void TFormmain::N9Click()
+void MainWindow::N9Click()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("软件说明")));
 }
 
-void TFormmain::N4Click()
+void MainWindow::N4Click()
 {
-    TFormabout about(this);
+    AboutDialog about(this);
     RunModal(&about);
 }
 
-void TFormmain::ExitClick()
+void MainWindow::ExitClick()
 {
     close();
 }
 
-bool TFormmain::RunLoginDialog()
+bool MainWindow::RunLoginDialog()
 {
-    Tloginfm login(menuBar(), this);
-    connect(&login, &Tloginfm::loggedIn, this, [this](const QString& name, const QString& date) {
+    LoginDialog login(menuBar(), this);
+    connect(&login, &LoginDialog::loggedIn, this, [this](const QString& name, const QString& date) {
         setPanelText(1, name);
         setPanelText(3, date);
     });
@@ -395,23 +395,23 @@ bool TFormmain::RunLoginDialog()
     return LoginOk == 1;
 }
 
-QString TFormmain::panelText(int panel) const
+QString MainWindow::panelText(int panel) const
 {
     return m_panels.value(panel) ? m_panels.at(panel)->text() : QString();
 }
 
-void TFormmain::setPanelText(int panel, const QString& text)
+void MainWindow::setPanelText(int panel, const QString& text)
 {
     if (QLabel* l = m_panels.value(panel))
         l->setText(text);
 }
 
-void TFormmain::FormCreate()
+void MainWindow::FormCreate()
 {
     // The program keeps its own date and time formats (dates module); nothing system-wide changes.
 }
 
-void TFormmain::showEvent(QShowEvent* e)
+void MainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (!m_shown) {
@@ -420,9 +420,9 @@ void TFormmain::showEvent(QShowEvent* e)
     }
 }
 
-void TFormmain::FormShow()
+void MainWindow::FormShow()
 {
-    TGlobal& s = AppSettings();
+    ProgramSettings& s = AppSettings();
     if (s.strautopath.isEmpty())
         s.strautopath = ProgramFolder() + QStringLiteral("backup");
     Guarded([&] { s.SaveSettings(); });
@@ -431,7 +431,7 @@ void TFormmain::FormShow()
         s.str_cgf = QStringLiteral("15");
 
     try {
-        dbhouse().OpenDatabase(DatabasePath());
+        dataModule().OpenDatabase(DatabasePath());
     } catch (const std::exception&) {
         m_dataError = true;
         g_dataError = true;
@@ -460,9 +460,9 @@ void TFormmain::FormShow()
     Timer2->start();
 }
 
-void TFormmain::connectSms()
+void MainWindow::connectSms()
 {
-    const TGlobal& s = AppSettings();
+    const ProgramSettings& s = AppSettings();
     if (s.strfdxr != QLatin1String("Y"))
         return;
     try {
@@ -478,7 +478,7 @@ void TFormmain::connectSms()
     }
 }
 
-void TFormmain::Timer1Timer()
+void MainWindow::Timer1Timer()
 {
     Timer1->stop();
     setBoxChecked(HasAppSettings() && AppSettings().strtsp == QLatin1String("1"));
@@ -490,18 +490,18 @@ void TFormmain::Timer1Timer()
     Timer4->start();
 }
 
-void TFormmain::Timer2Timer()
+void MainWindow::Timer2Timer()
 {
     Timer2->stop();
 }
 
-void TFormmain::setBoxChecked(bool checked)
+void MainWindow::setBoxChecked(bool checked)
 {
     // A change of the mark runs the box's handler, which stores and saves the setting.
     cbb1->setChecked(checked);
 }
 
-void TFormmain::cbb1Click()
+void MainWindow::cbb1Click()
 {
     if (!HasAppSettings())
         return;
@@ -509,13 +509,13 @@ void TFormmain::cbb1Click()
     Guarded([] { AppSettings().SaveSettings(); });
 }
 
-void TFormmain::setReminderShown(bool shown)
+void MainWindow::setReminderShown(bool shown)
 {
     DBGrid1->setVisible(shown);
     gb9->setVisible(shown);
 }
 
-void TFormmain::Timer4Timer()
+void MainWindow::Timer4Timer()
 {
     Timer4->stop();
     try {
@@ -535,18 +535,18 @@ void TFormmain::Timer4Timer()
         Timer4->start();
 }
 
-void TFormmain::spSkinSpeedButton11Click()
+void MainWindow::spSkinSpeedButton11Click()
 {
     setReminderShown(false);
 }
 
-void TFormmain::spSkinSpeedButton12Click()
+void MainWindow::spSkinSpeedButton12Click()
 {
     if (qtscx->rowCount() > 0)
         GridToExcel(DBGrid1);
 }
 
-void TFormmain::spSkinSpeedButton13Click()
+void MainWindow::spSkinSpeedButton13Click()
 {
     if (qtscx->rowCount() == 0)
         return;
@@ -566,9 +566,9 @@ void TFormmain::spSkinSpeedButton13Click()
     setReminderShown(false);
 }
 
-bool TFormmain::FormCloseQuery()
+bool MainWindow::FormCloseQuery()
 {
-    if (LoggedIn && dbhouse().adoacccon.isOpen()) {
+    if (LoggedIn && dataModule().connection.isOpen()) {
         Guarded([] {
             const QString text = QStringLiteral("退出时间：") + dates::timeText(Clock::now().time());
             Query q(QStringLiteral("insert into yhczrz(yhmc,sbsj,xbsj,drq) values(:yhmc,:sbsj,:xbsj,:drq)"));
@@ -582,12 +582,12 @@ bool TFormmain::FormCloseQuery()
     return true;
 }
 
-void TFormmain::FormClose()
+void MainWindow::FormClose()
 {
     try {
         CloseAllChildForms();
-        const bool wasOpen = dbhouse().adoacccon.isOpen();
-        dbhouse().CloseDatabase();
+        const bool wasOpen = dataModule().connection.isOpen();
+        dataModule().CloseDatabase();
         if (m_dataError || !wasOpen)
             return;
         const QString folder = AppSettings().strautopath;
@@ -602,7 +602,7 @@ void TFormmain::FormClose()
     }
 }
 
-void TFormmain::closeEvent(QCloseEvent* e)
+void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (!FormCloseQuery()) {
         e->ignore();

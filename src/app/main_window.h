@@ -18,11 +18,11 @@ class QStatusBar;
 class QTableView;
 class QToolButton;
 
-class TFormmain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormmain(QWidget* parent = nullptr);
-    ~TFormmain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     QMdiArea* mdiArea() const { return m_area; }
     QStatusBar* sb1() const { return m_sb1; }
@@ -103,7 +103,7 @@ private:
 bool ProgramHadDataError();
 
 // The main window of the run, null before it is created.
-TFormmain* Formmain();
+MainWindow* Formmain();
 
 // The name of the automatic backup copy made at exit for this moment: the hour's stamp and lorsk.db.
 QString AutomaticBackupName(const QString& folder, const QDateTime& at);

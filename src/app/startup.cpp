@@ -55,7 +55,7 @@ void RegisterAllCommands()
 int RunProgram(int argc, char** argv)
 {
     KarvexApplication app(argc, argv);
-    std::unique_ptr<TGlobal> settings = std::make_unique<TGlobal>(IniPathFor(ProgramFolder()));
+    std::unique_ptr<ProgramSettings> settings = std::make_unique<ProgramSettings>(IniPathFor(ProgramFolder()));
     SetAppSettings(settings.get());
     QApplication::setApplicationDisplayName(QStringLiteral("Karvex软件"));
     QFont f = QApplication::font();
@@ -65,7 +65,7 @@ int RunProgram(int argc, char** argv)
 
     int rc = 0;
     {
-        auto* mainWindow = new TFormmain();
+        auto* mainWindow = new MainWindow();
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         // Without a window manager "maximized" alone would leave the default size.
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -271,7 +271,7 @@ QWidget* BoundGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
     }
     auto* edit = new QLineEdit(parent);
     if (c.kind == GridColumn::Text) {
-        const int size = dbhouse().ColumnSize(m_table, c.field);
+        const int size = dataModule().ColumnSize(m_table, c.field);
         if (size > 0)
             edit->setMaxLength(size);
     } else {

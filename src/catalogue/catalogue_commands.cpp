@@ -26,7 +26,7 @@ void OpenItemSetupGrid()
 
 void RegisterCatalogueCommands()
 {
-    dbhouse().tsfxm.setRule(tsfxmBeforePost);
+    dataModule().tsfxm.setRule(tsfxmBeforePost);
     RegisterCommand(QStringLiteral("s_ctsz"), [] {
         CloseOtherForms();
         OpenTaskWindow(Formftszr);

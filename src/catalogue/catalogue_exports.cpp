@@ -20,7 +20,7 @@ void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
-    TRowDatas rows;
+    TextRows rows;
     rows << (QStringList(titles) << QString());
     while (q.next()) {
         QStringList row;

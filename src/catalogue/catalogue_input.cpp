@@ -63,7 +63,7 @@ bool ReadIntegerField(const QString& text, const QString& label, int* value)
 
 static QString tooLongText(const QString& table, const QString& column, const QString& text, const QString& label)
 {
-    const int size = dbhouse().ColumnSize(table, column);
+    const int size = dataModule().ColumnSize(table, column);
     if (size > 0 && text.size() > size)
         return QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(text);
     return {};
@@ -87,7 +87,7 @@ void RequireFits(const QString& table, const QString& column, const QString& tex
 
 void LimitToColumn(QLineEdit* edit, const QString& table, const QString& column)
 {
-    const int size = dbhouse().ColumnSize(table, column);
+    const int size = dataModule().ColumnSize(table, column);
     if (size > 0)
         edit->setMaxLength(size);
 }

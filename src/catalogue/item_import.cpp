@@ -111,9 +111,9 @@ ItemImportResult ImportItemRows(const QList<QStringList>& rows, const std::funct
 
 // ---- dialog ----
 
-TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
+ItemImportDialog::ItemImportDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formdyzl"));
+    setObjectName(QStringLiteral("TFormdyzl"));
     setWindowTitle(QStringLiteral("导入收费项目信息"));
     setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
@@ -140,23 +140,23 @@ TFormdyzl::TFormdyzl(QWidget* parent) : QDialog(parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setValue(0);
     layout->addWidget(ProgressBar1);
-    connect(Label1, &QLabel::linkActivated, this, &TFormdyzl::Label1Click);
-    connect(Label2, &QLabel::linkActivated, this, &TFormdyzl::Label2Click);
-    connect(run, &QPushButton::clicked, this, &TFormdyzl::spSkinButton1Click);
+    connect(Label1, &QLabel::linkActivated, this, &ItemImportDialog::Label1Click);
+    connect(Label2, &QLabel::linkActivated, this, &ItemImportDialog::Label2Click);
+    connect(run, &QPushButton::clicked, this, &ItemImportDialog::spSkinButton1Click);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormdyzl::Label1Click()
+void ItemImportDialog::Label1Click()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("导入格式"))));
 }
 
-void TFormdyzl::Label2Click()
+void ItemImportDialog::Label2Click()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("客户信息.xls"))));
 }
 
-void TFormdyzl::spSkinButton1Click()
+void ItemImportDialog::spSkinButton1Click()
 {
     if (!AskYesNo(QStringLiteral("您确定要导入收费项目信息吗")))
         return;

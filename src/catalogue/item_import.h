@@ -25,10 +25,10 @@ ItemImportResult ImportItemRows(const QList<QStringList>& rows, const std::funct
 // Reads the file and imports its first worksheet; an unreadable file changes nothing.
 ItemImportResult ImportItemFile(const QString& path, const std::function<void(int, int)>& progress = {});
 
-class TFormdyzl : public QDialog {
+class ItemImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormdyzl(QWidget* parent = nullptr);
+    explicit ItemImportDialog(QWidget* parent = nullptr);
     QProgressBar* ProgressBar1;
 
 public Q_SLOTS:

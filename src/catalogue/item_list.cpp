@@ -22,7 +22,7 @@
 #include "core/prompts.h"
 #include "platform/xls/grid_export.h"
 
-QPointer<TFormsfxmr> Formsfxmr;
+QPointer<ItemListWindow> Formsfxmr;
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -48,9 +48,9 @@ QString yesNo(bool on)
 
 // ---- list ----
 
-TFormsfxmr::TFormsfxmr(QWidget* parent) : QWidget(parent)
+ItemListWindow::ItemListWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formsfxmr"));
+    setObjectName(QStringLiteral("TFormsfxmr"));
     setWindowTitle(QStringLiteral("收费项目信息"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
@@ -85,14 +85,14 @@ TFormsfxmr::TFormsfxmr(QWidget* parent) : QWidget(parent)
     find->setShortcut(QKeySequence::Find);
     find->setShortcutContext(Qt::WidgetShortcut);
     m_grid->addAction(find);
-    connect(find, &QAction::triggered, this, &TFormsfxmr::FindClick);
+    connect(find, &QAction::triggered, this, &ItemListWindow::FindClick);
     layout->addWidget(m_grid);
-    connect(add, &QPushButton::clicked, this, &TFormsfxmr::AddClick);
-    connect(edit, &QPushButton::clicked, this, &TFormsfxmr::EditClick);
-    connect(del, &QPushButton::clicked, this, &TFormsfxmr::DeleteClick);
-    connect(exp, &QPushButton::clicked, this, &TFormsfxmr::ExportClick);
-    connect(imp, &QPushButton::clicked, this, &TFormsfxmr::ImportClick);
-    connect(deleteAll, &QAction::triggered, this, &TFormsfxmr::DeleteAllClick);
+    connect(add, &QPushButton::clicked, this, &ItemListWindow::AddClick);
+    connect(edit, &QPushButton::clicked, this, &ItemListWindow::EditClick);
+    connect(del, &QPushButton::clicked, this, &ItemListWindow::DeleteClick);
+    connect(exp, &QPushButton::clicked, this, &ItemListWindow::ExportClick);
+    connect(imp, &QPushButton::clicked, this, &ItemListWindow::ImportClick);
+    connect(deleteAll, &QAction::triggered, this, &ItemListWindow::DeleteAllClick);
     connect(back, &QPushButton::clicked, this, [this] { if (parentWidget()) parentWidget()->close(); else close(); });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex&) {
         CurIid = m_list->rawValue(m_grid->currentRowIndex(), QStringLiteral("iid")).toLongLong();
@@ -100,7 +100,7 @@ TFormsfxmr::TFormsfxmr(QWidget* parent) : QWidget(parent)
     FormShow();
 }
 
-void TFormsfxmr::FormShow()
+void ItemListWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     m_list->setStatement(QString::fromUtf8(kItemListSql));
@@ -111,30 +111,30 @@ void TFormsfxmr::FormShow()
     m_grid->setColumnHidden(11, true);
 }
 
-void TFormsfxmr::reload()
+void ItemListWindow::reload()
 {
     m_list->refresh();
     m_grid->locate(QStringLiteral("iid"), CurIid);
 }
 
-void TFormsfxmr::AddClick()
+void ItemListWindow::AddClick()
 {
-    TFormxzsfxm dialog(this);
+    ItemAddDialog dialog(this);
     RunModal(&dialog);
 }
 
-void TFormsfxmr::EditClick()
+void ItemListWindow::EditClick()
 {
     const int row = m_grid->currentRowIndex();
     if (m_list->rowCount() == 0 || row < 0)
         return;
-    TFormxgsfxm dialog(this);
+    ItemEditDialog dialog(this);
     dialog.loadItem(m_list->rawValue(row, QStringLiteral("iid")).toLongLong());
     RunModal(&dialog);
     reload();
 }
 
-void TFormsfxmr::DeleteClick()
+void ItemListWindow::DeleteClick()
 {
     const int row = m_grid->currentRowIndex();
     if (m_list->rowCount() == 0 || row < 0)
@@ -146,21 +146,21 @@ void TFormsfxmr::DeleteClick()
     m_list->refresh();
 }
 
-void TFormsfxmr::ExportClick()
+void ItemListWindow::ExportClick()
 {
     if (m_list->rowCount() == 0)
         return;
     ExportGridEhToXls(m_grid);
 }
 
-void TFormsfxmr::ImportClick()
+void ItemListWindow::ImportClick()
 {
-    TFormdyzl dialog(this);
+    ItemImportDialog dialog(this);
     RunModal(&dialog);
     m_list->refresh();
 }
 
-void TFormsfxmr::DeleteAllClick()
+void ItemListWindow::DeleteAllClick()
 {
     if (!AskYesNo(QStringLiteral("您确定要删除全部收费项目吗？")))
         return;
@@ -173,7 +173,7 @@ void TFormsfxmr::DeleteAllClick()
     m_list->refresh();
 }
 
-void TFormsfxmr::FindClick()
+void ItemListWindow::FindClick()
 {
     const QString text = TextPromptDialog::ask(QStringLiteral("查找"), QStringLiteral("查找内容："), false, this);
     if (text.isEmpty())
@@ -307,18 +307,18 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
 
 // ---- add dialog ----
 
-TFormxzsfxm::TFormxzsfxm(QWidget* parent) : ItemDialogBase(QStringLiteral("新增"), parent)
+ItemAddDialog::ItemAddDialog(QWidget* parent) : ItemDialogBase(QStringLiteral("新增"), parent)
 {
-    setObjectName(QStringLiteral("Formxzsfxm"));
+    setObjectName(QStringLiteral("TFormxzsfxm"));
     auto* bar = new QHBoxLayout();
     auto* save = button(this, "spSkinButton1", QStringLiteral("保存"));
     auto* back = button(this, "spSkinButton2", QStringLiteral("返回"));
     bar->addWidget(save);
     bar->addWidget(back);
     m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &TFormxzsfxm::SaveClick);
+    connect(save, &QPushButton::clicked, this, &ItemAddDialog::SaveClick);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormxzsfxm::Edit1Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &ItemAddDialog::Edit1Change);
     EnterMovesTo(Edit1, ComboBox1);
     EnterMovesTo(ComboBox1, ComboBox2);
     EnterMovesTo(ComboBox2, ComboBox3);
@@ -333,13 +333,13 @@ TFormxzsfxm::TFormxzsfxm(QWidget* parent) : ItemDialogBase(QStringLiteral("新�
     Edit1->setFocus();
 }
 
-void TFormxzsfxm::Edit1Change()
+void ItemAddDialog::Edit1Change()
 {
     if (!Edit1->text().isEmpty())
         Edit5->setText(GetPyHead(Edit1->text()).toLower());
 }
 
-void TFormxzsfxm::SaveClick()
+void ItemAddDialog::SaveClick()
 {
     ItemValues v;
     if (!readFields(v, true))
@@ -367,9 +367,9 @@ void TFormxzsfxm::SaveClick()
 
 // ---- edit dialog ----
 
-TFormxgsfxm::TFormxgsfxm(QWidget* parent) : ItemDialogBase(QStringLiteral("修改"), parent)
+ItemEditDialog::ItemEditDialog(QWidget* parent) : ItemDialogBase(QStringLiteral("修改"), parent)
 {
-    setObjectName(QStringLiteral("Formxgsfxm"));
+    setObjectName(QStringLiteral("TFormxgsfxm"));
     Edit1->setReadOnly(true);
     auto* bar = new QHBoxLayout();
     auto* save = button(this, "spSkinButton1", QStringLiteral("保存"));
@@ -377,11 +377,11 @@ TFormxgsfxm::TFormxgsfxm(QWidget* parent) : ItemDialogBase(QStringLiteral("修�
     bar->addWidget(save);
     bar->addWidget(back);
     m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &TFormxgsfxm::SaveClick);
+    connect(save, &QPushButton::clicked, this, &ItemEditDialog::SaveClick);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormxgsfxm::loadItem(qint64 iid)
+void ItemEditDialog::loadItem(qint64 iid)
 {
     Query q(QStringLiteral("select * from sfxmb where iid= :iid"));
     q.bind(QStringLiteral("iid"), iid);
@@ -402,7 +402,7 @@ void TFormxgsfxm::loadItem(qint64 iid)
     SelectText(cbtc, q.str(QStringLiteral("sftc")));
 }
 
-void TFormxgsfxm::SaveClick()
+void ItemEditDialog::SaveClick()
 {
     ItemValues v;
     if (!readFields(v, false))

@@ -14,10 +14,10 @@ class CatalogueListModel;
 class SortedListProxy;
 class CatalogueListView;
 
-class TFormsfxmr : public QWidget {
+class ItemListWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormsfxmr(QWidget* parent = nullptr);
+    explicit ItemListWindow(QWidget* parent = nullptr);
     CatalogueListView* grid() const { return m_grid; }
     CatalogueListModel* list() const { return m_list; }
     SortedListProxy* sorted() const { return m_sorted; }
@@ -39,7 +39,7 @@ private:
     CatalogueListView* m_grid;
 };
 
-extern QPointer<TFormsfxmr> Formsfxmr;
+extern QPointer<ItemListWindow> Formsfxmr;
 
 // The fields shared by the add and edit dialogs.
 class ItemDialogBase : public QDialog {
@@ -65,20 +65,20 @@ protected:
     class QVBoxLayout* m_layout;
 };
 
-class TFormxzsfxm : public ItemDialogBase {
+class ItemAddDialog : public ItemDialogBase {
     Q_OBJECT
 public:
-    explicit TFormxzsfxm(QWidget* parent = nullptr);
+    explicit ItemAddDialog(QWidget* parent = nullptr);
 
 public Q_SLOTS:
     void SaveClick();  // 保存
     void Edit1Change();
 };
 
-class TFormxgsfxm : public ItemDialogBase {
+class ItemEditDialog : public ItemDialogBase {
     Q_OBJECT
 public:
-    explicit TFormxgsfxm(QWidget* parent = nullptr);
+    explicit ItemEditDialog(QWidget* parent = nullptr);
     void loadItem(qint64 iid);
 
 public Q_SLOTS:

@@ -134,7 +134,7 @@ void DeleteAllItems()
 
 QString GridQuickCode(const QString& xmmc)
 {
-    return THzSpell::PyHeadOf(xmmc.trimmed()).toUpper();
+    return PinyinSpeller::PyHeadOf(xmmc.trimmed()).toUpper();
 }
 
 namespace {
@@ -179,7 +179,7 @@ void tsfxmPostEdit(qint64 iid, const QVariantMap& values, const QVariantMap& cha
     keepStockRow(row, code);
     QVariantMap update = changed;
     update.insert(QStringLiteral("pyjsm"), code);
-    dbhouse().tsfxm.update(iid, update);
+    dataModule().tsfxm.update(iid, update);
 }
 
 QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,

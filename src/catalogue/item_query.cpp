@@ -15,7 +15,7 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 
-QPointer<TFormxmcx> Formxmcx;
+QPointer<ItemQueryWindow> Formxmcx;
 
 ItemFilterPanel::ItemFilterPanel(const QList<QPair<QString, QString>>& columns, const QStringList& flagColumns, QWidget* parent)
     : QWidget(parent)
@@ -90,9 +90,9 @@ bool ItemFilterPanel::runQuery(bool quietWhenEmpty)
 
 // ---- item query ----
 
-TFormxmcx::TFormxmcx(QWidget* parent) : QWidget(parent)
+ItemQueryWindow::ItemQueryWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formxmcx"));
+    setObjectName(QStringLiteral("TFormxmcx"));
     setWindowTitle(QStringLiteral("收费项目查询"));
     auto* layout = new QVBoxLayout(this);
     m_panel = new ItemFilterPanel({{QStringLiteral("xh"), QStringLiteral("序号")},
@@ -115,9 +115,9 @@ TFormxmcx::TFormxmcx(QWidget* parent) : QWidget(parent)
         m_panel->buttons->addWidget(b);
         return b;
     };
-    connect(add("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &TFormxmcx::QueryClick);
-    connect(add("spSkinButton2", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &TFormxmcx::ExportClick);
-    connect(add("spSkinButton3", QStringLiteral("单条删除")), &QPushButton::clicked, this, &TFormxmcx::DeleteOneClick);
+    connect(add("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemQueryWindow::QueryClick);
+    connect(add("spSkinButton2", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &ItemQueryWindow::ExportClick);
+    connect(add("spSkinButton3", QStringLiteral("单条删除")), &QPushButton::clicked, this, &ItemQueryWindow::DeleteOneClick);
     connect(add("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this, [this] {
         if (parentWidget())
             parentWidget()->close();
@@ -127,22 +127,22 @@ TFormxmcx::TFormxmcx(QWidget* parent) : QWidget(parent)
     FormShow();
 }
 
-void TFormxmcx::FormShow()
+void ItemQueryWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
 }
 
-void TFormxmcx::QueryClick()
+void ItemQueryWindow::QueryClick()
 {
     m_panel->runQuery();
 }
 
-void TFormxmcx::ExportClick()
+void ItemQueryWindow::ExportClick()
 {
     ExportItemQuery(m_panel, this);
 }
 
-void TFormxmcx::DeleteOneClick()
+void ItemQueryWindow::DeleteOneClick()
 {
     if (!m_panel->hasResult())
         return;

@@ -36,10 +36,10 @@ private:
     bool m_open = false;
 };
 
-class TFormxmcx : public QWidget {
+class ItemQueryWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormxmcx(QWidget* parent = nullptr);
+    explicit ItemQueryWindow(QWidget* parent = nullptr);
     ItemFilterPanel* panel() const { return m_panel; }
 
 public Q_SLOTS:
@@ -52,4 +52,4 @@ private:
     ItemFilterPanel* m_panel;
 };
 
-extern QPointer<TFormxmcx> Formxmcx;
+extern QPointer<ItemQueryWindow> Formxmcx;

@@ -16,7 +16,7 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 
-QPointer<TFormsfxm> Formsfxm;
+QPointer<ItemSetupGridWindow> Formsfxm;
 
 namespace {
 QStringList lookup(const QString& table, const QString& column)
@@ -46,11 +46,11 @@ void dropEmptyStockRow(const QVariantMap& row, const QString& field, bool on)
 }
 } // namespace
 
-TFormsfxm::TFormsfxm(QWidget* parent) : QWidget(parent)
+ItemSetupGridWindow::ItemSetupGridWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formsfxm"));
+    setObjectName(QStringLiteral("TFormsfxm"));
     setWindowTitle(QStringLiteral("收费项目设置"));
-    m_model = new BoundGridModel(dbhouse().tsfxm,
+    m_model = new BoundGridModel(dataModule().tsfxm,
                                  {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
                                   {QStringLiteral("xmmc"), QStringLiteral("项目名称"), GridColumn::Text, false, {}},
                                   {QStringLiteral("dl"), QStringLiteral("大类"), GridColumn::Text, false, lookup("dlb", "dllx")},
@@ -74,11 +74,11 @@ TFormsfxm::TFormsfxm(QWidget* parent) : QWidget(parent)
         bar->addWidget(b);
         return b;
     };
-    connect(button("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &TFormsfxm::AddClick);
-    connect(button("spSkinButton2", QStringLiteral("保存")), &QPushButton::clicked, this, &TFormsfxm::SaveClick);
-    connect(button("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &TFormsfxm::DeleteClick);
-    connect(button("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &TFormsfxm::FindClick);
-    connect(button("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this, &TFormsfxm::ClearClick);
+    connect(button("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemSetupGridWindow::AddClick);
+    connect(button("spSkinButton2", QStringLiteral("保存")), &QPushButton::clicked, this, &ItemSetupGridWindow::SaveClick);
+    connect(button("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemSetupGridWindow::DeleteClick);
+    connect(button("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemSetupGridWindow::FindClick);
+    connect(button("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this, &ItemSetupGridWindow::ClearClick);
     connect(button("spSkinButton6", QStringLiteral("帮助&H")), &QPushButton::clicked, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
     });
@@ -97,20 +97,20 @@ TFormsfxm::TFormsfxm(QWidget* parent) : QWidget(parent)
     FormShow();
 }
 
-void TFormsfxm::FormShow()
+void ItemSetupGridWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     m_model->reload();
 }
 
-void TFormsfxm::AddClick()
+void ItemSetupGridWindow::AddClick()
 {
     const int row = m_model->appendRow({});
     if (row >= 0)
         m_grid->goTo(row, QStringLiteral("xmmc"));
 }
 
-void TFormsfxm::SaveClick()
+void ItemSetupGridWindow::SaveClick()
 {
     bool posted = false;
     Guarded([&] { posted = m_model->post(); });
@@ -118,7 +118,7 @@ void TFormsfxm::SaveClick()
         m_model->cancelEdit();
 }
 
-void TFormsfxm::DeleteClick()
+void ItemSetupGridWindow::DeleteClick()
 {
     const QModelIndex cur = m_grid->currentIndex();
     if (m_model->rowCount() == 0 || !cur.isValid())
@@ -127,12 +127,12 @@ void TFormsfxm::DeleteClick()
     if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_model->value(row, QStringLiteral("xmmc")).toString() + QStringLiteral("的记录吗？")))
         return;
     if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dbhouse().tsfxm.remove(m_model->iidAt(row));
+        dataModule().tsfxm.remove(m_model->iidAt(row));
     RenumberRows(QStringLiteral("sfxmb"));
     m_model->reload();
 }
 
-void TFormsfxm::FindClick()
+void ItemSetupGridWindow::FindClick()
 {
     const QString name = TextPromptDialog::ask(QStringLiteral("提示"), QStringLiteral("  请输入项目名称  "), false, this);
     if (name.isEmpty())
@@ -146,7 +146,7 @@ void TFormsfxm::FindClick()
     InfoBox(QStringLiteral("没有找到您需要的记录,请重新输入完整的项目名称"));
 }
 
-void TFormsfxm::ClearClick()
+void ItemSetupGridWindow::ClearClick()
 {
     if (!AskYesNo(QStringLiteral("您确定要清空所有项目记录吗？")))
         return;

@@ -7,10 +7,10 @@
 class BoundGridModel;
 class BoundGridView;
 
-class TFormsfxm : public QWidget {
+class ItemSetupGridWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormsfxm(QWidget* parent = nullptr);
+    explicit ItemSetupGridWindow(QWidget* parent = nullptr);
     BoundGridView* grid() const { return m_grid; }
     BoundGridModel* items() const { return m_model; }
 
@@ -27,4 +27,4 @@ private:
     BoundGridView* m_grid;
 };
 
-extern QPointer<TFormsfxm> Formsfxm;
+extern QPointer<ItemSetupGridWindow> Formsfxm;

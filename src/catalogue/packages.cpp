@@ -19,7 +19,7 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 
-QPointer<TFormtcsz> Formtcsz;
+QPointer<PackagesWindow> Formtcsz;
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -41,7 +41,7 @@ void closeWindow(QWidget* w)
 
 bool AddPackageLine(const PackageLine& line)
 {
-    const QString code = THzSpell::PyHeadOf(line.tcmc).toUpper();
+    const QString code = PinyinSpeller::PyHeadOf(line.tcmc).toUpper();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from tcszb where tcmc= :tcmc and xmmc= :xmmc"),
                {{QStringLiteral("tcmc"), line.tcmc}, {QStringLiteral("xmmc"), line.xmmc}}).toInt() > 0) {
         InfoBox(QStringLiteral("同一套餐名称中存在相同的项目名称"));
@@ -90,9 +90,9 @@ void DeletePackage(const QString& tcmc)
 
 // ---- package list ----
 
-TFormtcsz::TFormtcsz(QWidget* parent) : QWidget(parent)
+PackagesWindow::PackagesWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formtcsz"));
+    setObjectName(QStringLiteral("TFormtcsz"));
     setWindowTitle(QStringLiteral("套餐设置"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
@@ -116,21 +116,21 @@ TFormtcsz::TFormtcsz(QWidget* parent) : QWidget(parent)
     grids->addWidget(m_packagesGrid, 1);
     grids->addWidget(m_linesGrid, 2);
     layout->addLayout(grids);
-    connect(add, &QPushButton::clicked, this, &TFormtcsz::AddClick);
-    connect(del, &QPushButton::clicked, this, &TFormtcsz::DeleteClick);
-    connect(delLine, &QPushButton::clicked, this, &TFormtcsz::DeleteLineClick);
+    connect(add, &QPushButton::clicked, this, &PackagesWindow::AddClick);
+    connect(del, &QPushButton::clicked, this, &PackagesWindow::DeleteClick);
+    connect(delLine, &QPushButton::clicked, this, &PackagesWindow::DeleteLineClick);
     connect(back, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_packagesGrid, &QTableView::clicked, this, &TFormtcsz::PackageClick);
+    connect(m_packagesGrid, &QTableView::clicked, this, &PackagesWindow::PackageClick);
     FormShow();
 }
 
-void TFormtcsz::FormShow()
+void PackagesWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     reloadPackages();
 }
 
-void TFormtcsz::reloadPackages()
+void PackagesWindow::reloadPackages()
 {
     m_packages->setStatement(QStringLiteral("select tcmc,zrs,tcje,iid from tcmlb order by iid"));
     m_packages->setHeaders({QStringLiteral("套餐名称"), QStringLiteral("人数"), QStringLiteral("提成金额")});
@@ -138,13 +138,13 @@ void TFormtcsz::reloadPackages()
     m_packagesGrid->setColumnHidden(3, true);
 }
 
-QString TFormtcsz::currentPackage() const
+QString PackagesWindow::currentPackage() const
 {
     const int row = m_packagesGrid->currentRowIndex();
     return row < 0 ? QString() : m_packages->rawValue(row, QStringLiteral("tcmc")).toString();
 }
 
-void TFormtcsz::PackageClick()
+void PackagesWindow::PackageClick()
 {
     if (m_packages->rowCount() == 0)
         return;
@@ -155,13 +155,13 @@ void TFormtcsz::PackageClick()
     m_linesGrid->setColumnHidden(5, true);
 }
 
-void TFormtcsz::AddClick()
+void PackagesWindow::AddClick()
 {
-    TFormxztc builder(this);
+    PackageBuilderDialog builder(this);
     RunModal(&builder);
 }
 
-void TFormtcsz::DeleteClick()
+void PackagesWindow::DeleteClick()
 {
     if (m_packages->rowCount() == 0 || m_packagesGrid->currentRowIndex() < 0)
         return;
@@ -173,7 +173,7 @@ void TFormtcsz::DeleteClick()
     m_lines->clear();
 }
 
-void TFormtcsz::DeleteLineClick()
+void PackagesWindow::DeleteLineClick()
 {
     const int row = m_linesGrid->currentRowIndex();
     if (m_lines->rowCount() == 0 || row < 0)
@@ -186,9 +186,9 @@ void TFormtcsz::DeleteLineClick()
 
 // ---- builder ----
 
-TFormxztc::TFormxztc(QWidget* parent) : QDialog(parent)
+PackageBuilderDialog::PackageBuilderDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formxztc"));
+    setObjectName(QStringLiteral("TFormxztc"));
     setWindowTitle(QStringLiteral("新增套餐"));
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -250,12 +250,12 @@ TFormxztc::TFormxztc(QWidget* parent) : QDialog(parent)
     body->addWidget(DBGrid1, 2);
     layout->addLayout(body);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormxztc::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TFormxztc::Edit2Change);
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TFormxztc::ComboBox1Change);
-    connect(DBGrid2, &QTableView::doubleClicked, this, &TFormxztc::ItemChosen);
-    connect(m_set, &QPushButton::clicked, this, &TFormxztc::SetClick);
-    connect(cancel, &QPushButton::clicked, this, &TFormxztc::CancelClick);
+    connect(Edit1, &QLineEdit::textChanged, this, &PackageBuilderDialog::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &PackageBuilderDialog::Edit2Change);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &PackageBuilderDialog::ComboBox1Change);
+    connect(DBGrid2, &QTableView::doubleClicked, this, &PackageBuilderDialog::ItemChosen);
+    connect(m_set, &QPushButton::clicked, this, &PackageBuilderDialog::SetClick);
+    connect(cancel, &QPushButton::clicked, this, &PackageBuilderDialog::CancelClick);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget* w : findChildren<QWidget*>())
         if (w != ComboBox1 && w->focusPolicy() != Qt::NoFocus)
@@ -263,13 +263,13 @@ TFormxztc::TFormxztc(QWidget* parent) : QDialog(parent)
     FormShow();
 }
 
-TFormxztc::~TFormxztc()
+PackageBuilderDialog::~PackageBuilderDialog()
 {
     if (Formtcsz)
         Formtcsz->reloadPackages();
 }
 
-void TFormxztc::FormShow()
+void PackageBuilderDialog::FormShow()
 {
     m_items->setStatement(QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb order by iid"));
     m_items->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
@@ -292,7 +292,7 @@ void TFormxztc::FormShow()
     Edit1->setFocus();
 }
 
-void TFormxztc::reloadItems(bool useFilter)
+void PackageBuilderDialog::reloadItems(bool useFilter)
 {
     const QString filter = useFilter ? Edit2->text() : QString();
     const QString xl = ComboBox1->currentText();
@@ -317,7 +317,7 @@ void TFormxztc::reloadItems(bool useFilter)
         DBGrid2->selectRow(0);
 }
 
-void TFormxztc::reloadLines()
+void PackageBuilderDialog::reloadLines()
 {
     m_lines->setStatement(QStringLiteral("select xmmc,dw,yfhdj,sl,tcmc,iid from tcszb where tcmc= :tcmc order by iid"),
                           {{QStringLiteral("tcmc"), Edit1->text()}});
@@ -326,36 +326,36 @@ void TFormxztc::reloadLines()
     DBGrid1->setColumnHidden(5, true);
 }
 
-void TFormxztc::Edit1Change()
+void PackageBuilderDialog::Edit1Change()
 {
     if (!Edit1->text().isEmpty())
         reloadLines();
 }
 
-void TFormxztc::Edit2Change()
+void PackageBuilderDialog::Edit2Change()
 {
     reloadItems(true);
 }
 
-void TFormxztc::ComboBox1Change()
+void PackageBuilderDialog::ComboBox1Change()
 {
     reloadItems(false);
 }
 
-void TFormxztc::proposePrice()
+void PackageBuilderDialog::proposePrice()
 {
     const int row = DBGrid2->currentRowIndex();
     if (row >= 0 && Edit3->text().isEmpty())
         Edit3->setText(Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj"))).toShortText());
 }
 
-void TFormxztc::ItemChosen()
+void PackageBuilderDialog::ItemChosen()
 {
     if (m_items->rowCount() > 0)
         proposePrice();
 }
 
-bool TFormxztc::eventFilter(QObject* watched, QEvent* event)
+bool PackageBuilderDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -391,7 +391,7 @@ bool TFormxztc::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void TFormxztc::SetClick()
+void PackageBuilderDialog::SetClick()
 {
     if (Edit4->text().isEmpty())
         Edit4->setText(QStringLiteral("1"));
@@ -436,7 +436,7 @@ void TFormxztc::SetClick()
     Edit2->setFocus();
 }
 
-void TFormxztc::CancelClick()
+void PackageBuilderDialog::CancelClick()
 {
     const int row = DBGrid1->currentRowIndex();
     if (m_lines->rowCount() == 0 || row < 0)

@@ -28,10 +28,10 @@ bool AddPackageLine(const PackageLine& line);
 // Lines, then header, in one transaction.
 void DeletePackage(const QString& tcmc);
 
-class TFormtcsz : public QWidget {
+class PackagesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormtcsz(QWidget* parent = nullptr);
+    explicit PackagesWindow(QWidget* parent = nullptr);
     CatalogueListView* packagesGrid() const { return m_packagesGrid; }
     CatalogueListView* linesGrid() const { return m_linesGrid; }
     CatalogueListModel* packages() const { return m_packages; }
@@ -53,13 +53,13 @@ private:
     CatalogueListView* m_linesGrid;
 };
 
-extern QPointer<TFormtcsz> Formtcsz;
+extern QPointer<PackagesWindow> Formtcsz;
 
-class TFormxztc : public QDialog {
+class PackageBuilderDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormxztc(QWidget* parent = nullptr);
-    ~TFormxztc() override;
+    explicit PackageBuilderDialog(QWidget* parent = nullptr);
+    ~PackageBuilderDialog() override;
 
     QLineEdit* Edit1;  // 套餐名称
     QLineEdit* Edit3;  // 套餐价

@@ -18,7 +18,7 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 
-QPointer<TFormsfxmdjxg> Formsfxmdjxg;
+QPointer<PriceAdjustmentWindow> Formsfxmdjxg;
 
 Money AdjustedPrice(Money oldPrice, Money percent, bool wholeUnits)
 {
@@ -52,9 +52,9 @@ void AdjustPrices(const QList<PriceChange>& items, PriceKind kind, Money percent
     t.commit();
 }
 
-TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent) : QWidget(parent)
+PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formsfxmdjxg"));
+    setObjectName(QStringLiteral("TFormsfxmdjxg"));
     setWindowTitle(QStringLiteral("收费项目价格批量调整"));
     auto* layout = new QVBoxLayout(this);
     m_panel = new ItemFilterPanel({{QStringLiteral("xh"), QStringLiteral("序号")},
@@ -103,20 +103,20 @@ TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent) : QWidget(parent)
         m_panel->buttons->addWidget(b);
         return b;
     };
-    connect(add("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &TFormsfxmdjxg::QueryClick);
-    connect(add("spSkinButton2", QStringLiteral("开始调整")), &QPushButton::clicked, this, &TFormsfxmdjxg::AdjustClick);
+    connect(add("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &PriceAdjustmentWindow::QueryClick);
+    connect(add("spSkinButton2", QStringLiteral("开始调整")), &QPushButton::clicked, this, &PriceAdjustmentWindow::AdjustClick);
     connect(add("spSkinButton3", QStringLiteral("返回")), &QPushButton::clicked, this, [this] {
         if (parentWidget())
             parentWidget()->close();
         else
             close();
     });
-    connect(rb1, &QRadioButton::clicked, this, &TFormsfxmdjxg::rb1Click);
-    connect(rb2, &QRadioButton::clicked, this, &TFormsfxmdjxg::rb2Click);
+    connect(rb1, &QRadioButton::clicked, this, &PriceAdjustmentWindow::rb1Click);
+    connect(rb2, &QRadioButton::clicked, this, &PriceAdjustmentWindow::rb2Click);
     FormShow();
 }
 
-void TFormsfxmdjxg::FormShow()
+void PriceAdjustmentWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     ComboBox3->setCurrentIndex(0);
@@ -125,7 +125,7 @@ void TFormsfxmdjxg::FormShow()
     rb1Click();
 }
 
-void TFormsfxmdjxg::rb1Click()
+void PriceAdjustmentWindow::rb1Click()
 {
     Edit3->clear();
     Edit4->clear();
@@ -135,7 +135,7 @@ void TFormsfxmdjxg::rb1Click()
     m_lowerLabel->setEnabled(false);
 }
 
-void TFormsfxmdjxg::rb2Click()
+void PriceAdjustmentWindow::rb2Click()
 {
     Edit3->clear();
     Edit4->clear();
@@ -145,12 +145,12 @@ void TFormsfxmdjxg::rb2Click()
     m_lowerLabel->setEnabled(true);
 }
 
-void TFormsfxmdjxg::QueryClick()
+void PriceAdjustmentWindow::QueryClick()
 {
     m_panel->runQuery();
 }
 
-void TFormsfxmdjxg::AdjustClick()
+void PriceAdjustmentWindow::AdjustClick()
 {
     if (!m_panel->hasResult())
         return;

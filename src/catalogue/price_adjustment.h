@@ -27,10 +27,10 @@ Money AdjustedPrice(Money oldPrice, Money percent, bool wholeUnits);
 // change). Throws DbError; nothing changes then.
 void AdjustPrices(const QList<PriceChange>& items, PriceKind kind, Money percent, bool wholeUnits);
 
-class TFormsfxmdjxg : public QWidget {
+class PriceAdjustmentWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormsfxmdjxg(QWidget* parent = nullptr);
+    explicit PriceAdjustmentWindow(QWidget* parent = nullptr);
     ItemFilterPanel* panel() const { return m_panel; }
 
     QComboBox* ComboBox3;  // 调整类型
@@ -53,4 +53,4 @@ private:
     QLabel* m_lowerLabel;
 };
 
-extern QPointer<TFormsfxmdjxg> Formsfxmdjxg;
+extern QPointer<PriceAdjustmentWindow> Formsfxmdjxg;

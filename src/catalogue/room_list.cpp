@@ -20,7 +20,7 @@
 #include "core/task_windows.h"
 #include "platform/xls/grid_export.h"
 
-QPointer<TFormftszr> Formftszr;
+QPointer<RoomListWindow> Formftszr;
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -36,9 +36,9 @@ const char* kRoomListSql = "select fjh,fjmc,fjzt,ftlx,edrs,zdje,qxssl,xsfy,yjje,
 
 // ---- room list ----
 
-TFormftszr::TFormftszr(QWidget* parent) : QWidget(parent)
+RoomListWindow::RoomListWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formftszr"));
+    setObjectName(QStringLiteral("TFormftszr"));
     setWindowTitle(QStringLiteral("包厢信息"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
@@ -55,9 +55,9 @@ TFormftszr::TFormftszr(QWidget* parent) : QWidget(parent)
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_list);
     layout->addWidget(m_grid);
-    connect(add, &QPushButton::clicked, this, &TFormftszr::spSkinButton2Click);
-    connect(edit, &QPushButton::clicked, this, &TFormftszr::spSkinButton6Click);
-    connect(exp, &QPushButton::clicked, this, &TFormftszr::spSkinButton3Click);
+    connect(add, &QPushButton::clicked, this, &RoomListWindow::spSkinButton2Click);
+    connect(edit, &QPushButton::clicked, this, &RoomListWindow::spSkinButton6Click);
+    connect(exp, &QPushButton::clicked, this, &RoomListWindow::spSkinButton3Click);
     connect(back, &QPushButton::clicked, this, [this] { if (parentWidget()) parentWidget()->close(); else close(); });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& i) {
         CurIid = m_list->rawValue(i.row(), QStringLiteral("iid")).toLongLong();
@@ -65,14 +65,14 @@ TFormftszr::TFormftszr(QWidget* parent) : QWidget(parent)
     FormShow();
 }
 
-void TFormftszr::closeEvent(QCloseEvent* e)
+void RoomListWindow::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
     // Rooms may have changed: the room board shows them again.
     PressTaskButton("TFormftgl", QStringLiteral("BitBtn1"));
 }
 
-void TFormftszr::FormShow()
+void RoomListWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     m_list->setStatement(QString::fromUtf8(kRoomListSql));
@@ -82,30 +82,30 @@ void TFormftszr::FormShow()
     m_grid->setColumnHidden(9, true);
 }
 
-void TFormftszr::reload()
+void RoomListWindow::reload()
 {
     m_list->refresh();
     m_grid->locate(QStringLiteral("iid"), CurIid);
 }
 
-void TFormftszr::spSkinButton2Click()
+void RoomListWindow::spSkinButton2Click()
 {
-    TFormxzft dialog(this);
+    RoomAddDialog dialog(this);
     RunModal(&dialog);
 }
 
-void TFormftszr::spSkinButton6Click()
+void RoomListWindow::spSkinButton6Click()
 {
     const int row = m_grid->currentRowIndex();
     if (m_list->rowCount() == 0 || row < 0)
         return;
-    TFormxgft dialog(this);
+    RoomEditDialog dialog(this);
     dialog.loadRoom(m_list->rawValue(row, QStringLiteral("iid")).toLongLong());
     RunModal(&dialog);
     reload();
 }
 
-void TFormftszr::spSkinButton3Click()
+void RoomListWindow::spSkinButton3Click()
 {
     if (m_list->rowCount() == 0)
         return;
@@ -279,9 +279,9 @@ void bindRoom(Query& q, const RoomValues& v)
 
 // ---- add dialog ----
 
-TFormxzft::TFormxzft(QWidget* parent) : RoomDialogBase(QStringLiteral("新增"), QStringLiteral("    状态"), parent)
+RoomAddDialog::RoomAddDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("新增"), QStringLiteral("    状态"), parent)
 {
-    setObjectName(QStringLiteral("Formxzft"));
+    setObjectName(QStringLiteral("TFormxzft"));
     m_layout->addWidget(new QLabel(QStringLiteral("为了方便录入包厢，可以点击“复制上一条记录”按钮，点击后，只要修改"), this));
     m_layout->addWidget(new QLabel(QStringLiteral("餐台编号和名称包厢就可以了！"), this));
     auto* bar = new QHBoxLayout();
@@ -294,9 +294,9 @@ TFormxzft::TFormxzft(QWidget* parent) : RoomDialogBase(QStringLiteral("新增"),
     bar->addWidget(save);
     bar->addWidget(back);
     m_layout->addLayout(bar);
-    connect(copy, &QPushButton::clicked, this, &TFormxzft::spSkinButton1Click);
-    connect(save, &QPushButton::clicked, this, &TFormxzft::spSkinButton2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormxzft::BitBtn1Click);
+    connect(copy, &QPushButton::clicked, this, &RoomAddDialog::spSkinButton1Click);
+    connect(save, &QPushButton::clicked, this, &RoomAddDialog::spSkinButton2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &RoomAddDialog::BitBtn1Click);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     EnterMovesTo(Edit1, Edit2);
     EnterMovesTo(Edit2, ComboBox1);
@@ -309,7 +309,7 @@ TFormxzft::TFormxzft(QWidget* parent) : RoomDialogBase(QStringLiteral("新增"),
     FormShow();
 }
 
-void TFormxzft::FormShow()
+void RoomAddDialog::FormShow()
 {
     ComboBox2->setCurrentIndex(-1);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
@@ -320,12 +320,12 @@ void TFormxzft::FormShow()
     Edit1->setFocus();
 }
 
-void TFormxzft::spSkinButton2Click()
+void RoomAddDialog::spSkinButton2Click()
 {
     BitBtn1->click();
 }
 
-void TFormxzft::BitBtn1Click()
+void RoomAddDialog::BitBtn1Click()
 {
     RoomValues v;
     if (!readFields(v, QStringLiteral("台")))
@@ -344,7 +344,7 @@ void TFormxzft::BitBtn1Click()
     resetForNext();
 }
 
-void TFormxzft::resetForNext()
+void RoomAddDialog::resetForNext()
 {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         e->clear();
@@ -356,7 +356,7 @@ void TFormxzft::resetForNext()
     Edit1->setFocus();
 }
 
-void TFormxzft::spSkinButton1Click()
+void RoomAddDialog::spSkinButton1Click()
 {
     const QVariantMap last = roomRow(QStringLiteral("select * from ftb order by iid   "));
     if (last.isEmpty()) {
@@ -370,9 +370,9 @@ void TFormxzft::spSkinButton1Click()
 
 // ---- edit dialog ----
 
-TFormxgft::TFormxgft(QWidget* parent) : RoomDialogBase(QStringLiteral("修改包厢"), QStringLiteral("包厢状态"), parent)
+RoomEditDialog::RoomEditDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("修改包厢"), QStringLiteral("包厢状态"), parent)
 {
-    setObjectName(QStringLiteral("Formxgft"));
+    setObjectName(QStringLiteral("TFormxgft"));
     Edit1->setReadOnly(true);
     auto* bar = new QHBoxLayout();
     auto* save = button(this, "spSkinButton2", QStringLiteral("保存"));
@@ -380,16 +380,16 @@ TFormxgft::TFormxgft(QWidget* parent) : RoomDialogBase(QStringLiteral("修改包
     bar->addWidget(save);
     bar->addWidget(back);
     m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &TFormxgft::spSkinButton2Click);
+    connect(save, &QPushButton::clicked, this, &RoomEditDialog::spSkinButton2Click);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormxgft::loadRoom(qint64 iid)
+void RoomEditDialog::loadRoom(qint64 iid)
 {
     fillFrom(roomRow(QStringLiteral("select * from ftb where iid= :iid"), {{QStringLiteral("iid"), iid}}));
 }
 
-void TFormxgft::spSkinButton2Click()
+void RoomEditDialog::spSkinButton2Click()
 {
     RoomValues v;
     if (!readFields(v, QStringLiteral("餐台")))

@@ -14,10 +14,10 @@ class QPushButton;
 class CatalogueListModel;
 class CatalogueListView;
 
-class TFormftszr : public QWidget {
+class RoomListWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormftszr(QWidget* parent = nullptr);
+    explicit RoomListWindow(QWidget* parent = nullptr);
     CatalogueListView* grid() const { return m_grid; }
     CatalogueListModel* list() const { return m_list; }
     // Reloads the list and keeps the row of CurIid current.
@@ -37,7 +37,7 @@ private:
     CatalogueListView* m_grid;
 };
 
-extern QPointer<TFormftszr> Formftszr;
+extern QPointer<RoomListWindow> Formftszr;
 
 // What the dialogs store for a room.
 struct RoomValues {
@@ -78,10 +78,10 @@ protected:
     class QVBoxLayout* m_layout;
 };
 
-class TFormxzft : public RoomDialogBase {
+class RoomAddDialog : public RoomDialogBase {
     Q_OBJECT
 public:
-    explicit TFormxzft(QWidget* parent = nullptr);
+    explicit RoomAddDialog(QWidget* parent = nullptr);
     QPushButton* BitBtn1;  // hidden: the save that 保存 clicks
 
 public Q_SLOTS:
@@ -94,10 +94,10 @@ private:
     void resetForNext();
 };
 
-class TFormxgft : public RoomDialogBase {
+class RoomEditDialog : public RoomDialogBase {
     Q_OBJECT
 public:
-    explicit TFormxgft(QWidget* parent = nullptr);
+    explicit RoomEditDialog(QWidget* parent = nullptr);
     // Fills the dialog from a room row of ftb.
     void loadRoom(qint64 iid);
 

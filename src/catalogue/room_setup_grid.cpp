@@ -20,7 +20,7 @@
 #include "core/routines.h"
 #include "core/settings.h"
 
-QPointer<TFormftsz> Formftsz;
+QPointer<RoomSetupGridWindow> Formftsz;
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -42,12 +42,12 @@ QStringList roomTypes()
 
 } // namespace
 
-TFormftsz::TFormftsz(QWidget* parent) : QWidget(parent)
+RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formftsz"));
+    setObjectName(QStringLiteral("TFormftsz"));
     setWindowTitle(QStringLiteral("餐台设置"));
     const QStringList types = roomTypes();
-    m_model = new BoundGridModel(dbhouse().tftsz,
+    m_model = new BoundGridModel(dataModule().tftsz,
                                  {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
                                   {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
                                   {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},
@@ -100,11 +100,11 @@ TFormftsz::TFormftsz(QWidget* parent) : QWidget(parent)
     layout->addWidget(new QLabel(QStringLiteral("提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅"), this));
     layout->addWidget(new QLabel(QStringLiteral("注：餐台号不能为中文！"), this));
 
-    connect(add, &QPushButton::clicked, this, &TFormftsz::AddClick);
-    connect(save, &QPushButton::clicked, this, &TFormftsz::SaveClick);
-    connect(del, &QPushButton::clicked, this, &TFormftsz::DeleteClick);
-    connect(clear, &QPushButton::clicked, this, &TFormftsz::ClearClick);
-    connect(make, &QPushButton::clicked, this, &TFormftsz::BatchClick);
+    connect(add, &QPushButton::clicked, this, &RoomSetupGridWindow::AddClick);
+    connect(save, &QPushButton::clicked, this, &RoomSetupGridWindow::SaveClick);
+    connect(del, &QPushButton::clicked, this, &RoomSetupGridWindow::DeleteClick);
+    connect(clear, &QPushButton::clicked, this, &RoomSetupGridWindow::ClearClick);
+    connect(make, &QPushButton::clicked, this, &RoomSetupGridWindow::BatchClick);
     connect(help, &QPushButton::clicked, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
     });
@@ -120,7 +120,7 @@ TFormftsz::TFormftsz(QWidget* parent) : QWidget(parent)
     FormShow();
 }
 
-void TFormftsz::FormShow()
+void RoomSetupGridWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
@@ -130,7 +130,7 @@ void TFormftsz::FormShow()
     m_model->reload();
 }
 
-void TFormftsz::AddClick()
+void RoomSetupGridWindow::AddClick()
 {
     const int row = m_model->appendRow({{QStringLiteral("fjzt"), QStringLiteral("空闲")},
                                         {QStringLiteral("ftlx"), ComboBox1->currentText()},
@@ -142,12 +142,12 @@ void TFormftsz::AddClick()
         m_grid->goTo(row, QStringLiteral("fjh"));
 }
 
-void TFormftsz::SaveClick()
+void RoomSetupGridWindow::SaveClick()
 {
     Guarded([this] { m_model->post(); });
 }
 
-void TFormftsz::DeleteClick()
+void RoomSetupGridWindow::DeleteClick()
 {
     const QModelIndex cur = m_grid->currentIndex();
     if (m_model->rowCount() == 0 || !cur.isValid())
@@ -156,12 +156,12 @@ void TFormftsz::DeleteClick()
     if (!AskYesNo(QStringLiteral("您确定要删除餐台名称为：") + m_model->value(row, QStringLiteral("fjmc")).toString() + QStringLiteral("吗？")))
         return;
     if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dbhouse().tftsz.remove(m_model->iidAt(row));
+        dataModule().tftsz.remove(m_model->iidAt(row));
     RenumberRows(QStringLiteral("ftb"));
     m_model->reload();
 }
 
-void TFormftsz::ClearClick()
+void RoomSetupGridWindow::ClearClick()
 {
     if (m_model->rowCount() == 0)
         return;
@@ -171,7 +171,7 @@ void TFormftsz::ClearClick()
     m_model->reload();
 }
 
-void TFormftsz::BatchClick()
+void RoomSetupGridWindow::BatchClick()
 {
     const QString fromText = Edit1->text();
     const QString toText = Edit2->text();

@@ -9,10 +9,10 @@ class QLineEdit;
 class BoundGridModel;
 class BoundGridView;
 
-class TFormftsz : public QWidget {
+class RoomSetupGridWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormftsz(QWidget* parent = nullptr);
+    explicit RoomSetupGridWindow(QWidget* parent = nullptr);
     BoundGridView* grid() const { return m_grid; }
     BoundGridModel* rooms() const { return m_model; }
 
@@ -34,4 +34,4 @@ private:
     BoundGridView* m_grid;
 };
 
-extern QPointer<TFormftsz> Formftsz;
+extern QPointer<RoomSetupGridWindow> Formftsz;

@@ -21,7 +21,7 @@
 #include "core/settings.h"
 #include "core/task_windows.h"
 
-QPointer<TFormsygl> Formsygl;
+QPointer<CashierWindow> Formsygl;
 
 namespace {
 
@@ -62,9 +62,9 @@ QString currentValue(QTableView* grid, DisplayModel* model, const QString& colum
 
 } // namespace
 
-TFormsygl::TFormsygl(QWidget* parent) : QWidget(parent)
+CashierWindow::CashierWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formsygl"));
+    setObjectName(QStringLiteral("TFormsygl"));
     setWindowTitle(QStringLiteral("前台收银管理"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -118,7 +118,7 @@ TFormsygl::TFormsygl(QWidget* parent) : QWidget(parent)
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
     connect(spSkinButton5, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
     connect(spSkinButton2, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton2Click(); }); });
-    connect(spSkinButton3, &QPushButton::clicked, this, &TFormsygl::spSkinButton3Click);
+    connect(spSkinButton3, &QPushButton::clicked, this, &CashierWindow::spSkinButton3Click);
     auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
     f7->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f7, &QShortcut::activated, spSkinButton2, &QPushButton::click);
@@ -127,18 +127,18 @@ TFormsygl::TFormsygl(QWidget* parent) : QWidget(parent)
     connect(f5, &QShortcut::activated, spSkinButton3, &QPushButton::click);
 }
 
-TFormsygl::~TFormsygl()
+CashierWindow::~CashierWindow()
 {
     PressTaskButton("TFormftgl", QStringLiteral("BitBtn1"));
 }
 
-void TFormsygl::showEvent(QShowEvent* e)
+void CashierWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     Guarded([this] { FormShow(); });
 }
 
-void TFormsygl::FormShow()
+void CashierWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     RebuildWaitingRooms();
@@ -149,7 +149,7 @@ void TFormsygl::FormShow()
     QTimer::singleShot(600, this, [this] { Edit1->setFocus(); });
 }
 
-void TFormsygl::openWaiting(const QString& fjh)
+void CashierWindow::openWaiting(const QString& fjh)
 {
     if (fjh.isNull()) {
         qdxcx->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"));
@@ -160,14 +160,14 @@ void TFormsygl::openWaiting(const QString& fjh)
     DBGrid1->setColumnHidden(2, true);
 }
 
-void TFormsygl::openChosen()
+void CashierWindow::openChosen()
 {
     qzb->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"));
     qzb->setHeaders({QStringLiteral("房间号"), QStringLiteral("房间名称")});
     DBGrid2->setColumnHidden(2, true);
 }
 
-void TFormsygl::openLines(bool byRoom)
+void CashierWindow::openLines(bool byRoom)
 {
     qqd->setStatement(QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
                       + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")));
@@ -180,12 +180,12 @@ void TFormsygl::openLines(bool byRoom)
     DBGrid3->resizeColumnsToContents();
 }
 
-void TFormsygl::showTotal()
+void CashierWindow::showTotal()
 {
     lhj->setText(QStringLiteral("合计金额：") + WorkLinesTotal().format(2));
 }
 
-void TFormsygl::chooseRoom(const QString& fjh, const QString& fjmc)
+void CashierWindow::chooseRoom(const QString& fjh, const QString& fjmc)
 {
     bool chosen = false;
     try {
@@ -203,14 +203,14 @@ void TFormsygl::chooseRoom(const QString& fjh, const QString& fjmc)
     showTotal();
 }
 
-void TFormsygl::DBGrid1DblClick()
+void CashierWindow::DBGrid1DblClick()
 {
     if (qdxcx->rowCount() == 0)
         return;
     chooseRoom(currentValue(DBGrid1, qdxcx, QStringLiteral("fjh")), currentValue(DBGrid1, qdxcx, QStringLiteral("fjmc")));
 }
 
-void TFormsygl::spSkinButton5Click()
+void CashierWindow::spSkinButton5Click()
 {
     const QString fjh = Edit1->text();
     if (fjh.isEmpty()) {
@@ -226,7 +226,7 @@ void TFormsygl::spSkinButton5Click()
     openWaiting();
 }
 
-void TFormsygl::DBGrid2DblClick()
+void CashierWindow::DBGrid2DblClick()
 {
     if (qzb->rowCount() == 0)
         return;
@@ -242,7 +242,7 @@ void TFormsygl::DBGrid2DblClick()
     showTotal();
 }
 
-void TFormsygl::spSkinButton2Click()
+void CashierWindow::spSkinButton2Click()
 {
     showTotal();
     if (Scalar(QStringLiteral("select count(*) from ftjzmxlsb")).toInt() == 0)
@@ -266,7 +266,7 @@ void TFormsygl::spSkinButton2Click()
     LeadingRoom lead;
     FirstChosenRoom(&lead);
     {
-        TFormqrjz dialog(this);
+        CheckoutDialog dialog(this);
         dialog.Edit4->setText(lead.fjmc);
         dialog.Edit6->setText(lead.fjh);
         dialog.Edit5->setText(WorkLinesTotal().format(2));
@@ -283,7 +283,7 @@ void TFormsygl::spSkinButton2Click()
     openWaiting();
 }
 
-void TFormsygl::spSkinButton3Click()
+void CashierWindow::spSkinButton3Click()
 {
     if (parentWidget())
         parentWidget()->close();

@@ -10,11 +10,11 @@
 
 #include "core/data_module.h"
 
-class TFormsygl : public QWidget {
+class CashierWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormsygl(QWidget* parent = nullptr);
-    ~TFormsygl() override;
+    explicit CashierWindow(QWidget* parent = nullptr);
+    ~CashierWindow() override;
 
     QTableView* DBGrid1;  // 待选包厢
     QTableView* DBGrid2;  // 准备结帐包厢
@@ -47,4 +47,4 @@ private:
     void showTotal();
 };
 
-extern QPointer<TFormsygl> Formsygl;
+extern QPointer<CashierWindow> Formsygl;

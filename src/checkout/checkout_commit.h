@@ -32,7 +32,7 @@ const QStringList& CheckoutMethodCaptions();
 enum class CheckoutPath { Common, SignBill, CashVoucher, StoredCard, PlainCard };
 CheckoutPath PathOfMethod(int method);
 
-// Everything the checkout dialog (TFormqrjz) gathered, as the dialog holds it when "确定" is pressed.
+// Everything the checkout dialog (CheckoutDialog) gathered, as the dialog holds it when "确定" is pressed.
 // The rooms come from zbjzfjb and the lines from ftjzmxlsb; the total is the work lines' sum of xsje.
 struct CheckoutInput {
     int method = -1;            // ComboBox1 index, -1 = none chosen

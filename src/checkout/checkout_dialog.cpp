@@ -52,9 +52,9 @@ QString notAnAmount(const QString& field)
 
 // ---- password prompt ----
 
-TForminputbox::TForminputbox(QWidget* parent) : QDialog(parent)
+DiscountPasswordDialog::DiscountPasswordDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Forminputbox"));
+    setObjectName(QStringLiteral("TForminputbox"));
     setWindowTitle(QStringLiteral("请输入密码"));
     Label1 = makeLabel(this, QStringLiteral("请输入密码"), "Label1");
     Edit1 = makeEdit(this, "Edit1");
@@ -73,24 +73,24 @@ TForminputbox::TForminputbox(QWidget* parent) : QDialog(parent)
     row->addWidget(BitBtn2);
     lay->addLayout(row);
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn1->setFocus(); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TForminputbox::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForminputbox::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &DiscountPasswordDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &DiscountPasswordDialog::BitBtn2Click);
 }
 
-void TForminputbox::showEvent(QShowEvent* e)
+void DiscountPasswordDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormShow();
 }
 
-void TForminputbox::FormShow()
+void DiscountPasswordDialog::FormShow()
 {
     InputBoxText.clear();
     Edit1->clear();
     Edit1->setFocus();
 }
 
-void TForminputbox::BitBtn1Click()
+void DiscountPasswordDialog::BitBtn1Click()
 {
     if (Edit1->text().isEmpty()) {
         InfoBox(QStringLiteral("密码不能为空！"));
@@ -101,7 +101,7 @@ void TForminputbox::BitBtn1Click()
     accept();
 }
 
-void TForminputbox::BitBtn2Click()
+void DiscountPasswordDialog::BitBtn2Click()
 {
     InputBoxText.clear();
     reject();
@@ -109,9 +109,9 @@ void TForminputbox::BitBtn2Click()
 
 // ---- checkout dialog ----
 
-TFormqrjz::TFormqrjz(QWidget* parent) : QDialog(parent)
+CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formqrjz"));
+    setObjectName(QStringLiteral("TFormqrjz"));
     setWindowTitle(QStringLiteral("消费结帐"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -246,23 +246,23 @@ TFormqrjz::TFormqrjz(QWidget* parent) : QDialog(parent)
     Edit8->installEventFilter(this);
     Edit15->installEventFilter(this);
 
-    connect(Timer1, &QTimer::timeout, this, &TFormqrjz::Timer1Timer);
-    connect(ComboBox1, &QComboBox::activated, this, &TFormqrjz::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, &TFormqrjz::ComboBox2Change);
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormqrjz::Edit1Change);
-    connect(Edit11, &QLineEdit::textChanged, this, &TFormqrjz::Edit11Change);
-    connect(Edit15, &QLineEdit::textChanged, this, &TFormqrjz::Edit15Change);
+    connect(Timer1, &QTimer::timeout, this, &CheckoutDialog::Timer1Timer);
+    connect(ComboBox1, &QComboBox::activated, this, &CheckoutDialog::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, this, &CheckoutDialog::ComboBox2Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &CheckoutDialog::Edit1Change);
+    connect(Edit11, &QLineEdit::textChanged, this, &CheckoutDialog::Edit11Change);
+    connect(Edit15, &QLineEdit::textChanged, this, &CheckoutDialog::Edit15Change);
     connect(Edit8, &QLineEdit::returnPressed, this, [this] {
         if (!Edit8->text().isEmpty())
             Edit9->setFocus();
     });
-    connect(cb1, &QCheckBox::clicked, this, &TFormqrjz::cb1Click);
-    connect(cb2, &QCheckBox::clicked, this, &TFormqrjz::cb2Click);
-    connect(spSkinButton5, &QPushButton::clicked, this, &TFormqrjz::spSkinButton5Click);
-    connect(spSkinButton1, &QPushButton::clicked, this, &TFormqrjz::spSkinButton1Click);
+    connect(cb1, &QCheckBox::clicked, this, &CheckoutDialog::cb1Click);
+    connect(cb2, &QCheckBox::clicked, this, &CheckoutDialog::cb2Click);
+    connect(spSkinButton5, &QPushButton::clicked, this, &CheckoutDialog::spSkinButton5Click);
+    connect(spSkinButton1, &QPushButton::clicked, this, &CheckoutDialog::spSkinButton1Click);
 }
 
-bool TFormqrjz::eventFilter(QObject* watched, QEvent* event)
+bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (watched == Edit1)
@@ -284,13 +284,13 @@ bool TFormqrjz::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormqrjz::showEvent(QShowEvent* e)
+void CheckoutDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormShow();
 }
 
-void TFormqrjz::FormShow()
+void CheckoutDialog::FormShow()
 {
     Edit7->setText(QStringLiteral("0"));
     Edit7->show();
@@ -298,7 +298,7 @@ void TFormqrjz::FormShow()
     Timer1->start();
 }
 
-void TFormqrjz::Timer1Timer()
+void CheckoutDialog::Timer1Timer()
 {
     Timer1->stop();
     ComboBox1->setCurrentIndex(-1);
@@ -308,7 +308,7 @@ void TFormqrjz::Timer1Timer()
         Edit1->setText(Edit16->text());
 }
 
-void TFormqrjz::showMethodFields(int m)
+void CheckoutDialog::showMethodFields(int m)
 {
     const bool card = m == MethodStoredCard || m == MethodPlainCard;
     const bool sign = m == MethodSignBill;
@@ -328,7 +328,7 @@ void TFormqrjz::showMethodFields(int m)
     edit14->setVisible(m == MethodPlainCard);
 }
 
-void TFormqrjz::ComboBox1Change()
+void CheckoutDialog::ComboBox1Change()
 {
     const int m = method();
     if (m < 0)
@@ -359,7 +359,7 @@ void TFormqrjz::ComboBox1Change()
         Edit12->clear();
 }
 
-Money TFormqrjz::manualTotal() const
+Money CheckoutDialog::manualTotal() const
 {
     QString t = LTS->text();
     if (t.isEmpty())
@@ -368,7 +368,7 @@ Money TFormqrjz::manualTotal() const
     return Money::parse(rest).value_or(Money());
 }
 
-void TFormqrjz::Edit1Change()
+void CheckoutDialog::Edit1Change()
 {
     if (Edit1->text().isEmpty()) {
         Edit2->clear();
@@ -391,7 +391,7 @@ void TFormqrjz::Edit1Change()
     Edit2->setText((*got - due + *discount).format(2));
 }
 
-void TFormqrjz::Edit1Exit()
+void CheckoutDialog::Edit1Exit()
 {
     if (Edit7->text().isEmpty())
         Edit7->setText(QStringLiteral("0"));
@@ -401,19 +401,19 @@ void TFormqrjz::Edit1Exit()
         InfoBox(notAnAmount(QStringLiteral("收到")));
 }
 
-void TFormqrjz::Edit7Exit()
+void CheckoutDialog::Edit7Exit()
 {
     if (!amountOf(Edit7))
         InfoBox(notAnAmount(Label6->text()));
 }
 
-void TFormqrjz::cb1Click()
+void CheckoutDialog::cb1Click()
 {
     Edit3->setVisible(cb1->isChecked());
     Label4->setVisible(cb1->isChecked());
 }
 
-void TFormqrjz::cb2Click()
+void CheckoutDialog::cb2Click()
 {
     if (!cb2->isChecked()) {
         LTS->clear();
@@ -424,7 +424,7 @@ void TFormqrjz::cb2Click()
     }
     InputBoxText.clear();
     {
-        TForminputbox box(this);
+        DiscountPasswordDialog box(this);
         RunModal(&box);
     }
     const QString typed = InputBoxText;
@@ -453,7 +453,7 @@ void TFormqrjz::cb2Click()
         Edit15->setText(QStringLiteral("10"));
 }
 
-void TFormqrjz::Edit15Change()
+void CheckoutDialog::Edit15Change()
 {
     if (!cb2->isChecked())
         return;
@@ -474,7 +474,7 @@ void TFormqrjz::Edit15Change()
     LTS->setText(kLtsPrefix + WorkLinesDiscountedTotal().format(2));
 }
 
-void TFormqrjz::Edit8Exit()
+void CheckoutDialog::Edit8Exit()
 {
     const int m = method();
     if (m != MethodStoredCard && m != MethodPlainCard)
@@ -520,7 +520,7 @@ void TFormqrjz::Edit8Exit()
     Edit11Change();
 }
 
-void TFormqrjz::Edit11Change()
+void CheckoutDialog::Edit11Change()
 {
     if (method() != MethodPlainCard || Edit11->text().isEmpty() || Edit12->text().isEmpty())
         return;
@@ -530,7 +530,7 @@ void TFormqrjz::Edit11Change()
         edit14->setText((*got - *due).format(2));
 }
 
-void TFormqrjz::ComboBox2Change()
+void CheckoutDialog::ComboBox2Change()
 {
     ResetWorkLineRates();
     SignBillCompany company;
@@ -549,7 +549,7 @@ void TFormqrjz::ComboBox2Change()
     Edit13->setText(WorkLinesDiscountedTotal().format(2));
 }
 
-bool TFormqrjz::gatherInput(CheckoutInput* in, QString* problem)
+bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
 {
     problem->clear();
     const int m = method();
@@ -637,7 +637,7 @@ bool TFormqrjz::gatherInput(CheckoutInput* in, QString* problem)
     return true;
 }
 
-void TFormqrjz::spSkinButton5Click()
+void CheckoutDialog::spSkinButton5Click()
 {
     CheckoutInput input;
     QString problem;
@@ -653,7 +653,7 @@ void TFormqrjz::spSkinButton5Click()
     accept();
 }
 
-bool TFormqrjz::settle(const CheckoutInput& input)
+bool CheckoutDialog::settle(const CheckoutInput& input)
 {
     const CheckoutResult r = CommitCheckout(input);
     if (!r.ok) {
@@ -681,12 +681,12 @@ bool TFormqrjz::settle(const CheckoutInput& input)
     return true;
 }
 
-void TFormqrjz::spSkinButton1Click()
+void CheckoutDialog::spSkinButton1Click()
 {
     reject();
 }
 
-void TFormqrjz::reject()
+void CheckoutDialog::reject()
 {
     Timer1->stop();
     if (!m_settled)
@@ -694,13 +694,13 @@ void TFormqrjz::reject()
     QDialog::reject();
 }
 
-void TFormqrjz::closeEvent(QCloseEvent* e)
+void CheckoutDialog::closeEvent(QCloseEvent* e)
 {
     Timer1->stop();
     QDialog::closeEvent(e);
 }
 
-void TFormqrjz::keyPressEvent(QKeyEvent* e)
+void CheckoutDialog::keyPressEvent(QKeyEvent* e)
 {
     // It closes only through "返回" or a settled "确定".
     if (e->key() == Qt::Key_Escape) {

@@ -14,10 +14,10 @@
 #include "core/money.h"
 
 // "请输入密码": the manual-discount password prompt; the typed text comes back in InputBoxText.
-class TForminputbox : public QDialog {
+class DiscountPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForminputbox(QWidget* parent = nullptr);
+    explicit DiscountPasswordDialog(QWidget* parent = nullptr);
     QLabel* Label1;
     QLineEdit* Edit1;
     QPushButton* BitBtn1;  // 确定
@@ -32,10 +32,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-class TFormqrjz : public QDialog {
+class CheckoutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormqrjz(QWidget* parent = nullptr);
+    explicit CheckoutDialog(QWidget* parent = nullptr);
 
     QComboBox* ComboBox1;
     QLabel* Label5;  // "金额合计"

@@ -38,9 +38,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-TFormqrqkbj::TFormqrqkbj(QWidget* parent) : QDialog(parent)
+DebtPaymentDialog::DebtPaymentDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formqrqkbj"));
+    setObjectName(QStringLiteral("TFormqrqkbj"));
     setWindowTitle(QStringLiteral("欠款补交"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -144,30 +144,30 @@ TFormqrqkbj::TFormqrqkbj(QWidget* parent) : QDialog(parent)
     NumericKeyFilter::install(Edit7);
     Edit1->installEventFilter(this);
     Edit8->installEventFilter(this);
-    connect(ComboBox1, &QComboBox::activated, this, &TFormqrqkbj::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::activated, this, &DebtPaymentDialog::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, [this] { Guarded([this] { ComboBox2Change(); }); });
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormqrqkbj::Edit1Change);
-    connect(Edit7, &QLineEdit::textChanged, this, &TFormqrqkbj::Edit1Change);
-    connect(Edit11, &QLineEdit::textChanged, this, &TFormqrqkbj::Edit11Change);
-    connect(cb1, &QCheckBox::clicked, this, &TFormqrqkbj::cb1Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &DebtPaymentDialog::Edit1Change);
+    connect(Edit7, &QLineEdit::textChanged, this, &DebtPaymentDialog::Edit1Change);
+    connect(Edit11, &QLineEdit::textChanged, this, &DebtPaymentDialog::Edit11Change);
+    connect(cb1, &QCheckBox::clicked, this, &DebtPaymentDialog::cb1Click);
     connect(spSkinButton5, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
-    connect(spSkinButton1, &QPushButton::clicked, this, &TFormqrqkbj::spSkinButton1Click);
+    connect(spSkinButton1, &QPushButton::clicked, this, &DebtPaymentDialog::spSkinButton1Click);
 }
 
-void TFormqrqkbj::showEvent(QShowEvent* e)
+void DebtPaymentDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormShow();
 }
 
-void TFormqrqkbj::FormShow()
+void DebtPaymentDialog::FormShow()
 {
     Edit7->setText(QStringLiteral("0"));
     Edit7->show();
     Label6->show();
 }
 
-void TFormqrqkbj::showReceived(bool on)
+void DebtPaymentDialog::showReceived(bool on)
 {
     Label2->setVisible(on);
     Edit1->setVisible(on);
@@ -175,7 +175,7 @@ void TFormqrqkbj::showReceived(bool on)
     Edit2->setVisible(on);
 }
 
-void TFormqrqkbj::ComboBox1Change()
+void DebtPaymentDialog::ComboBox1Change()
 {
     const int i = ComboBox1->currentIndex();
     if (i < 0 || i == 8)
@@ -216,18 +216,18 @@ void TFormqrqkbj::ComboBox1Change()
     }
 }
 
-void TFormqrqkbj::Edit1Change()
+void DebtPaymentDialog::Edit1Change()
 {
     ShowChangeDue(Edit1, Edit5, Edit7, Edit2);
 }
 
-void TFormqrqkbj::cb1Click()
+void DebtPaymentDialog::cb1Click()
 {
     Edit3->setVisible(cb1->isChecked());
     Label4->setVisible(cb1->isChecked());
 }
 
-bool TFormqrqkbj::eventFilter(QObject* o, QEvent* e)
+bool DebtPaymentDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Edit1 && e->type() == QEvent::FocusOut)
         Edit1Change();
@@ -243,7 +243,7 @@ bool TFormqrqkbj::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void TFormqrqkbj::Edit8Exit()
+void DebtPaymentDialog::Edit8Exit()
 {
     if (Edit8->text().isEmpty())
         return;
@@ -271,7 +271,7 @@ void TFormqrqkbj::Edit8Exit()
     Edit12->setText(BillAmountAtRate(m_reallsh, rate).format(2));
 }
 
-void TFormqrqkbj::Edit11Change()
+void DebtPaymentDialog::Edit11Change()
 {
     if (ComboBox1->currentIndex() != 12 || Edit11->text().isEmpty() || Edit12->text().isEmpty())
         return;
@@ -281,7 +281,7 @@ void TFormqrqkbj::Edit11Change()
         edit14->setText((*received - *due).format(2));
 }
 
-void TFormqrqkbj::ComboBox2Change()
+void DebtPaymentDialog::ComboBox2Change()
 {
     if (ComboBox2->currentIndex() < 0) {
         InfoBox(QStringLiteral("请先选择签单单位"));
@@ -293,7 +293,7 @@ void TFormqrqkbj::ComboBox2Change()
     Edit13->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(m_reallsh, c.zkd).format(2) : QString());
 }
 
-void TFormqrqkbj::spSkinButton5Click()
+void DebtPaymentDialog::spSkinButton5Click()
 {
     Edit1Change();
     DebtPayment p;
@@ -325,7 +325,7 @@ void TFormqrqkbj::spSkinButton5Click()
     accept();
 }
 
-void TFormqrqkbj::spSkinButton1Click()
+void DebtPaymentDialog::spSkinButton1Click()
 {
     reject();
 }
@@ -337,7 +337,7 @@ int OpenDebtSettlement(const QString& reallsh)
         InfoBox(QStringLiteral("没有欠款单！"));
         return QDialog::Rejected;
     }
-    auto* dlg = new TFormqrqkbj();
+    auto* dlg = new DebtPaymentDialog();
     dlg->setBill(reallsh);
     dlg->Edit4->setText(RoomNameOf(header->fjh));
     dlg->Edit5->setText(header->zkhje.format(2));

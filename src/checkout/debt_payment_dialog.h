@@ -10,10 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFormqrqkbj : public QDialog {
+class DebtPaymentDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormqrqkbj(QWidget* parent = nullptr);
+    explicit DebtPaymentDialog(QWidget* parent = nullptr);
     // The debt bill being paid (the debt list's chosen header).
     void setBill(const QString& reallsh) { m_reallsh = reallsh; }
     QString bill() const { return m_reallsh; }

@@ -104,35 +104,35 @@ bool IsCardPath(CheckoutPath p)
 
 } // namespace
 
-TFormjzdy::TFormjzdy() : m_report(QStringLiteral("结算单"))
+CheckoutReceipt::CheckoutReceipt() : m_report(QStringLiteral("结算单"))
 {
     BuildReceipt(m_report, false);
 }
 
-QString TFormjzdy::WrapItemName(const QString& text, int width)
+QString CheckoutReceipt::WrapItemName(const QString& text, int width)
 {
     return ::WrapItemName(width, text);
 }
 
-TFormfyjzdy::TFormfyjzdy() : m_report(QStringLiteral("结算单"))
+CardCheckoutReceipt::CardCheckoutReceipt() : m_report(QStringLiteral("结算单"))
 {
     BuildReceipt(m_report, true);
 }
 
-QString TFormfyjzdy::WrapItemName(const QString& text, int width)
+QString CardCheckoutReceipt::WrapItemName(const QString& text, int width)
 {
     return ::WrapItemName(width, text);
 }
 
-TFormjzdy& Formjzdy()
+CheckoutReceipt& Formjzdy()
 {
-    static TFormjzdy form;
+    static CheckoutReceipt form;
     return form;
 }
 
-TFormfyjzdy& Formfyjzdy()
+CardCheckoutReceipt& Formfyjzdy()
 {
-    static TFormfyjzdy form;
+    static CardCheckoutReceipt form;
     return form;
 }
 

@@ -8,9 +8,9 @@
 
 // The ordinary receipt. Fields by name (report.setText): qgsmc, qrfjh, qzdlsh, qfwy, qrsj, qrzt, qrs, qjzr,
 // qsgdh, QRLabel23, qsdje, QRLabel22, qyfje, QRLabel24, qzl, qrbz. Rows: the bill's lines ordered by dl, iid.
-class TFormjzdy {
+class CheckoutReceipt {
 public:
-    TFormjzdy();
+    CheckoutReceipt();
     BandedReport& report() { return m_report; }
     // The item-name wrap of the detail cell.
     static QString WrapItemName(const QString& text, int width);
@@ -21,9 +21,9 @@ private:
 
 // The member-card receipt: adds qfykh (card line), QRLabel25 + qyye (balance before), qyy + qxye (after),
 // the column headings at every category and "消费总金额：" in the summary; amounts as "0.00".
-class TFormfyjzdy {
+class CardCheckoutReceipt {
 public:
-    TFormfyjzdy();
+    CardCheckoutReceipt();
     BandedReport& report() { return m_report; }
     static QString WrapItemName(const QString& text, int width);
 
@@ -32,8 +32,8 @@ private:
 };
 
 // The two forms, created on first use and kept for the run (their fields keep the last print's texts).
-TFormjzdy& Formjzdy();
-TFormfyjzdy& Formfyjzdy();
+CheckoutReceipt& Formjzdy();
+CardCheckoutReceipt& Formfyjzdy();
 
 // Settled lines (column → stored value) as report rows, money columns as Money.
 ReportRows ReceiptRows(const QList<QVariantMap>& lines);

@@ -24,7 +24,7 @@
 #include "core/routines.h"
 #include "core/settings.h"
 
-QPointer<TFormqdbj> Formqdbj;
+QPointer<SignBillsWindow> Formqdbj;
 
 namespace {
 
@@ -79,9 +79,9 @@ void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, Q
 
 // ---------------------------------------------------------------- list window
 
-TFormqdbj::TFormqdbj(QWidget* parent) : QWidget(parent)
+SignBillsWindow::SignBillsWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formqdbj"));
+    setObjectName(QStringLiteral("TFormqdbj"));
     setWindowTitle(QStringLiteral("签单补交"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* top = new QHBoxLayout();
@@ -111,22 +111,22 @@ TFormqdbj::TFormqdbj(QWidget* parent) : QWidget(parent)
 
     connect(ComboBox1, &QComboBox::activated, this, [this] { Guarded([this] { ComboBox1Change(); }); });
     connect(pay, &QPushButton::clicked, this, [this] { Guarded([this] { btnPayClick(); }); });
-    connect(back, &QPushButton::clicked, this, &TFormqdbj::btnReturnClick);
+    connect(back, &QPushButton::clicked, this, &SignBillsWindow::btnReturnClick);
     FormShow();
 }
 
-void TFormqdbj::FormShow()
+void SignBillsWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     fillCompanies();
 }
 
-void TFormqdbj::fillCompanies()
+void SignBillsWindow::fillCompanies()
 {
     FillCompanyList(ComboBox1);
 }
 
-void TFormqdbj::ComboBox1Change()
+void SignBillsWindow::ComboBox1Change()
 {
     if (ComboBox1->currentIndex() < 0) {
         closeList();
@@ -148,12 +148,12 @@ void TFormqdbj::ComboBox1Change()
         grid->selectRow(0);
 }
 
-void TFormqdbj::closeList()
+void SignBillsWindow::closeList()
 {
     m_model->clear();
 }
 
-void TFormqdbj::btnPayClick()
+void SignBillsWindow::btnPayClick()
 {
     if (ComboBox1->currentIndex() < 0) {
         InfoBox(QStringLiteral("请选择挂帐单位！"));
@@ -175,7 +175,7 @@ void TFormqdbj::btnPayClick()
         return;
     }
     const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
-    auto* dlg = new Tformqrjzbj(this);
+    auto* dlg = new SignBillPaymentDialog(this);
     dlg->setBill(reallsh);
     dlg->Edit4->setText(RoomNameOf(fjh));
     dlg->Edit5->setText(Money::fromVariant(m_model->rawValue(row, QStringLiteral("zkhje"))).format(2));
@@ -191,7 +191,7 @@ void TFormqdbj::btnPayClick()
     }
 }
 
-void TFormqdbj::btnReturnClick()
+void SignBillsWindow::btnReturnClick()
 {
     closeList();
     if (parentWidget())
@@ -202,9 +202,9 @@ void TFormqdbj::btnReturnClick()
 
 // ---------------------------------------------------------------- settlement dialog
 
-Tformqrjzbj::Tformqrjzbj(QWidget* parent) : QDialog(parent)
+SignBillPaymentDialog::SignBillPaymentDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("formqrjzbj"));
+    setObjectName(QStringLiteral("Tformqrjzbj"));
     setWindowTitle(QStringLiteral("签单补交"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -259,22 +259,22 @@ Tformqrjzbj::Tformqrjzbj(QWidget* parent) : QDialog(parent)
     NumericKeyFilter::install(Edit1);
     NumericKeyFilter::install(Edit7);
     Edit1->installEventFilter(this);
-    connect(Timer1, &QTimer::timeout, this, &Tformqrjzbj::Timer1Timer);
-    connect(ComboBox1, &QComboBox::activated, this, &Tformqrjzbj::ComboBox1Change);
-    connect(Edit1, &QLineEdit::textChanged, this, &Tformqrjzbj::Edit1Change);
-    connect(Edit7, &QLineEdit::textChanged, this, &Tformqrjzbj::Edit1Change);
-    connect(cb1, &QCheckBox::clicked, this, &Tformqrjzbj::cb1Click);
+    connect(Timer1, &QTimer::timeout, this, &SignBillPaymentDialog::Timer1Timer);
+    connect(ComboBox1, &QComboBox::activated, this, &SignBillPaymentDialog::ComboBox1Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &SignBillPaymentDialog::Edit1Change);
+    connect(Edit7, &QLineEdit::textChanged, this, &SignBillPaymentDialog::Edit1Change);
+    connect(cb1, &QCheckBox::clicked, this, &SignBillPaymentDialog::cb1Click);
     connect(spSkinButton5, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
-    connect(spSkinButton1, &QPushButton::clicked, this, &Tformqrjzbj::spSkinButton1Click);
+    connect(spSkinButton1, &QPushButton::clicked, this, &SignBillPaymentDialog::spSkinButton1Click);
 }
 
-void Tformqrjzbj::showEvent(QShowEvent* e)
+void SignBillPaymentDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormShow();
 }
 
-void Tformqrjzbj::FormShow()
+void SignBillPaymentDialog::FormShow()
 {
     Edit7->setText(QStringLiteral("0"));
     Edit7->show();
@@ -282,7 +282,7 @@ void Tformqrjzbj::FormShow()
     Timer1->start();
 }
 
-void Tformqrjzbj::Timer1Timer()
+void SignBillPaymentDialog::Timer1Timer()
 {
     Timer1->stop();
     ComboBox1->setCurrentIndex(-1);
@@ -290,7 +290,7 @@ void Tformqrjzbj::Timer1Timer()
     ComboBox1Change();
 }
 
-void Tformqrjzbj::ComboBox1Change()
+void SignBillPaymentDialog::ComboBox1Change()
 {
     const int i = ComboBox1->currentIndex();
     if (i == 7 || i == 11)
@@ -303,25 +303,25 @@ void Tformqrjzbj::ComboBox1Change()
     Label6->setText(i == 10 ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
 }
 
-void Tformqrjzbj::Edit1Change()
+void SignBillPaymentDialog::Edit1Change()
 {
     ShowChangeDue(Edit1, Edit5, Edit7, Edit2);
 }
 
-void Tformqrjzbj::cb1Click()
+void SignBillPaymentDialog::cb1Click()
 {
     Edit3->setVisible(cb1->isChecked());
     Label4->setVisible(cb1->isChecked());
 }
 
-bool Tformqrjzbj::eventFilter(QObject* o, QEvent* e)
+bool SignBillPaymentDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Edit1 && e->type() == QEvent::FocusOut)
         Edit1Change();
     return QDialog::eventFilter(o, e);
 }
 
-void Tformqrjzbj::spSkinButton5Click()
+void SignBillPaymentDialog::spSkinButton5Click()
 {
     Edit1Change();
     SignBillPayment p;
@@ -361,7 +361,7 @@ void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
     r.preview();
 }
 
-void Tformqrjzbj::spSkinButton1Click()
+void SignBillPaymentDialog::spSkinButton1Click()
 {
     reject();
 }

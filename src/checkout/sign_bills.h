@@ -18,10 +18,10 @@ class QTimer;
 class DisplayModel;
 
 // Task window: a company's open sign bills.
-class TFormqdbj : public QWidget {
+class SignBillsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormqdbj(QWidget* parent = nullptr);
+    explicit SignBillsWindow(QWidget* parent = nullptr);
     QComboBox* ComboBox1 = nullptr;
     QTableView* grid = nullptr;
     DisplayModel* model() const { return m_model; }
@@ -38,13 +38,13 @@ private:
     DisplayModel* m_model = nullptr;
 };
 
-extern QPointer<TFormqdbj> Formqdbj;
+extern QPointer<SignBillsWindow> Formqdbj;
 
 // Modal dialog: pays one sign bill with another method.
-class Tformqrjzbj : public QDialog {
+class SignBillPaymentDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tformqrjzbj(QWidget* parent = nullptr);
+    explicit SignBillPaymentDialog(QWidget* parent = nullptr);
     // The bill being paid: the list row's bill number.
     void setBill(const QString& reallsh) { m_reallsh = reallsh; }
 

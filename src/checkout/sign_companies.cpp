@@ -18,7 +18,7 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 
-QPointer<TFormqddw> Formqddw;
+QPointer<SignCompaniesWindow> Formqddw;
 
 namespace {
 
@@ -37,9 +37,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         auto* e = new QLineEdit(parent);
-        if (index.column() == TFormqddw::ColRate)
+        if (index.column() == SignCompaniesWindow::ColRate)
             NumericKeyFilter::install(e);
-        else if (int size = dbhouse().ColumnSize(QStringLiteral("qddwb"), kColumns.at(index.column())); size > 0)
+        else if (int size = dataModule().ColumnSize(QStringLiteral("qddwb"), kColumns.at(index.column())); size > 0)
             e->setMaxLength(size);
         Q_UNUSED(option);
         return e;
@@ -80,12 +80,12 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     Transaction t;
     qint64 id = iid;
     if (iid == 0) {
-        id = dbhouse().tqddw.insert(row);
+        id = dataModule().tqddw.insert(row);
     } else {
         QVariantMap v;
         for (const QString& c : kColumns)
             v.insert(c, row.value(c));
-        dbhouse().tqddw.update(iid, v);
+        dataModule().tqddw.update(iid, v);
     }
     t.commit();
     return id;
@@ -103,13 +103,13 @@ bool DeleteSignBillCompany(qint64 iid)
         InfoBox(QStringLiteral("此签单单位还有未结的签单，不能删除！"));
         return false;
     }
-    dbhouse().tqddw.remove(iid);
+    dataModule().tqddw.remove(iid);
     return true;
 }
 
-TFormqddw::TFormqddw(QWidget* parent) : QWidget(parent)
+SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formqddw"));
+    setObjectName(QStringLiteral("TFormqddw"));
     setWindowTitle(QStringLiteral("签单单位设置"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -164,35 +164,35 @@ TFormqddw::TFormqddw(QWidget* parent) : QWidget(parent)
     connect(spSkinButton2, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton2Click(); }); });
     connect(spSkinButton3, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton3Click(); }); });
     connect(spSkinButton4, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton4Click(); }); });
-    connect(spSkinButton5, &QPushButton::clicked, this, &TFormqddw::spSkinButton5Click);
+    connect(spSkinButton5, &QPushButton::clicked, this, &SignCompaniesWindow::spSkinButton5Click);
 }
 
-void TFormqddw::showEvent(QShowEvent* e)
+void SignCompaniesWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     Guarded([this] { FormShow(); });
 }
 
-void TFormqddw::FormShow()
+void SignCompaniesWindow::FormShow()
 {
     move(ChildFormLeft, ChildFormTop);
     reload();
 }
 
-qint64 TFormqddw::iidOf(int row) const
+qint64 SignCompaniesWindow::iidOf(int row) const
 {
     if (row < 0 || row >= tqddw->rowCount())
         return 0;
     return tqddw->item(row, ColNumber)->data(Qt::UserRole).toLongLong();
 }
 
-int TFormqddw::currentRow() const
+int SignCompaniesWindow::currentRow() const
 {
     const QModelIndex cur = DBGrid1->currentIndex();
     return cur.isValid() ? cur.row() : -1;
 }
 
-void TFormqddw::reload(qint64 currentIid)
+void SignCompaniesWindow::reload(qint64 currentIid)
 {
     m_loading = true;
     tqddw->removeRows(0, tqddw->rowCount());
@@ -222,7 +222,7 @@ void TFormqddw::reload(qint64 currentIid)
     }
 }
 
-bool TFormqddw::post(int row)
+bool SignCompaniesWindow::post(int row)
 {
     m_dirtyRow = -1;
     QVariantMap values;
@@ -240,7 +240,7 @@ bool TFormqddw::post(int row)
     return true;
 }
 
-void TFormqddw::spSkinButton1Click()
+void SignCompaniesWindow::spSkinButton1Click()
 {
     const int cur = currentRow();
     if (cur >= 0 && cur == m_dirtyRow && !post(cur))
@@ -264,7 +264,7 @@ void TFormqddw::spSkinButton1Click()
     DBGrid1->setFocus();
 }
 
-void TFormqddw::spSkinButton3Click()
+void SignCompaniesWindow::spSkinButton3Click()
 {
     const int cur = currentRow();
     if (cur < 0 || cur != m_dirtyRow)
@@ -273,7 +273,7 @@ void TFormqddw::spSkinButton3Click()
         reload(iidOf(cur) ? iidOf(cur) : Scalar(QStringLiteral("select max(iid) from qddwb")).toLongLong());
 }
 
-void TFormqddw::spSkinButton2Click()
+void SignCompaniesWindow::spSkinButton2Click()
 {
     const int cur = currentRow();
     if (tqddw->rowCount() == 0 || cur < 0)
@@ -287,7 +287,7 @@ void TFormqddw::spSkinButton2Click()
     reload();
 }
 
-void TFormqddw::spSkinButton4Click()
+void SignCompaniesWindow::spSkinButton4Click()
 {
     QInputDialog box(this);
     box.setWindowTitle(QStringLiteral("提示"));
@@ -307,7 +307,7 @@ void TFormqddw::spSkinButton4Click()
     InfoBox(QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
 }
 
-void TFormqddw::spSkinButton5Click()
+void SignCompaniesWindow::spSkinButton5Click()
 {
     if (parentWidget())
         parentWidget()->close();
@@ -315,7 +315,7 @@ void TFormqddw::spSkinButton5Click()
         close();
 }
 
-bool TFormqddw::eventFilter(QObject* watched, QEvent* event)
+bool SignCompaniesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);

@@ -14,10 +14,10 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values);
 // Deletes a company unless it still has unpaid sign bills (then shows why and returns false).
 bool DeleteSignBillCompany(qint64 iid);
 
-class TFormqddw : public QWidget {
+class SignCompaniesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormqddw(QWidget* parent = nullptr);
+    explicit SignCompaniesWindow(QWidget* parent = nullptr);
 
     QPushButton* spSkinButton1;  // 新增
     QPushButton* spSkinButton2;  // 删除
@@ -51,4 +51,4 @@ private:
     bool m_loading = false;
 };
 
-extern QPointer<TFormqddw> Formqddw;
+extern QPointer<SignCompaniesWindow> Formqddw;

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <vector>
 
-Tdbhouse& dbhouse()
+DataModule& dataModule()
 {
-    static Tdbhouse instance;
+    static DataModule instance;
     return instance;
 }
 
@@ -35,7 +35,7 @@ void AddFirstStartSeeder(std::function<void()> seeder)
     seeders().push_back(std::move(seeder));
 }
 
-Tdbhouse::Tdbhouse()
+DataModule::DataModule()
 {
     tftsz.setRule(tftszBeforePost);
     txhlsb.setRule(txhlsbBeforePost);
@@ -74,41 +74,41 @@ void execScript(sqlite3* h, const QByteArray& script)
 
 } // namespace
 
-void Tdbhouse::registerFunctions()
+void DataModule::registerFunctions()
 {
-    sqlite3* h = adoacccon.handle();
+    sqlite3* h = connection.handle();
     if (!h)
         throw DbError(QStringLiteral("no database handle"));
     sqlite3_create_collation(h, "gbk", SQLITE_UTF8, nullptr, gbkCollate);
 }
 
-void Tdbhouse::OpenDatabase(const QString& path)
+void DataModule::OpenDatabase(const QString& path)
 {
     m_declTypes.clear();
     m_moneyLoaded = false;
     const bool existed = QFileInfo::exists(path);
     if (!existed)
         QDir().mkpath(QFileInfo(path).absolutePath());
-    adoacccon.open(path);
+    connection.open(path);
     try {
         if (existed) {
             // Reading the header first: a foreign file must not be touched.
-            const int appId = scalarInt(adoacccon, QStringLiteral("PRAGMA application_id"));
+            const int appId = scalarInt(connection, QStringLiteral("PRAGMA application_id"));
             if (appId != kApplicationId)
                 throw DbError(QStringLiteral("not a database of this program: %1").arg(path));
         }
         registerFunctions();
-        adoacccon.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-        adoacccon.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        connection.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        connection.execute(QStringLiteral("PRAGMA synchronous=FULL"));
         applySchema();
         if (!existed) {
-            Transaction t(adoacccon);
+            Transaction t(connection);
             for (const auto& seed : seeders())
                 seed();
             t.commit();
         }
     } catch (...) {
-        adoacccon.close();
+        connection.close();
         if (!existed) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral("-wal"));
@@ -118,9 +118,9 @@ void Tdbhouse::OpenDatabase(const QString& path)
     }
 }
 
-void Tdbhouse::CloseDatabase()
+void DataModule::CloseDatabase()
 {
-    adoacccon.close();
+    connection.close();
 }
 
 static void initSchemaResources()
@@ -129,7 +129,7 @@ static void initSchemaResources()
     Q_INIT_RESOURCE(schema);
 }
 
-void Tdbhouse::applySchema()
+void DataModule::applySchema()
 {
     initSchemaResources();
     QDir dir(QStringLiteral(":/schema"));
@@ -137,9 +137,9 @@ void Tdbhouse::applySchema()
     if (files.isEmpty())
         throw DbError(QStringLiteral("the program has no schema files"));
     std::sort(files.begin(), files.end());
-    const int current = scalarInt(adoacccon, QStringLiteral("PRAGMA user_version"));
+    const int current = scalarInt(connection, QStringLiteral("PRAGMA user_version"));
     static const QRegularExpression num(QStringLiteral("^(\\d+)"));
-    sqlite3* h = adoacccon.handle();
+    sqlite3* h = connection.handle();
     for (const QString& f : files) {
         const auto m = num.match(f);
         if (!m.hasMatch())
@@ -150,23 +150,23 @@ void Tdbhouse::applySchema()
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("cannot read schema file %1").arg(f));
-        Transaction t(adoacccon);
+        Transaction t(connection);
         try {
             execScript(h, file.readAll());
         } catch (const DbError& e) {
             throw DbError(QStringLiteral("%1: %2").arg(f, e.text()));
         }
-        adoacccon.execute(QStringLiteral("PRAGMA user_version = %1").arg(n));
-        adoacccon.execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(n));
+        connection.execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
         t.commit();
     }
 }
 
-int Tdbhouse::ColumnSize(const QString& table, const QString& column)
+int DataModule::ColumnSize(const QString& table, const QString& column)
 {
     auto& cols = m_declTypes[table.toLower()];
     if (cols.isEmpty()) {
-        Query q(adoacccon, QStringLiteral("select name, type from pragma_table_info(:t)"));
+        Query q(connection, QStringLiteral("select name, type from pragma_table_info(:t)"));
         q.bind(QStringLiteral("t"), table);
         q.exec();
         while (q.next())
@@ -177,11 +177,11 @@ int Tdbhouse::ColumnSize(const QString& table, const QString& column)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-const QSet<QString>& Tdbhouse::MoneyColumns()
+const QSet<QString>& DataModule::MoneyColumns()
 {
-    if (!m_moneyLoaded && adoacccon.isOpen()) {
+    if (!m_moneyLoaded && connection.isOpen()) {
         m_moneyColumns.clear();
-        Query q(adoacccon, QStringLiteral(
+        Query q(connection, QStringLiteral(
             "select distinct lower(p.name) as n from sqlite_master m, pragma_table_info(m.name) p "
             "where m.type = 'table' and upper(p.type) = 'CURRENCY'"));
         q.exec();
@@ -390,7 +390,7 @@ QVariant DisplayModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || v.isNull())
         return v;
     const QString name = record().fieldName(index.column()).toLower();
-    if (m_extraMoney.contains(name) || dbhouse().MoneyColumns().contains(name))
+    if (m_extraMoney.contains(name) || dataModule().MoneyColumns().contains(name))
         return Money::fromVariant(v).format(2);
     if (v.typeId() == QMetaType::Double) {
         // Quantities and rates: shortest text, never 1.23457e+06.

@@ -52,10 +52,10 @@ private:
     Rule m_rule;
 };
 
-class Tdbhouse {
+class DataModule {
 public:
-    Tdbhouse();
-    Connection adoacccon;
+    DataModule();
+    Connection connection;
 
     // Opens the program's database file, creating it from the schema when it does not exist.
     // Throws DbError when the file is not a database of this program or cannot be read.
@@ -89,7 +89,7 @@ private:
     bool m_moneyLoaded = false;
 };
 
-Tdbhouse& dbhouse();
+DataModule& dataModule();
 
 // Work done once when a new database file is created, after its schema, in the same transaction
 // (rows that need code, such as hashed passwords).
@@ -116,7 +116,7 @@ class DisplayModel : public QSqlQueryModel {
     Q_OBJECT
 public:
     explicit DisplayModel(QObject* parent = nullptr);
-    // Runs the query on dbhouse's connection; the statement's parameters are bound by name.
+    // Runs the query on dataModule's connection; the statement's parameters are bound by name.
     void setStatement(const QString& sql, const QVariantMap& params = {});
     void refresh();
     void addMoneyColumns(const QStringList& names);

@@ -86,7 +86,7 @@ void Connection::execute(const QString& sql)
         throw DbError(errorText(q.lastError()));
 }
 
-void Connection::BeginTrans()
+void Connection::beginTransaction()
 {
     if (m_depth == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
@@ -95,7 +95,7 @@ void Connection::BeginTrans()
     ++m_depth;
 }
 
-void Connection::CommitTrans()
+void Connection::commitTransaction()
 {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("commit without a transaction"));
@@ -115,7 +115,7 @@ void Connection::CommitTrans()
     }
 }
 
-void Connection::RollbackTrans()
+void Connection::rollbackTransaction()
 {
     if (m_depth <= 0)
         return;
@@ -132,24 +132,24 @@ void Connection::RollbackTrans()
 
 Transaction::Transaction(Connection& c) : m_conn(c)
 {
-    m_conn.BeginTrans();
+    m_conn.beginTransaction();
 }
 
-Transaction::Transaction() : Transaction(dbhouse().adoacccon) {}
+Transaction::Transaction() : Transaction(dataModule().connection) {}
 
 Transaction::~Transaction()
 {
     if (!m_done)
-        m_conn.RollbackTrans();
+        m_conn.rollbackTransaction();
 }
 
 void Transaction::commit()
 {
     m_done = true;
-    m_conn.CommitTrans();
+    m_conn.commitTransaction();
 }
 
-Query::Query(const QString& sql) : Query(dbhouse().adoacccon, sql) {}
+Query::Query(const QString& sql) : Query(dataModule().connection, sql) {}
 
 Query::Query(Connection& c, const QString& sql) : m_sql(sql), m_q(c.database())
 {

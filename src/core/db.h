@@ -41,9 +41,9 @@ public:
     sqlite3* handle() const;
 
     // Nested scopes: only the outermost commit writes; a rollback anywhere undoes the whole.
-    void BeginTrans();
-    void CommitTrans();
-    void RollbackTrans();
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
     bool inTransaction() const { return m_depth > 0; }
 
     // Runs one statement without parameters.
@@ -61,7 +61,7 @@ private:
 class Transaction {
 public:
     explicit Transaction(Connection& c);
-    Transaction();  // on dbhouse's connection
+    Transaction();  // on dataModule's connection
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
@@ -75,7 +75,7 @@ private:
 // A short-lived statement with named parameters (:name), read by field name.
 class Query {
 public:
-    explicit Query(const QString& sql);  // on dbhouse's connection
+    explicit Query(const QString& sql);  // on dataModule's connection
     Query(Connection& c, const QString& sql);
 
     Query& bind(const QString& name, const QString& v);

@@ -18,10 +18,10 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 
-TBrDateForm::TBrDateForm(QWidget* parent) : QDialog(parent)
+DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("选择日期"));
-    setObjectName(QStringLiteral("BrDateForm"));
+    setObjectName(QStringLiteral("TBrDateForm"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* v = new QVBoxLayout(this);
     auto* labels = new QHBoxLayout();
@@ -60,30 +60,30 @@ TBrDateForm::TBrDateForm(QWidget* parent) : QDialog(parent)
     auto* cancel = make("cancelBtn", QStringLiteral("关闭&C "));
     ok->setDefault(true);
     v->addLayout(buttons);
-    connect(prevMonth, &QPushButton::clicked, this, &TBrDateForm::PrevMonthBtnClick);
-    connect(nextMonth, &QPushButton::clicked, this, &TBrDateForm::NextMonthBtnClick);
-    connect(prevYear, &QPushButton::clicked, this, &TBrDateForm::prioryearClick);
-    connect(nextYear, &QPushButton::clicked, this, &TBrDateForm::nextyearClick);
+    connect(prevMonth, &QPushButton::clicked, this, &DatePickerDialog::PrevMonthBtnClick);
+    connect(nextMonth, &QPushButton::clicked, this, &DatePickerDialog::NextMonthBtnClick);
+    connect(prevYear, &QPushButton::clicked, this, &DatePickerDialog::prioryearClick);
+    connect(nextYear, &QPushButton::clicked, this, &DatePickerDialog::nextyearClick);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &TBrDateForm::showDate);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePickerDialog::showDate);
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
     showDate();
     m_calendar->setFocus();
 }
 
-QDate TBrDateForm::GetDate() const
+QDate DatePickerDialog::GetDate() const
 {
     return m_calendar->selectedDate();
 }
 
-void TBrDateForm::setDate(const QDate& d)
+void DatePickerDialog::setDate(const QDate& d)
 {
     if (d.isValid())
         m_calendar->setSelectedDate(d);
 }
 
-void TBrDateForm::showDate()
+void DatePickerDialog::showDate()
 {
     const QDate d = m_calendar->selectedDate();
     m_nf->setText(QString::number(d.year()));
@@ -92,12 +92,12 @@ void TBrDateForm::showDate()
     m_calendar->setCurrentPage(d.year(), d.month());
 }
 
-void TBrDateForm::PrevMonthBtnClick()
+void DatePickerDialog::PrevMonthBtnClick()
 {
     m_calendar->setSelectedDate(GetDate().addMonths(-1));
 }
 
-void TBrDateForm::NextMonthBtnClick()
+void DatePickerDialog::NextMonthBtnClick()
 {
     m_calendar->setSelectedDate(GetDate().addMonths(1));
 }
@@ -113,12 +113,12 @@ static void stepYear(QCalendarWidget* c, int delta)
     c->setSelectedDate(target);
 }
 
-void TBrDateForm::prioryearClick()
+void DatePickerDialog::prioryearClick()
 {
     stepYear(m_calendar, -1);
 }
 
-void TBrDateForm::nextyearClick()
+void DatePickerDialog::nextyearClick()
 {
     stepYear(m_calendar, 1);
 }
@@ -165,7 +165,7 @@ bool DateField::eventFilter(QObject* o, QEvent* e)
 
 void DateField::pick()
 {
-    TBrDateForm picker(this);
+    DatePickerDialog picker(this);
     if (date().isValid())
         picker.setDate(date());
     if (RunModal(&picker) == QDialog::Accepted) {
@@ -178,7 +178,7 @@ void DateField::pick()
 
 // ---- wait box ----
 
-Ttsfm::Ttsfm(QWidget* parent) : QDialog(parent)
+WaitBoxDialog::WaitBoxDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("信息提示框"));
     setModal(false);
@@ -190,7 +190,7 @@ Ttsfm::Ttsfm(QWidget* parent) : QDialog(parent)
     v->addWidget(Label1);
 }
 
-void Ttsfm::start(const QString& text)
+void WaitBoxDialog::start(const QString& text)
 {
     Label1->setText(text);
     if (QApplication::platformName() != QLatin1String("offscreen") || !CurrentPromptResponder()) {
@@ -199,12 +199,12 @@ void Ttsfm::start(const QString& text)
     }
 }
 
-void Ttsfm::stop()
+void WaitBoxDialog::stop()
 {
     hide();
 }
 
-void Ttsfm::keyPressEvent(QKeyEvent* e)
+void WaitBoxDialog::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         hide();
@@ -212,15 +212,15 @@ void Ttsfm::keyPressEvent(QKeyEvent* e)
         QDialog::keyPressEvent(e);
 }
 
-Ttsfm& WaitBox()
+WaitBoxDialog& WaitBox()
 {
-    static Ttsfm* box = new Ttsfm();
+    static WaitBoxDialog* box = new WaitBoxDialog();
     return *box;
 }
 
 // ---- number dialog ----
 
-TDialogfm::TDialogfm(QWidget* parent) : QDialog(parent)
+NumberPasswordDialog::NumberPasswordDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("对话输入框"));
     auto* v = new QVBoxLayout(this);
@@ -258,14 +258,14 @@ TDialogfm::TDialogfm(QWidget* parent) : QDialog(parent)
 
 std::optional<QString> AskNumberPassword(QWidget* parent)
 {
-    TDialogfm dlg(parent);
+    NumberPasswordDialog dlg(parent);
     RunModal(&dlg);
     return dlg.result();
 }
 
 // ---- about box ----
 
-TFormabout::TFormabout(QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("关于本软件"));
     auto* v = new QVBoxLayout(this);

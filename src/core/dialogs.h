@@ -14,10 +14,10 @@ class QPushButton;
 class QToolButton;
 
 // "选择日期": the modal date picker behind every date field.
-class TBrDateForm : public QDialog {
+class DatePickerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TBrDateForm(QWidget* parent = nullptr);
+    explicit DatePickerDialog(QWidget* parent = nullptr);
     QDate GetDate() const;
     void setDate(const QDate& d);
 
@@ -65,10 +65,10 @@ private:
 };
 
 // "信息提示框": the wait box shown around long work.
-class Ttsfm : public QDialog {
+class WaitBoxDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Ttsfm(QWidget* parent = nullptr);
+    explicit WaitBoxDialog(QWidget* parent = nullptr);
     QLabel* Label1;
     // Shows the box with a text, not modal, painted at once.
     void start(const QString& text);
@@ -77,7 +77,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
-Ttsfm& WaitBox();
+WaitBoxDialog& WaitBox();
 
 // Shows the wait box for the life of the object, and always closes it.
 class WaitScope {
@@ -87,10 +87,10 @@ public:
 };
 
 // "对话输入框": numeric password prompt of the operator screen.
-class TDialogfm : public QDialog {
+class NumberPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TDialogfm(QWidget* parent = nullptr);
+    explicit NumberPasswordDialog(QWidget* parent = nullptr);
     QLineEdit* Edit1;
     QPushButton* BitBtn1;  // 确定
     QPushButton* BitBtn2;  // 取消
@@ -104,8 +104,8 @@ private:
 std::optional<QString> AskNumberPassword(QWidget* parent = nullptr);
 
 // "关于本软件"
-class TFormabout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormabout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 };

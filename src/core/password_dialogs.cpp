@@ -68,9 +68,9 @@ QPushButton* okButton(QWidget* parent)
 
 } // namespace
 
-// ---- Tmmlr99_fm ----
+// ---- NewPasswordDialog ----
 
-Tmmlr99_fm::Tmmlr99_fm(QWidget* parent) : QDialog(parent)
+NewPasswordDialog::NewPasswordDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("mmlr99_fm"));
     setWindowTitle(QStringLiteral("密码录入框"));
@@ -89,34 +89,34 @@ Tmmlr99_fm::Tmmlr99_fm(QWidget* parent) : QDialog(parent)
     StatusBar1->showMessage(QStringLiteral("密码长度不能大于7位"));
     v->addWidget(StatusBar1);
     addExitAction(this, [this] { N1Click(); });
-    connect(Edit2, &QLineEdit::returnPressed, this, &Tmmlr99_fm::Edit2KeyPress);
-    connect(Edit3, &QLineEdit::returnPressed, this, &Tmmlr99_fm::Edit3KeyPress);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tmmlr99_fm::BitBtn1Click);
+    connect(Edit2, &QLineEdit::returnPressed, this, &NewPasswordDialog::Edit2KeyPress);
+    connect(Edit3, &QLineEdit::returnPressed, this, &NewPasswordDialog::Edit3KeyPress);
+    connect(BitBtn1, &QPushButton::clicked, this, &NewPasswordDialog::BitBtn1Click);
 }
 
-void Tmmlr99_fm::showEvent(QShowEvent* e)
+void NewPasswordDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormShow();
 }
 
-void Tmmlr99_fm::FormShow()
+void NewPasswordDialog::FormShow()
 {
     Edit2->setFocus();
 }
 
-void Tmmlr99_fm::Edit2KeyPress()
+void NewPasswordDialog::Edit2KeyPress()
 {
     if (!Edit2->text().isEmpty())
         Edit3->setFocus();
 }
 
-void Tmmlr99_fm::Edit3KeyPress()
+void NewPasswordDialog::Edit3KeyPress()
 {
     BitBtn1Click();
 }
 
-void Tmmlr99_fm::BitBtn1Click()
+void NewPasswordDialog::BitBtn1Click()
 {
     if (!checkNewPair(Edit2, Edit3))
         return;
@@ -125,14 +125,14 @@ void Tmmlr99_fm::BitBtn1Click()
     accept();
 }
 
-void Tmmlr99_fm::N1Click()
+void NewPasswordDialog::N1Click()
 {
     reject();
 }
 
-// ---- Tmmlr1_fm ----
+// ---- ChangePasswordDialog ----
 
-Tmmlr1_fm::Tmmlr1_fm(QWidget* parent) : QDialog(parent)
+ChangePasswordDialog::ChangePasswordDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("mmlr1_fm"));
     setWindowTitle(QStringLiteral("密码录入框"));
@@ -155,36 +155,36 @@ Tmmlr1_fm::Tmmlr1_fm(QWidget* parent) : QDialog(parent)
     StatusBar1->setSizeGripEnabled(false);
     v->addWidget(StatusBar1);
     addExitAction(this, [this] { N1Click(); });
-    connect(Edit1, &QLineEdit::returnPressed, this, &Tmmlr1_fm::Edit1KeyPress);
-    connect(Edit2, &QLineEdit::returnPressed, this, &Tmmlr1_fm::Edit2KeyPress);
-    connect(Edit3, &QLineEdit::returnPressed, this, &Tmmlr1_fm::Edit3KeyPress);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tmmlr1_fm::BitBtn1Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &ChangePasswordDialog::Edit1KeyPress);
+    connect(Edit2, &QLineEdit::returnPressed, this, &ChangePasswordDialog::Edit2KeyPress);
+    connect(Edit3, &QLineEdit::returnPressed, this, &ChangePasswordDialog::Edit3KeyPress);
+    connect(BitBtn1, &QPushButton::clicked, this, &ChangePasswordDialog::BitBtn1Click);
 }
 
-void Tmmlr1_fm::showEvent(QShowEvent* e)
+void ChangePasswordDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     Edit1->setFocus();
 }
 
-void Tmmlr1_fm::Edit1KeyPress()
+void ChangePasswordDialog::Edit1KeyPress()
 {
     if (!Edit1->text().isEmpty())
         Edit2->setFocus();
 }
 
-void Tmmlr1_fm::Edit2KeyPress()
+void ChangePasswordDialog::Edit2KeyPress()
 {
     if (!Edit2->text().isEmpty())
         Edit3->setFocus();
 }
 
-void Tmmlr1_fm::Edit3KeyPress()
+void ChangePasswordDialog::Edit3KeyPress()
 {
     BitBtn1Click();
 }
 
-void Tmmlr1_fm::BitBtn1Click()
+void ChangePasswordDialog::BitBtn1Click()
 {
     if (Edit1->text().isEmpty()) {
         InfoBox(QStringLiteral("请重输新密码！"));
@@ -198,7 +198,7 @@ void Tmmlr1_fm::BitBtn1Click()
     accept();
 }
 
-void Tmmlr1_fm::N1Click()
+void ChangePasswordDialog::N1Click()
 {
     reject();
 }

@@ -9,10 +9,10 @@ class QPushButton;
 class QStatusBar;
 
 // Asks for a new password and its confirmation; on 确定 sets EnteredPassword and ConfirmedPassword.
-class Tmmlr99_fm : public QDialog {
+class NewPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tmmlr99_fm(QWidget* parent = nullptr);
+    explicit NewPasswordDialog(QWidget* parent = nullptr);
     QLineEdit* Edit2;
     QLineEdit* Edit3;
     QPushButton* BitBtn1;
@@ -31,10 +31,10 @@ protected:
 
 // Asks for the old password and a new one twice; on 确定 sets EnteredPassword (old) and
 // ConfirmedPassword (new). Whether the old one is right is for the caller to decide.
-class Tmmlr1_fm : public QDialog {
+class ChangePasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tmmlr1_fm(QWidget* parent = nullptr);
+    explicit ChangePasswordDialog(QWidget* parent = nullptr);
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QLineEdit* Edit3;

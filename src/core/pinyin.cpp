@@ -133,30 +133,30 @@ QString GetHzSpellText(const QString& text)
     return GetHzSpellTextOfGbk(encodeKnown(text));
 }
 
-THzSpell::THzSpell(QObject* owner) : QObject(owner) {}
+PinyinSpeller::PinyinSpeller(QObject* owner) : QObject(owner) {}
 
-void THzSpell::setHzText(const QString& text)
+void PinyinSpeller::setHzText(const QString& text)
 {
     m_text = text;
     m_spell.clear();
     m_head.clear();
 }
 
-QString THzSpell::HzSpell()
+QString PinyinSpeller::HzSpell()
 {
     if (m_spell.isEmpty())
         m_spell = GetHzSpellText(m_text);
     return m_spell;
 }
 
-QString THzSpell::PyHead()
+QString PinyinSpeller::PyHead()
 {
     if (m_head.isEmpty())
         m_head = GetPyHead(m_text);
     return m_head;
 }
 
-QString THzSpell::PyHeadOf(const QString& text)
+QString PinyinSpeller::PyHeadOf(const QString& text)
 {
     return GetPyHead(text);
 }

@@ -22,10 +22,10 @@ QString GetHzSpellTextOfGbk(const QByteArray& gbkText);
 
 // The converter as a component owned by a form: set HzText, read PyHead or HzSpell (both cached
 // until HzText is written again).
-class THzSpell : public QObject {
+class PinyinSpeller : public QObject {
     Q_OBJECT
 public:
-    explicit THzSpell(QObject* owner = nullptr);
+    explicit PinyinSpeller(QObject* owner = nullptr);
 
     QString HzText() const { return m_text; }
     void setHzText(const QString& text);

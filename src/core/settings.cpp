@@ -123,37 +123,37 @@ void IniFile::save() const
 
 // ---- settings object ----
 
-const std::vector<TGlobal::Key>& TGlobal::Keys()
+const std::vector<ProgramSettings::Key>& ProgramSettings::Keys()
 {
     static const std::vector<Key> keys = {
-        {"server_name", &TGlobal::server_name, "127.0.0.1"},
-        {"strfd", &TGlobal::strfd, "01"},
-        {"strtmd", &TGlobal::strtmd, "255"},
-        {"stryfje", &TGlobal::stryfje, "0"},
-        {"strleft", &TGlobal::strleft, "20"},
-        {"strfdxr", &TGlobal::strfdxr, "N"},
-        {"strdxgg", &TGlobal::strdxgg, "欢迎再次光临！"},
-        {"icom", &TGlobal::icom, "1"},
-        {"strdxnr", &TGlobal::strdxnr, ""},
-        {"strfzje", &TGlobal::strfzje, "1"},
-        {"strtssj", &TGlobal::strtssj, "10"},
-        {"strtsp", &TGlobal::strtsp, "1"},
-        {"strautopath", &TGlobal::strautopath, ""},
-        {"strqyyj", &TGlobal::strqyyj, ""},
-        {"strjczy", &TGlobal::strjczy, "admin"},
-        {"str_bxjsfs", &TGlobal::str_bxjsfs, "分钟"},
-        {"str_cgf", &TGlobal::str_cgf, "15"},
-        {"ss_dy", &TGlobal::ss_dy, "是"},
+        {"server_name", &ProgramSettings::server_name, "127.0.0.1"},
+        {"strfd", &ProgramSettings::strfd, "01"},
+        {"strtmd", &ProgramSettings::strtmd, "255"},
+        {"stryfje", &ProgramSettings::stryfje, "0"},
+        {"strleft", &ProgramSettings::strleft, "20"},
+        {"strfdxr", &ProgramSettings::strfdxr, "N"},
+        {"strdxgg", &ProgramSettings::strdxgg, "欢迎再次光临！"},
+        {"icom", &ProgramSettings::icom, "1"},
+        {"strdxnr", &ProgramSettings::strdxnr, ""},
+        {"strfzje", &ProgramSettings::strfzje, "1"},
+        {"strtssj", &ProgramSettings::strtssj, "10"},
+        {"strtsp", &ProgramSettings::strtsp, "1"},
+        {"strautopath", &ProgramSettings::strautopath, ""},
+        {"strqyyj", &ProgramSettings::strqyyj, ""},
+        {"strjczy", &ProgramSettings::strjczy, "admin"},
+        {"str_bxjsfs", &ProgramSettings::str_bxjsfs, "分钟"},
+        {"str_cgf", &ProgramSettings::str_cgf, "15"},
+        {"ss_dy", &ProgramSettings::ss_dy, "是"},
     };
     return keys;
 }
 
-TGlobal::TGlobal(const QString& iniFileName) : IniFileName(iniFileName)
+ProgramSettings::ProgramSettings(const QString& iniFileName) : IniFileName(iniFileName)
 {
     LoadSettings();
 }
 
-TGlobal::~TGlobal()
+ProgramSettings::~ProgramSettings()
 {
     try {
         SaveSettings();
@@ -162,7 +162,7 @@ TGlobal::~TGlobal()
     }
 }
 
-void TGlobal::LoadSettings()
+void ProgramSettings::LoadSettings()
 {
     IniFile ini(IniFileName);
     ini.load();
@@ -174,7 +174,7 @@ void TGlobal::LoadSettings()
     adminPassword = ini.read(section, QStringLiteral("admin_password"), QStringLiteral("8888"));
 }
 
-void TGlobal::SaveSettings()
+void ProgramSettings::SaveSettings()
 {
     IniFile ini(IniFileName);
     ini.load();
@@ -186,18 +186,18 @@ void TGlobal::SaveSettings()
 }
 
 namespace {
-TGlobal* g_settings = nullptr;
+ProgramSettings* g_settings = nullptr;
 QString g_programFolder;
 } // namespace
 
-TGlobal& AppSettings()
+ProgramSettings& AppSettings()
 {
     if (!g_settings)
         throw std::logic_error("settings not created");
     return *g_settings;
 }
 
-void SetAppSettings(TGlobal* settings)
+void SetAppSettings(ProgramSettings* settings)
 {
     g_settings = settings;
 }

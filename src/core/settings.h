@@ -32,12 +32,12 @@ public:
         : std::runtime_error(QStringLiteral("Unable to write to %1").arg(file).toStdString()) {}
 };
 
-class TGlobal {
+class ProgramSettings {
 public:
-    explicit TGlobal(const QString& iniFileName);
-    ~TGlobal();
-    TGlobal(const TGlobal&) = delete;
-    TGlobal& operator=(const TGlobal&) = delete;
+    explicit ProgramSettings(const QString& iniFileName);
+    ~ProgramSettings();
+    ProgramSettings(const ProgramSettings&) = delete;
+    ProgramSettings& operator=(const ProgramSettings&) = delete;
 
     void LoadSettings();
     void SaveSettings();
@@ -71,15 +71,15 @@ public:
     // The keys in file order with their fields, for load and save.
     struct Key {
         const char* name;
-        QString TGlobal::*field;
+        QString ProgramSettings::*field;
         const char* def;
     };
     static const std::vector<Key>& Keys();
 };
 
 // The settings object of the run; null before the program's entry creates it.
-TGlobal& AppSettings();
-void SetAppSettings(TGlobal* settings);
+ProgramSettings& AppSettings();
+void SetAppSettings(ProgramSettings* settings);
 bool HasAppSettings();
 
 // The program folder (the executable's folder, with a trailing '/'); tests point it elsewhere.

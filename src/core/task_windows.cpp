@@ -121,17 +121,17 @@ static QList<QWidget*> taskWindows()
     return list;
 }
 
-QWidget* FindTaskWindow(const char* className)
+QWidget* FindTaskWindow(const char* objectName)
 {
     for (QWidget* w : taskWindows())
-        if (w->inherits(className))
+        if (w->objectName() == QLatin1String(objectName))
             return w;
     return nullptr;
 }
 
-bool PressTaskButton(const char* className, const QString& buttonName)
+bool PressTaskButton(const char* objectName, const QString& buttonName)
 {
-    QWidget* w = FindTaskWindow(className);
+    QWidget* w = FindTaskWindow(objectName);
     if (!w)
         return false;
     auto* b = w->findChild<QAbstractButton*>(buttonName);
@@ -144,7 +144,7 @@ bool PressTaskButton(const char* className, const QString& buttonName)
 static void closeTaskWindows(const char* spared)
 {
     for (QWidget* w : taskWindows()) {
-        if (spared && w->inherits(spared))
+        if (spared && w->objectName() == QLatin1String(spared))
             continue;
         if (QWidget* frame = w->parentWidget())
             frame->close();

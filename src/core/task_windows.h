@@ -22,9 +22,9 @@ QMdiSubWindow* ShowTaskWindow(QWidget* window, bool maximized = true, std::funct
 void CloseTaskWindow(QWidget* window);
 
 // The open task window whose class (or a base class) has this name, or null.
-QWidget* FindTaskWindow(const char* className);
+QWidget* FindTaskWindow(const char* objectName);
 // Presses a button of an open task window by its object name; false when not open.
-bool PressTaskButton(const char* className, const QString& buttonName);
+bool PressTaskButton(const char* objectName, const QString& buttonName);
 
 // Closes every task window; CloseOtherForms keeps the room board open.
 void CloseAllChildForms();

@@ -78,7 +78,7 @@ QString StageLine(const StageRequest& r)
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
         {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.dl},
         {QStringLiteral("xl"), r.item.xl}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
-    dbhouse().txhlsb2.insert(row);
+    dataModule().txhlsb2.insert(row);
     return {};
 }
 
@@ -125,7 +125,7 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
         for (const char* c : {"zdlsh", "sgdh", "rs", "djsj", "djrq", "xmmc", "pyjsm", "sl", "dw", "yfhdj", "xsje", "zkdj",
                               "zkhje", "fwy", "dl", "xl", "kwsm"})
             m.insert(QString::fromLatin1(c), staged.value(QString::fromLatin1(c)));
-        dbhouse().txhlsb.insert(BoundRow(m));
+        dataModule().txhlsb.insert(BoundRow(m));
         ++saved;
     }
     if (saved == 0)
@@ -161,7 +161,7 @@ QLineEdit* entry(QWidget* parent, const char* name, bool readOnly = false)
 }
 } // namespace
 
-TFormlssr2::TFormlssr2(QWidget* parent)
+BatchCashierDialog::BatchCashierDialog(QWidget* parent)
     : QDialog(parent), m_owner(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setWindowTitle(QStringLiteral("分批量收银管理"));
@@ -180,7 +180,7 @@ TFormlssr2::TFormlssr2(QWidget* parent)
     Edit8 = entry(this, "Edit8", true);
     Edit9 = entry(this, "Edit9");
     Edit10 = entry(this, "Edit10");
-    Edit10->setMaxLength(dbhouse().ColumnSize(QStringLiteral("ftxhmxlsb2"), QStringLiteral("kwsm")));
+    Edit10->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb2"), QStringLiteral("kwsm")));
     for (QLineEdit* hidden : {Edit4, Edit5, Edit9})
         hidden->hide();
     NumericKeyFilter::install(Edit2);
@@ -226,12 +226,12 @@ TFormlssr2::TFormlssr2(QWidget* parent)
     buttons->addWidget(StatusTotal);
     v->addLayout(buttons);
 
-    connect(BitBtn7, &QPushButton::clicked, this, &TFormlssr2::BitBtn7Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormlssr2::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormlssr2::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormlssr2::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFormlssr2::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TFormlssr2::BitBtn5Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn7Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit1, &QLineEdit::returnPressed, BitBtn7, &QPushButton::click);
     connect(Edit2, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
@@ -253,7 +253,7 @@ TFormlssr2::TFormlssr2(QWidget* parent)
     refresh();
 }
 
-TFormlssr2::~TFormlssr2()
+BatchCashierDialog::~BatchCashierDialog()
 {
     try {
         batchops::ClearBatch(m_owner);
@@ -262,20 +262,20 @@ TFormlssr2::~TFormlssr2()
     }
 }
 
-void TFormlssr2::setRoom(const QString& room, const QString& roomLabel, const QString& salesman)
+void BatchCashierDialog::setRoom(const QString& room, const QString& roomLabel, const QString& salesman)
 {
     Edit4->setText(room);
     Edit5->setText(roomLabel);
     Edit9->setText(salesman);
 }
 
-void TFormlssr2::done(int r)
+void BatchCashierDialog::done(int r)
 {
     batchops::ClearBatch(m_owner);
     QDialog::done(r);
 }
 
-void TFormlssr2::refresh()
+void BatchCashierDialog::refresh()
 {
     m_model->setStatement(QStringLiteral("select iid, xmmcbz, dw, sl, yfhdj, xsje, kwsm, fwy, czy from ftxhmxlsb2 where ckbs= :ckbs order by iid"),
                           {{QStringLiteral("ckbs"), m_owner}});
@@ -288,7 +288,7 @@ void TFormlssr2::refresh()
     StatusTotal->setText(QStringLiteral("总金额：") + batchops::BatchTotal(m_owner).format(2));
 }
 
-void TFormlssr2::clearEntry()
+void BatchCashierDialog::clearEntry()
 {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit6, Edit7, Edit8})
         e->clear();
@@ -296,7 +296,7 @@ void TFormlssr2::clearEntry()
     m_item = {};
 }
 
-void TFormlssr2::takeItem(const QString& name)
+void BatchCashierDialog::takeItem(const QString& name)
 {
     Query q(QStringLiteral("select * from sfxmb where xmmc= :xmmc"));
     q.bind(QStringLiteral("xmmc"), name);
@@ -317,7 +317,7 @@ void TFormlssr2::takeItem(const QString& name)
     Edit2->setFocus();
 }
 
-void TFormlssr2::BitBtn7Click()
+void BatchCashierDialog::BitBtn7Click()
 {
     const QString pattern = QLatin1Char('%') + Edit1->text() + QLatin1Char('%');
     Query q(QStringLiteral("select * from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc "));
@@ -332,7 +332,7 @@ void TFormlssr2::BitBtn7Click()
     if (names.size() == 1) {
         takeItem(names.first());
     } else {
-        TFormdcxm picker(this);
+        ItemSearchDialog picker(this);
         picker.Edit1->setText(Edit1->text());
         picker.search(Edit1->text());
         if (RunModal(&picker) == QDialog::Accepted && !picker.chosenItem().isEmpty())
@@ -344,7 +344,7 @@ void TFormlssr2::BitBtn7Click()
         Edit9->setText(room.str(QStringLiteral("fwy")));
 }
 
-void TFormlssr2::BitBtn1Click()
+void BatchCashierDialog::BitBtn1Click()
 {
     batchops::StageRequest r;
     r.owner = m_owner;
@@ -370,13 +370,13 @@ void TFormlssr2::BitBtn1Click()
     Edit1->setFocus();
 }
 
-qint64 TFormlssr2::selectedIid() const
+qint64 BatchCashierDialog::selectedIid() const
 {
     const QModelIndex i = DBGrid1->currentIndex();
     return i.isValid() ? m_model->rawValue(i.row(), QStringLiteral("iid")).toLongLong() : 0;
 }
 
-void TFormlssr2::BitBtn2Click()
+void BatchCashierDialog::BitBtn2Click()
 {
     const qint64 iid = selectedIid();
     if (!iid)
@@ -385,7 +385,7 @@ void TFormlssr2::BitBtn2Click()
     q.bind(QStringLiteral("iid"), iid);
     if (!q.first())
         return;
-    TFormxgxh dlg(this);
+    StagedLineEditDialog dlg(this);
     dlg.Edit1->setText(q.str(QStringLiteral("xmmc")));
     dlg.Edit2->setText(FormatNumber(q.dbl(QStringLiteral("sl"))));
     dlg.Edit3->setText(q.money(QStringLiteral("yfhdj")).format(2));
@@ -400,7 +400,7 @@ void TFormlssr2::BitBtn2Click()
     refresh();
 }
 
-void TFormlssr2::BitBtn3Click()
+void BatchCashierDialog::BitBtn3Click()
 {
     const qint64 iid = selectedIid();
     if (!iid)
@@ -411,13 +411,13 @@ void TFormlssr2::BitBtn3Click()
     refresh();
 }
 
-void TFormlssr2::BitBtn4Click()
+void BatchCashierDialog::BitBtn4Click()
 {
     PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"), {{QStringLiteral("ckbs"), m_owner}},
                    QStringLiteral("消费凭证"));
 }
 
-void TFormlssr2::BitBtn5Click()
+void BatchCashierDialog::BitBtn5Click()
 {
     if (m_model->rowCount() == 0)
         return;

@@ -42,11 +42,11 @@ Money BatchTotal(const QString& owner);
 
 } // namespace batchops
 
-class TFormlssr2 : public QDialog {
+class BatchCashierDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormlssr2(QWidget* parent = nullptr);
-    ~TFormlssr2() override;
+    explicit BatchCashierDialog(QWidget* parent = nullptr);
+    ~BatchCashierDialog() override;
 
     // Set by the consumption screen before showing.
     void setRoom(const QString& room, const QString& roomLabel, const QString& salesman);

@@ -55,9 +55,9 @@ void Act(const std::function<void()>& command)
 
 } // namespace
 
-TFormxhjz::TFormxhjz(QWidget* parent) : QDialog(parent)
+ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formxhjz"));
+    setObjectName(QStringLiteral("TFormxhjz"));
     setWindowTitle(QStringLiteral("录入消费数据"));
     resize(980, 640);
 
@@ -144,7 +144,7 @@ TFormxhjz::TFormxhjz(QWidget* parent) : QDialog(parent)
     // The pop-up menu; entries with a key also serve the buttons that name it.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto entry = [this](const QString& caption, const char* name, QKeySequence key, void (TFormxhjz::*slot)(), bool visible) {
+    auto entry = [this](const QString& caption, const char* name, QKeySequence key, void (ConsumptionDialog::*slot)(), bool visible) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty()) {
@@ -157,20 +157,20 @@ TFormxhjz::TFormxhjz(QWidget* parent) : QDialog(parent)
             PopupMenu1->addAction(a);
         return a;
     };
-    entry(QStringLiteral("修改数量"), "N1", {}, &TFormxhjz::ChangeQuantityClick, true);
-    entry(QStringLiteral("修改单价"), "N2", {}, &TFormxhjz::ChangePriceClick, true);
-    entry(QStringLiteral("设置允许重新打印到厨部"), "N3", {}, &TFormxhjz::AllowKitchenReprintClick, true);
-    entry(QStringLiteral("厨部打印(大类设置为收银台的可以到厨部打印)"), "N4", QKeySequence(Qt::Key_F9), &TFormxhjz::KitchenPrintClick, true);
-    entry(QStringLiteral("单条厨部打印"), "N5", {}, &TFormxhjz::KitchenLinePrintClick, true);
-    entry(QStringLiteral("修改客人信息或业务员"), "N6", QKeySequence(Qt::Key_F2), &TFormxhjz::spSkinButton2Click, false);
-    entry(QStringLiteral("退单"), "N7", QKeySequence(Qt::Key_F3), &TFormxhjz::spSkinButton3Click, false);
-    entry(QStringLiteral("套餐"), "N8", QKeySequence(Qt::Key_F4), &TFormxhjz::spSkinButton4Click, false);
-    entry(QStringLiteral("赠送"), "N9", QKeySequence(Qt::Key_F6), &TFormxhjz::spSkinButton5Click, false);
-    entry(QStringLiteral("结帐前打印"), "N10", QKeySequence(Qt::Key_F7), &TFormxhjz::spSkinButton6Click, false);
+    entry(QStringLiteral("修改数量"), "N1", {}, &ConsumptionDialog::ChangeQuantityClick, true);
+    entry(QStringLiteral("修改单价"), "N2", {}, &ConsumptionDialog::ChangePriceClick, true);
+    entry(QStringLiteral("设置允许重新打印到厨部"), "N3", {}, &ConsumptionDialog::AllowKitchenReprintClick, true);
+    entry(QStringLiteral("厨部打印(大类设置为收银台的可以到厨部打印)"), "N4", QKeySequence(Qt::Key_F9), &ConsumptionDialog::KitchenPrintClick, true);
+    entry(QStringLiteral("单条厨部打印"), "N5", {}, &ConsumptionDialog::KitchenLinePrintClick, true);
+    entry(QStringLiteral("修改客人信息或业务员"), "N6", QKeySequence(Qt::Key_F2), &ConsumptionDialog::spSkinButton2Click, false);
+    entry(QStringLiteral("退单"), "N7", QKeySequence(Qt::Key_F3), &ConsumptionDialog::spSkinButton3Click, false);
+    entry(QStringLiteral("套餐"), "N8", QKeySequence(Qt::Key_F4), &ConsumptionDialog::spSkinButton4Click, false);
+    entry(QStringLiteral("赠送"), "N9", QKeySequence(Qt::Key_F6), &ConsumptionDialog::spSkinButton5Click, false);
+    entry(QStringLiteral("结帐前打印"), "N10", QKeySequence(Qt::Key_F7), &ConsumptionDialog::spSkinButton6Click, false);
     entry(QStringLiteral("返回"), "N11", QKeySequence(Qt::Key_F5), &QDialog::reject, false);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormxhjz::Edit1Change);
-    connect(ComboBox1, &QComboBox::activated, this, &TFormxhjz::ComboBox1Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &ConsumptionDialog::Edit1Change);
+    connect(ComboBox1, &QComboBox::activated, this, &ConsumptionDialog::ComboBox1Change);
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
         Edit2->setFocus();
         if (Edit2->text().isEmpty())
@@ -182,7 +182,7 @@ TFormxhjz::TFormxhjz(QWidget* parent) : QDialog(parent)
     Edit2->installEventFilter(this);
     Edit1->installEventFilter(this);
     connect(spSkinButton1, &QPushButton::clicked, BitBtn1, &QPushButton::click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormxhjz::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ConsumptionDialog::BitBtn1Click);
     connect(DBGrid2, &QTableView::doubleClicked, this, [this] { BitBtn1->click(); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.column() != 0)
@@ -193,29 +193,29 @@ TFormxhjz::TFormxhjz(QWidget* parent) : QDialog(parent)
         if (i.column() == 0)
             ToggleBoolCell();
     });
-    connect(spSkinButton2, &QPushButton::clicked, this, &TFormxhjz::spSkinButton2Click);
-    connect(spSkinButton3, &QPushButton::clicked, this, &TFormxhjz::spSkinButton3Click);
-    connect(spSkinButton4, &QPushButton::clicked, this, &TFormxhjz::spSkinButton4Click);
-    connect(spSkinButton5, &QPushButton::clicked, this, &TFormxhjz::spSkinButton5Click);
-    connect(spSkinButton6, &QPushButton::clicked, this, &TFormxhjz::spSkinButton6Click);
+    connect(spSkinButton2, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton2Click);
+    connect(spSkinButton3, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton3Click);
+    connect(spSkinButton4, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton4Click);
+    connect(spSkinButton5, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton5Click);
+    connect(spSkinButton6, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton6Click);
     connect(spSkinButton7, &QPushButton::clicked, this, &QDialog::reject);
-    connect(spSkinButton8, &QPushButton::clicked, this, &TFormxhjz::spSkinButton8Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormxhjz::BitBtn2Click);
+    connect(spSkinButton8, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton8Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ConsumptionDialog::BitBtn2Click);
 }
 
-QString TFormxhjz::roomLabel() const
+QString ConsumptionDialog::roomLabel() const
 {
     return GroupBox2->title().section(QStringLiteral("->"), 0, 0);
 }
 
-void TFormxhjz::showEvent(QShowEvent* event)
+void ConsumptionDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     prepare();
     Edit1->setFocus();
 }
 
-void TFormxhjz::prepare()
+void ConsumptionDialog::prepare()
 {
     if (m_prepared)
         return;
@@ -235,7 +235,7 @@ void TFormxhjz::prepare()
     refreshTotal();
 }
 
-void TFormxhjz::runPickQuery(const QString& text, int category, bool byIid)
+void ConsumptionDialog::runPickQuery(const QString& text, int category, bool byIid)
 {
     QString where;
     QVariantMap p;
@@ -257,17 +257,17 @@ void TFormxhjz::runPickQuery(const QString& text, int category, bool byIid)
         DBGrid2->selectRow(0);
 }
 
-void TFormxhjz::Edit1Change()
+void ConsumptionDialog::Edit1Change()
 {
     runPickQuery(Edit1->text().trimmed().isEmpty() ? QString() : Edit1->text(), ComboBox1->currentIndex());
 }
 
-void TFormxhjz::ComboBox1Change()
+void ConsumptionDialog::ComboBox1Change()
 {
     runPickQuery(QString(), ComboBox1->currentIndex());
 }
 
-void TFormxhjz::movePick(int delta)
+void ConsumptionDialog::movePick(int delta)
 {
     const int rows = m_pick->rowCount();
     if (rows == 0)
@@ -277,12 +277,12 @@ void TFormxhjz::movePick(int delta)
     DBGrid2->selectRow(row);
 }
 
-void TFormxhjz::refreshTotal()
+void ConsumptionDialog::refreshTotal()
 {
     lhj->setText(RoomTotal(Edit3->text()).toShortText());
 }
 
-void TFormxhjz::reopenLines(qint64 iid)
+void ConsumptionDialog::reopenLines(qint64 iid)
 {
     m_lines->reopen(Edit3->text());
     const int rows = m_lines->rowCount();
@@ -294,18 +294,18 @@ void TFormxhjz::reopenLines(qint64 iid)
     DBGrid1->selectRow(row);
 }
 
-int TFormxhjz::currentLineRow() const
+int ConsumptionDialog::currentLineRow() const
 {
     const QModelIndex i = DBGrid1->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
-qint64 TFormxhjz::currentLine() const
+qint64 ConsumptionDialog::currentLine() const
 {
     return m_lines->iidAt(currentLineRow());
 }
 
-void TFormxhjz::BitBtn1Click()
+void ConsumptionDialog::BitBtn1Click()
 {
     if (Edit2->text().trimmed().isEmpty())
         Edit2->setText(QStringLiteral("1"));
@@ -327,7 +327,7 @@ void TFormxhjz::BitBtn1Click()
     Edit1->setFocus();
 }
 
-void TFormxhjz::DBGrid1DblClick()
+void ConsumptionDialog::DBGrid1DblClick()
 {
     Act([this] {
         RequireNotPrepared(Edit3->text());
@@ -343,16 +343,16 @@ void TFormxhjz::DBGrid1DblClick()
     });
 }
 
-void TFormxhjz::spSkinButton2Click()
+void ConsumptionDialog::spSkinButton2Click()
 {
     Act([this] {
-        TFormktxg dialog(this);
+        OpenRoomEditDialog dialog(this);
         dialog.loadRoom(Edit3->text());
         RunModal(&dialog);
     });
 }
 
-void TFormxhjz::spSkinButton3Click()
+void ConsumptionDialog::spSkinButton3Click()
 {
     Act([this] {
         RequireNotPrepared(Edit3->text());
@@ -365,7 +365,7 @@ void TFormxhjz::spSkinButton3Click()
         ReturnLinePrice = Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj")));
         ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
         ReturnLinePyjsm = m_lines->field(row, QStringLiteral("pyjsm")).toString();
-        TFormtdgl dialog(this);
+        ReturnDialog dialog(this);
         dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
                        m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));
         if (RunModal(&dialog) == QDialog::Accepted)
@@ -374,18 +374,18 @@ void TFormxhjz::spSkinButton3Click()
     });
 }
 
-void TFormxhjz::spSkinButton4Click()
+void ConsumptionDialog::spSkinButton4Click()
 {
     Act([this] {
         RequireNotPrepared(Edit3->text());
-        TFormtc dialog(Edit3->text(), this);
+        PackageDialog dialog(Edit3->text(), this);
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(-1);
         refreshTotal();
     });
 }
 
-void TFormxhjz::spSkinButton5Click()
+void ConsumptionDialog::spSkinButton5Click()
 {
     Act([this] {
         RequireNotPrepared(Edit3->text());
@@ -393,7 +393,7 @@ void TFormxhjz::spSkinButton5Click()
         if (row < 0)
             return;
         RequireGivable(m_lines->iidAt(row));
-        TFormzsgl dialog(this);
+        GiveAwayDialog dialog(this);
         dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("xmmc")).toString(),
                        Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).format(2),
                        FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
@@ -403,7 +403,7 @@ void TFormxhjz::spSkinButton5Click()
     });
 }
 
-void TFormxhjz::spSkinButton6Click()
+void ConsumptionDialog::spSkinButton6Click()
 {
     Act([this] {
         PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), Edit3->text()}},
@@ -411,11 +411,11 @@ void TFormxhjz::spSkinButton6Click()
     });
 }
 
-void TFormxhjz::BitBtn2Click()
+void ConsumptionDialog::BitBtn2Click()
 {
     Act([this] {
         const QString salesman = Scalar(QStringLiteral("select fwy from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), Edit3->text()}}).toString();
-        TFormlssr2 dialog(this);
+        BatchCashierDialog dialog(this);
         dialog.setRoom(Edit3->text(), roomLabel(), salesman);
         RunModal(&dialog);
         reopenLines(-1);
@@ -423,12 +423,12 @@ void TFormxhjz::BitBtn2Click()
     });
 }
 
-void TFormxhjz::spSkinButton8Click()
+void ConsumptionDialog::spSkinButton8Click()
 {
     Act([this] { PrintSelectedLinesVoucher(Edit3->text()); });
 }
 
-void TFormxhjz::KitchenPrintClick()
+void ConsumptionDialog::KitchenPrintClick()
 {
     Act([this] {
         if (PrintRoomKitchenTicket(Edit3->text()))
@@ -436,7 +436,7 @@ void TFormxhjz::KitchenPrintClick()
     });
 }
 
-void TFormxhjz::KitchenLinePrintClick()
+void ConsumptionDialog::KitchenLinePrintClick()
 {
     Act([this] {
         const qint64 iid = currentLine();
@@ -445,7 +445,7 @@ void TFormxhjz::KitchenLinePrintClick()
     });
 }
 
-void TFormxhjz::AllowKitchenReprintClick()
+void ConsumptionDialog::AllowKitchenReprintClick()
 {
     Act([this] {
         if (!AskYesNo(QStringLiteral("您确定要设置为重新打印到厨部吗？")))
@@ -455,7 +455,7 @@ void TFormxhjz::AllowKitchenReprintClick()
     });
 }
 
-void TFormxhjz::ChangeQuantityClick()
+void ConsumptionDialog::ChangeQuantityClick()
 {
     Act([this] {
         RequireNotPrepared(Edit3->text());
@@ -463,7 +463,7 @@ void TFormxhjz::ChangeQuantityClick()
         if (row < 0)
             return;
         const qint64 iid = m_lines->iidAt(row);
-        TFormxgsl dialog(this);
+        QuantityEditDialog dialog(this);
         dialog.Edit1->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
         dialog.Edit2->setText(FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted) {
@@ -483,7 +483,7 @@ void TFormxhjz::ChangeQuantityClick()
     });
 }
 
-void TFormxhjz::ChangePriceClick()
+void ConsumptionDialog::ChangePriceClick()
 {
     Act([this] {
         if (!IsAdminLogin())
@@ -493,7 +493,7 @@ void TFormxhjz::ChangePriceClick()
         if (row < 0)
             return;
         const qint64 iid = m_lines->iidAt(row);
-        TFormxgdj dialog(this);
+        PriceEditDialog dialog(this);
         dialog.Edit1->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
         dialog.Edit2->setText(Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).toShortText());
         if (RunModal(&dialog) == QDialog::Accepted) {
@@ -513,7 +513,7 @@ void TFormxhjz::ChangePriceClick()
     });
 }
 
-void TFormxhjz::ToggleBoolCell()
+void ConsumptionDialog::ToggleBoolCell()
 {
     const int row = currentLineRow();
     if (row < 0)
@@ -523,7 +523,7 @@ void TFormxhjz::ToggleBoolCell()
     Act([&] { m_lines->setData(cell, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
 }
 
-bool TFormxhjz::eventFilter(QObject* watched, QEvent* event)
+bool ConsumptionDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && watched == Edit2 && Edit2->text().isEmpty()) {
         Edit2->setText(QStringLiteral("1"));
@@ -548,7 +548,7 @@ bool TFormxhjz::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormxhjz::contextMenuEvent(QContextMenuEvent* event)
+void ConsumptionDialog::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu1->popup(event->globalPos());
 }

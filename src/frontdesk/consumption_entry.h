@@ -13,10 +13,10 @@ class QPushButton;
 class QTableView;
 class RoomLinesModel;
 
-class TFormxhjz : public QDialog {
+class ConsumptionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormxhjz(QWidget* parent = nullptr);
+    explicit ConsumptionDialog(QWidget* parent = nullptr);
 
     QLineEdit* Edit1;      // 拼音检索码/名称
     QComboBox* ComboBox1;  // 查看类别

@@ -11,7 +11,7 @@
 #include "frontdesk/opening_dialog.h"
 #include "platform/report/report.h"
 
-DepositReceipt DepositReceiptFrom(const TFormktgl* d)
+DepositReceipt DepositReceiptFrom(const OpeningDialog* d)
 {
     DepositReceipt r;
     r.venue = Scalar(QStringLiteral("select gsmc from dycsb order by iid")).toString();

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class BandedReport;
-class TFormktgl;
+class OpeningDialog;
 
 struct DepositReceipt {
     QString venue;     // dycsb.gsmc
@@ -15,7 +15,7 @@ struct DepositReceipt {
     QString operatorName;
 };
 
-DepositReceipt DepositReceiptFrom(const TFormktgl* dialog);
+DepositReceipt DepositReceiptFrom(const OpeningDialog* dialog);
 // The print form, filled; a new one for each print.
 void FillDepositReceipt(BandedReport& report, const DepositReceipt& receipt);
 // Previews (modal) or prints straight to the default printer.

@@ -86,7 +86,7 @@ protected:
 
 // ---- return ----
 
-TFormtdgl::TFormtdgl(QWidget* parent) : QDialog(parent)
+ReturnDialog::ReturnDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("退单管理"));
     auto* v = new QVBoxLayout(this);
@@ -98,7 +98,7 @@ TFormtdgl::TFormtdgl(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
-    ComboBox1->lineEdit()->setMaxLength(dbhouse().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
+    ComboBox1->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
     f->addRow(QStringLiteral("退单项目名称"), Edit1);
     f->addRow(QStringLiteral("单价"), Edit2);
     f->addRow(QStringLiteral("数量"), Edit3);
@@ -107,13 +107,13 @@ TFormtdgl::TFormtdgl(QWidget* parent) : QDialog(parent)
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
     v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormtdgl::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ReturnDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     fillReasons(ComboBox1, QStringLiteral("T"));
     Edit3->setFocus();
 }
 
-void TFormtdgl::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
+void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
 {
     m_room = room;
     m_iid = iid;
@@ -122,7 +122,7 @@ void TFormtdgl::setLine(const QString& room, qint64 iid, const QString& reallsh,
     Edit2->setText(priceText);
 }
 
-void TFormtdgl::BitBtn1Click()
+void ReturnDialog::BitBtn1Click()
 {
     const QString refused = lineops::ReturnLine(m_room, m_iid, Edit3->text(), ComboBox1->currentText());
     if (!refused.isEmpty()) {
@@ -136,7 +136,7 @@ void TFormtdgl::BitBtn1Click()
 
 // ---- give-away ----
 
-TFormzsgl::TFormzsgl(QWidget* parent) : QDialog(parent)
+GiveAwayDialog::GiveAwayDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("赠送"));
     auto* v = new QVBoxLayout(this);
@@ -147,7 +147,7 @@ TFormzsgl::TFormzsgl(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
-    ComboBox1->lineEdit()->setMaxLength(dbhouse().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
+    ComboBox1->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
     f->addRow(QStringLiteral("赠送项目名称"), Edit1);
     f->addRow(QStringLiteral("单价"), Edit2);
     f->addRow(QStringLiteral("数量"), Edit3);
@@ -156,13 +156,13 @@ TFormzsgl::TFormzsgl(QWidget* parent) : QDialog(parent)
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
     v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormzsgl::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &GiveAwayDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     fillReasons(ComboBox1, QStringLiteral("Z"));
     ComboBox1->setFocus();
 }
 
-void TFormzsgl::setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
+void GiveAwayDialog::setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
 {
     m_room = room;
     m_iid = iid;
@@ -171,7 +171,7 @@ void TFormzsgl::setLine(const QString& room, qint64 iid, const QString& name, co
     Edit3->setText(quantityText);
 }
 
-void TFormzsgl::BitBtn1Click()
+void GiveAwayDialog::BitBtn1Click()
 {
     const QString refused = lineops::GiveAwayLine(m_room, m_iid, ComboBox1->currentText());
     if (!refused.isEmpty()) {
@@ -184,7 +184,7 @@ void TFormzsgl::BitBtn1Click()
 
 // ---- package ----
 
-TFormtc::TFormtc(const QString& room, QWidget* parent) : QDialog(parent), m_room(room)
+PackageDialog::PackageDialog(const QString& room, QWidget* parent) : QDialog(parent), m_room(room)
 {
     setWindowTitle(QStringLiteral("套餐"));
     auto* v = new QVBoxLayout(this);
@@ -208,7 +208,7 @@ TFormtc::TFormtc(const QString& room, QWidget* parent) : QDialog(parent), m_room
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
     v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormtc::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &PackageDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     Query q(QStringLiteral("select * from tcmlb order by iid"));
     q.exec();
@@ -218,7 +218,7 @@ TFormtc::TFormtc(const QString& room, QWidget* parent) : QDialog(parent), m_room
     PackageCommission = 0;
 }
 
-void TFormtc::BitBtn1Click()
+void PackageDialog::BitBtn1Click()
 {
     if (ComboBox1->currentIndex() < 0) {
         InfoBox(QStringLiteral("请先选择套餐！"));
@@ -237,7 +237,7 @@ void TFormtc::BitBtn1Click()
 
 // ---- item search ----
 
-TFormdcxm::TFormdcxm(QWidget* parent) : QDialog(parent)
+ItemSearchDialog::ItemSearchDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("信息查询"));
     resize(560, 420);
@@ -269,7 +269,7 @@ TFormdcxm::TFormdcxm(QWidget* parent) : QDialog(parent)
     connect(DBGrid1, &QTableView::activated, BitBtn1, &QPushButton::click);
 }
 
-void TFormdcxm::search(const QString& text)
+void ItemSearchDialog::search(const QString& text)
 {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc "),
@@ -279,7 +279,7 @@ void TFormdcxm::search(const QString& text)
         DBGrid1->selectRow(0);
 }
 
-QString TFormdcxm::chosenItem() const
+QString ItemSearchDialog::chosenItem() const
 {
     const QModelIndex i = DBGrid1->currentIndex();
     if (!i.isValid())
@@ -289,7 +289,7 @@ QString TFormdcxm::chosenItem() const
 
 // ---- staged line edit ----
 
-TFormxgxh::TFormxgxh(QWidget* parent) : QDialog(parent)
+StagedLineEditDialog::StagedLineEditDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("修改信息"));
     auto* v = new QVBoxLayout(this);

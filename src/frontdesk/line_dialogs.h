@@ -12,10 +12,10 @@ class QRadioButton;
 class QTableView;
 
 // "退单管理"
-class TFormtdgl : public QDialog {
+class ReturnDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormtdgl(QWidget* parent = nullptr);
+    explicit ReturnDialog(QWidget* parent = nullptr);
     // The line being returned, as the opener found it.
     void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
     QLineEdit* Edit1;  // 退单项目名称
@@ -35,10 +35,10 @@ private:
 };
 
 // "赠送"
-class TFormzsgl : public QDialog {
+class GiveAwayDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormzsgl(QWidget* parent = nullptr);
+    explicit GiveAwayDialog(QWidget* parent = nullptr);
     void setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
     QLineEdit* Edit1;
     QLineEdit* Edit2;
@@ -56,10 +56,10 @@ private:
 };
 
 // "套餐"
-class TFormtc : public QDialog {
+class PackageDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormtc(const QString& room, QWidget* parent = nullptr);
+    explicit PackageDialog(const QString& room, QWidget* parent = nullptr);
     QComboBox* ComboBox1;  // 请选择套餐名称
     QLineEdit* Edit1;      // 数量
     QRadioButton* RadioButton1;  // 覆盖原餐台的消费记录
@@ -75,10 +75,10 @@ private:
 };
 
 // "信息查询": find an item by quick code or name.
-class TFormdcxm : public QDialog {
+class ItemSearchDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormdcxm(QWidget* parent = nullptr);
+    explicit ItemSearchDialog(QWidget* parent = nullptr);
     QLineEdit* Edit1;
     QPushButton* BitBtn3;  // 查询
     QTableView* DBGrid1;
@@ -94,10 +94,10 @@ private:
 };
 
 // "修改信息": quantity and price of a staged line.
-class TFormxgxh : public QDialog {
+class StagedLineEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormxgxh(QWidget* parent = nullptr);
+    explicit StagedLineEditDialog(QWidget* parent = nullptr);
     QLineEdit* Edit1;  // 拼音检索码/名称 (read-only)
     QLineEdit* Edit2;  // 消费数量
     QLineEdit* Edit3;  // 单价

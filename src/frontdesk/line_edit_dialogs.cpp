@@ -41,9 +41,9 @@ LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption
     connect(Edit3, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
 }
 
-TFormxgsl::TFormxgsl(QWidget* parent) : LineValueDialog(QStringLiteral("修改数量"), QStringLiteral("原数量"), QStringLiteral("现数量"), parent)
+QuantityEditDialog::QuantityEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改数量"), QStringLiteral("原数量"), QStringLiteral("现数量"), parent)
 {
     NumericKeyFilter::install(Edit3);
 }
 
-TFormxgdj::TFormxgdj(QWidget* parent) : LineValueDialog(QStringLiteral("修改单价"), QStringLiteral("原单价"), QStringLiteral("现单价"), parent) {}
+PriceEditDialog::PriceEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改单价"), QStringLiteral("原单价"), QStringLiteral("现单价"), parent) {}

@@ -18,14 +18,14 @@ public:
     QPushButton* BitBtn2;
 };
 
-class TFormxgsl : public LineValueDialog {
+class QuantityEditDialog : public LineValueDialog {
     Q_OBJECT
 public:
-    explicit TFormxgsl(QWidget* parent = nullptr);
+    explicit QuantityEditDialog(QWidget* parent = nullptr);
 };
 
-class TFormxgdj : public LineValueDialog {
+class PriceEditDialog : public LineValueDialog {
     Q_OBJECT
 public:
-    explicit TFormxgdj(QWidget* parent = nullptr);
+    explicit PriceEditDialog(QWidget* parent = nullptr);
 };

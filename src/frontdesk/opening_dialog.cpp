@@ -34,7 +34,7 @@ QLineEdit* Edit(const char* name, const QString& table = {}, const QString& colu
 {
     auto* e = Named(new QLineEdit, name);
     if (!table.isEmpty()) {
-        const int size = dbhouse().ColumnSize(table, column);
+        const int size = dataModule().ColumnSize(table, column);
         if (size > 0)
             e->setMaxLength(size);
     }
@@ -53,9 +53,9 @@ QStringList StaffNames()
     return names;
 }
 
-TFormktgl::TFormktgl(QWidget* parent) : QDialog(parent)
+OpeningDialog::OpeningDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formktgl"));
+    setObjectName(QStringLiteral("TFormktgl"));
     setWindowTitle(QStringLiteral("开台管理"));
     Edit3 = Edit("Edit3");
     Edit3->setReadOnly(true);
@@ -110,13 +110,13 @@ TFormktgl::TFormktgl(QWidget* parent) : QDialog(parent)
     connect(Edit4, &QLineEdit::returnPressed, spSkinButton5, [this] { spSkinButton5->setFocus(); });
 }
 
-void TFormktgl::showEvent(QShowEvent* event)
+void OpeningDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     prepare();
 }
 
-void TFormktgl::prepare()
+void OpeningDialog::prepare()
 {
     if (m_prepared)
         return;
@@ -134,7 +134,7 @@ void TFormktgl::prepare()
     Edit1->setFocus();
 }
 
-void TFormktgl::spSkinButton5Click()
+void OpeningDialog::spSkinButton5Click()
 {
     OpeningInput in;
     in.fjh = RoomNumberOf(Edit3->text());
@@ -156,14 +156,14 @@ void TFormktgl::spSkinButton5Click()
     accept();
 }
 
-void TFormktgl::spSkinButton2Click()
+void OpeningDialog::spSkinButton2Click()
 {
     PrintDepositReceipt(DepositReceiptFrom(this), true);
 }
 
-TFormktxg::TFormktxg(QWidget* parent) : QDialog(parent)
+OpenRoomEditDialog::OpenRoomEditDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Formktxg"));
+    setObjectName(QStringLiteral("TFormktxg"));
     setWindowTitle(QStringLiteral("信息修改"));
     Edit1 = Edit("Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
     Edit2 = Edit("Edit2");
@@ -206,7 +206,7 @@ TFormktxg::TFormktxg(QWidget* parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormktxg::loadRoom(const QString& fjh)
+void OpenRoomEditDialog::loadRoom(const QString& fjh)
 {
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
     q.bind(QStringLiteral("fjh"), fjh);
@@ -226,7 +226,7 @@ void TFormktxg::loadRoom(const QString& fjh)
     dtsj->setTime(q.dateTime(QStringLiteral("djsj")).time());
 }
 
-void TFormktxg::BitBtn1Click()
+void OpenRoomEditDialog::BitBtn1Click()
 {
     OpenRoomChange c;
     c.fjh = Edit5->text();

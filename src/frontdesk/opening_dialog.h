@@ -9,10 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 
-class TFormktgl : public QDialog {
+class OpeningDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormktgl(QWidget* parent = nullptr);
+    explicit OpeningDialog(QWidget* parent = nullptr);
     QLineEdit* Edit1;      // 手工单号
     QComboBox* ComboBox1;  // 业务员
     QLineEdit* Edit4;      // 消费人数
@@ -41,10 +41,10 @@ private:
     bool m_prepared = false;
 };
 
-class TFormktxg : public QDialog {
+class OpenRoomEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormktxg(QWidget* parent = nullptr);
+    explicit OpenRoomEditDialog(QWidget* parent = nullptr);
     QLineEdit* Edit1;      // 手工单号
     QLineEdit* Edit2;      // 自动流水号
     QLineEdit* Edit3;      // 餐名称

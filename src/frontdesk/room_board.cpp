@@ -23,7 +23,7 @@
 #include "platform/widgets/sliding_notice.h"
 #include "platform/widgets/thumbnail_view.h"
 
-QPointer<TFormftgl> Formftgl;
+QPointer<RoomBoardWindow> Formftgl;
 int SelectedRoomIndex = -1;
 
 namespace {
@@ -48,9 +48,9 @@ QPushButton* Button(const QString& caption, const char* name)
 
 } // namespace
 
-TFormftgl::TFormftgl(QWidget* parent) : QWidget(parent)
+RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Formftgl"));
+    setObjectName(QStringLiteral("TFormftgl"));
     setWindowTitle(QStringLiteral("开台管理"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -92,22 +92,22 @@ TFormftgl::TFormftgl(QWidget* parent) : QWidget(parent)
     lay->addLayout(bar);
     lay->addWidget(tiles, 1);
 
-    auto guarded = [this](void (TFormftgl::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
-    connect(BitBtn1, &QPushButton::clicked, this, guarded(&TFormftgl::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, guarded(&TFormftgl::BitBtn2Click));
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(&TFormftgl::ToolButton1Click));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded(&TFormftgl::ToolButton2Click));
-    connect(spSkinButton2, &QPushButton::clicked, this, guarded(&TFormftgl::spSkinButton2Click));
+    auto guarded = [this](void (RoomBoardWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(&RoomBoardWindow::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded(&RoomBoardWindow::BitBtn2Click));
+    connect(ToolButton1, &QToolButton::clicked, this, guarded(&RoomBoardWindow::ToolButton1Click));
+    connect(ToolButton2, &QToolButton::clicked, this, guarded(&RoomBoardWindow::ToolButton2Click));
+    connect(spSkinButton2, &QPushButton::clicked, this, guarded(&RoomBoardWindow::spSkinButton2Click));
     connect(ToolButton5, &QToolButton::clicked, BitBtn1, &QPushButton::click);
-    connect(spSkinButton1, &QPushButton::clicked, this, guarded(&TFormftgl::spSkinButton1Click));
+    connect(spSkinButton1, &QPushButton::clicked, this, guarded(&RoomBoardWindow::spSkinButton1Click));
     connect(spSkinButton3, &QPushButton::clicked, BitBtn2, &QPushButton::click);
     connect(Edit2, &QLineEdit::returnPressed, this, [this] {
         if (!Edit2->text().isEmpty())
             BitBtn2->click();
     });
-    connect(ToolButton9, &QToolButton::clicked, this, &TFormftgl::closeBoard);
+    connect(ToolButton9, &QToolButton::clicked, this, &RoomBoardWindow::closeBoard);
     connect(tiles, &ThumbnailView::tileSelected, this, [this](int i) { Guarded([this, i] { RoomSelected(i); }); });
-    connect(tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&TFormftgl::RoomDblClick));
+    connect(tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&RoomBoardWindow::RoomDblClick));
 
     SelectedRoomIndex = -1;
     cb1->addItem(QStringLiteral("所有"));
@@ -119,12 +119,12 @@ TFormftgl::TFormftgl(QWidget* parent) : QWidget(parent)
     tiles->removeAllTiles();
 }
 
-TFormftgl::~TFormftgl()
+RoomBoardWindow::~RoomBoardWindow()
 {
     SlidingNotice::closeAll();
 }
 
-void TFormftgl::showEvent(QShowEvent* event)
+void RoomBoardWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_shown)
@@ -133,7 +133,7 @@ void TFormftgl::showEvent(QShowEvent* event)
     QTimer::singleShot(500, BitBtn1, &QPushButton::click);
 }
 
-void TFormftgl::closeBoard()
+void RoomBoardWindow::closeBoard()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
@@ -141,7 +141,7 @@ void TFormftgl::closeBoard()
         close();
 }
 
-void TFormftgl::fillTiles(const QString& sql, const QVariantMap& params)
+void RoomBoardWindow::fillTiles(const QString& sql, const QVariantMap& params)
 {
     Query q(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
@@ -157,7 +157,7 @@ void TFormftgl::fillTiles(const QString& sql, const QVariantMap& params)
         tiles->selectTile(SelectedRoomIndex);
 }
 
-void TFormftgl::BitBtn1Click()
+void RoomBoardWindow::BitBtn1Click()
 {
     RunBookingPass();
     if (cb1->currentIndex() <= 0)
@@ -166,31 +166,31 @@ void TFormftgl::BitBtn1Click()
         fillTiles(QStringLiteral("select * from ftb where ftlx= :ftlx order by iid"), {{QStringLiteral("ftlx"), cb1->currentText()}});
 }
 
-void TFormftgl::BitBtn2Click()
+void RoomBoardWindow::BitBtn2Click()
 {
     fillTiles(QStringLiteral("select * from ftb where fjh= :fjh order by iid"), {{QStringLiteral("fjh"), Edit2->text()}});
 }
 
-void TFormftgl::spSkinButton1Click()
+void RoomBoardWindow::spSkinButton1Click()
 {
     if (cb1->currentIndex() < 0)
         return;
     BitBtn1Click();
 }
 
-QString TFormftgl::selectedCaption() const
+QString RoomBoardWindow::selectedCaption() const
 {
     if (SelectedRoomIndex < 0 || SelectedRoomIndex >= tiles->tileCount())
         return {};
     return tiles->caption(SelectedRoomIndex);
 }
 
-QString TFormftgl::selectedRoom() const
+QString RoomBoardWindow::selectedRoom() const
 {
     return RoomNumberOf(selectedCaption());
 }
 
-void TFormftgl::RoomSelected(int index)
+void RoomBoardWindow::RoomSelected(int index)
 {
     if (tiles->tileCount() == 0)
         return;
@@ -216,7 +216,7 @@ void TFormftgl::RoomSelected(int index)
     notice->showNotice();
 }
 
-bool TFormftgl::confirmBookedGuest(const QString& fjh)
+bool RoomBoardWindow::confirmBookedGuest(const QString& fjh)
 {
     Query q(QStringLiteral("select dh,bz from ftydb where fjh= :fjh"));
     q.bind(QStringLiteral("fjh"), fjh);
@@ -228,9 +228,9 @@ bool TFormftgl::confirmBookedGuest(const QString& fjh)
     return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + dh + QStringLiteral("  ") + bz);
 }
 
-bool TFormftgl::openingDialog(const QString& fjh, bool withDeposit)
+bool RoomBoardWindow::openingDialog(const QString& fjh, bool withDeposit)
 {
-    TFormktgl dialog(this);
+    OpeningDialog dialog(this);
     dialog.Edit3->setText(selectedCaption());
     if (withDeposit) {
         const Money deposit = Money::fromVariant(Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), fjh}}));
@@ -241,9 +241,9 @@ bool TFormftgl::openingDialog(const QString& fjh, bool withDeposit)
     return dialog.opened();
 }
 
-void TFormftgl::consumptionEntry(const QString& fjh)
+void RoomBoardWindow::consumptionEntry(const QString& fjh)
 {
-    TFormxhjz screen(this);
+    ConsumptionDialog screen(this);
     screen.Edit3->setText(fjh);
     screen.GroupBox2->setTitle(selectedCaption() + QStringLiteral("->消费清单"));
     screen.lhj->setText(RoomTotal(fjh).toShortText());
@@ -251,7 +251,7 @@ void TFormftgl::consumptionEntry(const QString& fjh)
     RunModal(&screen);
 }
 
-void TFormftgl::RoomDblClick()
+void RoomBoardWindow::RoomDblClick()
 {
     const QString fjh = selectedRoom();
     if (tiles->tileCount() == 0 || SelectedRoomIndex < 0 || fjh.isEmpty())
@@ -273,7 +273,7 @@ void TFormftgl::RoomDblClick()
     }
 }
 
-void TFormftgl::ToolButton1Click()
+void RoomBoardWindow::ToolButton1Click()
 {
     if (SelectedRoomIndex == -1) {
         InfoBox(QStringLiteral("请您先选择一个包厢！"));
@@ -295,7 +295,7 @@ void TFormftgl::ToolButton1Click()
     BitBtn1Click();
 }
 
-void TFormftgl::ToolButton2Click()
+void RoomBoardWindow::ToolButton2Click()
 {
     if (SelectedRoomIndex < 0)
         return;
@@ -310,7 +310,7 @@ void TFormftgl::ToolButton2Click()
     consumptionEntry(fjh);
 }
 
-void TFormftgl::spSkinButton2Click()
+void RoomBoardWindow::spSkinButton2Click()
 {
     if (SelectedRoomIndex == -1) {
         InfoBox(QStringLiteral("请您先选择一个台号！"));

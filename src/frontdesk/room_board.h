@@ -10,11 +10,11 @@ class QPushButton;
 class QToolButton;
 class ThumbnailView;
 
-class TFormftgl : public QWidget {
+class RoomBoardWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormftgl(QWidget* parent = nullptr);
-    ~TFormftgl() override;
+    explicit RoomBoardWindow(QWidget* parent = nullptr);
+    ~RoomBoardWindow() override;
 
     QToolButton* ToolButton1;    // 开台
     QToolButton* ToolButton2;    // 消费录入
@@ -57,6 +57,6 @@ private:
     bool m_shown = false;
 };
 
-extern QPointer<TFormftgl> Formftgl;
+extern QPointer<RoomBoardWindow> Formftgl;
 // The tile the user selected last; -1 when the board is shown.
 extern int SelectedRoomIndex;

@@ -146,12 +146,12 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
             if (value.toString() == m_rows[index.row()].value(f).toString())
                 return true;
             RequireNotPrepared(m_fjh);
-            const int size = dbhouse().ColumnSize(QStringLiteral("ftxhmxlsb"), f);
+            const int size = dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), f);
             if (size > 0 && value.toString().size() > size) {
                 InfoBox(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
                 return false;
             }
-            dbhouse().txhlsb.update(iid, {{f, value.toString()}});
+            dataModule().txhlsb.update(iid, {{f, value.toString()}});
             m_rows[index.row()].insert(f, value.toString());
         } else {
             return false;

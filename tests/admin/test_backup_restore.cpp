@@ -91,7 +91,7 @@ struct SessionHooks {
     }
 };
 
-TFormxtbf* openScreen()
+BackupRestoreWindow* openScreen()
 {
     return OpenTaskWindow(Formxtbf);
 }
@@ -124,7 +124,7 @@ void answerChooser(TestFixture& fx, const QString& folder)
 void restoreThroughScreen(TestFixture& fx, const QString& file)
 {
     fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
-    TFormxtbf* f = openScreen();
+    BackupRestoreWindow* f = openScreen();
     f->rb3->click();
     f->Edit2->setText(file);
     click(f, "restoreButton");
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         backupFolder(fx);
-        TFormxtbf* f = openScreen();
+        BackupRestoreWindow* f = openScreen();
         f->RadioButton2->click();
         QVERIFY(f->Edit1->isEnabled());
         f->Edit1->setText(fx.folder() + folder);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(QDir(fx.folder() + QStringLiteral("dat")).entryList({QStringLiteral("*.db"), QStringLiteral("*.part")}, QDir::Files),
                  QStringList{QStringLiteral("lorsk.db")});
-        QVERIFY(dbhouse().adoacccon.isOpen());
+        QVERIFY(dataModule().connection.isOpen());
         QVERIFY(Formxtbf);
     }
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addCompany(fx, QStringLiteral("A"));
-        TFormxtbf* f = openScreen();
+        BackupRestoreWindow* f = openScreen();
         QVERIFY(f->RadioButton1->isChecked());
         QCOMPARE(f->Edit1->text(), fx.folder() + QStringLiteral("backup"));
         QVERIFY(!f->Edit1->isEnabled());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         closeTaskWindows();
         QVERIFY(!Formxtbf);
-        QVERIFY(dbhouse().adoacccon.isOpen());
+        QVERIFY(dataModule().connection.isOpen());
     }
 
     void backupIsConsistentWhileWritesHappen()
@@ -220,7 +220,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs(QStringLiteral("002"), QStringLiteral("收银员"));
-        TFormxtbf* f = openScreen();
+        BackupRestoreWindow* f = openScreen();
         QVERIFY(f->rb3->isHidden());
         QVERIFY(f->Edit2->isHidden());
         QVERIFY(f->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isHidden());
@@ -247,7 +247,7 @@ private Q_SLOTS:
         StockOnCheckout = QStringLiteral("否");
 
         fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
-        TFormxtbf* f = openScreen();
+        BackupRestoreWindow* f = openScreen();
         f->rb3->click();
         click(f, "restoreButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择需恢复的源数据路径！"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count(QStringLiteral("ftxhhzb")), 0);
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
         QCOMPARE(StockOnCheckout, QStringLiteral("是"));
-        QCOMPARE(dbhouse().adoacccon.path(), fx.dbPath());
+        QCOMPARE(dataModule().connection.path(), fx.dbPath());
         QCOMPARE(hooks.logins, 1);
         QCOMPARE(hooks.pauses, (QList<bool>{true, false}));
         // The replaced database is kept, the backup itself untouched.
@@ -315,7 +315,7 @@ private Q_SLOTS:
         restoreThroughScreen(fx, file);
         QVERIFY2(fx.prompts.last().startsWith(message), qPrintable(fx.prompts.last()));
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
-        QVERIFY(dbhouse().adoacccon.isOpen());
+        QVERIFY(dataModule().connection.isOpen());
         QVERIFY(!QFileInfo::exists(RestoreSafetyCopyPath()));
         QCOMPARE(hooks.logins, 0);
         QVERIFY(Formxtbf);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         addCompany(fx, QStringLiteral("live"));
         restoreThroughScreen(fx, backupFile(fx));
         QVERIFY2(fx.prompts.last().startsWith(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表")), qPrintable(fx.prompts.last()));
-        QVERIFY(dbhouse().adoacccon.isOpen());
+        QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
         QVERIFY(CheckDatabaseFile(fx.dbPath()).isEmpty());
         addCompany(fx, QStringLiteral("after"));
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(other.scalar(QStringLiteral("select count(*) from qddwb")).toInt(), 1);
         restoreThroughScreen(fx, backupFile(fx));
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据库正被其他程序使用，请先退出其他程序，再进行恢复！"));
-        QVERIFY(dbhouse().adoacccon.isOpen());
+        QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
         addCompany(fx, QStringLiteral("after"));
         QCOMPARE(other.scalar(QStringLiteral("select count(*) from qddwb")).toInt(), 2);
@@ -366,7 +366,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         const QString target = backupFolder(fx);
-        TFormxtbf* f = openScreen();
+        BackupRestoreWindow* f = openScreen();
         f->RadioButton2->click();
         answerChooser(fx, target);
         click(f, "folderButton");
@@ -393,7 +393,7 @@ private Q_SLOTS:
         QFETCH(bool, made);
         TestFixture fx;
         const QString base = backupFolder(fx);
-        Tqdljfm chooser(base);
+        BackupFolderChooser chooser(base);
         fx.prompts.onDialog([&](QDialog* d) {
             static_cast<QInputDialog*>(d)->setTextValue(name);
             return int(QDialog::Accepted);
@@ -414,7 +414,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.settings().strautopath.clear();
-        TFormxtbf* f = openScreen();
+        BackupRestoreWindow* f = openScreen();
         QCOMPARE(f->Edit213->text(), fx.folder() + QStringLiteral("backup"));
         QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("backup"));
 

@@ -15,14 +15,14 @@
 
 namespace {
 
-TFormcsh* openScreen(TestFixture& fx, bool admin = true)
+DataInitialisationWindow* openScreen(TestFixture& fx, bool admin = true)
 {
     if (admin)
         fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
     return OpenTaskWindow(Formcsh);
 }
 
-void tickOnly(TFormcsh* f, std::initializer_list<InitGroup> groups)
+void tickOnly(DataInitialisationWindow* f, std::initializer_list<InitGroup> groups)
 {
     for (int i = 0; i < kInitGroupCount; ++i)
         f->box(InitGroup(i))->setChecked(false);
@@ -30,7 +30,7 @@ void tickOnly(TFormcsh* f, std::initializer_list<InitGroup> groups)
         f->box(g)->setChecked(true);
 }
 
-void run(TFormcsh* f)
+void run(DataInitialisationWindow* f)
 {
     f->findChild<QPushButton*>(QStringLiteral("initialiseButton"))->click();
 }
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         fillConsumption(fx);
-        TFormcsh* f = openScreen(fx, admin);
+        DataInitialisationWindow* f = openScreen(fx, admin);
         QVERIFY(f->box(InitGroup::Consumption)->isChecked());
         QCOMPARE(f->Edit1->text(), QStringLiteral("2026-12-20"));
         f->box(InitGroup::SignBillCompanies)->setChecked(true);
@@ -113,7 +113,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fillConsumption(fx);
-        TFormcsh* f = openScreen(fx);
+        DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::SignBillCompanies});
         f->Edit1->setText(QString());
         run(f);
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void nothingTickedReportsDone()
     {
         TestFixture fx;
-        TFormcsh* f = openScreen(fx);
+        DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {});
         run(f);
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统初始化完毕!"));
@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fillConsumption(fx);
-        TFormcsh* f = openScreen(fx);
+        DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Consumption});
         f->Edit1->setText(QStringLiteral("2026-12-15"));
         run(f);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         for (const QString& t : tables)
             fillRow(fx, t);
         fillRow(fx, QStringLiteral("yhczrz"));  // no group touches the operator log
-        TFormcsh* f = openScreen(fx);
+        DataInitialisationWindow* f = openScreen(fx);
         QCOMPARE(f->box(InitGroup(group))->text(), QString::fromUtf8(QTest::currentDataTag()));
         tickOnly(f, {InitGroup(group)});
         run(f);
@@ -203,7 +203,7 @@ private Q_SLOTS:
         fillConsumption(fx);
         fillRow(fx, QStringLiteral("fkb"));
         fx.exec(QStringLiteral("create trigger keep_companies before delete on qddwb begin select raise(abort, 'companies are locked'); end"));
-        TFormcsh* f = openScreen(fx);
+        DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Cards, InitGroup::Consumption, InitGroup::SignBillCompanies});
         f->Edit1->setText(QStringLiteral("2026-12-15"));
         run(f);

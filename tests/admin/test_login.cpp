@@ -19,7 +19,7 @@ void addOperator(TestFixture& fx, const QString& code, const QString& name, cons
             {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
 }
 
-void tryLogin(Tloginfm& box, const QString& code, const QString& password)
+void tryLogin(LoginDialog& box, const QString& code, const QString& password)
 {
     box.Edit1->clear();
     box.Edit2->clear();
@@ -91,7 +91,7 @@ private Q_SLOTS:
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002", "0123");
         const QString userBefore = CurLoginUser;
-        Tloginfm box(nullptr);
+        LoginDialog box(nullptr);
         tryLogin(box, code, password);
 
         QCOMPARE(LoginOk, ok ? 1 : 0);
@@ -120,7 +120,7 @@ private Q_SLOTS:
     void thirdFailureClosesTheBox()
     {
         TestFixture fx;
-        Tloginfm box(nullptr);
+        LoginDialog box(nullptr);
         box.setVisible(true);
         tryLogin(box, "admin", "1");
         tryLogin(box, "admin", "2");
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void twoFailuresThenSuccess()
     {
         TestFixture fx;
-        Tloginfm box(nullptr);
+        LoginDialog box(nullptr);
         tryLogin(box, "admin", "1");
         tryLogin(box, "admin", "2");
         tryLogin(box, "admin", "8888");
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void enterKeysMoveAndLogIn()
     {
         TestFixture fx;
-        Tloginfm box(nullptr);
+        LoginDialog box(nullptr);
         box.Edit1->clear();
         QTest::keyClicks(box.Edit1, "admin");
         QTest::keyClick(box.Edit2, Qt::Key_Return);  // empty password: nothing happens
@@ -163,13 +163,13 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().strjczy = "zhang";
         {
-            Tloginfm box(nullptr);
+            LoginDialog box(nullptr);
             QCOMPARE(box.Edit1->text(), QStringLiteral("zhang"));
             QVERIFY(!box.lts->isHidden());
             QVERIFY(box.lts->text().contains("8888"));
         }
         fx.exec("update userk set pd=:pd where dm='admin'", {{"pd", HashPassword("4321")}});
-        Tloginfm box(nullptr);
+        LoginDialog box(nullptr);
         QVERIFY(box.lts->isHidden());
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("delete from test3");
-        Tloginfm box(nullptr);
+        LoginDialog box(nullptr);
         tryLogin(box, "admin", "8888");
         QCOMPARE(fx.count("test3"), 1);
         QVERIFY(VerifyPassword(fx.scalar("select ygbh from test3").toString(), "517"));
@@ -228,7 +228,7 @@ private Q_SLOTS:
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','b1','x'),('li','a1','y')");
         std::unique_ptr<QMenuBar> bar(smallMenu());
         CurLoginCode = "zhang";
-        Tloginfm box(bar.get());
+        LoginDialog box(bar.get());
         box.ApplyRights();
         QCOMPARE(enabledItems(bar.get()), (QStringList{"b1", "N9"}));
         QCOMPARE(RightsOf("ZHANG"), QStringList{"b1"});

@@ -34,7 +34,7 @@ private Q_SLOTS:
                 "('王五','登录时间：09:00:00','登录时间：09:00:00','2026-12-18'),"
                 "('李四','退出时间：21:00:00','退出时间：21:00:00','2026-12-20'),"
                 "('赵六','登录时间：09:00:00','登录时间：09:00:00','2026-12-17')");
-        TFormrzcx f;
+        OperatorLogWindow f;
         QCOMPARE(f.Edit1->text(), QStringLiteral("2026-12-20"));
         f.Edit1->setText(from);
         f.Edit2->setText(to);

@@ -16,7 +16,7 @@ namespace {
 void answerNumber(TestFixture& fx, std::optional<QString> password)
 {
     fx.prompts.onDialog([password](QDialog* d) {
-        auto* n = qobject_cast<TDialogfm*>(d);
+        auto* n = qobject_cast<NumberPasswordDialog*>(d);
         if (!n || !password) {
             if (n)
                 n->BitBtn2->click();
@@ -40,14 +40,14 @@ void type(QLineEdit* e, const QString& text)
         e->insert(text);  // the test keyboard has no Chinese keys
 }
 
-void fill(Tuserfm& f, const QString& code, const QString& name, const QString& id)
+void fill(OperatorsWindow& f, const QString& code, const QString& name, const QString& id)
 {
     type(f.DBEdit1, code);
     type(f.DBEdit2, name);
     type(f.DBEdit3, id);
 }
 
-void addZhang(TestFixture& fx, Tuserfm& f)
+void addZhang(TestFixture& fx, OperatorsWindow& f)
 {
     f.BitBtn1->click();
     fill(f, "zhang", "张三", "002");
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void addOperatorWithHashedPassword()
     {
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         addZhang(fx, f);
         QCOMPARE(fx.count("userk"), 2);
         const QString pd = fx.scalar("select pd from userk where dm='zhang'").toString();
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(QString, message);
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         addZhang(fx, f);
         f.BitBtn1->click();
         fill(f, code, name, id);
@@ -114,7 +114,7 @@ private Q_SLOTS:
     void passwordMustBeOneToSevenDigits()
     {
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         f.BitBtn1->click();
         fill(f, "li", "李四", "003");
         answerNumber(fx, std::nullopt);  // 取消 saves nothing
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void numberDialogTakesDigitsOnly()
     {
         TestFixture fx;
-        TDialogfm d;
+        NumberPasswordDialog d;
         QTest::keyClicks(d.Edit1, "12a3456789");
         QCOMPARE(d.Edit1->text(), QStringLiteral("1234567"));
     }
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void editingKeepsIdsUniqueAndMovesRights()
     {
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         addZhang(fx, f);
         fx.exec("insert into userk(dm,loginuser,pd,userid) values('li','李四','x','003')");
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','s_ktgl','开台管理'),('li','s_kccx','库存查询')");
@@ -168,7 +168,7 @@ private Q_SLOTS:
     void adminCannotBeEditedThroughTheGrid()
     {
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
         f.selectRow(iidOf(fx, "admin"));
         QCOMPARE(UserGridCode, QStringLiteral("ADMIN"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
     void deleteRules()
     {
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         addZhang(fx, f);
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','s_ktgl','开台管理')");
         f.selectRow(iidOf(fx, "admin"));
@@ -209,7 +209,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("update userk set dm='boss' where dm='admin'");
-        Tuserfm f;
+        OperatorsWindow f;
         f.BitBtn3->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统至少要有一条用户登录记录!"));
         QCOMPARE(fx.count("userk"), 1);
@@ -232,10 +232,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, changed);
         TestFixture fx;
-        Tuserfm f;
+        OperatorsWindow f;
         f.selectRow(iidOf(fx, "admin"));  // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
-            auto* m = qobject_cast<Tmmlr1_fm*>(d);
+            auto* m = qobject_cast<ChangePasswordDialog*>(d);
             m->Edit1->setText(oldPassword);
             m->Edit2->setText("4321");
             m->Edit3->setText("4321");

@@ -15,13 +15,13 @@ void addOperator(TestFixture& fx, const QString& code, const QString& name, cons
     fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,'x',:id)", {{"dm", code}, {"n", name}, {"id", id}});
 }
 
-void choose(Tyhsqglfm& f, const QString& code)
+void choose(RightsWindow& f, const QString& code)
 {
     f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(code));
 }
 
 // Makes a row of a list current and the list the one a grant refers to, as a click does.
-void pick(Tyhsqglfm& f, QListWidget* list, const QString& caption)
+void pick(RightsWindow& f, QListWidget* list, const QString& caption)
 {
     const auto found = list->findItems(caption, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
@@ -29,7 +29,7 @@ void pick(Tyhsqglfm& f, QListWidget* list, const QString& caption)
     f.setActiveList(list);
 }
 
-QStringList rightsShown(Tyhsqglfm& f)
+QStringList rightsShown(RightsWindow& f)
 {
     QStringList l;
     for (int i = 0; i < f.Look2->count(); ++i)
@@ -51,7 +51,7 @@ private Q_SLOTS:
         TestFixture fx;
         addOperator(fx, " zhang", "张三", "002");
         const int rights = fx.count("yhqxb");
-        Tyhsqglfm f;
+        RightsWindow f;
         QCOMPARE(fx.count("yhqxb"), rights);
         QCOMPARE(fx.count("userk", "dm=' zhang'"), 1);
         QCOMPARE(f.ComboBox1->count(), 2);
@@ -68,7 +68,7 @@ private Q_SLOTS:
         addOperator(fx, "zhang", "张三", "002");
         addOperator(fx, "zh", "赵华", "003");
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zh','s_kccx','库存查询')");
-        Tyhsqglfm f;
+        RightsWindow f;
         choose(f, "zh");
         QCOMPARE(f.Edit1->text(), QStringLiteral("赵华"));
         QCOMPARE(rightsShown(f), QStringList{"库存查询"});
@@ -83,7 +83,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002");
-        Tyhsqglfm f;
+        RightsWindow f;
         choose(f, "zhang");
         pick(f, f.Look1, "包厢预订管理");
         f.SB1->click();
@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002");
-        Tyhsqglfm f;
+        RightsWindow f;
         f.Look1DblClick();
         QCOMPARE(fx.prompts.last(), QStringLiteral("代号不能为空！"));
         choose(f, "zhang");
@@ -126,7 +126,7 @@ private Q_SLOTS:
         addOperator(fx, "li", "李四", "003");
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values"
                 "('zhang','s_kccx','库存查询'),('li','s_kccx','库存查询'),('zhang','s_ktgl','开台管理')");
-        Tyhsqglfm f;
+        RightsWindow f;
         choose(f, "zhang");
         pick(f, f.Look2, "库存查询");
         f.SB3->click();
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(bool, all);
         TestFixture fx;
         const int before = rightsOf(fx, "admin");
-        Tyhsqglfm f;
+        RightsWindow f;
         choose(f, "admin");
         f.setActiveList(f.Look2);
         (all ? f.SB4 : f.SB3)->click();
@@ -163,7 +163,7 @@ private Q_SLOTS:
         addOperator(fx, "zhang", "张三", "002");
         addOperator(fx, "K", "凯", "004");  // a code like the old staging value is an operator like any other
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('K','s_kccx','库存查询')");
-        Tyhsqglfm f;
+        RightsWindow f;
         QVERIFY(!f.sb2->isEnabled());
         f.sb2Click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("代号不能为空！"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-TFormqtcs* openScreen()
+SettingsWindow* openScreen()
 {
     AppSettings().SaveSettings();  // the settings file as a started program has it
     return OpenTaskWindow(Formqtcs);
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, emptyOnDelete);
         TestFixture fx;
         fx.exec(QStringLiteral("insert into %1(%2) values('First')").arg(table, column));
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         auto* cb = f->findChild<QComboBox*>(combo);
         QCOMPARE(cb->count(), 1);
         QVERIFY(cb->currentText().isEmpty());
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QFETCH(QString, message);
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         f->cb5->setCurrentIndex(entry);
         Q_EMIT f->cb5->activated(entry);
         if (entry == 0) {
@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec(QStringLiteral("delete from ccb where cc='晚上'"));
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         f->cb5->setCurrentIndex(1);
         type(f->esj1, QStringLiteral("1900"));
         type(f->esj2, QStringLiteral("2330"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void printInformation()
     {
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         QCOMPARE(f->Edit1->text(), QStringLiteral("KTV欢迎您"));
         QCOMPARE(f->Edit7->text(), QStringLiteral("20"));
 
@@ -204,7 +204,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec(QStringLiteral("delete from dycsb"));
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         type(f->Edit1, QStringLiteral("A"));
         type(f->Edit2, QStringLiteral("B"));
         click(f, "printSave");
@@ -215,7 +215,7 @@ private Q_SLOTS:
     void failedSettingsWriteKeepsHeaderAndMargin()
     {
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         fx.settings().IniFileName = fx.folder() + QStringLiteral("missing/karvex.ini");
         type(f->Edit1, QStringLiteral("新名"));
         type(f->Edit2, QStringLiteral("地址"));
@@ -231,7 +231,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec(QStringLiteral("delete from test3"));
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         // An empty table gets the factory password, and nothing is shown of it.
         QCOMPARE(fx.count(QStringLiteral("test3")), 1);
         const QString seeded = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
@@ -256,7 +256,7 @@ private Q_SLOTS:
     void stockModeNowAndAfterRestart()
     {
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         QVERIFY(f->rb1->isChecked());
         f->rb2->click();
         click(f, "stockSave");
@@ -282,7 +282,7 @@ private Q_SLOTS:
     void iniSettings()
     {
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         QVERIFY(!f->cbb2->isChecked());
         QVERIFY(f->bcb1->isChecked());
         QVERIFY(f->cbdy->isChecked());
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(QString, message);
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         QVERIFY(!f->Edit6->isVisible());
         f->Edit6->setText(price);
         click(f, "minuteSave");
@@ -354,7 +354,7 @@ private Q_SLOTS:
     void hiddenHourThresholdsAndDeposit()
     {
         TestFixture fx;
-        TFormqtcs* f = openScreen();
+        SettingsWindow* f = openScreen();
         QCOMPARE(f->Edit3->text(), QStringLiteral("45"));
         QCOMPARE(f->Edit4->text(), QStringLiteral("30"));
         f->Edit3->setText(QStringLiteral("40"));

@@ -24,7 +24,7 @@ namespace {
 void answerLogin(TestFixture& fx, const QString& code, const QString& password)
 {
     fx.prompts.onDialog([code, password](QDialog* d) {
-        auto* box = qobject_cast<Tloginfm*>(d);
+        auto* box = qobject_cast<LoginDialog*>(d);
         box->Edit1->setText(code);
         QTest::keyClicks(box->Edit2, password);
         QTest::keyClick(box->Edit2, Qt::Key_Return);
@@ -32,7 +32,7 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password)
     });
 }
 
-void grant(Tyhsqglfm* f, const QString& main, const QString& sub)
+void grant(RightsWindow* f, const QString& main, const QString& sub)
 {
     f->Look1->setCurrentItem(f->Look1->findItems(main, Qt::MatchExactly).first());
     f->look3->setCurrentItem(f->look3->findItems(sub, Qt::MatchExactly).first());
@@ -48,21 +48,21 @@ private Q_SLOTS:
     {
         TestFixture fx;
         {
-            std::unique_ptr<TFormmain> w(new TFormmain());
+            std::unique_ptr<MainWindow> w(new MainWindow());
             w->show();
             answerLogin(fx, "admin", "8888");
             w->Timer1Timer();
             QCOMPARE(w->panelText(1), QStringLiteral("管理员"));
 
             w->menuItem("s_czygl")->trigger();
-            auto* users = qobject_cast<Tuserfm*>(FindTaskWindow("Tuserfm"));
+            auto* users = qobject_cast<OperatorsWindow*>(FindTaskWindow("Tuserfm"));
             QVERIFY(users);
             QTest::mouseClick(users->BitBtn1, Qt::LeftButton);
             QTest::keyClicks(users->DBEdit1, "zhang");
             users->DBEdit2->insert("张三");
             QTest::keyClicks(users->DBEdit3, "002");
             fx.prompts.onDialog([](QDialog* d) {
-                auto* n = qobject_cast<TDialogfm*>(d);
+                auto* n = qobject_cast<NumberPasswordDialog*>(d);
                 QTest::keyClicks(n->Edit1, "123456");
                 QTest::mouseClick(n->BitBtn1, Qt::LeftButton);
                 return d->result();
@@ -72,7 +72,7 @@ private Q_SLOTS:
 
             w->menuItem("s_sqgl")->trigger();
             QApplication::processEvents();
-            auto* rights = qobject_cast<Tyhsqglfm*>(FindTaskWindow("Tyhsqglfm"));
+            auto* rights = qobject_cast<RightsWindow*>(FindTaskWindow("Tyhsqglfm"));
             QVERIFY(rights);
             QVERIFY(!FindTaskWindow("Tuserfm"));  // close mode all
             rights->ComboBox1->setCurrentIndex(rights->ComboBox1->findText("zhang"));
@@ -81,9 +81,9 @@ private Q_SLOTS:
             QCOMPARE(rights->Look2->count(), 4);
             w->menuItem("ifmessageboxhandlembiconquestionormbyesnoidyesthen1")->trigger();
         }
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().OpenDatabase(fx.dbPath());
         {
-            std::unique_ptr<TFormmain> w(new TFormmain());
+            std::unique_ptr<MainWindow> w(new MainWindow());
             w->show();
             answerLogin(fx, "zhang", "123456");
             w->Timer1Timer();
@@ -96,8 +96,8 @@ private Q_SLOTS:
             QCOMPARE(enabled, (QStringList{"s_ktgl", "s_kccx"}));
             w->close();
         }
-        dbhouse().OpenDatabase(fx.dbPath());
-        TFormrzcx log;
+        dataModule().OpenDatabase(fx.dbPath());
+        OperatorLogWindow log;
         log.BitBtn1->click();
         QStringList rows;
         for (int r = 0; r < log.model()->rowCount(); ++r)

@@ -29,17 +29,12 @@ namespace {
 // Stands for the room board: CloseOtherForms spares it, as it spares the real one.
 class BoardStandIn : public QWidget {
 public:
-    void* qt_metacast(const char* name) override
-    {
-        if (name && std::strcmp(name, "TFormftgl") == 0)
-            return this;
-        return QWidget::qt_metacast(name);
-    }
+    BoardStandIn() { setObjectName(QStringLiteral("TFormftgl")); }
 };
 
-TFormmain* start()
+MainWindow* start()
 {
-    auto* w = new TFormmain();
+    auto* w = new MainWindow();
     w->show();
     return w;
 }
@@ -48,7 +43,7 @@ TFormmain* start()
 void answerLogin(TestFixture& fx, const QString& code, const QString& password, int tries = 1)
 {
     fx.prompts.onDialog([code, password, tries](QDialog* d) {
-        auto* box = qobject_cast<Tloginfm*>(d);
+        auto* box = qobject_cast<LoginDialog*>(d);
         if (!box)
             return int(QDialog::Rejected);
         for (int i = 0; i < tries && box->result() != QDialog::Accepted; ++i) {
@@ -69,7 +64,7 @@ void addOperator(TestFixture& fx, const QString& code, const QString& name, cons
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values(:c,:f,'')", {{"c", code}, {"f", r}});
 }
 
-QStringList enabledCommands(TFormmain* w)
+QStringList enabledCommands(MainWindow* w)
 {
     QStringList on;
     for (const MenuTopDef& top : MainMenuTree())
@@ -104,7 +99,7 @@ private Q_SLOTS:
     void menuTreeBeforeLogin()
     {
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         QStringList tops;
         for (QAction* a : w->menuBar()->actions())
             tops << a->menu()->objectName();
@@ -129,7 +124,7 @@ private Q_SLOTS:
     void seededFunctionsNameTheMenu()
     {
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         Query top("select * from fcd");
         top.exec();
         while (top.next())
@@ -151,7 +146,7 @@ private Q_SLOTS:
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002", "123456", {"m_qtsygl", "s_ktgl", "s_kccx", "s_hbct"});
         fx.settings().strtsp = "0";
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "zhang", "123456");
         w->Timer1Timer();
         QCOMPARE(LoginOk, 1);
@@ -176,10 +171,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, abandon);
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         if (abandon) {
             fx.prompts.onDialog([](QDialog* d) {
-                qobject_cast<Tloginfm*>(d)->btnExit->click();
+                qobject_cast<LoginDialog*>(d)->btnExit->click();
                 return d->result();
             });
         } else {
@@ -188,7 +183,7 @@ private Q_SLOTS:
         w->Timer1Timer();
         QVERIFY(!w->isVisible());
         QVERIFY(!w->Timer4->isActive());
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 0);  // nobody logged in: no login and no exit row
     }
 
@@ -216,7 +211,7 @@ private Q_SLOTS:
         // The rights screen offers no right for the never-shown items; granted here they open all the same.
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('admin','s_sfxmtz',''),('admin','s_hbct',''),"
                 "('admin','s_qkbj','')");
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         QVERIFY(w->commandAllowed(name));
@@ -237,7 +232,7 @@ private Q_SLOTS:
         if (name != "s_ktgl")
             QCOMPARE(!board.isNull(), boardStays);
         // The same command again: its window is closed and a fresh one opens.
-        QWidget* first = FindTaskWindow("QWidget");
+        QWidget* first = nullptr;
         for (QMdiSubWindow* s : TaskArea()->subWindowList())
             if (s->widget() && s->widget()->windowTitle() == caption && s->widget() != board)
                 first = s->widget();
@@ -253,7 +248,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002", "1", {"s_kccx"});
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         // Before the login nothing opens, also not programmatically.
         w->RunCommand("s_ftyd");
         w->RunCommand("N222");
@@ -272,7 +267,7 @@ private Q_SLOTS:
     void temporaryWaiterItemsGoThroughTheHiddenButtons()
     {
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         w->menuItem("N7")->trigger();
@@ -304,7 +299,7 @@ private Q_SLOTS:
         addOperator(fx, "li", "李四", "003", "1", {"s_czrz"});
         addOperator(fx, "zhang", "张三", "002", "1", {right});
         {
-            std::unique_ptr<TFormmain> w(start());
+            std::unique_ptr<MainWindow> w(start());
             QTest::mouseClick(w->speedButton(button), Qt::LeftButton);  // before the login
             QCOMPARE(fx.prompts.last(), QStringLiteral("您没有此操作权限"));
             answerLogin(fx, "li", "1");
@@ -316,8 +311,8 @@ private Q_SLOTS:
             QVERIFY(openTitles().isEmpty());
             w->close();
         }
-        dbhouse().OpenDatabase(fx.dbPath());
-        std::unique_ptr<TFormmain> w(start());
+        dataModule().OpenDatabase(fx.dbPath());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "zhang", "1");
         w->Timer1Timer();
         fx.prompts.clear();
@@ -330,7 +325,7 @@ private Q_SLOTS:
     void helpAboutAndExit()
     {
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         fx.prompts.onDialog([](QDialog* d) { return int(QDialog::Accepted); });
         w->menuItem("N4")->trigger();
         QCOMPARE(fx.prompts.entries.last().text, QStringLiteral("关于本软件"));
@@ -343,13 +338,13 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.settings().strtsp = "1";
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         QVERIFY(w->cbb1->isChecked());
         QTest::mouseClick(w->cbb1, Qt::LeftButton);
         QCOMPARE(fx.settings().strtsp, QStringLiteral("0"));
-        TGlobal reread(fx.settings().IniFileName);
+        ProgramSettings reread(fx.settings().IniFileName);
         QCOMPARE(reread.strtsp, QStringLiteral("0"));
     }
 
@@ -371,7 +366,7 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         QFETCH(bool, shown);
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         fx.settings().strtsp = strtsp;
@@ -410,7 +405,7 @@ private Q_SLOTS:
     void stopRemindingMarksTodaysShifts()
     {
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,sfxb,tzts) values"
@@ -432,7 +427,7 @@ private Q_SLOTS:
     void screensPauseTheReminder()
     {
         TestFixture fx;
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         QVERIFY(w->Timer4->isActive());
@@ -454,7 +449,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002", "1", {"s_kccx"});
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->Timer1Timer();
         QVERIFY(w->menuItem("s_czygl")->isEnabled());

@@ -11,9 +11,9 @@
 
 namespace {
 // Shows a main window on the fixture's program folder, as the program's entry does.
-TFormmain* start()
+MainWindow* start()
 {
-    auto* w = new TFormmain();
+    auto* w = new MainWindow();
     w->show();
     return w;
 }
@@ -27,14 +27,14 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().str_cgf = "";
         fx.exec("update ckglb set bz='否'");
-        dbhouse().CloseDatabase();
-        std::unique_ptr<TFormmain> w(start());
+        dataModule().CloseDatabase();
+        std::unique_ptr<MainWindow> w(start());
         QCOMPARE(fx.settings().strautopath, fx.folder() + "backup");
         QFile ini(fx.settings().IniFileName);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(ini.readAll()).contains("strautopath=" + fx.folder() + "backup"));
         QCOMPARE(fx.settings().str_cgf, QStringLiteral("15"));
-        QVERIFY(dbhouse().adoacccon.isOpen());
+        QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
         QCOMPARE(BusinessDate, QDate(2026, 12, 20));
         QVERIFY(w->Timer1->isActive());
@@ -60,7 +60,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().strfdxr = flag;
         fx.settings().icom = "/nonexistent/tty";
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         QCOMPARE(w->panelText(4), panel);
         QVERIFY(!SmsDeviceConnected);
     }
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void foreignDatabaseEndsTheProgramUntouched()
     {
         TestFixture fx;
-        dbhouse().CloseDatabase();
+        dataModule().CloseDatabase();
         QFile::remove(fx.dbPath());
         QFile::remove(fx.dbPath() + "-wal");
         QFile::remove(fx.dbPath() + "-shm");
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a database");
         f.close();
-        std::unique_ptr<TFormmain> w(start());
+        std::unique_ptr<MainWindow> w(start());
         QVERIFY(w->dataError());
         QVERIFY(fx.prompts.saw("data error"));
         QTRY_VERIFY(!w->isVisible());
@@ -91,16 +91,16 @@ private Q_SLOTS:
     {
         TestFixture fx;
         {
-            std::unique_ptr<TFormmain> w(start());
+            std::unique_ptr<MainWindow> w(start());
             LoggedIn = true;
             CurLoginUser = "张三";
             w->close();
         }
-        QVERIFY(!dbhouse().adoacccon.isOpen());
+        QVERIFY(!dataModule().connection.isOpen());
         const QString backup = AutomaticBackupName(fx.folder() + "backup", Clock::now());
         QVERIFY(backup.endsWith("/backup/2026122021lorsk.db"));
         QVERIFY(QFile::exists(backup));
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 1);
         QCOMPARE(fx.scalar("select yhmc from yhczrz").toString(), QStringLiteral("张三"));
         QCOMPARE(fx.scalar("select sbsj from yhczrz").toString(), QStringLiteral("退出时间：21:05:09"));
@@ -111,7 +111,7 @@ private Q_SLOTS:
         fx.exec("insert into ftlxb(ftlx) values('后来')");
         Clock::setFixed(QDateTime(QDate(2026, 12, 20), QTime(21, 40, 0)));
         {
-            std::unique_ptr<TFormmain> w(start());
+            std::unique_ptr<MainWindow> w(start());
             LoggedIn = false;
             w->close();
         }
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(q.first());
         QCOMPARE(q.toInt("n"), 1);
         copy.close();
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 1);  // no login tried: no row
     }
 
@@ -131,12 +131,12 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().strautopath = fx.folder() + "a/b/backup";
         {
-            std::unique_ptr<TFormmain> w(start());
+            std::unique_ptr<MainWindow> w(start());
             w->close();
         }
         QVERIFY(!QDir(fx.folder() + "a").exists());
         QVERIFY(fx.prompts.texts().isEmpty());
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().OpenDatabase(fx.dbPath());
     }
 };
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Pyjsm) values(1,'青岛啤酒','吧台','啤酒','瓶',50000,100000,'qdpj'),"
                 "(2,'果盘','收银台','果盘','份',0,380000,'gp')");
-        TFormxmcx q;
+        ItemQueryWindow q;
         choose(&q, "ComboBox1", "吧台");
         saveAs(fx, fx.folder() + chosen);
         click(&q, "spSkinButton2");
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void itemQueryRefusalsAndCancel()
     {
         TestFixture fx;
-        TFormxmcx q;
+        ItemQueryWindow q;
         click(&q, "spSkinButton2");
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
         fx.exec("insert into sfxmb(xh,xmmc) values(1,'雪碧')");

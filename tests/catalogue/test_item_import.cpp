@@ -24,7 +24,7 @@ QStringList row(const QString& csv)
 // Runs the dialog's import with the chosen file (empty: the file dialog is cancelled).
 void importThroughDialog(TestFixture& fx, const QString& path)
 {
-    TFormdyzl d;
+    ItemImportDialog d;
     fx.prompts.onDialog([path](QDialog* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         if (!files || path.isEmpty())
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void declinedQuestionOrCancelledFileDialog()
     {
         TestFixture fx;
-        TFormdyzl d;
+        ItemImportDialog d;
         fx.prompts.answer(false);
         click(&d, "spSkinButton1");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要导入收费项目信息吗"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         TestFixture fx;
         OpenTaskWindow(Formsfxmr);
         fx.prompts.onDialog([](QDialog* d) {
-            [&] { QVERIFY(qobject_cast<TFormdyzl*>(d)); }();
+            [&] { QVERIFY(qobject_cast<ItemImportDialog*>(d)); }();
             ImportItemRows({titles(), row("可乐,吧台,饮料,瓶,1,9,FALSE,FALSE,FALSE,否,")});
             return int(QDialog::Rejected);
         });

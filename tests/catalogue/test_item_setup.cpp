@@ -18,7 +18,7 @@ void flip(BoundGridModel* m, int row, const char* field, bool on)
 }
 
 // A new grid row with the four required columns.
-int newItem(TFormsfxm& grid, const QString& name, const QString& unit = QStringLiteral("瓶"))
+int newItem(ItemSetupGridWindow& grid, const QString& name, const QString& unit = QStringLiteral("瓶"))
 {
     click(&grid, "spSkinButton1");
     auto* m = grid.items();
@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw) values(4,'雪碧','吧台','啤酒','瓶')");
-        TFormsfxm grid;
+        ItemSetupGridWindow grid;
         auto* m = grid.items();
         click(&grid, "spSkinButton1");
         QCOMPARE(grid.grid()->currentIndex().column(), m->columnOf("xmmc"));
@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw) values(1,'雪碧','吧台','啤酒','瓶')");
-        TFormsfxm grid;
+        ItemSetupGridWindow grid;
         newItem(grid, "雪碧");
         click(&grid, "spSkinButton2");
         QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称相同不能保存！"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void stockRowFailureLeavesNeither()
     {
         TestFixture fx;
-        TFormsfxm grid;
+        ItemSetupGridWindow grid;
         const int row = newItem(grid, "啤酒桶", "一打十二瓶装的大号纸箱子");
         grid.items()->setData(grid.items()->index(row, grid.items()->columnOf("Sfcykc")), Qt::Checked, Qt::CheckStateRole);
         QVERIFY(fx.prompts.last().contains("单位"));
@@ -90,7 +90,7 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(7,'雪碧','吧台','啤酒','瓶',20000,1,'own')");
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(8,'可乐','吧台','啤酒','瓶',20000,0,'kl')");
         fx.exec("insert into cpkcb(xmmc,cplb,dw,dj,kcsl,pyjsm) values('雪碧','啤酒','瓶',20000,6,'own')");
-        TFormsfxm grid;
+        ItemSetupGridWindow grid;
         auto* m = grid.items();
         set(m, 0, "cbdj", "3");
         set(m, 0, "xl", "饮料");
@@ -113,7 +113,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc) values(1,'a'),(2,'b'),(3,'c')");
         fx.exec("insert into cpkcb(xmmc) values('b')");
-        TFormsfxm grid;
+        ItemSetupGridWindow grid;
         grid.grid()->setCurrentIndex(grid.items()->index(1, 1));
         click(&grid, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：b的记录吗？"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc) values(1,'青岛啤酒'),(2,'雪碧'),(3,'雪碧大瓶')");
-        TFormsfxm grid;
+        ItemSetupGridWindow grid;
         auto answer = [&](const QString& text) {
             fx.prompts.onDialog([text](QDialog* d) {
                 [&] {

@@ -17,17 +17,17 @@ void seedLists(TestFixture& fx)
     fx.exec("insert into dwb(dwmc) values('瓶'),('份'),('一打十二瓶装的大号纸箱子')");
 }
 
-void addItem(TestFixture& fx, std::function<void(TFormxzsfxm*)> fill)
+void addItem(TestFixture& fx, std::function<void(ItemAddDialog*)> fill)
 {
     fx.prompts.onDialog([fill](QDialog* d) {
-        if (auto* dlg = qobject_cast<TFormxzsfxm*>(d))
+        if (auto* dlg = qobject_cast<ItemAddDialog*>(d))
             fill(dlg);
         return int(QDialog::Rejected);
     });
     click(Formsfxmr, "spSkinButton1");
 }
 
-void fillBeer(TFormxzsfxm* d, const QString& name = QStringLiteral("青岛啤酒"))
+void fillBeer(ItemAddDialog* d, const QString& name = QStringLiteral("青岛啤酒"))
 {
     type(d, "Edit1", name);
     choose(d, "ComboBox1", "吧台");
@@ -60,7 +60,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedLists(fx);
         OpenTaskWindow(Formsfxmr);
-        addItem(fx, [](TFormxzsfxm* d) {
+        addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
             QCOMPARE(d->Edit5->text(), QStringLiteral("qdpj"));  // filled from the name
             choose(d, "ComboBox6", "是");
@@ -114,7 +114,7 @@ private Q_SLOTS:
         seedLists(fx);
         fx.exec("insert into sfxmb(xmmc,dl,xl,dw) values('COKE','吧台','啤酒','瓶')");
         OpenTaskWindow(Formsfxmr);
-        addItem(fx, [&](TFormxzsfxm* d) {
+        addItem(fx, [&](ItemAddDialog* d) {
             fillBeer(d, "coke");
             if (field == "Edit3")
                 d->Edit3->setText("1.2.3");
@@ -135,7 +135,7 @@ private Q_SLOTS:
         seedLists(fx);
         fx.exec("insert into sfxmb(xmmc,dl,xl,dw) values('Coke','吧台','啤酒','瓶')");
         OpenTaskWindow(Formsfxmr);
-        addItem(fx, [](TFormxzsfxm* d) {
+        addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d, "Coke ");
             click(d, "spSkinButton1");
         });
@@ -147,7 +147,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedLists(fx);
         OpenTaskWindow(Formsfxmr);
-        addItem(fx, [](TFormxzsfxm* d) {
+        addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
             choose(d, "ComboBox3", "一打十二瓶装的大号纸箱子");
             click(d, "spSkinButton1");
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("sfxmb"), 0);
         QCOMPARE(fx.count("cpkcb"), 0);
         // Not stock-tracked, the long unit fits the item row.
-        addItem(fx, [](TFormxzsfxm* d) {
+        addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
             choose(d, "ComboBox3", "一打十二瓶装的大号纸箱子");
             choose(d, "ComboBox4", "否");
@@ -172,16 +172,16 @@ private Q_SLOTS:
         seedLists(fx);
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Sfcykc,sftc,Pyjsm) values(3,'雪碧','吧台','啤酒','瓶',20000,50000,0,'x','xb')");
         OpenTaskWindow(Formsfxmr);
-        auto edit = [&](std::function<void(TFormxgsfxm*)> f) {
+        auto edit = [&](std::function<void(ItemEditDialog*)> f) {
             fx.prompts.onDialog([f](QDialog* d) {
-                if (auto* dlg = qobject_cast<TFormxgsfxm*>(d))
+                if (auto* dlg = qobject_cast<ItemEditDialog*>(d))
                     f(dlg);
                 return d->result();
             });
             Formsfxmr->grid()->selectRow(0);
             click(Formsfxmr, "spSkinButton2");
         };
-        edit([](TFormxgsfxm* d) {
+        edit([](ItemEditDialog* d) {
             QCOMPARE(d->Edit1->text(), QStringLiteral("雪碧"));
             QVERIFY(d->Edit1->isReadOnly());
             QCOMPARE(d->Edit2->text(), QStringLiteral("2"));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(itemRow(fx, "雪碧"), QStringLiteral("1|吧台|啤酒|瓶|25000|50000|100|xb|0|"));
         QCOMPARE(stockRow(fx, "雪碧"), QStringLiteral("啤酒|xb|瓶|25000|0.0|0"));
         fx.exec("update cpkcb set kcsl=7");
-        edit([](TFormxgsfxm* d) {
+        edit([](ItemEditDialog* d) {
             choose(d, "ComboBox4", "否");
             choose(d, "ComboBox3", "份");
             click(d, "spSkinButton1");
@@ -336,7 +336,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm,Sfcykc) values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj',1),"
                 "(2,'青岛纯生','吧台','啤酒','瓶','qdcs',0),(3,'果盘','收银台','果盘','份','gp',0)");
-        TFormxmcx q;
+        ItemQueryWindow q;
         type(&q, "Edit1", name);
         type(&q, "Edit2", code);
         choose(&q, "ComboBox1", dl);
@@ -368,7 +368,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm) values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj'),(2,'雪碧','吧台','啤酒','瓶','xb')");
         fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:k)", {{"k", stock}});
-        TFormxmcx q;
+        ItemQueryWindow q;
         click(&q, "spSkinButton1");
         q.panel()->grid->selectRow(0);
         if (questions == 2) {
@@ -393,7 +393,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,Sfcykc,sfcyjf,cbdj) values(1,'雪碧',1,0,25000)");
-        TFormxmcx q;
+        ItemQueryWindow q;
         click(&q, "spSkinButton1");
         auto* m = q.panel()->result;
         QCOMPARE(m->index(0, 7).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));

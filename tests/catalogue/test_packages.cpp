@@ -17,7 +17,7 @@ void seedItems(TestFixture& fx)
 }
 
 // Moves the builder's item list to the item of that name.
-void pick(TFormxztc* b, const QString& name)
+void pick(PackageBuilderDialog* b, const QString& name)
 {
     for (int r = 0; r < b->items()->rowCount(); ++r)
         if (b->items()->rawValue(r, "xmmc").toString() == name)
@@ -33,7 +33,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("zhang", "张三");
         seedItems(fx);
-        TFormxztc b;
+        PackageBuilderDialog b;
         QCOMPARE(b.ComboBox1->itemText(0), QStringLiteral("所有类别"));
         QCOMPARE(b.ComboBox1->count(), 3);  // 所有类别, 果盘, 啤酒
         QCOMPARE(b.Edit4->text(), QStringLiteral("1"));
@@ -75,7 +75,7 @@ private Q_SLOTS:
         seedItems(fx);
         fx.exec("insert into tcmlb(pyjsmtc,tcmc,zrs,tcje) values('TC','套餐',6,12)");
         fx.exec("insert into tcszb(pyjsmtc,tcmc,xmmc,yfhdj,sl) values('TC','套餐','果盘',300000,1),('X','别的','青岛啤酒',1,1)");
-        TFormxztc b;
+        PackageBuilderDialog b;
         type(&b, "Edit1", "套餐");
         QCOMPARE(b.lines()->rowCount(), 1);
         pick(&b, "青岛啤酒");  // also in another package: allowed
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         seedItems(fx);
-        TFormxztc b;
+        PackageBuilderDialog b;
         type(&b, "Edit1", name);
         type(&b, "Edit2", filter);
         b.DBGrid2->selectRow(0);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedItems(fx);
-        TFormxztc b;
+        PackageBuilderDialog b;
         auto names = [&] {
             QStringList l;
             for (int r = 0; r < b.items()->rowCount(); ++r)
@@ -154,7 +154,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedItems(fx);
-        TFormxztc b;
+        PackageBuilderDialog b;
         b.show();
         b.DBGrid2->selectRow(0);
         QTest::keyClick(b.Edit1, Qt::Key_Down);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         seedItems(fx);
         OpenTaskWindow(Formtcsz);
         fx.prompts.onDialog([](QDialog* d) {
-            auto* b = qobject_cast<TFormxztc*>(d);
+            auto* b = qobject_cast<PackageBuilderDialog*>(d);
             type(b, "Edit1", "新套餐");
             b->DBGrid2->selectRow(0);
             type(b, "Edit3", "1");

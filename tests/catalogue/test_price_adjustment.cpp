@@ -41,7 +41,7 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,cbdj,yhhdj) values(1,'青岛啤酒','吧台','啤酒',50000,150000),"
                 "(2,'雪碧','吧台','饮料',20000,250000),(3,'果盘','收银台','果盘',100000,380000)");
         fx.exec("insert into cpkcb(xmmc,dj) values('青岛啤酒',50000)");
-        TFormsfxmdjxg w;
+        PriceAdjustmentWindow w;
         QCOMPARE(w.ComboBox3->currentText(), QStringLiteral("销售价"));
         QVERIFY(w.rb1->isChecked() && w.cb1->isChecked() && w.Edit3->isEnabled() && !w.Edit4->isEnabled());
         choose(&w, "ComboBox1", "吧台");
@@ -65,7 +65,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,cbdj,yhhdj) values(1,'青岛啤酒',50000,150000),(2,'雪碧',25000,30000)");
         fx.exec("insert into cpkcb(xmmc,dj) values('青岛啤酒',50000)");
-        TFormsfxmdjxg w;
+        PriceAdjustmentWindow w;
         w.ComboBox3->setCurrentIndex(1);
         w.rb2->click();
         QVERIFY(!w.Edit3->isEnabled() && w.Edit4->isEnabled());
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,cbdj,yhhdj) values(1,'青岛啤酒',50000,150000)");
-        TFormsfxmdjxg w;
+        PriceAdjustmentWindow w;
         if (lower)
             w.rb2->click();
         w.ComboBox3->setCurrentIndex(type);
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void nothingFoundDoesNothing()
     {
         TestFixture fx;
-        TFormsfxmdjxg w;
+        PriceAdjustmentWindow w;
         type(&w, "Edit3", "10");
         click(&w, "spSkinButton2");  // no result yet: nothing happens
         QVERIFY(fx.prompts.texts().isEmpty());

@@ -22,10 +22,10 @@ void seedTypes(TestFixture& fx)
 }
 
 // Opens the add dialog from the list and runs `fill` inside it.
-void withAddDialog(TestFixture& fx, TFormftszr* list, std::function<void(TFormxzft*)> fill)
+void withAddDialog(TestFixture& fx, RoomListWindow* list, std::function<void(RoomAddDialog*)> fill)
 {
     fx.prompts.onDialog([fill](QDialog* d) {
-        auto* dlg = qobject_cast<TFormxzft*>(d);
+        auto* dlg = qobject_cast<RoomAddDialog*>(d);
         if (dlg)
             fill(dlg);
         return int(QDialog::Rejected);
@@ -42,7 +42,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         OpenTaskWindow(Formftszr);
-        withAddDialog(fx, Formftszr, [](TFormxzft* d) {
+        withAddDialog(fx, Formftszr, [](RoomAddDialog* d) {
             type(d, "Edit1", " A01 ");
             type(d, "Edit2", "大厅");
             choose(d, "ComboBox2", "大包");
@@ -91,7 +91,7 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
         OpenTaskWindow(Formftszr);
-        withAddDialog(fx, Formftszr, [&](TFormxzft* d) {
+        withAddDialog(fx, Formftszr, [&](RoomAddDialog* d) {
             type(d, "Edit1", number);
             type(d, "Edit2", name);
             choose(d, "ComboBox2", roomType);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         OpenTaskWindow(Formftszr);
-        withAddDialog(fx, Formftszr, [](TFormxzft* d) {
+        withAddDialog(fx, Formftszr, [](RoomAddDialog* d) {
             type(d, "Edit1", "A02");
             type(d, "Edit2", "小厅");
             choose(d, "ComboBox2", "小包");
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void keyFiltersDropOtherKeys()
     {
         TestFixture fx;
-        TFormxzft d;
+        RoomAddDialog d;
         QTest::keyClicks(d.Edit3, "1a.2");
         QCOMPARE(d.Edit3->text(), QStringLiteral("12"));
         QTest::keyClicks(d.Edit5, "1a.2-");
@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedTypes(fx);
-        TFormxzft empty;
+        RoomAddDialog empty;
         empty.ezdxs->setText("2");
         QTest::mouseClick(empty.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
         QCOMPARE(empty.Edit1->text(), QString());
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,1,500000,1880000,2.5)");
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('B01','B01 豪华 包','占用','小包',10,0,0,2000000,3)");
-        TFormxzft d;
+        RoomAddDialog d;
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
         QCOMPARE(d.Edit1->text(), QStringLiteral("B01"));
         QCOMPARE(d.Edit2->text(), QStringLiteral("豪华 包"));
@@ -162,7 +162,7 @@ private Q_SLOTS:
         OpenTaskWindow(Formftszr);
         Formftszr->grid()->selectRow(1);
         fx.prompts.onDialog([](QDialog* d) {
-            auto* dlg = qobject_cast<TFormxgft*>(d);
+            auto* dlg = qobject_cast<RoomEditDialog*>(d);
             if (!dlg)
                 return int(QDialog::Rejected);
             [&] {
@@ -188,7 +188,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
-        TFormxgft d;
+        RoomEditDialog d;
         d.loadRoom(fx.scalar("select iid from ftb").toLongLong());
         d.Edit2->clear();
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
         QVERIFY(FindTaskWindow("TFormftgl"));  // the board stays
-        withAddDialog(fx, Formftszr, [](TFormxzft* d) {
+        withAddDialog(fx, Formftszr, [](RoomAddDialog* d) {
             type(d, "Edit1", "A01");
             type(d, "Edit2", "大厅");
             choose(d, "ComboBox2", "大包");
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, rooms);
         TestFixture fx;
         seedTypes(fx);
-        TFormftsz grid;
+        RoomSetupGridWindow grid;
         grid.Edit1->setText(from);
         grid.Edit2->setText(to);
         grid.cb2->setCurrentIndex(grid.cb2->findText(letter));
@@ -254,7 +254,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A02','A02 x','占用','小包',1)");
-        TFormftsz grid;
+        RoomSetupGridWindow grid;
         QCOMPARE(grid.cb2->count(), 25);
         QCOMPARE(grid.cb2->findText("L"), -1);
         auto* make = grid.findChild<QPushButton*>("spSkinButton7");
@@ -287,7 +287,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
-        TFormftsz grid;
+        RoomSetupGridWindow grid;
         grid.ComboBox1->setCurrentIndex(1);
         QCOMPARE(LastRoomType, QStringLiteral("小包"));
         auto* model = grid.rooms();
@@ -322,7 +322,7 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 x','空闲','大包',2),"
                 "('A03','A03 y','空闲','大包',3)");
-        TFormftsz grid;
+        RoomSetupGridWindow grid;
         auto* model = grid.rooms();
         // An edit of an existing row: no duplicate check, no renumbering.
         QVERIFY(model->setData(model->index(0, model->columnOf("fjmc")), "A02 x"));
@@ -358,7 +358,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 x','空闲','大包',2)");
-        TFormftsz grid;
+        RoomSetupGridWindow grid;
         auto* view = grid.grid();
         auto* model = grid.rooms();
         view->setCurrentIndex(model->index(0, model->columnOf("edrs")));
@@ -379,7 +379,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
-        TFormftsz grid;
+        RoomSetupGridWindow grid;
         auto* view = grid.grid();
         view->setCurrentIndex(grid.rooms()->index(0, 1));
         QTest::keyClick(view, Qt::Key_Return);

@@ -43,7 +43,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("001", "收银员");
         twoRooms(fx);
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         QCOMPARE(screen.qdxcx->rowCount(), 2);  // C01 is free
         QCOMPARE(fx.count("dxjzfjb", "fjmc='小包A01'"), 1);
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, sabotage);
         TestFixture fx;
         twoRooms(fx);
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         fx.exec(sabotage);  // another window acts after the list was built
         const int chosenBefore = fx.count("zbjzfjb");
@@ -126,7 +126,7 @@ private Q_SLOTS:
         twoRooms(fx);
         QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
         QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         QCOMPARE(screen.qzb->rowCount(), 2);
         doubleClickRow(screen.DBGrid2, 0);  // A01, chosen first
@@ -148,12 +148,12 @@ private Q_SLOTS:
         TestFixture fx;
         twoRooms(fx);
         {
-            TFormsygl screen;
+            CashierWindow screen;
             screen.FormShow();
             doubleClickRow(screen.DBGrid1, 0);
         }
         const int lines = fx.count("ftjzmxlsb");
-        TFormsygl again;
+        CashierWindow again;
         again.FormShow();
         QCOMPARE(again.qzb->rowCount(), 1);
         QCOMPARE(again.qdxcx->rowCount(), 1);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         seed::room(fx, {"A01", "A01", "占用", true, 100, 2, 50, 200});
         seed::openLine(fx, "A01", "啤酒", 1, 10);
         AppSettings().str_cgf = "abc";
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         doubleClickRow(screen.DBGrid1, 0);
         QCOMPARE(fx.prompts.last(), CashierFailureText());
@@ -223,7 +223,7 @@ private Q_SLOTS:
         TestFixture fx;
         twoRooms(fx);
         QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         screen.Edit1->setText(typed);
         QTest::keyClick(screen.Edit1, Qt::Key_Return);
@@ -239,13 +239,13 @@ private Q_SLOTS:
         bool pausedDuring = false;
         SetReminderPauseHandler([&](bool paused) { pauses += paused ? 1 : 0; pausedDuring = paused; });
         AppSettings().strtsp = "1";
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         doubleClickRow(screen.DBGrid1, 1);  // B01 first
         doubleClickRow(screen.DBGrid1, 0);
         QString seen;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* q = qobject_cast<TFormqrjz*>(d);
+            auto* q = qobject_cast<CheckoutDialog*>(d);
             if (!q)
                 return int(QDialog::Rejected);
             seen = QStringList{q->Edit4->text(), q->Edit6->text(), q->Edit5->text(), q->Edit16->text(),
@@ -272,13 +272,13 @@ private Q_SLOTS:
         AppSettings().ss_dy = "否";
         AppSettings().strtsp = "1";
         twoRooms(fx);
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         doubleClickRow(screen.DBGrid1, 0);
         doubleClickRow(screen.DBGrid1, 0);
         QString change;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* q = static_cast<TFormqrjz*>(d);
+            auto* q = static_cast<CheckoutDialog*>(d);
             q->FormShow();
             q->Timer1Timer();
             q->Edit1->setText("600");
@@ -302,7 +302,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         AppSettings().strtsp = "1";
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         bool opened = false;
         fx.prompts.onDialog([&](QDialog*) { opened = true; return int(QDialog::Rejected); });
@@ -316,7 +316,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         twoRooms(fx);
-        TFormsygl screen;
+        CashierWindow screen;
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         TestFixture fx;
         AppSettings().str_bxjsfs = unit;
-        TFormsygl screen;
+        CashierWindow screen;
         screen.FormShow();
         QCOMPARE(screen.qqd->headerData(3, Qt::Horizontal).toString(), title);
     }

@@ -41,9 +41,9 @@ void PrepareBill(bool twoRooms)
 [[noreturn]] void SettleForever(const QString& folder)
 {
     SetProgramFolder(folder);
-    static TGlobal settings(IniPathFor(folder));
+    static ProgramSettings settings(IniPathFor(folder));
     SetAppSettings(&settings);
-    dbhouse().OpenDatabase(DatabasePath());
+    dataModule().OpenDatabase(DatabasePath());
     CurLoginUser = QStringLiteral("收银员");
     CurUserId = QStringLiteral("001");
     StockOnCheckout = QStringLiteral("是");

@@ -29,7 +29,7 @@ namespace {
 void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& name)
 {
     fx.prompts.onDialog([=](QDialog* d) {
-        if (auto* dlg = qobject_cast<TFormxzft*>(d)) {
+        if (auto* dlg = qobject_cast<RoomAddDialog*>(d)) {
             type(dlg, "Edit1", fjh);
             type(dlg, "Edit2", name);
             choose(dlg, "ComboBox2", "大包");
@@ -41,16 +41,16 @@ void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& na
     click(Formftszr, "spSkinButton2");
 }
 
-void SelectTile(TFormftgl& board, int index)
+void SelectTile(RoomBoardWindow& board, int index)
 {
     board.tiles->setCurrentRow(index);
 }
 
-void OpenRoom(TestFixture& fx, TFormftgl& board, int tile, const QString& guests)
+void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& guests)
 {
     SelectTile(board, tile);
     fx.prompts.onDialog([=](QDialog* d) {
-        auto* dlg = qobject_cast<TFormktgl*>(d);
+        auto* dlg = qobject_cast<OpeningDialog*>(d);
         if (!dlg)
             return int(QDialog::Rejected);
         QTest::keyClicks(dlg->Edit4, guests);
@@ -61,18 +61,18 @@ void OpenRoom(TestFixture& fx, TFormftgl& board, int tile, const QString& guests
 }
 
 // Consumption entry for the tile's room: `enter` runs inside the screen.
-void EnterLines(TestFixture& fx, TFormftgl& board, int tile, std::function<void(TFormxhjz*)> enter)
+void EnterLines(TestFixture& fx, RoomBoardWindow& board, int tile, std::function<void(ConsumptionDialog*)> enter)
 {
     SelectTile(board, tile);
     fx.prompts.onDialog([=](QDialog* d) {
-        if (auto* s = qobject_cast<TFormxhjz*>(d))
+        if (auto* s = qobject_cast<ConsumptionDialog*>(d))
             enter(s);
         return int(QDialog::Rejected);
     });
     board.ToolButton2->click();
 }
 
-void Add(TFormxhjz* s, const QString& code, const QString& quantity)
+void Add(ConsumptionDialog* s, const QString& code, const QString& quantity)
 {
     s->Edit1->setText(code);
     s->Edit2->setText(quantity);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         SeedCard("8001", "金卡", 8, 5, true, true, Money::fromYuan(500));
 
         // The room board: open both rooms and enter their lines, one return.
-        TFormftgl board;
+        RoomBoardWindow board;
         board.resize(900, 500);
         board.show();
         board.BitBtn1->click();
@@ -132,13 +132,13 @@ private Q_SLOTS:
         Look(&board, "1-board-open");
         const QString a01 = fx.scalar("select zdlsh from ftb where fjh='A01'").toString();
 
-        EnterLines(fx, board, 0, [&fx](TFormxhjz* s) {
+        EnterLines(fx, board, 0, [&fx](ConsumptionDialog* s) {
             Add(s, "PJ", "6");
             Add(s, "GP", "1");
             Add(s, "BXF", "1");
             s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(0, 2));  // the beer
             fx.prompts.onDialog([](QDialog* d) {
-                if (auto* r = qobject_cast<TFormtdgl*>(d)) {
+                if (auto* r = qobject_cast<ReturnDialog*>(d)) {
                     r->Edit3->setText("2");
                     r->ComboBox1->setEditText("太多");
                     r->BitBtn1->click();
@@ -147,7 +147,7 @@ private Q_SLOTS:
             });
             s->spSkinButton3->click();
         });
-        EnterLines(fx, board, 1, [](TFormxhjz* s) {
+        EnterLines(fx, board, 1, [](ConsumptionDialog* s) {
             Add(s, "PJ", "3");
             Add(s, "GP", "1");
             Look(s, "1-consumption-B02");
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(退单)' and sl=-2"), 1);
 
         // The cashier: both rooms chosen, the stored-value card pays.
-        TFormsygl cashier;
+        CashierWindow cashier;
         cashier.show();
         cashier.FormShow();
         DoubleClickRow(cashier.DBGrid1, 0);
@@ -174,7 +174,7 @@ private Q_SLOTS:
             return true;
         });
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* q = qobject_cast<TFormqrjz*>(d);
+            auto* q = qobject_cast<CheckoutDialog*>(d);
             if (!q)
                 return int(QDialog::Rejected);
             q->FormShow();

@@ -36,9 +36,9 @@ void cards(TestFixture& fx)
     fx.exec("insert into gsb(khkh,sfzh,gsflag) values('K001','张三','N'),('K002','赵六','Y')");
 }
 
-std::unique_ptr<TFormqrjz> openDialog(const QString& total, const QString& deposit)
+std::unique_ptr<CheckoutDialog> openDialog(const QString& total, const QString& deposit)
 {
-    auto d = std::make_unique<TFormqrjz>();
+    auto d = std::make_unique<CheckoutDialog>();
     d->Edit5->setText(total);
     d->Edit16->setText(deposit);
     d->FormShow();
@@ -46,7 +46,7 @@ std::unique_ptr<TFormqrjz> openDialog(const QString& total, const QString& depos
     return d;
 }
 
-void choose(TFormqrjz* d, int method)
+void choose(CheckoutDialog* d, int method)
 {
     d->ComboBox1->setCurrentIndex(method);
     d->ComboBox1Change();
@@ -70,7 +70,7 @@ const QString kFullPrice = QStringLiteral("10/60 10/38 10/150 10/20");
 void typePassword(TestFixture& fx, const QString& text, bool* asked = nullptr)
 {
     fx.prompts.onDialog([text, asked](QDialog* dlg) {
-        auto* box = qobject_cast<TForminputbox*>(dlg);
+        auto* box = qobject_cast<DiscountPasswordDialog*>(dlg);
         if (asked)
             *asked = box != nullptr;
         box->FormShow();
@@ -88,7 +88,7 @@ private Q_SLOTS:
     void firstTickStartsWithCashAndTheDeposit()
     {
         TestFixture fx;
-        TFormqrjz d;
+        CheckoutDialog d;
         d.Edit5->setText("280.00");
         d.Edit16->setText("300");
         d.show();
@@ -395,7 +395,7 @@ private Q_SLOTS:
         if (password.isEmpty())
             fx.prompts.onDialog([&](QDialog* dlg) {
                 asked = true;
-                QTest::mouseClick(static_cast<TForminputbox*>(dlg)->BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(static_cast<DiscountPasswordDialog*>(dlg)->BitBtn2, Qt::LeftButton);
                 return dlg->result();
             });
         else
@@ -423,7 +423,7 @@ private Q_SLOTS:
     void passwordPrompt()
     {
         TestFixture fx;
-        TForminputbox box;
+        DiscountPasswordDialog box;
         QVERIFY(!box.windowTitle().contains("517"));
         InputBoxText = "old";
         box.FormShow();

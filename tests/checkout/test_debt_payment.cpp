@@ -396,7 +396,7 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh, dwmc, zkd) values('D01', '华宇公司', 5)");
         bool checked = false;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* dlg = qobject_cast<TFormqrqkbj*>(d);
+            auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             const auto inspect = [&] {
                 dlg->show();
                 QCOMPARE(dlg->ComboBox1->currentIndex(), -1);
@@ -450,7 +450,7 @@ private Q_SLOTS:
         seedDebt(fx);
         seedCards(fx);
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* dlg = qobject_cast<TFormqrqkbj*>(d);
+            auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             const auto inspect = [&] {
                 dlg->show();
                 dlg->ComboBox1->setCurrentIndex(7);
@@ -496,7 +496,7 @@ private Q_SLOTS:
         seedDebt(fx);
         seedCards(fx);
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* dlg = qobject_cast<TFormqrqkbj*>(d);
+            auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             dlg->show();
             dlg->ComboBox1->setCurrentIndex(7);
             dlg->ComboBox1Change();
@@ -525,7 +525,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedDebt(fx);
-        TFormqrqkbj dlg;
+        DebtPaymentDialog dlg;
         dlg.setBill(kBill);
         dlg.ComboBox1->setCurrentIndex(7);
         dlg.ComboBox1Change();

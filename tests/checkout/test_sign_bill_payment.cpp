@@ -296,7 +296,7 @@ private Q_SLOTS:
 
         bool dialogSeen = false;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* dlg = qobject_cast<Tformqrjzbj*>(d);
+            auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             if (!dlg)
                 return int(QDialog::Rejected);
             dialogSeen = true;
@@ -353,7 +353,7 @@ private Q_SLOTS:
     void dialogScreenFollowsTheMethod()
     {
         TestFixture fx;
-        Tformqrjzbj dlg;
+        SignBillPaymentDialog dlg;
         dlg.show();
         QCOMPARE(dlg.Edit7->text(), QStringLiteral("0"));
         dlg.ComboBox1->setCurrentIndex(10);

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(Formqdbj->model()->rowCount(), 1);
         QCOMPARE(Formqdbj->model()->rawValue(0, "reallsh").toString(), bill);
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* dlg = qobject_cast<Tformqrjzbj*>(d);
+            auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             dlg->show();
             QTest::qWait(700);  // the timer chooses "现金结帐"
             QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);

@@ -119,45 +119,45 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
-        TFormqddw screen;
+        SignCompaniesWindow screen;
         screen.FormShow();
         QCOMPARE(screen.tqddw->rowCount(), 1);
-        QCOMPARE(screen.tqddw->item(0, TFormqddw::ColRate)->text(), QStringLiteral("9"));
+        QCOMPARE(screen.tqddw->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
 
         QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
         QCOMPARE(screen.tqddw->rowCount(), 2);
-        QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(1, TFormqddw::ColNumber));
-        typeInto(screen.DBGrid1, 1, TFormqddw::ColNumber, "D02");
-        typeInto(screen.DBGrid1, 1, TFormqddw::ColName, "乙公司");
+        QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(1, SignCompaniesWindow::ColNumber));
+        typeInto(screen.DBGrid1, 1, SignCompaniesWindow::ColNumber, "D02");
+        typeInto(screen.DBGrid1, 1, SignCompaniesWindow::ColName, "乙公司");
         QTest::mouseClick(screen.spSkinButton3, Qt::LeftButton);
         QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), 10.0);
-        QCOMPARE(screen.tqddw->item(1, TFormqddw::ColRate)->text(), QStringLiteral("10"));
+        QCOMPARE(screen.tqddw->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
 
         // A second company with a name in use: told, and the typed row is gone.
         QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
-        typeInto(screen.DBGrid1, 2, TFormqddw::ColNumber, "D03");
-        typeInto(screen.DBGrid1, 2, TFormqddw::ColName, "甲公司");
+        typeInto(screen.DBGrid1, 2, SignCompaniesWindow::ColNumber, "D03");
+        typeInto(screen.DBGrid1, 2, SignCompaniesWindow::ColName, "甲公司");
         QTest::mouseClick(screen.spSkinButton3, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
         QCOMPARE(screen.tqddw->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
 
         // An edit is posted when the cursor leaves the row; a refused one is discarded.
-        typeInto(screen.DBGrid1, 0, TFormqddw::ColRate, "12");
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColRate));
-        typeInto(screen.DBGrid1, 0, TFormqddw::ColRate, "12");
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, TFormqddw::ColRate));
+        typeInto(screen.DBGrid1, 0, SignCompaniesWindow::ColRate, "12");
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColRate));
+        typeInto(screen.DBGrid1, 0, SignCompaniesWindow::ColRate, "12");
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, SignCompaniesWindow::ColRate));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QCOMPARE(screen.tqddw->item(0, TFormqddw::ColRate)->text(), QStringLiteral("9"));
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColRemark));
-        typeInto(screen.DBGrid1, 0, TFormqddw::ColRemark, "月结");
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, TFormqddw::ColRemark));
+        QCOMPARE(screen.tqddw->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColRemark));
+        typeInto(screen.DBGrid1, 0, SignCompaniesWindow::ColRemark, "月结");
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, SignCompaniesWindow::ColRemark));
         QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D01'").toString(), QStringLiteral("月结"));
 
         // An appended row left untouched is dropped without a word.
         fx.prompts.clear();
         QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColName));
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColName));
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(screen.tqddw->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
@@ -167,9 +167,9 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
-        TFormqddw screen;
+        SignCompaniesWindow screen;
         screen.FormShow();
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, TFormqddw::ColNumber));
+        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColNumber));
         QStringList columns;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(screen.DBGrid1, Qt::Key_Return);
@@ -199,7 +199,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
-        TFormqddw screen;
+        SignCompaniesWindow screen;
         screen.FormShow();
         screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, 0));
         fx.prompts.answer(false);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
-        TFormqddw screen;
+        SignCompaniesWindow screen;
         screen.FormShow();
         QString title, label;
         fx.prompts.onDialog([&](QDialog* d) {
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("提示"));
         QCOMPARE(label, QStringLiteral("  请输入单位名称  "));
         if (row >= 0) {
-            QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(row, TFormqddw::ColName));
+            QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(row, SignCompaniesWindow::ColName));
         } else if (row == -1) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
         } else {

@@ -42,7 +42,7 @@ private slots:
         fx.exec(QStringLiteral("insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj,dl,djsj,bz,czy) "
                                "values('A01','小包A01','ZDA01','ZDA01','青岛啤酒','青岛啤酒(赠送)',1,150000,0,10,0,150000,'吧台',"
                                "'2026-12-20 20:01:02','老客户来了送一份','管理员')"));
-        TFormsygl screen;
+        CashierWindow screen;
         screen.resize(1120, 760);
         screen.show();
         screen.FormShow();

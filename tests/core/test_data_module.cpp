@@ -35,8 +35,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into ftlxb(ftlx) values('豪华')");
-        dbhouse().CloseDatabase();
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().CloseDatabase();
+        dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("ftlxb"), 1);
     }
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         TestFixture fx;
-        dbhouse().CloseDatabase();
+        dataModule().CloseDatabase();
         const QString path = fx.folder() + "foreign.db";
         if (content == "sqlite") {
             Connection c;
@@ -67,12 +67,12 @@ private Q_SLOTS:
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray bytes = before.readAll();
         before.close();
-        QVERIFY_THROWS_EXCEPTION(DbError, dbhouse().OpenDatabase(path));
+        QVERIFY_THROWS_EXCEPTION(DbError, dataModule().OpenDatabase(path));
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
         QVERIFY(!QFile::exists(path + "-wal"));
-        dbhouse().OpenDatabase(fx.dbPath());
+        dataModule().OpenDatabase(fx.dbPath());
     }
 
     void fieldReadsFollowTheAggregateConvention()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         }
         QVERIFY(threw);
         QCOMPARE(fx.count("ftlxb"), 1);
-        QVERIFY(!dbhouse().adoacccon.inTransaction());
+        QVERIFY(!dataModule().connection.inTransaction());
     }
 
     void autoincrementNeverReusesAKey()
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void roomSaveRule()
     {
         TestFixture fx;
-        auto post = [](const QVariantMap& m) { return dbhouse().tftsz.insert(BoundRow(m)); };
+        auto post = [](const QVariantMap& m) { return dataModule().tftsz.insert(BoundRow(m)); };
         const qint64 first = post({{"fjh", "A01"}, {"fjmc", "A01 大厅"}, {"fjzt", "空闲"}});
         QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", first}}).toInt(), 1);
         QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
@@ -197,8 +197,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into ftxhmxlsb(fjh, xh, xmmc) values('B01', 7, 'x')");
         BoundRow row(QVariantMap{{"fjh", "A01"}, {"xmmc", "可乐"}});
-        dbhouse().txhlsb.insert(row);
-        dbhouse().txhlsb.insert(row);
+        dataModule().txhlsb.insert(row);
+        dataModule().txhlsb.insert(row);
         QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb where fjh='A01' order by iid)").toString(), QStringLiteral("1,2"));
     }
 
@@ -225,8 +225,8 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QFETCH(QString, message);
         TestFixture fx;
-        BoundTable* t = table == "cprk" ? &dbhouse().cprk : table == "cpck" ? &dbhouse().cpck
-                      : table == "tklx" ? &dbhouse().tklx : &dbhouse().tqddw;
+        BoundTable* t = table == "cprk" ? &dataModule().cprk : table == "cpck" ? &dataModule().cpck
+                      : table == "tklx" ? &dataModule().tklx : &dataModule().tqddw;
         bool ok = true;
         try {
             t->insert(BoundRow(row));
@@ -241,14 +241,14 @@ private Q_SLOTS:
     void defaultsAndDuplicatesOfCardTypesAndCompanies()
     {
         TestFixture fx;
-        dbhouse().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
+        dataModule().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
         QCOMPARE(fx.scalar("select zk from fyklxb").toDouble(), 10.0);
         QCOMPARE(fx.scalar("select jfl from fyklxb").toDouble(), 0.0);
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, dbhouse().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}})));
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, dataModule().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}})));
         QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
-        dbhouse().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
+        dataModule().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
         QCOMPARE(fx.scalar("select zkd from qddwb").toDouble(), 10.0);
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, dbhouse().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "02"}, {"dwmc", "甲公司"}})));
+        QVERIFY_THROWS_EXCEPTION(PostCancelled, dataModule().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "02"}, {"dwmc", "甲公司"}})));
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
     }
 
@@ -257,11 +257,11 @@ private Q_SLOTS:
         TestFixture fx;
         QCOMPARE(kcje2(Money::fromDouble(2.5), 3).format(2), QStringLiteral("7.50"));
         QCOMPARE(yksl(8, 10), -2.0);
-        QCOMPARE(dbhouse().ColumnSize("sfxmb", "xmmc"), 80);
-        QCOMPARE(dbhouse().ColumnSize("cpkcb", "dw"), 10);
-        QCOMPARE(dbhouse().ColumnSize("sfxmb", "cbdj"), 0);
-        QVERIFY(dbhouse().MoneyColumns().contains("yhhdj"));
-        QVERIFY(!dbhouse().MoneyColumns().contains("sl"));
+        QCOMPARE(dataModule().ColumnSize("sfxmb", "xmmc"), 80);
+        QCOMPARE(dataModule().ColumnSize("cpkcb", "dw"), 10);
+        QCOMPARE(dataModule().ColumnSize("sfxmb", "cbdj"), 0);
+        QVERIFY(dataModule().MoneyColumns().contains("yhhdj"));
+        QVERIFY(!dataModule().MoneyColumns().contains("sl"));
     }
 
     void displayModelFormatsMoney()

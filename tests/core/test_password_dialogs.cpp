@@ -31,7 +31,7 @@ private Q_SLOTS:
         TestFixture fx;
         EnteredPassword = "before";
         ConfirmedPassword = "before";
-        Tmmlr1_fm d;
+        ChangePasswordDialog d;
         QTest::keyClicks(d.Edit1, oldPw);
         QTest::keyClicks(d.Edit2, newPw);
         QTest::keyClicks(d.Edit3, confirm);
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void fieldsTakeSevenDigits()
     {
         TestFixture fx;
-        Tmmlr1_fm d;
+        ChangePasswordDialog d;
         for (QLineEdit* e : {d.Edit1, d.Edit2, d.Edit3}) {
             QTest::keyClicks(e, "1a2345678");
             QCOMPARE(e->text(), QStringLiteral("1234567"));
@@ -59,14 +59,14 @@ private Q_SLOTS:
         TestFixture fx;
         EnteredPassword = "e";
         ConfirmedPassword = "c";
-        Tmmlr1_fm d;
+        ChangePasswordDialog d;
         d.Edit1->setText("1");
         d.Edit2->setText("2");
         d.Edit3->setText("2");
         d.N1Click();
         QCOMPARE(EnteredPassword, QStringLiteral("e"));
         QCOMPARE(ConfirmedPassword, QStringLiteral("c"));
-        Tmmlr99_fm n;
+        NewPasswordDialog n;
         n.Edit2->setText("5");
         n.Edit3->setText("5");
         QTest::keyClick(&n, Qt::Key_Escape);
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void newPasswordTwice()
     {
         TestFixture fx;
-        Tmmlr99_fm d;
+        NewPasswordDialog d;
         QTest::keyClicks(d.Edit2, "1a2");
         QTest::keyClicks(d.Edit3, "1a2");  // a letter reaches only the confirmation: they never match
         d.BitBtn1->click();

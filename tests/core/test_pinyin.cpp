@@ -56,7 +56,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, initials);
         QCOMPARE(GetPyHead(text), initials);
-        QCOMPARE(THzSpell::PyHeadOf(text), initials);
+        QCOMPARE(PinyinSpeller::PyHeadOf(text), initials);
     }
 
     void fullPinyin_data()
@@ -119,7 +119,7 @@ private Q_SLOTS:
     void componentCachesUntilTextChanges()
     {
         QObject owner;
-        auto* spell = new THzSpell(&owner);
+        auto* spell = new PinyinSpeller(&owner);
         QCOMPARE(spell->parent(), &owner);
         QCOMPARE(spell->PyHead(), QString());
         spell->setHzText(QStringLiteral("青岛啤酒"));

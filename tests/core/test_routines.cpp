@@ -16,17 +16,25 @@
 
 namespace {
 // A stand-in board, kept apart from the real one that the test executable also links.
-class TFormftgl : public QWidget {
+class BoardStandIn : public QWidget {
     Q_OBJECT
 public:
-    TFormftgl() { auto* b = new QPushButton("刷新", this); b->setObjectName("BitBtn1"); connect(b, &QPushButton::clicked, this, [this] { ++refreshed; }); }
+    BoardStandIn()
+    {
+        setObjectName("TFormftgl");
+        auto* b = new QPushButton("刷新", this);
+        b->setObjectName("BitBtn1");
+        connect(b, &QPushButton::clicked, this, [this] { ++refreshed; });
+    }
     int refreshed = 0;
 };
-class TFormOther : public QWidget {
+class OtherWindow : public QWidget {
     Q_OBJECT
+public:
+    OtherWindow() { setObjectName("TFormOther"); }
 };
-QPointer<TFormftgl> Formftgl;
-QPointer<TFormOther> FormOther;
+QPointer<BoardStandIn> boardWindow;
+QPointer<OtherWindow> otherWindow;
 } // namespace
 
 class TestRoutines : public QObject {
@@ -90,40 +98,40 @@ private Q_SLOTS:
     void taskWindowReferenceEmptiesOnClose()
     {
         TestFixture fx;
-        TFormftgl* board = OpenTaskWindow(Formftgl);
-        QVERIFY(Formftgl);
-        QCOMPARE(OpenTaskWindow(Formftgl), board);  // a second command shows the same window
-        OpenTaskWindow(FormOther);
+        BoardStandIn* board = OpenTaskWindow(boardWindow);
+        QVERIFY(boardWindow);
+        QCOMPARE(OpenTaskWindow(boardWindow), board);  // a second command shows the same window
+        OpenTaskWindow(otherWindow);
         QVERIFY(FindTaskWindow("TFormOther"));
         QVERIFY(PressTaskButton("TFormftgl", "BitBtn1"));
         QCOMPARE(board->refreshed, 1);
         CloseOtherForms();
-        QVERIFY(!FormOther);  // empty at once, before Qt deletes it
-        QVERIFY(Formftgl);
+        QVERIFY(!otherWindow);  // empty at once, before Qt deletes it
+        QVERIFY(boardWindow);
         CloseAllChildForms();
-        QVERIFY(!Formftgl);
+        QVERIFY(!boardWindow);
         QVERIFY(!FindTaskWindow("TFormftgl"));
         QVERIFY(!PressTaskButton("TFormftgl", "BitBtn1"));
-        TFormftgl* again = OpenTaskWindow(Formftgl);
+        BoardStandIn* again = OpenTaskWindow(boardWindow);
         QVERIFY(again);
     }
 
     void windowClosingItselfTakesItsFrame()
     {
         TestFixture fx;
-        TFormOther* w = OpenTaskWindow(FormOther);
+        OtherWindow* w = OpenTaskWindow(otherWindow);
         QCOMPARE(TaskArea()->subWindowList().size(), 1);
         w->close();  // as its own "返回" button does
         QTRY_VERIFY(TaskArea()->subWindowList().isEmpty());
-        QVERIFY(!FormOther);
-        QVERIFY(OpenTaskWindow(FormOther));
+        QVERIFY(!otherWindow);
+        QVERIFY(OpenTaskWindow(otherWindow));
         QCOMPARE(TaskArea()->subWindowList().size(), 1);
     }
 
     void datePicker()
     {
         TestFixture fx;
-        TBrDateForm picker;
+        DatePickerDialog picker;
         QCOMPARE(picker.GetDate(), QDate(2026, 12, 20));
         picker.setDate(QDate(2027, 1, 31));
         picker.NextMonthBtnClick();
@@ -149,7 +157,7 @@ private Q_SLOTS:
         field.pick();
         QCOMPARE(field.text(), QStringLiteral("2026-01-05"));
         fx.prompts.onDialog([](QDialog* d) {
-            static_cast<TBrDateForm*>(d)->setDate(QDate(2026, 12, 24));
+            static_cast<DatePickerDialog*>(d)->setDate(QDate(2026, 12, 24));
             return int(QDialog::Accepted);
         });
         field.pick();
@@ -161,14 +169,14 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.prompts.onDialog([](QDialog* d) {
-            auto* n = static_cast<TDialogfm*>(d);
+            auto* n = static_cast<NumberPasswordDialog*>(d);
             QTest::keyClicks(n->Edit1, "12a3");
             n->BitBtn2->click();
             return d->result();
         });
         QVERIFY(!AskNumberPassword().has_value());
         fx.prompts.onDialog([](QDialog* d) {
-            auto* n = static_cast<TDialogfm*>(d);
+            auto* n = static_cast<NumberPasswordDialog*>(d);
             QTest::keyClicks(n->Edit1, "12a3");
             n->BitBtn1->click();
             return d->result();

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void defaultsWithoutAFile()
     {
         QTemporaryDir dir;
-        TGlobal s(dir.filePath("karvex.ini"));
+        ProgramSettings s(dir.filePath("karvex.ini"));
         QCOMPARE(s.strfdxr, QStringLiteral("N"));
         QCOMPARE(s.icom, QStringLiteral("1"));
         QCOMPARE(s.strleft, QStringLiteral("20"));
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("karvex.ini");
         {
-            TGlobal s(path);
+            ProgramSettings s(path);
             s.strleft = "35";
             s.strdxgg = "谢谢惠顾 = 欢迎";
             s.SaveSettings();
@@ -56,12 +56,12 @@ private Q_SLOTS:
         const QString text = readAll(path);
         QVERIFY(text.startsWith("[Judge]"));
         int last = -1;
-        for (const auto& k : TGlobal::Keys()) {
+        for (const auto& k : ProgramSettings::Keys()) {
             const int at = text.indexOf(QString::fromLatin1(k.name) + "=");
             QVERIFY2(at > last, k.name);
             last = at;
         }
-        TGlobal again(path);
+        ProgramSettings again(path);
         QCOMPARE(again.strleft, QStringLiteral("35"));
         QCOMPARE(again.strdxgg, QStringLiteral("谢谢惠顾 = 欢迎"));
         QVERIFY(!text.contains("db_password"));
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("karvex.ini");
         writeAll(path, "[other]\nx=1\n[judge]\nSTRLEFT=12\nstr_cgf=\nmykey=keep\\me,a\n");
-        TGlobal s(path);
+        ProgramSettings s(path);
         QCOMPARE(s.strleft, QStringLiteral("12"));
         QCOMPARE(s.str_cgf, QString());  // present but empty: not the default
         s.SaveSettings();
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("karvex.ini");
         writeAll(path, "[judge]\nstrdxnr=" + QString(3000, 'a') + "\n");
-        TGlobal s(path);
+        ProgramSettings s(path);
         QCOMPARE(s.strdxnr.size(), 2047);
     }
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("missing-folder/karvex.ini");
-        TGlobal s(path);
+        ProgramSettings s(path);
         QVERIFY_THROWS_EXCEPTION(SettingsWriteError, s.SaveSettings());
     }
 };

@@ -21,9 +21,9 @@ void seed(TestFixture& fx)
             "('口香糖', '吧台', '小吃', '包', 20000, 'KXT'), ('啤酒', '吧台', '酒水', '瓶', 100000, 'PJ')");
 }
 
-TFormlssr2* openBatch()
+BatchCashierDialog* openBatch()
 {
-    auto* w = new TFormlssr2();
+    auto* w = new BatchCashierDialog();
     w->setRoom("A01", "A01 豪华", "");
     return w;
 }
@@ -37,7 +37,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("zhang", "张三", "002");
         seed(fx);
-        std::unique_ptr<TFormlssr2> w(openBatch());
+        std::unique_ptr<BatchCashierDialog> w(openBatch());
         // One match fills the boxes at once.
         QTest::keyClicks(w->Edit1, "pj");
         QTest::mouseClick(w->BitBtn7, Qt::LeftButton);
@@ -52,7 +52,7 @@ private Q_SLOTS:
         // Several matches open the picker; its choice is taken.
         w->Edit1->setText("k");
         fx.prompts.onDialog([](QDialog* d) {
-            auto* p = static_cast<TFormdcxm*>(d);
+            auto* p = static_cast<ItemSearchDialog*>(d);
             p->DBGrid1->setCurrentIndex(p->model()->index(p->model()->rowOf("xmmc", "可乐"), 0));
             return int(QDialog::Accepted);
         });
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         seed(fx);
-        std::unique_ptr<TFormlssr2> w(openBatch());
+        std::unique_ptr<BatchCashierDialog> w(openBatch());
         w->Edit1->setText(name);
         if (lookUp)
             QTest::mouseClick(w->BitBtn7, Qt::LeftButton);
@@ -131,10 +131,10 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         batchops::Item cola{"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
-        std::unique_ptr<TFormlssr2> a(openBatch());
+        std::unique_ptr<BatchCashierDialog> a(openBatch());
         QCOMPARE(batchops::StageLine({a->owner(), "A01", "A01", "", cola, "1", "", ""}), QString());
         {
-            std::unique_ptr<TFormlssr2> b(openBatch());
+            std::unique_ptr<BatchCashierDialog> b(openBatch());
             QCOMPARE(batchops::StageLine({b->owner(), "A01", "A01", "", cola, "2", "", ""}), QString());
             QCOMPARE(fx.count("ftxhmxlsb2"), 2);
         }  // closing b discards only b's batch
@@ -169,7 +169,7 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         fx.exec("update dycsb set gsmc='星光KTV', dz='人民路1号'");
-        std::unique_ptr<TFormlssr2> w(openBatch());
+        std::unique_ptr<BatchCashierDialog> w(openBatch());
         batchops::Item cola{"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
         batchops::Item fruit{"果盘", "份", "收银台", "小吃", "GP", Money::fromYuan(30)};
         QCOMPARE(batchops::StageLine({w->owner(), "A01", "A01 豪华", "", cola, "2", "", ""}), QString());

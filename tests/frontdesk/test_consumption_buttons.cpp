@@ -24,9 +24,9 @@ void seed(TestFixture& fx)
     fx.exec("insert into tcszb(tcmc, xmmc, sl, yfhdj, dl) values('小套餐', '可乐', 2, 40000, '吧台')");
 }
 
-std::unique_ptr<TFormxhjz> openScreen()
+std::unique_ptr<ConsumptionDialog> openScreen()
 {
-    auto s = std::make_unique<TFormxhjz>();
+    auto s = std::make_unique<ConsumptionDialog>();
     s->Edit3->setText("A01");
     s->GroupBox2->setTitle("A01 豪华->消费清单");
     s->prepare();
@@ -46,7 +46,7 @@ private Q_SLOTS:
         auto s = openScreen();
         QString shownName, shownPrice;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* r = qobject_cast<TFormtdgl*>(d);
+            auto* r = qobject_cast<ReturnDialog*>(d);
             if (!r)
                 return int(QDialog::Rejected);
             shownName = r->Edit1->text();
@@ -63,7 +63,7 @@ private Q_SLOTS:
 
         s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(0, 1));
         fx.prompts.onDialog([](QDialog* d) {
-            auto* z = qobject_cast<TFormzsgl*>(d);
+            auto* z = qobject_cast<GiveAwayDialog*>(d);
             if (!z)
                 return int(QDialog::Rejected);
             z->BitBtn1->click();
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(赠送)' and xsje=0"), 1);
 
         fx.prompts.onDialog([](QDialog* d) {
-            auto* t = qobject_cast<TFormtc*>(d);
+            auto* t = qobject_cast<PackageDialog*>(d);
             if (!t)
                 return int(QDialog::Rejected);
             t->ComboBox1->setCurrentIndex(0);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         auto s = openScreen();
         QStringList given;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* b = qobject_cast<TFormlssr2*>(d);
+            auto* b = qobject_cast<BatchCashierDialog*>(d);
             if (!b)
                 return int(QDialog::Rejected);
             given << b->Edit4->text() << b->Edit5->text() << b->Edit9->text();

@@ -22,7 +22,7 @@
 class TestConsumptionEntry : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<TFormxhjz> Screen(TestFixture& fx)
+    static std::unique_ptr<ConsumptionDialog> Screen(TestFixture& fx)
     {
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"));
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
@@ -30,21 +30,21 @@ class TestConsumptionEntry : public QObject {
         AddItem(fx, QStringLiteral("可乐"), QStringLiteral("KL"), 5);
         AddItem(fx, QStringLiteral("矿泉水"), QStringLiteral("KQS"), 3);
         AddItem(fx, QStringLiteral("啤酒"), QStringLiteral("PJ"), 12.5, QStringLiteral("酒水"));
-        auto s = std::make_unique<TFormxhjz>();
+        auto s = std::make_unique<ConsumptionDialog>();
         s->Edit3->setText(QStringLiteral("A01"));
         s->GroupBox2->setTitle(QStringLiteral("A01 大包->消费清单"));
         s->show();
         s->prepare();
         return s;
     }
-    static QStringList PickNames(TFormxhjz& s)
+    static QStringList PickNames(ConsumptionDialog& s)
     {
         QStringList names;
         for (int r = 0; r < s.pickList()->rowCount(); ++r)
             names << s.pickList()->rawValue(r, QStringLiteral("xmmc")).toString();
         return names;
     }
-    static void AddByCode(TFormxhjz& s, const QString& code, const QString& quantity = {})
+    static void AddByCode(ConsumptionDialog& s, const QString& code, const QString& quantity = {})
     {
         s.Edit1->setText(code);
         if (!quantity.isEmpty()) {
@@ -54,11 +54,11 @@ class TestConsumptionEntry : public QObject {
             QTest::keyClick(s.Edit1, Qt::Key_Return);
         }
     }
-    static void SelectLine(TFormxhjz& s, int row)
+    static void SelectLine(ConsumptionDialog& s, int row)
     {
         s.DBGrid1->setCurrentIndex(s.lines()->index(row, 2));
     }
-    static void Trigger(TFormxhjz& s, const char* action)
+    static void Trigger(ConsumptionDialog& s, const char* action)
     {
         s.findChild<QAction*>(QString::fromLatin1(action))->trigger();
     }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         const qint64 beer = s->lines()->iidAt(1);
         for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("3")}) {
             fx.prompts.onDialog([typed](QDialog* d) {
-                auto* dlg = qobject_cast<TFormxgsl*>(d);
+                auto* dlg = qobject_cast<QuantityEditDialog*>(d);
                 if (!dlg)
                     return int(QDialog::Rejected);
                 [&] { QCOMPARE(dlg->Edit1->text(), QStringLiteral("啤酒")); QCOMPARE(dlg->Edit2->text(), QStringLiteral("2")); }();
@@ -140,7 +140,7 @@ private Q_SLOTS:
         CurLoginCode = QStringLiteral("ADMIN");
         SelectLine(*s, 1);
         fx.prompts.onDialog([](QDialog* d) {
-            auto* dlg = qobject_cast<TFormxgdj*>(d);
+            auto* dlg = qobject_cast<PriceEditDialog*>(d);
             dlg->Edit3->setText(QStringLiteral("10"));
             return int(QDialog::Accepted);
         });

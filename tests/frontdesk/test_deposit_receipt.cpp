@@ -39,7 +39,7 @@ private Q_SLOTS:
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"));
         fx.exec(QStringLiteral("update dycsb set gsmc='星光KTV'"));
         AddRoom(fx, {QStringLiteral("A01")});
-        TFormktgl dialog;
+        OpeningDialog dialog;
         dialog.Edit3->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
         dialog.Edit7->setText(QStringLiteral("300"));
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, print);
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01")});
-        TFormktgl dialog;
+        OpeningDialog dialog;
         dialog.Edit3->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
         fx.prompts.answer(print);

@@ -181,7 +181,7 @@ private Q_SLOTS:
         openRoomWithBeer(fx);
         seedPackage(fx);
         PackageCommission = 99;
-        TFormtc dlg("A01");
+        PackageDialog dlg("A01");
         QCOMPARE(PackageCommission, 0.0);
         QVERIFY(dlg.RadioButton2->isChecked());
         QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         TestFixture fx;
         const qint64 beer = openRoomWithBeer(fx);
         fx.exec("insert into tdyyb(nr, bz) values('口味不对', 'T'), ('送错', 'Z')");
-        TFormtdgl dlg;
+        ReturnDialog dlg;
         dlg.setLine("A01", beer, kBill, "啤酒", "20.00");
         QCOMPARE(dlg.ComboBox1->count(), 1);
         QCOMPARE(dlg.ComboBox1->currentText(), QString());

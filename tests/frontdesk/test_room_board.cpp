@@ -24,7 +24,7 @@ class TestRoomBoard : public QObject {
     Q_OBJECT
 
     // Three rooms: A01 free with a 300 deposit, A02 booked, A03 occupied and timed.
-    static std::unique_ptr<TFormftgl> Board(TestFixture& fx)
+    static std::unique_ptr<RoomBoardWindow> Board(TestFixture& fx)
     {
         fx.exec(QStringLiteral("insert into ftlxb (ftlx) values ('大包'),('小包'),('豪华包')"));
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, 88, 0, 0, 300});
@@ -33,7 +33,7 @@ class TestRoomBoard : public QObject {
         fx.exec(QStringLiteral("update ftb set djsj='2026-12-20 18:49:00',zdlsh='XH26122000100001' where fjh='A03'"));
         AddBooking(fx, QStringLiteral("A02"), QStringLiteral("2026-12-20"), QStringLiteral("20:00:00"));
         AddBooking(fx, QStringLiteral("A02"), QStringLiteral("2026-12-27"), QStringLiteral("20:00:00"));
-        auto board = std::make_unique<TFormftgl>();
+        auto board = std::make_unique<RoomBoardWindow>();
         board->resize(900, 500);
         board->show();
         board->BitBtn1->click();
@@ -47,11 +47,11 @@ class TestRoomBoard : public QObject {
                 titles << e.text;
         return titles;
     }
-    static void Select(TFormftgl& board, int index)
+    static void Select(RoomBoardWindow& board, int index)
     {
         board.tiles->setCurrentRow(index);  // as the arrow keys do
     }
-    static void DoubleClick(TFormftgl& board, int index)
+    static void DoubleClick(RoomBoardWindow& board, int index)
     {
         Select(board, index);
         board.tiles->doItemsLayout();
@@ -63,7 +63,7 @@ class TestRoomBoard : public QObject {
     static void OpenWith(TestFixture& fx, const QString& caption, const QString& deposit, bool open = true)
     {
         fx.prompts.onDialog([=](QDialog* d) {
-            auto* dlg = qobject_cast<TFormktgl*>(d);
+            auto* dlg = qobject_cast<OpeningDialog*>(d);
             if (!dlg)
                 return int(QDialog::Rejected);
             [&] {
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(HasCommand(QStringLiteral("s_ktgl")));
         CommandFor(QStringLiteral("s_ktgl"))();
         QVERIFY(Formftgl);
-        TFormftgl* first = Formftgl;
+        RoomBoardWindow* first = Formftgl;
         CommandFor(QStringLiteral("s_ktgl"))();
         QCOMPARE(Formftgl.data(), first);
         QVERIFY(PressTaskButton("TFormftgl", QStringLiteral("BitBtn1")));
@@ -228,7 +228,7 @@ private Q_SLOTS:
         Select(*board, 2);
         QString group;
         fx.prompts.onDialog([&](QDialog* d) {
-            auto* screen = qobject_cast<TFormxhjz*>(d);
+            auto* screen = qobject_cast<ConsumptionDialog*>(d);
             if (screen)
                 group = screen->GroupBox2->title() + QLatin1Char('|') + screen->Edit3->text();
             return int(QDialog::Rejected);

@@ -65,10 +65,10 @@ TestFixture::TestFixture(const QDateTime& now)
     Clock::setFixed(now);
     m_dir = std::make_unique<QTemporaryDir>();
     SetProgramFolder(m_dir->path());
-    m_settings = std::make_unique<TGlobal>(IniPathFor(m_dir->path()));
+    m_settings = std::make_unique<ProgramSettings>(IniPathFor(m_dir->path()));
     SetAppSettings(m_settings.get());
     SetPromptResponder(&prompts);
-    dbhouse().OpenDatabase(dbPath());
+    dataModule().OpenDatabase(dbPath());
 }
 
 TestFixture::~TestFixture()
@@ -76,7 +76,7 @@ TestFixture::~TestFixture()
     CloseAllChildForms();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    dbhouse().CloseDatabase();
+    dataModule().CloseDatabase();
     SetPromptResponder(nullptr);
     SetAppSettings(nullptr);
     m_settings.reset();

@@ -50,7 +50,7 @@ public:
 
     QString folder() const;        // with trailing '/'
     QString dbPath() const;
-    TGlobal& settings() { return *m_settings; }
+    ProgramSettings& settings() { return *m_settings; }
     PromptRecorder prompts;
 
     // Runs one statement with parameters; returns rows affected.
@@ -63,7 +63,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TGlobal> m_settings;
+    std::unique_ptr<ProgramSettings> m_settings;
 };
 
 // Self-registering test classes: one executable per folder, run by file name.

@@ -74,7 +74,7 @@ using Sums = std::map<QString, Accumulator>;
 
 ReportRows LoadReportRows(const QString& sql, const QVariantMap& params, const QStringList& extraMoney)
 {
-    QSet<QString> money = dbhouse().MoneyColumns();
+    QSet<QString> money = dataModule().MoneyColumns();
     for (const QString& n : extraMoney)
         money.insert(n.toLower());
     Query q(sql);

@@ -180,7 +180,7 @@ void XlsCloseFile(XlsHandle handle)
 
 // ---- the matrix writer ----
 
-void TExport2Excel::Export()
+void SheetExporter::Export()
 {
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -198,7 +198,7 @@ void TExport2Excel::Export()
         out.clear();
     };
     for (int row = 0; row < m_rows.size() && row <= kXlsMaxRow; ++row) {
-        const TColDatas& cols = m_rows[row];
+        const TextRow& cols = m_rows[row];
         for (int col = 0; col < cols.size() && col <= kXlsMaxColumn; ++col) {
             if (cols[col].isEmpty()) {
                 out += QByteArray::fromHex("01020600");
@@ -229,8 +229,8 @@ void TExport2Excel::Export()
         throw XlsError(cannotWrite(f));
 }
 
-void ExportRowsToExcel(const TRowDatas& rows, const QString& fileName)
+void ExportRowsToExcel(const TextRows& rows, const QString& fileName)
 {
-    TExport2Excel e(rows, fileName);
+    SheetExporter e(rows, fileName);
     e.Export();
 }

@@ -1,4 +1,4 @@
-// Writing small .xls worksheets: the BIFF2 record writer of the grid exports and TExport2Excel.
+// Writing small .xls worksheets: the BIFF2 record writer of the grid exports and SheetExporter.
 //
 // Both write one worksheet straight to the file, texts in GBK with a CODEPAGE 936 record so
 // spreadsheet programs decode the Chinese text. Cells a record cannot hold are handled here:
@@ -62,27 +62,27 @@ void XlsWriteNumber(XlsHandle handle, int row, int column, double value);
 void XlsCloseFile(XlsHandle handle);
 
 // A matrix of texts: row 0 usually holds the column titles.
-using TColDatas = QStringList;
-using TRowDatas = QList<TColDatas>;
+using TextRow = QStringList;
+using TextRows = QList<TextRow>;
 
 // Writes a matrix of texts as one worksheet: a non-empty text is a LABEL, an empty one a BLANK.
 // An existing file is replaced once the new one is complete.
-class TExport2Excel {
+class SheetExporter {
 public:
-    TExport2Excel() = default;
-    TExport2Excel(TRowDatas rows, QString fileName) : m_rows(std::move(rows)), m_fileName(std::move(fileName)) {}
-    void setRows(const TRowDatas& rows) { m_rows = rows; }
+    SheetExporter() = default;
+    SheetExporter(TextRows rows, QString fileName) : m_rows(std::move(rows)), m_fileName(std::move(fileName)) {}
+    void setRows(const TextRows& rows) { m_rows = rows; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     // Replaces an existing file without asking; throws XlsError.
     void Export();
 
 private:
-    TRowDatas m_rows;
+    TextRows m_rows;
     QString m_fileName;
 };
 
 // The matrix export of the query screens; the caller chooses the name and shows its messages.
-void ExportRowsToExcel(const TRowDatas& rows, const QString& fileName);
+void ExportRowsToExcel(const TextRows& rows, const QString& fileName);
 
 // GBK bytes of a text, cut on a character boundary to at most maxBytes.
 QByteArray GbkTextCut(const QString& text, int maxBytes);
