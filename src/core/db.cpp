@@ -265,6 +265,15 @@ bool Query::flag(const QString& field) const
 }
 QDate Query::date(const QString& field) const { return dates::dateFrom(value(field)); }
 QDateTime Query::dateTime(const QString& field) const { return dates::dateTimeFrom(value(field)); }
+QVariantMap Query::row() const
+{
+    QVariantMap m;
+    const QSqlRecord rec = m_q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        m.insert(rec.fieldName(i), rec.value(i));
+    return m;
+}
+
 int Query::rowsAffected() const { return m_q.numRowsAffected(); }
 qint64 Query::lastInsertId() const { return m_q.lastInsertId().toLongLong(); }
 

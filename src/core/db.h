@@ -107,6 +107,9 @@ public:
     QDate date(const QString& field) const;
     QDateTime dateTime(const QString& field) const;
 
+    // The current row as column name (as the statement names it) → value.
+    QVariantMap row() const;
+
     int rowsAffected() const;
     qint64 lastInsertId() const;
     QSqlQuery& raw() { return m_q; }
