@@ -24,31 +24,30 @@ class SettingsWindow : public QWidget {
 public:
     explicit SettingsWindow(QWidget* parent = nullptr);
 
-    QComboBox* cb1;
-    QComboBox* cb2;
-    QComboBox* cb3;
-    QComboBox* cb4;
-    QComboBox* cb7;
-    QComboBox* cb5;
-    QLineEdit* esj1;
-    QLineEdit* esj2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit7;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QRadioButton* rb1;
-    QRadioButton* rb2;
-    QLineEdit* Edit43;
-    QCheckBox* cbb2;
-    QLineEdit* Edit51;
-    QLineEdit* Edit6;
-    QLineEdit* Edit8;
-    QComboBox* ComboBox1;
-    QRadioButton* bcb1;
-    QRadioButton* bcb2;
-    QCheckBox* cbdy;
+    // The lookup lists, in the order of their boxes.
+    enum LookupList { RoomTypes, Units, Positions, Departments, SubCategories, LookupListCount };
+    QComboBox* lookupCombo(int list) const { return m_lookupCombos[list]; }
+
+    QComboBox* m_bookingPeriodCombo;
+    QLineEdit* m_bookingFromEdit;
+    QLineEdit* m_bookingToEdit;
+    QLineEdit* m_companyNameEdit;
+    QLineEdit* m_headerNoteEdit;
+    QLineEdit* m_leftMarginEdit;
+    QLineEdit* m_wholeHourAboveEdit;
+    QLineEdit* m_halfHourBelowEdit;
+    QLineEdit* m_discountPasswordEdit;
+    QRadioButton* m_stockOnCheckoutRadio;
+    QRadioButton* m_stockOnIssueRadio;
+    QLineEdit* m_smsPortEdit;
+    QCheckBox* m_smsEnabledBox;
+    QLineEdit* m_smsAdvertEdit;
+    QLineEdit* m_pricePerMinuteEdit;
+    QLineEdit* m_reminderLeadEdit;
+    QComboBox* m_depositFirstCombo;
+    QRadioButton* m_billByMinuteRadio;
+    QRadioButton* m_billByHourRadio;
+    QCheckBox* m_printAtCheckoutBox;
 
 public Q_SLOTS:
     void saveLookup(int list);
@@ -70,14 +69,14 @@ public Q_SLOTS:
     void printAtCheckoutClicked();
 
 private:
-    void FormShow();
+    void loadSettings();
     void fillLookup(int list);
     void storeBillingMode();
-    QComboBox* lookupCombo(int list) const;
     QGroupBox* lookupGroup(int list);
+    QComboBox* m_lookupCombos[LookupListCount];
     QGroupBox* m_hourGroup;
     QGroupBox* m_minuteGroup;
     QGroupBox* m_depositGroup;
 };
 
-extern QPointer<SettingsWindow> Formqtcs;
+extern QPointer<SettingsWindow> settingsWindow;
