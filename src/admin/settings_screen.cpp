@@ -180,10 +180,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         l->addWidget(m_bookingFromEdit, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("到"), g), 1, 2);
         l->addWidget(m_bookingToEdit, 1, 3);
-        auto* save = MakeButton(g, "bookingSave", QStringLiteral("保存"));
-        l->addWidget(save, 2, 3);
+        l->addWidget(saveButton(g, "bookingSave", &SettingsWindow::saveBookingTimes), 2, 3);
         connect(m_bookingPeriodCombo, &QComboBox::activated, this, &SettingsWindow::bookingPeriodChosen);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveBookingTimes);
         grid->addWidget(g, 1, 2);
     }
 
@@ -203,9 +201,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         l->addWidget(m_headerNoteEdit, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("打印左边距"), g), 2, 0);
         l->addWidget(m_leftMarginEdit, 2, 1);
-        auto* save = MakeButton(g, "printSave", QStringLiteral("保存"));
-        l->addWidget(save, 3, 1, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::savePrintInfo);
+        l->addWidget(saveButton(g, "printSave", &SettingsWindow::savePrintInfo), 3, 1, Qt::AlignRight);
         grid->addWidget(g, 2, 0);
     }
 
@@ -221,9 +217,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         l->addWidget(new QLabel(QStringLiteral("小于"), m_hourGroup), 1, 0);
         l->addWidget(m_halfHourBelowEdit, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("算半小时"), m_hourGroup), 1, 2);
-        auto* save = MakeButton(m_hourGroup, "hourSave", QStringLiteral("保存"));
-        l->addWidget(save, 2, 2);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveHourThresholds);
+        l->addWidget(saveButton(m_hourGroup, "hourSave", &SettingsWindow::saveHourThresholds), 2, 2);
         m_hourGroup->hide();
     }
 
@@ -235,9 +229,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         m_discountPasswordEdit->setEchoMode(QLineEdit::Password);
         l->addWidget(new QLabel(QStringLiteral("密码"), g), 0, 0);
         l->addWidget(m_discountPasswordEdit, 0, 1);
-        auto* save = MakeButton(g, "passwordSave", QStringLiteral("保存"));
-        l->addWidget(save, 1, 1, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveDiscountPassword);
+        l->addWidget(saveButton(g, "passwordSave", &SettingsWindow::saveDiscountPassword), 1, 1, Qt::AlignRight);
         grid->addWidget(g, 2, 1);
     }
 
@@ -249,9 +241,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         m_stockOnIssueRadio = named(new QRadioButton(QStringLiteral("产品出库时，才减库存处理"), g), "rb2");
         l->addWidget(m_stockOnCheckoutRadio);
         l->addWidget(m_stockOnIssueRadio);
-        auto* save = MakeButton(g, "stockSave", QStringLiteral("保存"));
-        l->addWidget(save, 0, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveStockMode);
+        l->addWidget(saveButton(g, "stockSave", &SettingsWindow::saveStockMode), 0, Qt::AlignRight);
         grid->addWidget(g, 2, 2);
     }
 
@@ -264,16 +254,12 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         m_smsAdvertEdit = MakeEdit(g, "Edit51");
         l->addWidget(new QLabel(QStringLiteral("串口设置"), g), 0, 0);
         l->addWidget(m_smsPortEdit, 0, 1);
-        auto* savePort = MakeButton(g, "portSave", QStringLiteral("保存"));
-        l->addWidget(savePort, 0, 2);
+        l->addWidget(saveButton(g, "portSave", &SettingsWindow::saveSmsPort), 0, 2);
         l->addWidget(new QLabel(QStringLiteral("注：0为红外接口，1,2,3,...为串口"), g), 1, 0, 1, 3);
         l->addWidget(m_smsEnabledBox, 2, 0, 1, 3);
         l->addWidget(new QLabel(QStringLiteral("短信广告："), g), 3, 0);
         l->addWidget(m_smsAdvertEdit, 3, 1);
-        auto* saveAdvert = MakeButton(g, "advertSave", QStringLiteral("保存"));
-        l->addWidget(saveAdvert, 3, 2);
-        connect(savePort, &QPushButton::clicked, this, &SettingsWindow::saveSmsPort);
-        connect(saveAdvert, &QPushButton::clicked, this, &SettingsWindow::saveSmsAdvert);
+        l->addWidget(saveButton(g, "advertSave", &SettingsWindow::saveSmsAdvert), 3, 2);
         connect(m_smsEnabledBox, &QCheckBox::clicked, this, &SettingsWindow::smsSwitchClicked);
         grid->addWidget(g, 3, 0);
     }
@@ -286,9 +272,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         CharKeyFilter::install(m_pricePerMinuteEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
         l->addWidget(new QLabel(QStringLiteral("每分钟"), m_minuteGroup));
         l->addWidget(m_pricePerMinuteEdit);
-        auto* save = MakeButton(m_minuteGroup, "minuteSave", QStringLiteral("保存"));
-        l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::savePricePerMinute);
+        l->addWidget(saveButton(m_minuteGroup, "minuteSave", &SettingsWindow::savePricePerMinute));
         m_minuteGroup->hide();
     }
 
@@ -301,9 +285,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         l->addWidget(new QLabel(QStringLiteral("提前提醒时间"), g));
         l->addWidget(m_reminderLeadEdit);
         l->addWidget(new QLabel(QStringLiteral("分钟"), g));
-        auto* save = MakeButton(g, "reminderSave", QStringLiteral("保存"));
-        l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveReminderLead);
+        l->addWidget(saveButton(g, "reminderSave", &SettingsWindow::saveReminderLead));
         grid->addWidget(g, 3, 1);
     }
 
@@ -315,9 +297,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         m_depositFirstCombo->addItems({QStringLiteral("是"), QStringLiteral("否")});
         m_depositFirstCombo->setCurrentIndex(-1);
         l->addWidget(m_depositFirstCombo);
-        auto* save = MakeButton(m_depositGroup, "depositSave", QStringLiteral("保存"));
-        l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveDepositFirst);
+        l->addWidget(saveButton(m_depositGroup, "depositSave", &SettingsWindow::saveDepositFirst));
         m_depositGroup->hide();
     }
 
@@ -330,11 +310,9 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         l->addWidget(m_billByMinuteRadio);
         l->addWidget(m_billByHourRadio);
         l->addWidget(new QLabel(QStringLiteral("提示：软件默认当超过15分钟算1小时。"), g));
-        auto* save = MakeButton(g, "billingSave", QStringLiteral("保存"));
-        l->addWidget(save, 0, Qt::AlignRight);
+        l->addWidget(saveButton(g, "billingSave", &SettingsWindow::saveBillingMode), 0, Qt::AlignRight);
         connect(m_billByMinuteRadio, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
         connect(m_billByHourRadio, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveBillingMode);
         grid->addWidget(g, 3, 2);
     }
 
@@ -353,6 +331,13 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     connect(close, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
     Guarded([this] { loadSettings(); });
+}
+
+QPushButton* SettingsWindow::saveButton(QWidget* group, const char* objectName, void (SettingsWindow::*save)())
+{
+    auto* b = MakeButton(group, objectName, QStringLiteral("保存"));
+    connect(b, &QPushButton::clicked, this, save);
+    return b;
 }
 
 QGroupBox* SettingsWindow::lookupGroup(int list)

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // Writes the columns of a one-row settings table: every row gets them; an empty table gets the row.
@@ -73,6 +74,8 @@ private:
     void fillLookup(int list);
     void storeBillingMode();
     QGroupBox* lookupGroup(int list);
+    // A "保存" button of a group that runs the given save.
+    QPushButton* saveButton(QWidget* group, const char* objectName, void (SettingsWindow::*save)());
     QComboBox* m_lookupCombos[LookupListCount];
     QGroupBox* m_hourGroup;
     QGroupBox* m_minuteGroup;

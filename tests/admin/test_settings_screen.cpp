@@ -80,44 +80,44 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("insert into %1(%2) values('First')").arg(table, column));
         SettingsWindow* f = openScreen();
-        auto* cb = f->findChild<QComboBox*>(combo);
-        QCOMPARE(cb->count(), 1);
-        QVERIFY(cb->currentText().isEmpty());
+        auto* lookup = f->findChild<QComboBox*>(combo);
+        QCOMPARE(lookup->count(), 1);
+        QVERIFY(lookup->currentText().isEmpty());
         const QByteArray save = (combo + QStringLiteral("Save")).toLatin1();
         const QByteArray del = (combo + QStringLiteral("Delete")).toLatin1();
 
         click(f, save.constData());
         QCOMPARE(fx.prompts.last(), emptyOnSave);
 
-        type(cb->lineEdit(), QStringLiteral("大包"));
+        type(lookup->lineEdit(), QStringLiteral("大包"));
         click(f, save.constData());
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
-        QCOMPARE(cb->count(), 2);
-        QCOMPARE(cb->itemText(1), QStringLiteral("大包"));
-        QVERIFY(cb->currentText().isEmpty());
+        QCOMPARE(lookup->count(), 2);
+        QCOMPARE(lookup->itemText(1), QStringLiteral("大包"));
+        QVERIFY(lookup->currentText().isEmpty());
 
         // The database compares names without case.
-        type(cb->lineEdit(), QStringLiteral("first"));
+        type(lookup->lineEdit(), QStringLiteral("first"));
         click(f, save.constData());
         QCOMPARE(fx.prompts.last(), duplicate);
         QCOMPARE(fx.count(table), 2);
 
-        cb->clearEditText();
+        lookup->clearEditText();
         click(f, del.constData());
         QCOMPARE(fx.prompts.last(), emptyOnDelete);
 
         // Deleting removes every row of that name, after a Yes.
         fx.exec(QStringLiteral("insert into %1(%2) values('大包')").arg(table, column));
-        type(cb->lineEdit(), QStringLiteral("大包"));
+        type(lookup->lineEdit(), QStringLiteral("大包"));
         fx.prompts.answer(false);
         click(f, del.constData());
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除此条记录吗？"));
         QCOMPARE(fx.count(table, column + QStringLiteral("='大包'")), 2);
-        type(cb->lineEdit(), QStringLiteral("大包"));
+        type(lookup->lineEdit(), QStringLiteral("大包"));
         click(f, del.constData());
         QCOMPARE(fx.count(table, column + QStringLiteral("='大包'")), 0);
         QCOMPARE(fx.count(table), 1);
-        QCOMPARE(cb->count(), 1);
+        QCOMPARE(lookup->count(), 1);
     }
 
     void bookingTimes_data()
