@@ -50,7 +50,7 @@ const LookupListEntry kLists[] = {
 };
 static_assert(sizeof(kLists) / sizeof(kLists[0]) == SettingsWindow::LookupListCount);
 
-QString u(const char* s)
+QString utf8(const char* s)
 {
     return QString::fromUtf8(s);
 }
@@ -343,16 +343,16 @@ QPushButton* SettingsWindow::saveButton(QWidget* group, const char* objectName, 
 QGroupBox* SettingsWindow::lookupGroup(int list)
 {
     const LookupListEntry& entry = kLists[list];
-    auto* g = new QGroupBox(u(entry.title), this);
+    auto* g = new QGroupBox(utf8(entry.title), this);
     auto* l = new QGridLayout(g);
     auto* combo = named(new QComboBox(g), entry.comboName);
     m_lookupCombos[list] = combo;
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(dataModule().ColumnSize(u(entry.table), u(entry.column)));
+    combo->lineEdit()->setMaxLength(dataModule().ColumnSize(utf8(entry.table), utf8(entry.column)));
     combo->setMinimumWidth(160);
     if (*entry.label)
-        l->addWidget(new QLabel(u(entry.label), g), 0, 0);
+        l->addWidget(new QLabel(utf8(entry.label), g), 0, 0);
     l->addWidget(combo, 0, 1, 1, 2);
     auto* save = MakeButton(g, (QByteArray(entry.comboName) + "Save").constData(), QStringLiteral("保存"));
     auto* del = MakeButton(g, (QByteArray(entry.comboName) + "Delete").constData(), QStringLiteral("删除"));
@@ -368,10 +368,10 @@ void SettingsWindow::fillLookup(int list)
     const LookupListEntry& entry = kLists[list];
     QComboBox* combo = lookupCombo(list);
     combo->clear();
-    Query q(QStringLiteral("select * from %1 order by iid").arg(u(entry.table)));
+    Query q(QStringLiteral("select * from %1 order by iid").arg(utf8(entry.table)));
     q.exec();
     while (q.next())
-        combo->addItem(q.str(u(entry.column)));
+        combo->addItem(q.str(utf8(entry.column)));
     combo->setCurrentIndex(-1);
     combo->clearEditText();
 }
@@ -429,17 +429,17 @@ void SettingsWindow::saveLookup(int list)
         QComboBox* combo = lookupCombo(list);
         const QString name = combo->currentText();
         if (name.isEmpty()) {
-            InfoBox(u(entry.emptyOnSave));
+            InfoBox(utf8(entry.emptyOnSave));
             return;
         }
-        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(u(entry.table), u(entry.column)));
+        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(utf8(entry.table), utf8(entry.column)));
         c.bind(QStringLiteral("name"), name);
         c.exec();
         if (c.next() && c.toInt(QStringLiteral("expr1001")) > 0) {
-            InfoBox(u(entry.duplicate));
+            InfoBox(utf8(entry.duplicate));
             return;
         }
-        Query q(QStringLiteral("insert into %1(%2) values(:name)").arg(u(entry.table), u(entry.column)));
+        Query q(QStringLiteral("insert into %1(%2) values(:name)").arg(utf8(entry.table), utf8(entry.column)));
         q.bind(QStringLiteral("name"), name);
         q.exec();
         InfoBox(QStringLiteral("数据保存成功！"));
@@ -453,12 +453,12 @@ void SettingsWindow::deleteLookup(int list)
         const LookupListEntry& entry = kLists[list];
         const QString name = lookupCombo(list)->currentText();
         if (name.isEmpty()) {
-            InfoBox(u(entry.emptyOnDelete));
+            InfoBox(utf8(entry.emptyOnDelete));
             return;
         }
         if (!AskYesNo(QStringLiteral("您确定要删除此条记录吗？")))
             return;
-        Query q(QStringLiteral("delete from %1 where %2= :name").arg(u(entry.table), u(entry.column)));
+        Query q(QStringLiteral("delete from %1 where %2= :name").arg(utf8(entry.table), utf8(entry.column)));
         q.bind(QStringLiteral("name"), name);
         q.exec();
         fillLookup(list);
