@@ -11,10 +11,10 @@
 
 void RegisterAdminCommands()
 {
-    RegisterCommand(QStringLiteral("s_qtcs"), [] { CloseAllChildForms(); OpenTaskWindow(Formqtcs); });
-    RegisterCommand(QStringLiteral("s_sjbf"), [] { CloseAllChildForms(); OpenTaskWindow(Formxtbf); });
-    RegisterCommand(QStringLiteral("s_csh"), [] { CloseAllChildForms(); OpenTaskWindow(Formcsh); });
-    RegisterCommand(QStringLiteral("s_czygl"), [] { OpenTaskWindow(userfm); });
-    RegisterCommand(QStringLiteral("s_sqgl"), [] { OpenTaskWindow(yhsqglfm); });
-    RegisterCommand(QStringLiteral("s_czrz"), [] { OpenTaskWindow(Formrzcx); });
+    RegisterCommand(QStringLiteral("s_qtcs"), [] { CloseAllChildForms(); OpenTaskWindow(settingsWindow); });
+    RegisterCommand(QStringLiteral("s_sjbf"), [] { CloseAllChildForms(); OpenTaskWindow(backupRestoreWindow); });
+    RegisterCommand(QStringLiteral("s_csh"), [] { CloseAllChildForms(); OpenTaskWindow(dataInitialisationWindow); });
+    RegisterCommand(QStringLiteral("s_czygl"), [] { OpenTaskWindow(operatorsWindow); });
+    RegisterCommand(QStringLiteral("s_sqgl"), [] { OpenTaskWindow(rightsWindow); });
+    RegisterCommand(QStringLiteral("s_czrz"), [] { OpenTaskWindow(operatorLogWindow); });
 }

@@ -33,10 +33,11 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
 
 #include <cstdio>
 
-QPointer<BackupRestoreWindow> Formxtbf;
+QPointer<BackupRestoreWindow> backupRestoreWindow;
 
 namespace {
 
@@ -224,18 +225,17 @@ FolderChooser::FolderChooser(const QString& title, const QString& start, QWidget
     h->addWidget(m_files, 1);
     v->addLayout(h);
     auto* buttons = new QHBoxLayout();
-    auto* newFolder = new QPushButton(QStringLiteral("新建文件夹"), this);
-    newFolder->setObjectName(QStringLiteral("newFolderButton"));
-    newFolder->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("确定&Y"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setAutoDefault(false);
-    buttons->addWidget(newFolder);
+    auto* newFolderButton = MakeButton(this, "newFolderButton", QStringLiteral("新建文件夹"));
+    auto* okButton = MakeButton(this, "okButton", QStringLiteral("确定&Y"));
+    // Enter in the dialog presses neither.
+    newFolderButton->setAutoDefault(false);
+    okButton->setAutoDefault(false);
+    buttons->addWidget(newFolderButton);
     buttons->addStretch();
-    buttons->addWidget(ok);
+    buttons->addWidget(okButton);
     v->addLayout(buttons);
-    connect(newFolder, &QPushButton::clicked, this, &FolderChooser::newFolderClick);
-    connect(ok, &QPushButton::clicked, this, &FolderChooser::okClick);
+    connect(newFolderButton, &QPushButton::clicked, this, &FolderChooser::newFolder);
+    connect(okButton, &QPushButton::clicked, this, &FolderChooser::confirm);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showFiles(); });
     // The tree fills in the background: keep the chosen folder in view as its parents load.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { m_tree->scrollTo(m_tree->currentIndex()); });
@@ -266,7 +266,7 @@ void FolderChooser::showFiles()
     m_files->addItems(QDir(f).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name));
 }
 
-void FolderChooser::newFolderClick()
+void FolderChooser::newFolder()
 {
     const QString base = folder();
     if (base.isEmpty())
@@ -293,7 +293,7 @@ void FolderChooser::newFolderClick()
     setFolder(dir.filePath(name));
 }
 
-void FolderChooser::okClick()
+void FolderChooser::confirm()
 {
     const QString f = folder();
     if (f.isEmpty() || !writableFolder(f)) {
@@ -325,121 +325,101 @@ BackupRestoreWindow::BackupRestoreWindow(QWidget* parent) : QWidget(parent)
 
     auto* g = new QGroupBox(this);
     auto* l = new QGridLayout(g);
-    RadioButton1 = new QRadioButton(QStringLiteral("备份到系统默认路径"), g);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("备份到指定路径"), g);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    Edit1 = new QLineEdit(g);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    CharKeyFilter::install(Edit1, [](QChar c) { return c.isLetterOrNumber(); });
-    m_folderButton = new QPushButton(QStringLiteral("..."), g);
-    m_folderButton->setObjectName(QStringLiteral("folderButton"));
-    m_folderButton->setAutoDefault(false);
-    rb3 = new QRadioButton(QStringLiteral("数据恢复时需选择的源数据路径"), g);
-    rb3->setObjectName(QStringLiteral("rb3"));
-    Edit2 = new QLineEdit(g);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    m_defaultFolderRadio = new QRadioButton(QStringLiteral("备份到系统默认路径"), g);
+    m_defaultFolderRadio->setObjectName(QStringLiteral("RadioButton1"));
+    m_chosenFolderRadio = new QRadioButton(QStringLiteral("备份到指定路径"), g);
+    m_chosenFolderRadio->setObjectName(QStringLiteral("RadioButton2"));
+    m_backupFolderEdit = MakeEdit(g, "Edit1");
+    CharKeyFilter::install(m_backupFolderEdit, [](QChar c) { return c.isLetterOrNumber(); });
+    m_folderButton = MakeButton(g, "folderButton", QStringLiteral("..."));
+    m_restoreRadio = new QRadioButton(QStringLiteral("数据恢复时需选择的源数据路径"), g);
+    m_restoreRadio->setObjectName(QStringLiteral("rb3"));
+    m_restoreFileEdit = MakeEdit(g, "Edit2");
     m_fileButton = new QToolButton(g);
     m_fileButton->setObjectName(QStringLiteral("fileButton"));
     m_fileButton->setText(QStringLiteral("..."));
     m_fileButton->hide();
-    l->addWidget(RadioButton1, 0, 0, 1, 3);
-    l->addWidget(RadioButton2, 1, 0, 1, 3);
+    l->addWidget(m_defaultFolderRadio, 0, 0, 1, 3);
+    l->addWidget(m_chosenFolderRadio, 1, 0, 1, 3);
     l->addWidget(new QLabel(QStringLiteral("路径:"), g), 2, 0);
-    l->addWidget(Edit1, 2, 1);
+    l->addWidget(m_backupFolderEdit, 2, 1);
     l->addWidget(m_folderButton, 2, 2);
-    l->addWidget(rb3, 3, 0, 1, 3);
-    l->addWidget(Edit2, 4, 1);
+    l->addWidget(m_restoreRadio, 3, 0, 1, 3);
+    l->addWidget(m_restoreFileEdit, 4, 1);
     l->addWidget(m_fileButton, 4, 2);
     v->addWidget(g);
 
     auto* buttons = new QHBoxLayout();
-    auto* backup = new QPushButton(QStringLiteral("备份"), this);
-    backup->setObjectName(QStringLiteral("backupButton"));
-    m_restoreButton = new QPushButton(QStringLiteral("恢复"), this);
-    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    auto* close = new QPushButton(QStringLiteral("返回"), this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    for (QPushButton* b : {backup, m_restoreButton, close}) {
-        b->setAutoDefault(false);
+    auto* backup = MakeButton(this, "backupButton", QStringLiteral("备份"));
+    m_restoreButton = MakeButton(this, "restoreButton", QStringLiteral("恢复"));
+    auto* close = MakeButton(this, "closeButton", QStringLiteral("返回"));
+    for (QPushButton* b : {backup, m_restoreButton, close})
         buttons->addWidget(b);
-    }
     buttons->addStretch();
     v->addLayout(buttons);
 
     auto* autoGroup = new QGroupBox(QStringLiteral("自动备份目录设置(退出软件时，会自动备份到指定的目录下)"), this);
     auto* al = new QHBoxLayout(autoGroup);
-    Edit213 = new QLineEdit(autoGroup);
-    Edit213->setObjectName(QStringLiteral("Edit213"));
-    auto* chooseAuto = new QPushButton(QStringLiteral("选择备份目录"), autoGroup);
-    chooseAuto->setObjectName(QStringLiteral("autoFolderButton"));
-    chooseAuto->setAutoDefault(false);
+    m_autoBackupFolderEdit = MakeEdit(autoGroup, "Edit213");
+    auto* chooseAuto = MakeButton(autoGroup, "autoFolderButton", QStringLiteral("选择备份目录"));
     al->addWidget(new QLabel(QStringLiteral("自动备份目录"), autoGroup));
-    al->addWidget(Edit213, 1);
+    al->addWidget(m_autoBackupFolderEdit, 1);
     al->addWidget(chooseAuto);
     v->addWidget(autoGroup);
     v->addStretch();
 
-    connect(RadioButton1, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
-    connect(RadioButton2, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
-    connect(rb3, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
-    connect(m_folderButton, &QPushButton::clicked, this, &BackupRestoreWindow::chooseBackupFolderClick);
-    connect(m_fileButton, &QToolButton::clicked, this, &BackupRestoreWindow::chooseRestoreFileClick);
-    connect(chooseAuto, &QPushButton::clicked, this, &BackupRestoreWindow::chooseAutoFolderClick);
-    connect(backup, &QPushButton::clicked, this, &BackupRestoreWindow::backupClick);
-    connect(m_restoreButton, &QPushButton::clicked, this, &BackupRestoreWindow::restoreClick);
-    connect(close, &QPushButton::clicked, this, &BackupRestoreWindow::closeScreen);
-    Edit2->installEventFilter(this);
+    connect(m_defaultFolderRadio, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
+    connect(m_chosenFolderRadio, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
+    connect(m_restoreRadio, &QRadioButton::clicked, this, &BackupRestoreWindow::modeChanged);
+    connect(m_folderButton, &QPushButton::clicked, this, &BackupRestoreWindow::chooseBackupFolder);
+    connect(m_fileButton, &QToolButton::clicked, this, &BackupRestoreWindow::chooseRestoreFile);
+    connect(chooseAuto, &QPushButton::clicked, this, &BackupRestoreWindow::chooseAutoBackupFolder);
+    connect(backup, &QPushButton::clicked, this, &BackupRestoreWindow::backUp);
+    connect(m_restoreButton, &QPushButton::clicked, this, &BackupRestoreWindow::restore);
+    connect(close, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    m_restoreFileEdit->installEventFilter(this);
 
-    RadioButton1->setChecked(true);
-    Guarded([this] { FormShow(); });
+    m_defaultFolderRadio->setChecked(true);
+    Guarded([this] { prepare(); });
 }
 
-void BackupRestoreWindow::FormShow()
+void BackupRestoreWindow::prepare()
 {
     const bool admin = IsAdminLogin();
-    for (QWidget* w : {static_cast<QWidget*>(rb3), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(m_restoreButton)})
+    for (QWidget* w : {static_cast<QWidget*>(m_restoreRadio), static_cast<QWidget*>(m_restoreFileEdit), static_cast<QWidget*>(m_restoreButton)})
         w->setVisible(admin);
     modeChanged();
     ProgramSettings& s = AppSettings();
     if (s.strautopath.isEmpty())
         s.strautopath = DefaultBackupFolder();
-    Edit213->setText(s.strautopath);
+    m_autoBackupFolderEdit->setText(s.strautopath);
     s.SaveSettings();
-}
-
-void BackupRestoreWindow::closeScreen()
-{
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
 }
 
 void BackupRestoreWindow::modeChanged()
 {
-    if (RadioButton1->isChecked()) {
-        Edit1->setText(DefaultBackupFolder());
-        Edit1->setEnabled(false);
-        Edit2->setEnabled(false);
+    if (m_defaultFolderRadio->isChecked()) {
+        m_backupFolderEdit->setText(DefaultBackupFolder());
+        m_backupFolderEdit->setEnabled(false);
+        m_restoreFileEdit->setEnabled(false);
         m_folderButton->setEnabled(false);
-    } else if (RadioButton2->isChecked()) {
-        Edit1->setEnabled(true);
+    } else if (m_chosenFolderRadio->isChecked()) {
+        m_backupFolderEdit->setEnabled(true);
         m_folderButton->setEnabled(true);
-        Edit2->setEnabled(false);
-        Edit1->setFocus();
-    } else if (rb3->isChecked()) {
-        Edit2->setEnabled(true);
-        Edit1->setEnabled(false);
+        m_restoreFileEdit->setEnabled(false);
+        m_backupFolderEdit->setFocus();
+    } else if (m_restoreRadio->isChecked()) {
+        m_restoreFileEdit->setEnabled(true);
+        m_backupFolderEdit->setEnabled(false);
         m_folderButton->setEnabled(false);
-        Edit2->setFocus();
+        m_restoreFileEdit->setFocus();
     }
 }
 
 bool BackupRestoreWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The file button shows while the file edit has the focus.
-    if (watched == Edit2) {
+    if (watched == m_restoreFileEdit) {
         if (event->type() == QEvent::FocusIn) {
             m_fileButton->show();
         } else if (event->type() == QEvent::FocusOut) {
@@ -450,38 +430,38 @@ bool BackupRestoreWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void BackupRestoreWindow::chooseBackupFolderClick()
+void BackupRestoreWindow::chooseBackupFolder()
 {
     Guarded([&] {
-        BackupFolderChooser chooser(Edit1->text(), this);
+        BackupFolderChooser chooser(m_backupFolderEdit->text(), this);
         if (RunModal(&chooser) != QDialog::Accepted)
             return;
         const QString chosen = chooser.folder();
         if (IsLiveDataFolder(chosen)) {
             InfoBox(QStringLiteral("不是系统备份路径，错误的路径!"));
-            Edit1->setText(DefaultBackupFolder());
+            m_backupFolderEdit->setText(DefaultBackupFolder());
             return;
         }
-        Edit1->setText(chosen);
+        m_backupFolderEdit->setText(chosen);
     });
 }
 
-void BackupRestoreWindow::chooseRestoreFileClick()
+void BackupRestoreWindow::chooseRestoreFile()
 {
     Guarded([&] {
-        QFileDialog dialog(this, QStringLiteral("打开"), QFileInfo(Edit2->text()).absolutePath(),
+        QFileDialog dialog(this, QStringLiteral("打开"), QFileInfo(m_restoreFileEdit->text()).absolutePath(),
                            QStringLiteral("数据库文件 (*.db);;db文件 (*.db)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        Edit2->setText(dialog.selectedFiles().constFirst());
+        m_restoreFileEdit->setText(dialog.selectedFiles().constFirst());
     });
 }
 
-void BackupRestoreWindow::chooseAutoFolderClick()
+void BackupRestoreWindow::chooseAutoBackupFolder()
 {
     Guarded([&] {
-        AutoBackupFolderChooser chooser(Edit213->text(), this);
+        AutoBackupFolderChooser chooser(m_autoBackupFolderEdit->text(), this);
         if (RunModal(&chooser) != QDialog::Accepted)
             return;
         const QString chosen = chooser.folder();
@@ -489,45 +469,40 @@ void BackupRestoreWindow::chooseAutoFolderClick()
             InfoBox(bad);
             return;
         }
-        Edit213->setText(chosen);
+        m_autoBackupFolderEdit->setText(chosen);
         AppSettings().strautopath = chosen;
         AppSettings().SaveSettings();
     });
 }
 
-void BackupRestoreWindow::backupClick()
+void BackupRestoreWindow::backUp()
 {
     Guarded([&] {
-        if (rb3->isChecked()) {
+        if (m_restoreRadio->isChecked()) {
             InfoBox(QStringLiteral("请您先选择备份路径！"));
             return;
         }
         QString message;
         {
             WaitScope wait(QStringLiteral("系统正在进行数据备份,请稍候..."));
-            const QString folder = Edit1->text().trimmed();
+            const QString folder = m_backupFolderEdit->text().trimmed();
             // The default folder is made on first use; a folder typed or chosen must exist.
-            if (RadioButton1->isChecked() && !QFileInfo::exists(folder))
+            if (m_defaultFolderRadio->isChecked() && !QFileInfo::exists(folder))
                 QDir().mkdir(folder);
             message = BackupDatabaseTo(folder);
         }
-        if (!message.isEmpty()) {
-            InfoBox(message);
-            return;
-        }
-        InfoBox(QStringLiteral("数据备份完毕"));
-        closeScreen();
+        finish(message, QStringLiteral("数据备份完毕"));
     });
 }
 
-void BackupRestoreWindow::restoreClick()
+void BackupRestoreWindow::restore()
 {
     Guarded([&] {
         if (!IsAdminLogin()) {
             InfoBox(QStringLiteral("只有admin操作员才能恢复数据！"));
             return;
         }
-        if (!rb3->isChecked() || Edit2->text().trimmed().isEmpty()) {
+        if (!m_restoreRadio->isChecked() || m_restoreFileEdit->text().trimmed().isEmpty()) {
             InfoBox(QStringLiteral("请您先选择需恢复的源数据路径！"));
             return;
         }
@@ -537,29 +512,35 @@ void BackupRestoreWindow::restoreClick()
         QString message;
         {
             WaitScope wait(QStringLiteral("系统正在进行数据恢复,请稍候..."));
-            message = CheckRestoreSource(Edit2->text());
+            message = CheckRestoreSource(m_restoreFileEdit->text());
             if (message.isEmpty()) {
                 // Windows showing rows of the old database must not act on the new one.
                 for (QMdiSubWindow* s : TaskArea()->subWindowList())
                     if (s->widget() != this)
                         s->close();
-                message = RestoreDatabaseFrom(Edit2->text());
+                message = RestoreDatabaseFrom(m_restoreFileEdit->text());
             }
         }
-        if (!message.isEmpty()) {
-            InfoBox(message);
-            return;
-        }
-        InfoBox(QStringLiteral("数据已经恢复!"));
-        closeScreen();
         // The restored database has its own operators: whoever works on it logs in again.
-        PromptLogin();
+        if (finish(message, QStringLiteral("数据已经恢复!")))
+            PromptLogin();
     });
+}
+
+bool BackupRestoreWindow::finish(const QString& failure, const QString& done)
+{
+    if (!failure.isEmpty()) {
+        InfoBox(failure);
+        return false;
+    }
+    InfoBox(done);
+    CloseTaskWindow(this);
+    return true;
 }
 
 void BackupRestoreWindow::closeEvent(QCloseEvent* e)
 {
-    const QString typed = Edit213->text().trimmed();
+    const QString typed = m_autoBackupFolderEdit->text().trimmed();
     ProgramSettings& s = AppSettings();
     if (!typed.isEmpty() && typed != s.strautopath) {
         if (const QString bad = CheckAutoBackupFolder(typed); !bad.isEmpty()) {

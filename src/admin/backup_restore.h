@@ -46,8 +46,8 @@ public:
     QListWidget* fileList() const { return m_files; }
 
 public Q_SLOTS:
-    void newFolderClick();
-    void okClick();
+    void newFolder();
+    void confirm();
 
 private:
     void showFiles();
@@ -75,31 +75,32 @@ class BackupRestoreWindow : public QWidget {
 public:
     explicit BackupRestoreWindow(QWidget* parent = nullptr);
 
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* rb3;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit213;
+    QRadioButton* m_defaultFolderRadio;
+    QRadioButton* m_chosenFolderRadio;
+    QRadioButton* m_restoreRadio;
+    QLineEdit* m_backupFolderEdit;
+    QLineEdit* m_restoreFileEdit;
+    QLineEdit* m_autoBackupFolderEdit;
 
 public Q_SLOTS:
     void modeChanged();
-    void chooseBackupFolderClick();
-    void chooseRestoreFileClick();
-    void chooseAutoFolderClick();
-    void backupClick();
-    void restoreClick();
+    void chooseBackupFolder();
+    void chooseRestoreFile();
+    void chooseAutoBackupFolder();
+    void backUp();
+    void restore();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
-    void closeScreen();
+    void prepare();
+    // Shows the failure, or the done text and closes the screen; true when done.
+    bool finish(const QString& failure, const QString& done);
     QPushButton* m_folderButton;
     QToolButton* m_fileButton;
     QPushButton* m_restoreButton;
 };
 
-extern QPointer<BackupRestoreWindow> Formxtbf;
+extern QPointer<BackupRestoreWindow> backupRestoreWindow;

@@ -24,8 +24,10 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<DataInitialisationWindow> Formcsh;
+QPointer<DataInitialisationWindow> dataInitialisationWindow;
 
 namespace {
 
@@ -171,10 +173,10 @@ DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QWidget(pa
     }
     box(InitGroup::Consumption)->setChecked(true);
     auto* dayRow = new QHBoxLayout();
-    Edit1 = new DateField(list);
-    Edit1->setObjectName(QStringLiteral("Edit1Field"));
-    Edit1->edit()->setObjectName(QStringLiteral("Edit1"));
-    dayRow->addWidget(Edit1);
+    m_dayField = new DateField(list);
+    m_dayField->setObjectName(QStringLiteral("Edit1Field"));
+    m_dayField->edit()->setObjectName(QStringLiteral("Edit1"));
+    dayRow->addWidget(m_dayField);
     dayRow->addWidget(new QLabel(QStringLiteral("此日期以前数据"), list));
     dayRow->addWidget(new QLabel(QStringLiteral("包括该天消费数据"), list));
     dayRow->addStretch();
@@ -190,28 +192,23 @@ DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QWidget(pa
     v->addLayout(warning);
 
     auto* buttons = new QHBoxLayout();
-    auto* run = new QPushButton(QStringLiteral("初始化"), this);
-    run->setObjectName(QStringLiteral("initialiseButton"));
-    auto* close = new QPushButton(QStringLiteral("返回"), this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    auto* help = new QPushButton(QStringLiteral("帮助&H"), this);
-    help->setObjectName(QStringLiteral("helpButton"));
-    for (QPushButton* b : {run, close, help}) {
-        b->setAutoDefault(false);
+    auto* run = MakeButton(this, "initialiseButton", QStringLiteral("初始化"));
+    auto* close = MakeButton(this, "closeButton", QStringLiteral("返回"));
+    auto* help = MakeButton(this, "helpButton", QStringLiteral("帮助&H"));
+    for (QPushButton* b : {run, close, help})
         buttons->addWidget(b);
-    }
     buttons->addStretch();
     v->addLayout(buttons);
     v->addStretch();
 
-    connect(run, &QPushButton::clicked, this, &DataInitialisationWindow::initialiseClick);
-    connect(help, &QPushButton::clicked, this, &DataInitialisationWindow::helpClick);
-    connect(close, &QPushButton::clicked, this, [this] { parentWidget() ? parentWidget()->close() : QWidget::close(); });
+    connect(run, &QPushButton::clicked, this, &DataInitialisationWindow::initialise);
+    connect(help, &QPushButton::clicked, this, &DataInitialisationWindow::showHelp);
+    connect(close, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
-    Edit1->setDate(Clock::today());
+    m_dayField->setDate(Clock::today());
 }
 
-void DataInitialisationWindow::initialiseClick()
+void DataInitialisationWindow::initialise()
 {
     Guarded([&] {
         if (!IsAdminLogin()) {
@@ -226,15 +223,15 @@ void DataInitialisationWindow::initialiseClick()
                 groups << InitGroup(i);
         QDate day;
         if (groups.contains(InitGroup::Consumption)) {
-            if (Edit1->text().trimmed().isEmpty()) {
+            if (m_dayField->text().trimmed().isEmpty()) {
                 InfoBox(QStringLiteral("日期不能为空!"));
-                Edit1->edit()->setFocus();
+                m_dayField->edit()->setFocus();
                 return;
             }
-            day = Edit1->date();
+            day = m_dayField->date();
             if (!day.isValid()) {
                 InfoBox(QStringLiteral("日期格式不对，请按yyyy-mm-dd输入！"));
-                Edit1->edit()->setFocus();
+                m_dayField->edit()->setFocus();
                 return;
             }
         }
@@ -251,7 +248,7 @@ void DataInitialisationWindow::initialiseClick()
     });
 }
 
-void DataInitialisationWindow::helpClick()
+void DataInitialisationWindow::showHelp()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help")));
 }

@@ -39,15 +39,15 @@ class DataInitialisationWindow : public QWidget {
 public:
     explicit DataInitialisationWindow(QWidget* parent = nullptr);
 
-    DateField* Edit1;
+    DateField* m_dayField;
     QCheckBox* box(InitGroup group) const { return m_boxes[int(group)]; }
 
 public Q_SLOTS:
-    void initialiseClick();
-    void helpClick();
+    void initialise();
+    void showHelp();
 
 private:
     QCheckBox* m_boxes[kInitGroupCount];
 };
 
-extern QPointer<DataInitialisationWindow> Formcsh;
+extern QPointer<DataInitialisationWindow> dataInitialisationWindow;

@@ -19,9 +19,23 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "platform/password/password.h"
+#include "platform/widgets/form_builders.h"
 
 int LoginTried = 0;
 int FailedLogins = 0;
+
+namespace {
+// The password admin is delivered with.
+QString factoryPassword()
+{
+    return HasAppSettings() ? AppSettings().adminPassword : QStringLiteral("8888");
+}
+} // namespace
+
+bool IsAdminCode(const QString& code)
+{
+    return code.trimmed().compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
+}
 
 bool IsNumericPassword(const QString& text)
 {
@@ -72,97 +86,90 @@ LoginDialog::LoginDialog(QMenuBar* menu, QWidget* parent) : QDialog(parent), m_m
 
     auto* v = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(7);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setEchoMode(QLineEdit::Password);
+    m_codeEdit = MakeEdit(this, "Edit1");
+    m_codeEdit->setMaxLength(7);
+    m_passwordEdit = MakeEdit(this, "Edit2");
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
     grid->addWidget(new QLabel(QStringLiteral("用户代码："), this), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(m_codeEdit, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("口    令:"), this), 1, 0);
-    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(m_passwordEdit, 1, 1);
     v->addLayout(grid);
-    const QString factory = HasAppSettings() ? AppSettings().adminPassword : QStringLiteral("8888");
-    lts = new QLabel(QStringLiteral("初始用户代码：admin  口令：%1").arg(factory), this);
-    lts->setObjectName(QStringLiteral("lts"));
-    lts->setStyleSheet(QStringLiteral("color: #b00000;"));
-    v->addWidget(lts);
+    m_factoryHint = MakeLabel(this, QStringLiteral("初始用户代码：admin  口令：%1").arg(factoryPassword()), "lts");
+    m_factoryHint->setStyleSheet(QStringLiteral("color: #b00000;"));
+    v->addWidget(m_factoryHint);
     auto* h = new QHBoxLayout();
-    btnLogin = new QPushButton(QStringLiteral("登录"), this);
-    btnLogin->setObjectName(QStringLiteral("BitBtn1"));
-    btnExit = new QPushButton(QStringLiteral("退出"), this);
-    btnExit->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {btnLogin, btnExit}) {
-        b->setAutoDefault(false);
+    m_loginButton = MakeButton(this, "BitBtn1", QStringLiteral("登录"));
+    m_exitButton = MakeButton(this, "BitBtn2", QStringLiteral("退出"));
+    for (QPushButton* b : {m_loginButton, m_exitButton}) {
+        b->setAutoDefault(false);  // Enter belongs to the edits
         h->addWidget(b);
     }
     v->addLayout(h);
     setMinimumWidth(320);
 
-    connect(Edit1, &QLineEdit::returnPressed, this, &LoginDialog::Edit1KeyPress);
-    connect(Edit2, &QLineEdit::returnPressed, this, &LoginDialog::Edit2KeyPress);
-    connect(btnLogin, &QPushButton::clicked, this, &LoginDialog::LoginClick);
-    connect(btnExit, &QPushButton::clicked, this, &LoginDialog::ExitClick);
-    FormShow();
+    connect(m_codeEdit, &QLineEdit::returnPressed, this, &LoginDialog::codeEntered);
+    connect(m_passwordEdit, &QLineEdit::returnPressed, this, &LoginDialog::passwordEntered);
+    connect(m_loginButton, &QPushButton::clicked, this, &LoginDialog::logIn);
+    connect(m_exitButton, &QPushButton::clicked, this, &LoginDialog::quit);
+    prepare();
 }
 
 void LoginDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Edit1->setFocus();
+    m_codeEdit->setFocus();
 }
 
-void LoginDialog::FormShow()
+void LoginDialog::prepare()
 {
-    bool factoryPassword = false;
+    bool factoryPasswordKept = false;
     try {
         Query q(QStringLiteral("select * from userk where dm= :dm"));
         q.bind(QStringLiteral("dm"), QStringLiteral("admin"));
         q.exec();
         if (q.next()) {
-            const QString factory = HasAppSettings() ? AppSettings().adminPassword : QStringLiteral("8888");
-            factoryPassword = VerifyPassword(q.str(QStringLiteral("pd")), factory);
+            factoryPasswordKept = VerifyPassword(q.str(QStringLiteral("pd")), factoryPassword());
         }
     } catch (const DbError&) {
         // Without the hint the login still works.
     }
-    lts->setVisible(factoryPassword);
+    m_factoryHint->setVisible(factoryPasswordKept);
     LoginTried = 0;
-    Edit1->setText(HasAppSettings() ? AppSettings().strjczy : QString());
-    Edit1->setFocus();
+    m_codeEdit->setText(HasAppSettings() ? AppSettings().strjczy : QString());
+    m_codeEdit->setFocus();
 }
 
-void LoginDialog::Edit1KeyPress()
+void LoginDialog::codeEntered()
 {
-    if (!Edit1->text().isEmpty())
-        Edit2->setFocus();
+    if (!m_codeEdit->text().isEmpty())
+        m_passwordEdit->setFocus();
 }
 
-void LoginDialog::Edit2KeyPress()
+void LoginDialog::passwordEntered()
 {
-    if (!Edit1->text().isEmpty() && !Edit2->text().isEmpty())
-        btnLogin->click();
+    if (!m_codeEdit->text().isEmpty() && !m_passwordEdit->text().isEmpty())
+        m_loginButton->click();
 }
 
-void LoginDialog::LoginClick()
+void LoginDialog::logIn()
 {
-    if (Edit2->text().isEmpty() || Edit1->text().isEmpty()) {
+    if (m_passwordEdit->text().isEmpty() || m_codeEdit->text().isEmpty()) {
         InfoBox(QStringLiteral("请输和用户名和密码"));
-        Edit1->setFocus();
+        m_codeEdit->setFocus();
         return;
     }
-    if (!IsNumericPassword(Edit2->text())) {
+    if (!IsNumericPassword(m_passwordEdit->text())) {
         InfoBox(QStringLiteral("密码必须为数字值！"));
-        Edit2->setFocus();
+        m_passwordEdit->setFocus();
         return;
     }
     LoginOk = 0;
     LoginTried = 1;
     WaitBox().stop();
 
-    const QString code = Edit1->text();
-    QString dm, name, pd, userId;
+    const QString code = m_codeEdit->text();
+    QString storedCode, operatorName, passwordHash, userId;
     bool found = false;
     bool ok = false;
     try {
@@ -171,12 +178,12 @@ void LoginDialog::LoginClick()
         q.exec();
         if (q.next()) {
             found = true;
-            dm = q.str(QStringLiteral("dm"));
-            name = q.str(QStringLiteral("loginuser"));
-            pd = q.str(QStringLiteral("pd"));
+            storedCode = q.str(QStringLiteral("dm"));
+            operatorName = q.str(QStringLiteral("loginuser"));
+            passwordHash = q.str(QStringLiteral("pd"));
             userId = q.str(QStringLiteral("userid"));
         }
-        ok = found && VerifyPassword(pd, Edit2->text());
+        ok = found && VerifyPassword(passwordHash, m_passwordEdit->text());
         if (ok) {
             // The log row and the discount password seed are written before any login state is set,
             // so a database error leaves the box open and nobody logged in.
@@ -184,7 +191,7 @@ void LoginDialog::LoginClick()
             EnsureDiscountPassword();
             const QString text = QStringLiteral("登录时间：") + dates::timeText(Clock::now().time());
             Query log(QStringLiteral("insert into yhczrz(yhmc,sbsj,xbsj,drq) values(:yhmc,:sbsj,:xbsj,:drq)"));
-            log.bind(QStringLiteral("yhmc"), name);
+            log.bind(QStringLiteral("yhmc"), operatorName);
             log.bind(QStringLiteral("sbsj"), text);
             log.bind(QStringLiteral("xbsj"), text);
             log.bind(QStringLiteral("drq"), Clock::today());
@@ -209,15 +216,15 @@ void LoginDialog::LoginClick()
             reject();
             return;
         }
-        Edit2->clear();
-        Edit2->setFocus();
+        m_passwordEdit->clear();
+        m_passwordEdit->setFocus();
         return;
     }
 
-    CurOperatorName = name;
-    CurLoginUser = name;
-    CurLoginPassword = pd;
-    CurLoginCode = dm;
+    CurOperatorName = operatorName;
+    CurLoginUser = operatorName;
+    CurLoginPassword = passwordHash;
+    CurLoginCode = storedCode;
     CurUserId = userId;
     ApplyRights();
     LoginOk = 1;
@@ -226,7 +233,7 @@ void LoginDialog::LoginClick()
     accept();
 }
 
-void LoginDialog::ExitClick()
+void LoginDialog::quit()
 {
     LoginOk = 0;
     reject();

@@ -12,6 +12,9 @@ class QPushButton;
 extern int LoginTried;    // 1 once a try got past the password format test
 extern int FailedLogins;  // counted failures since the box was created
 
+// True for the code of the built-in operator admin, in any letter case and with blanks around it.
+bool IsAdminCode(const QString& code);
+
 // True when the text is a password the login accepts: a whole number of decimal digits.
 bool IsNumericPassword(const QString& text);
 
@@ -28,11 +31,11 @@ public:
     // The rights are applied to `menu` (may be null) at a successful login.
     explicit LoginDialog(QMenuBar* menu, QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLabel* lts;
-    QPushButton* btnLogin;  // 登录
-    QPushButton* btnExit;   // 退出
+    QLineEdit* m_codeEdit;
+    QLineEdit* m_passwordEdit;
+    QLabel* m_factoryHint;
+    QPushButton* m_loginButton;  // 登录
+    QPushButton* m_exitButton;   // 退出
 
     void ApplyRights();
 
@@ -41,11 +44,11 @@ Q_SIGNALS:
     void loggedIn(const QString& operatorName, const QString& date);
 
 public Q_SLOTS:
-    void FormShow();
-    void Edit1KeyPress();
-    void Edit2KeyPress();
-    void LoginClick();
-    void ExitClick();
+    void prepare();
+    void codeEntered();
+    void passwordEntered();
+    void logIn();
+    void quit();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -12,8 +12,9 @@
 #include "core/dialogs.h"
 #include "core/prompts.h"
 #include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<OperatorLogWindow> Formrzcx;
+QPointer<OperatorLogWindow> operatorLogWindow;
 
 OperatorLogWindow::OperatorLogWindow(QWidget* parent) : QWidget(parent)
 {
@@ -21,46 +22,40 @@ OperatorLogWindow::OperatorLogWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("操作员日志查询"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    Edit1 = new DateField(this, QStringLiteral(">>>"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->edit()->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new DateField(this, QStringLiteral(">>>"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->edit()->setObjectName(QStringLiteral("Edit2"));
-    BitBtn1 = new QPushButton(QStringLiteral("查询"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("返回"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    m_fromField = new DateField(this, QStringLiteral(">>>"));
+    m_fromField->setObjectName(QStringLiteral("Edit1"));
+    m_fromField->edit()->setObjectName(QStringLiteral("Edit1"));
+    m_toField = new DateField(this, QStringLiteral(">>>"));
+    m_toField->setObjectName(QStringLiteral("Edit2"));
+    m_toField->edit()->setObjectName(QStringLiteral("Edit2"));
+    m_queryButton = MakeButton(this, "BitBtn1", QStringLiteral("查询"));
+    m_closeButton = MakeButton(this, "BitBtn2", QStringLiteral("返回"));
     top->addWidget(new QLabel(QStringLiteral("日期从"), this));
-    top->addWidget(Edit1);
+    top->addWidget(m_fromField);
     top->addWidget(new QLabel(QStringLiteral("到"), this));
-    top->addWidget(Edit2);
-    top->addWidget(BitBtn1);
-    top->addWidget(BitBtn2);
+    top->addWidget(m_toField);
+    top->addWidget(m_queryButton);
+    top->addWidget(m_closeButton);
     top->addStretch(1);
     v->addLayout(top);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_model = new DisplayModel(this);
-    DBGrid1->setModel(m_model);
-    v->addWidget(DBGrid1, 1);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    v->addWidget(m_grid, 1);
 
-    Edit1->setDate(Clock::today());
-    Edit2->setDate(Clock::today());
-    connect(BitBtn1, &QPushButton::clicked, this, &OperatorLogWindow::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    m_fromField->setDate(Clock::today());
+    m_toField->setDate(Clock::today());
+    connect(m_queryButton, &QPushButton::clicked, this, &OperatorLogWindow::query);
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 }
 
-void OperatorLogWindow::BitBtn1Click()
+void OperatorLogWindow::query()
 {
-    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+    if (m_fromField->text().trimmed().isEmpty() || m_toField->text().trimmed().isEmpty()) {
         InfoBox(QStringLiteral("日期不能为空！"));
         return;
     }
-    const QDate from = Edit1->date();
-    const QDate to = Edit2->date();
+    const QDate from = m_fromField->date();
+    const QDate to = m_toField->date();
     if (!from.isValid() || !to.isValid()) {
         InfoBox((from.isValid() ? QStringLiteral("到") : QStringLiteral("日期从")) + QStringLiteral("：日期格式不对，应为yyyy-mm-dd！"));
         return;
@@ -68,7 +63,7 @@ void OperatorLogWindow::BitBtn1Click()
     m_model->setStatement(QStringLiteral("select yhmc, sbsj, drq from yhczrz where drq>= :d1 and drq<= :d2 order by yhid"),
                           {{QStringLiteral("d1"), dates::toDb(from)}, {QStringLiteral("d2"), dates::toDb(to)}});
     m_model->setHeaders({QStringLiteral("操作员"), QStringLiteral("上、下班时间"), QStringLiteral("日期")});
-    DBGrid1->resizeColumnsToContents();
+    m_grid->resizeColumnsToContents();
     if (m_model->rowCount() == 0)
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
 }

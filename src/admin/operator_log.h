@@ -14,18 +14,18 @@ class OperatorLogWindow : public QWidget {
 public:
     explicit OperatorLogWindow(QWidget* parent = nullptr);
 
-    DateField* Edit1;  // 日期从
-    DateField* Edit2;  // 到
-    QTableView* DBGrid1;
-    QPushButton* BitBtn1;  // 查询
-    QPushButton* BitBtn2;  // 返回
+    DateField* m_fromField;      // 日期从
+    DateField* m_toField;        // 到
+    QTableView* m_grid;
+    QPushButton* m_queryButton;  // 查询
+    QPushButton* m_closeButton;  // 返回
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:
-    void BitBtn1Click();
+    void query();
 
 private:
     DisplayModel* m_model;
 };
 
-extern QPointer<OperatorLogWindow> Formrzcx;
+extern QPointer<OperatorLogWindow> operatorLogWindow;

@@ -22,24 +22,9 @@
 #include "core/routines.h"
 #include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<OperatorsWindow> userfm;
-
-namespace {
-bool isAdminCode(const QString& code)
-{
-    return code.trimmed().toUpper() == QLatin1String("ADMIN");
-}
-
-QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* name, const char* text)
-{
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
-}
-} // namespace
+QPointer<OperatorsWindow> operatorsWindow;
 
 OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
 {
@@ -47,72 +32,66 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("用户管理"));
     auto* v = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout();
-    BitBtn1 = button(this, buttons, "BitBtn1", "新增");
-    BitBtn2 = button(this, buttons, "BitBtn2", "修改");
-    BitBtn3 = button(this, buttons, "BitBtn3", "删除");
-    BitBtn4 = button(this, buttons, "BitBtn4", "取消");
-    BitBtn5 = button(this, buttons, "BitBtn5", "保存");
-    BitBtn6 = button(this, buttons, "BitBtn6", "密码修改");
-    BitBtn7 = button(this, buttons, "BitBtn7", "返回");
+    m_addButton = MakeButton(this, "BitBtn1", QStringLiteral("新增"));
+    m_editButton = MakeButton(this, "BitBtn2", QStringLiteral("修改"));
+    m_deleteButton = MakeButton(this, "BitBtn3", QStringLiteral("删除"));
+    m_cancelButton = MakeButton(this, "BitBtn4", QStringLiteral("取消"));
+    m_saveButton = MakeButton(this, "BitBtn5", QStringLiteral("保存"));
+    m_passwordButton = MakeButton(this, "BitBtn6", QStringLiteral("密码修改"));
+    m_closeButton = MakeButton(this, "BitBtn7", QStringLiteral("返回"));
+    for (QPushButton* b : {m_addButton, m_editButton, m_deleteButton, m_cancelButton, m_saveButton, m_passwordButton, m_closeButton})
+        buttons->addWidget(b);
     buttons->addStretch(1);
     v->addLayout(buttons);
 
     auto* form = new QFormLayout();
-    DBEdit1 = new QLineEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("dm")));
-    DBEdit2 = new QLineEdit(this);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("loginuser")));
-    DBEdit3 = new QLineEdit(this);
-    DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
-    DBEdit3->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("userid")));
-    NumericKeyFilter::install(DBEdit3);
-    form->addRow(QStringLiteral("用户代号:"), DBEdit1);
-    form->addRow(QStringLiteral("用户姓名:"), DBEdit2);
-    form->addRow(QStringLiteral("用户ID"), DBEdit3);
+    m_codeEdit = MakeEdit(this, "DBEdit1");
+    m_codeEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("dm")));
+    m_nameEdit = MakeEdit(this, "DBEdit2");
+    m_nameEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("loginuser")));
+    m_idEdit = MakeEdit(this, "DBEdit3");
+    m_idEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("userid")));
+    NumericKeyFilter::install(m_idEdit);
+    form->addRow(QStringLiteral("用户代号:"), m_codeEdit);
+    form->addRow(QStringLiteral("用户姓名:"), m_nameEdit);
+    form->addRow(QStringLiteral("用户ID"), m_idEdit);
     v->addLayout(form);
     for (const char* hint : {"注：用户ID号不能有重复！", "admin用户是系统默认用户不能删除和更改，可以修改密码！",
                              "输入用户ID后请直接回车或点击上面的“保存”按钮", "新增操作员请先点击“新增”按钮"})
         v->addWidget(new QLabel(QString::fromUtf8(hint), this));
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new DisplayModel(this);
-    DBGrid1->setModel(m_model);
-    v->addWidget(DBGrid1, 1);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    v->addWidget(m_grid, 1);
 
     auto* popup = new QAction(QStringLiteral("密码修改"), this);
     popup->setObjectName(QStringLiteral("N1"));
     addAction(popup);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(popup, &QAction::triggered, this, &OperatorsWindow::PasswordClick);
+    connect(popup, &QAction::triggered, this, &OperatorsWindow::changePassword);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &OperatorsWindow::AddClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &OperatorsWindow::EditClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &OperatorsWindow::DeleteClick);
-    connect(BitBtn4, &QPushButton::clicked, this, &OperatorsWindow::CancelClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &OperatorsWindow::SaveClick);
-    connect(BitBtn6, &QPushButton::clicked, this, &OperatorsWindow::PasswordClick);
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(DBEdit1, &QLineEdit::returnPressed, DBEdit2, qOverload<>(&QWidget::setFocus));
-    connect(DBEdit2, &QLineEdit::returnPressed, DBEdit3, qOverload<>(&QWidget::setFocus));
-    connect(DBEdit3, &QLineEdit::returnPressed, BitBtn5, &QPushButton::click);
-    connect(DBEdit1, &QLineEdit::textChanged, this, [this](const QString& t) {
+    connect(m_addButton, &QPushButton::clicked, this, &OperatorsWindow::add);
+    connect(m_editButton, &QPushButton::clicked, this, &OperatorsWindow::edit);
+    connect(m_deleteButton, &QPushButton::clicked, this, &OperatorsWindow::remove);
+    connect(m_cancelButton, &QPushButton::clicked, this, &OperatorsWindow::cancel);
+    connect(m_saveButton, &QPushButton::clicked, this, &OperatorsWindow::save);
+    connect(m_passwordButton, &QPushButton::clicked, this, &OperatorsWindow::changePassword);
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    connect(m_codeEdit, &QLineEdit::returnPressed, m_nameEdit, qOverload<>(&QWidget::setFocus));
+    connect(m_nameEdit, &QLineEdit::returnPressed, m_idEdit, qOverload<>(&QWidget::setFocus));
+    connect(m_idEdit, &QLineEdit::returnPressed, m_saveButton, &QPushButton::click);
+    connect(m_codeEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.isEmpty())
             protectCode();
     });
     // The id box is always open: typing into it edits the shown row.
-    connect(DBEdit3, &QLineEdit::textEdited, this, [this] {
+    connect(m_idEdit, &QLineEdit::textEdited, this, [this] {
         if (m_mode == Mode::Browse && currentIid() >= 0)
             m_mode = Mode::Edit;
     });
 
-    connect(DBGrid1, &QTableView::clicked, this, &OperatorsWindow::DBGrid1CellClick);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &OperatorsWindow::DBGrid1CellClick);
+    connect(m_grid, &QTableView::clicked, this, &OperatorsWindow::rowChosen);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &OperatorsWindow::rowChosen);
 
     refresh();
     setEditing(false);
@@ -122,12 +101,12 @@ void OperatorsWindow::refresh(qint64 selectIid)
 {
     m_model->setStatement(QStringLiteral("select iid, dm, loginuser, userid from userk order by iid"));
     m_model->setHeaders({QStringLiteral("iid"), QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
-    DBGrid1->setColumnHidden(0, true);
+    m_grid->setColumnHidden(0, true);
     int row = selectIid >= 0 ? m_model->rowOf(QStringLiteral("iid"), QVariant::fromValue(selectIid)) : -1;
     if (row < 0 && m_model->rowCount() > 0)
         row = 0;
     if (row >= 0)
-        DBGrid1->selectRow(row);
+        m_grid->selectRow(row);
     loadCurrent();
 }
 
@@ -135,78 +114,78 @@ void OperatorsWindow::selectRow(qint64 iid)
 {
     const int row = m_model->rowOf(QStringLiteral("iid"), QVariant::fromValue(iid));
     if (row >= 0) {
-        DBGrid1->selectRow(row);
-        DBGrid1CellClick();
+        m_grid->selectRow(row);
+        rowChosen();
     }
 }
 
 qint64 OperatorsWindow::currentIid() const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? m_model->rawValue(i.row(), QStringLiteral("iid")).toLongLong() : -1;
 }
 
 QString OperatorsWindow::currentCode() const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? m_model->rawValue(i.row(), QStringLiteral("dm")).toString() : QString();
 }
 
 void OperatorsWindow::loadCurrent()
 {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_grid->currentIndex();
     m_mode = Mode::Browse;
     if (!i.isValid()) {
-        DBEdit1->clear();
-        DBEdit2->clear();
-        DBEdit3->clear();
+        m_codeEdit->clear();
+        m_nameEdit->clear();
+        m_idEdit->clear();
         return;
     }
-    DBEdit1->setText(m_model->rawValue(i.row(), QStringLiteral("dm")).toString());
-    DBEdit2->setText(m_model->rawValue(i.row(), QStringLiteral("loginuser")).toString());
-    DBEdit3->setText(m_model->rawValue(i.row(), QStringLiteral("userid")).toString());
+    m_codeEdit->setText(m_model->rawValue(i.row(), QStringLiteral("dm")).toString());
+    m_nameEdit->setText(m_model->rawValue(i.row(), QStringLiteral("loginuser")).toString());
+    m_idEdit->setText(m_model->rawValue(i.row(), QStringLiteral("userid")).toString());
 }
 
 void OperatorsWindow::setEditing(bool on)
 {
-    DBEdit1->setReadOnly(!on);
-    DBEdit2->setReadOnly(!on);
-    DBGrid1->setEnabled(!on);
+    m_codeEdit->setReadOnly(!on);
+    m_nameEdit->setReadOnly(!on);
+    m_grid->setEnabled(!on);
     if (on)
         protectCode();
 }
 
 void OperatorsWindow::protectCode()
 {
-    if (isAdminCode(DBEdit1->text()))
-        DBEdit1->setReadOnly(true);
+    if (IsAdminCode(m_codeEdit->text()))
+        m_codeEdit->setReadOnly(true);
     else if (m_mode != Mode::Browse)
-        DBEdit1->setReadOnly(false);
+        m_codeEdit->setReadOnly(false);
 }
 
-void OperatorsWindow::DBGrid1CellClick()
+void OperatorsWindow::rowChosen()
 {
     if (m_mode != Mode::Browse)
         return;
     loadCurrent();
     UserGridCode = currentCode().trimmed().toUpper();
-    DBEdit1->setReadOnly(true);
+    m_codeEdit->setReadOnly(true);
 }
 
-void OperatorsWindow::AddClick()
+void OperatorsWindow::add()
 {
     m_mode = Mode::Insert;
-    DBEdit1->clear();
-    DBEdit2->clear();
-    DBEdit3->clear();
+    m_codeEdit->clear();
+    m_nameEdit->clear();
+    m_idEdit->clear();
     setEditing(true);
-    DBEdit1->setFocus();
+    m_codeEdit->setFocus();
 }
 
-void OperatorsWindow::EditClick()
+void OperatorsWindow::edit()
 {
-    if (isAdminCode(DBEdit1->text()) || UserGridCode == QLatin1String("ADMIN")) {
-        DBEdit1->setReadOnly(true);
+    if (IsAdminCode(m_codeEdit->text()) || UserGridCode == QLatin1String("ADMIN")) {
+        m_codeEdit->setReadOnly(true);
         InfoBox(QStringLiteral("超级用户不能修改！"));
         return;
     }
@@ -216,18 +195,18 @@ void OperatorsWindow::EditClick()
     setEditing(true);
 }
 
-void OperatorsWindow::CancelClick()
+void OperatorsWindow::cancel()
 {
     m_mode = Mode::Browse;
     setEditing(false);
     loadCurrent();
 }
 
-void OperatorsWindow::SaveClick()
+void OperatorsWindow::save()
 {
-    const QString code = DBEdit1->text().trimmed();
-    const QString name = DBEdit2->text().trimmed();
-    const QString id = DBEdit3->text().trimmed();
+    const QString code = m_codeEdit->text().trimmed();
+    const QString name = m_nameEdit->text().trimmed();
+    const QString id = m_idEdit->text().trimmed();
     const auto refuse = [](QLineEdit* box, const char* text) {
         InfoBox(QString::fromUtf8(text));
         box->setFocus();
@@ -235,24 +214,24 @@ void OperatorsWindow::SaveClick()
     if (m_mode == Mode::Browse)
         return;
     if (code.isEmpty())
-        return refuse(DBEdit1, "请输入用户代号!");
+        return refuse(m_codeEdit, "请输入用户代号!");
     if (name.isEmpty())
-        return refuse(DBEdit2, "请输入用户姓名!");
+        return refuse(m_nameEdit, "请输入用户姓名!");
     if (id.isEmpty())
-        return refuse(DBEdit3, "请输入用户ID号!");
+        return refuse(m_idEdit, "请输入用户ID号!");
     if (id.size() != 3)
-        return refuse(DBEdit3, "输入用户ID号长度应为3位!");
+        return refuse(m_idEdit, "输入用户ID号长度应为3位!");
     const qint64 iid = m_mode == Mode::Edit ? currentIid() : -1;
     const QString oldCode = m_mode == Mode::Edit ? currentCode() : QString();
     // admin is changed only through its password.
-    if (m_mode == Mode::Edit && (UserGridCode == QLatin1String("ADMIN") || isAdminCode(oldCode)))
-        return refuse(DBEdit1, "超级用户不能修改！");
+    if (m_mode == Mode::Edit && (UserGridCode == QLatin1String("ADMIN") || IsAdminCode(oldCode)))
+        return refuse(m_codeEdit, "超级用户不能修改！");
     if (Scalar(QStringLiteral("select count(*) from userk where userid= :userid and iid<> :iid"),
                {{QStringLiteral("userid"), id}, {QStringLiteral("iid"), iid}}).toInt() > 0)
-        return refuse(DBEdit3, "用户ID不能重复！");
+        return refuse(m_idEdit, "用户ID不能重复！");
     if (Scalar(QStringLiteral("select count(*) from userk where dm= :dm and iid<> :iid"),
                {{QStringLiteral("dm"), code}, {QStringLiteral("iid"), iid}}).toInt() > 0)
-        return refuse(DBEdit1, "用户重复，请重新输入!");
+        return refuse(m_codeEdit, "用户重复，请重新输入!");
 
     const std::optional<QString> password = AskNumberPassword(this);
     if (!password)
@@ -295,10 +274,10 @@ void OperatorsWindow::SaveClick()
     UserGridCode = currentCode().trimmed().toUpper();
 }
 
-void OperatorsWindow::DeleteClick()
+void OperatorsWindow::remove()
 {
     if (UserGridCode == QLatin1String("ADMIN")) {
-        DBEdit1->setReadOnly(true);
+        m_codeEdit->setReadOnly(true);
         InfoBox(QStringLiteral("超级用户不能修改！"));
         return;
     }
@@ -313,7 +292,7 @@ void OperatorsWindow::DeleteClick()
     if (!AskYesNo(QStringLiteral("您确定要删除该记录吗？!"), QStringLiteral("提示")))
         return;
     const QString code = currentCode();
-    if (isAdminCode(code)) {
+    if (IsAdminCode(code)) {
         InfoBox(QStringLiteral("超级用户，不能删除!"));
         return;
     }
@@ -329,9 +308,9 @@ void OperatorsWindow::DeleteClick()
     UserGridCode = currentCode().trimmed().toUpper();
 }
 
-void OperatorsWindow::PasswordClick()
+void OperatorsWindow::changePassword()
 {
-    const QString code = DBEdit1->text();
+    const QString code = m_codeEdit->text();
     EnteredPassword.clear();
     ConfirmedPassword.clear();
     ChangePasswordDialog dialog(this);

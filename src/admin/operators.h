@@ -14,29 +14,29 @@ class OperatorsWindow : public QWidget {
 public:
     explicit OperatorsWindow(QWidget* parent = nullptr);
 
-    QLineEdit* DBEdit1;  // 用户代号 (dm)
-    QLineEdit* DBEdit2;  // 用户姓名 (loginuser)
-    QLineEdit* DBEdit3;  // 用户ID (userid)
-    QTableView* DBGrid1;
-    QPushButton* BitBtn1;  // 新增
-    QPushButton* BitBtn2;  // 修改
-    QPushButton* BitBtn3;  // 删除
-    QPushButton* BitBtn4;  // 取消
-    QPushButton* BitBtn5;  // 保存
-    QPushButton* BitBtn6;  // 密码修改
-    QPushButton* BitBtn7;  // 返回
+    QLineEdit* m_codeEdit;          // 用户代号 (dm)
+    QLineEdit* m_nameEdit;          // 用户姓名 (loginuser)
+    QLineEdit* m_idEdit;            // 用户ID (userid)
+    QTableView* m_grid;
+    QPushButton* m_addButton;       // 新增
+    QPushButton* m_editButton;      // 修改
+    QPushButton* m_deleteButton;    // 删除
+    QPushButton* m_cancelButton;    // 取消
+    QPushButton* m_saveButton;      // 保存
+    QPushButton* m_passwordButton;  // 密码修改
+    QPushButton* m_closeButton;     // 返回
 
     // Makes the grid row with this key the current one (tests and the screen after a save).
     void selectRow(qint64 iid);
 
 public Q_SLOTS:
-    void AddClick();
-    void EditClick();
-    void DeleteClick();
-    void CancelClick();
-    void SaveClick();
-    void PasswordClick();
-    void DBGrid1CellClick();
+    void add();
+    void edit();
+    void remove();
+    void cancel();
+    void save();
+    void changePassword();
+    void rowChosen();
 
 private:
     enum class Mode { Browse, Insert, Edit };
@@ -51,4 +51,4 @@ private:
     Mode m_mode = Mode::Browse;
 };
 
-extern QPointer<OperatorsWindow> userfm;
+extern QPointer<OperatorsWindow> operatorsWindow;

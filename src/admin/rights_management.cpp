@@ -11,29 +11,40 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "admin/login.h"
 #include "core/db.h"
 #include "core/prompts.h"
 #include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<RightsWindow> yhsqglfm;
+QPointer<RightsWindow> rightsWindow;
 
 namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int IidRole = Qt::UserRole + 1;
 
-QListWidget* list(QWidget* parent, const char* name)
+QListWidget* functionList(QWidget* parent, const char* name)
 {
     auto* l = new QListWidget(parent);
     l->setObjectName(QLatin1String(name));
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text)
+// One list row for each row of the query: the caption shown, the component name and the key kept;
+// the first row becomes the current one.
+void fillList(QListWidget* list, Query& q, const char* captionColumn, const char* nameColumn)
 {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    list->clear();
+    q.exec();
+    while (q.next()) {
+        auto* item = new QListWidgetItem(q.str(QLatin1String(captionColumn)), list);
+        item->setData(KeyRole, q.str(QLatin1String(nameColumn)));
+        item->setData(IidRole, q.toInt64(QStringLiteral("iid")));
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(0);
 }
 
 void grantOne(const QString& code, const QString& function, const QString& caption)
@@ -45,10 +56,6 @@ void grantOne(const QString& code, const QString& function, const QString& capti
          {{QStringLiteral("loginuser"), code}, {QStringLiteral("funcename"), function}, {QStringLiteral("funccname"), caption}});
 }
 
-bool isAdmin(const QString& code)
-{
-    return code.trimmed().compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 RightsWindow::RightsWindow(QWidget* parent) : QWidget(parent)
@@ -57,89 +64,78 @@ RightsWindow::RightsWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("用户授权管理"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(false);
-    ComboBox1->setMinimumWidth(120);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
+    m_codeCombo = new QComboBox(this);
+    m_codeCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_codeCombo->setEditable(false);
+    m_codeCombo->setMinimumWidth(120);
+    m_nameEdit = MakeEdit(this, "Edit1", true);
     top->addWidget(new QLabel(QStringLiteral("代号"), this));
-    top->addWidget(ComboBox1);
+    top->addWidget(m_codeCombo);
     top->addWidget(new QLabel(QStringLiteral("姓名"), this));
-    top->addWidget(Edit1);
+    top->addWidget(m_nameEdit);
     top->addStretch(1);
     v->addLayout(top);
 
     auto* grid = new QGridLayout();
-    Label1 = new QLabel(QStringLiteral("主要功能"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label3 = new QLabel(QStringLiteral("相关子功能"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label2 = new QLabel(QStringLiteral("当前使用功能"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Look1 = list(this, "Look1");
-    look3 = list(this, "look3");
-    Look2 = list(this, "Look2");
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Label3, 0, 1);
-    grid->addWidget(Label2, 0, 3);
-    grid->addWidget(Look1, 1, 0);
-    grid->addWidget(look3, 1, 1);
+    m_mainFunctionCaption = MakeLabel(this, QStringLiteral("主要功能"), "Label1");
+    m_subFunctionCaption = MakeLabel(this, QStringLiteral("相关子功能"), "Label3");
+    m_rightsCaption = MakeLabel(this, QStringLiteral("当前使用功能"), "Label2");
+    m_mainFunctionList = functionList(this, "Look1");
+    m_subFunctionList = functionList(this, "look3");
+    m_rightsList = functionList(this, "Look2");
+    grid->addWidget(m_mainFunctionCaption, 0, 0);
+    grid->addWidget(m_subFunctionCaption, 0, 1);
+    grid->addWidget(m_rightsCaption, 0, 3);
+    grid->addWidget(m_mainFunctionList, 1, 0);
+    grid->addWidget(m_subFunctionList, 1, 1);
     auto* buttons = new QVBoxLayout();
-    SB1 = button(this, "SB1", "&S  授 权 ");
-    sb2 = button(this, "sb2", "&A 全部授权");
-    SB3 = button(this, "SB3", " 撤 消   &Q");
-    SB4 = button(this, "SB4", "全部撤消 &N");
-    BitBtn1 = button(this, "BitBtn1", "关闭[&C]");
+    m_grantButton = MakeButton(this, "SB1", QStringLiteral("&S  授 权 "));
+    m_grantAllButton = MakeButton(this, "sb2", QStringLiteral("&A 全部授权"));
+    m_revokeButton = MakeButton(this, "SB3", QStringLiteral(" 撤 消   &Q"));
+    m_revokeAllButton = MakeButton(this, "SB4", QStringLiteral("全部撤消 &N"));
+    m_closeButton = MakeButton(this, "BitBtn1", QStringLiteral("关闭[&C]"));
     buttons->addStretch(1);
-    for (QPushButton* b : {SB1, sb2, SB3, SB4}) {
+    for (QPushButton* b : {m_grantButton, m_grantAllButton, m_revokeButton, m_revokeAllButton}) {
         b->setEnabled(false);
         buttons->addWidget(b);
     }
     buttons->addSpacing(20);
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(m_closeButton);
     buttons->addStretch(1);
     grid->addLayout(buttons, 1, 2);
-    grid->addWidget(Look2, 1, 3);
+    grid->addWidget(m_rightsList, 1, 3);
     v->addLayout(grid, 1);
     v->addWidget(new QLabel(QStringLiteral("注：权限设置好后，请重新登录系统！"), this));
 
-    for (QListWidget* l : {Look1, look3, Look2}) {
+    for (QListWidget* l : {m_mainFunctionList, m_subFunctionList, m_rightsList}) {
         l->installEventFilter(this);
         connect(l, &QListWidget::itemPressed, this, [this, l] { setActiveList(l); });
     }
-    connect(Look1, &QListWidget::currentRowChanged, this, &RightsWindow::fillSubFunctions);
-    connect(Look1, &QListWidget::itemDoubleClicked, this, &RightsWindow::Look1DblClick);
-    connect(look3, &QListWidget::itemDoubleClicked, this, &RightsWindow::look3DblClick);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &RightsWindow::ComboBox1Change);
-    connect(SB1, &QPushButton::clicked, this, &RightsWindow::SB1Click);
-    connect(sb2, &QPushButton::clicked, this, &RightsWindow::sb2Click);
-    connect(SB3, &QPushButton::clicked, this, &RightsWindow::SB3Click);
-    connect(SB4, &QPushButton::clicked, this, &RightsWindow::SB4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    connect(m_mainFunctionList, &QListWidget::currentRowChanged, this, &RightsWindow::fillSubFunctions);
+    connect(m_mainFunctionList, &QListWidget::itemDoubleClicked, this, &RightsWindow::mainFunctionDoubleClicked);
+    connect(m_subFunctionList, &QListWidget::itemDoubleClicked, this, &RightsWindow::subFunctionDoubleClicked);
+    connect(m_codeCombo, &QComboBox::currentIndexChanged, this, &RightsWindow::operatorChosen);
+    connect(m_grantButton, &QPushButton::clicked, this, &RightsWindow::grant);
+    connect(m_grantAllButton, &QPushButton::clicked, this, &RightsWindow::grantAll);
+    connect(m_revokeButton, &QPushButton::clicked, this, &RightsWindow::revoke);
+    connect(m_revokeAllButton, &QPushButton::clicked, this, &RightsWindow::revokeAll);
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
-    Query f(QStringLiteral("select * from fcd order by iid"));
-    f.exec();
-    while (f.next()) {
-        auto* item = new QListWidgetItem(f.str(QStringLiteral("ownercname")), Look1);
-        item->setData(KeyRole, f.str(QStringLiteral("ownerename")));
-    }
-    if (Look1->count() > 0)
-        Look1->setCurrentRow(0);
+    Query mains(QStringLiteral("select * from fcd order by iid"));
+    fillList(m_mainFunctionList, mains, "ownercname", "ownerename");
 
-    Query u(QStringLiteral("select loginuser, dm from userk order by iid"));
-    u.exec();
-    const QSignalBlocker block(ComboBox1);
-    while (u.next())
-        ComboBox1->addItem(u.str(QStringLiteral("dm")));
-    ComboBox1->setCurrentIndex(-1);
-    setActiveList(Look1);
+    Query operators(QStringLiteral("select loginuser, dm from userk order by iid"));
+    operators.exec();
+    const QSignalBlocker block(m_codeCombo);
+    while (operators.next())
+        m_codeCombo->addItem(operators.str(QStringLiteral("dm")));
+    m_codeCombo->setCurrentIndex(-1);
+    setActiveList(m_mainFunctionList);
 }
 
 QString RightsWindow::code() const
 {
-    return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    return m_codeCombo->currentIndex() >= 0 ? m_codeCombo->currentText() : QString();
 }
 
 bool RightsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -153,67 +149,55 @@ bool RightsWindow::eventFilter(QObject* watched, QEvent* event)
 void RightsWindow::setActiveList(QListWidget* list)
 {
     m_active = list;
-    Label1->setStyleSheet(list == Look1 ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
-    Label3->setStyleSheet(list == look3 ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
-    Label2->setStyleSheet(list == Look2 ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+    const std::pair<QLabel*, QListWidget*> captions[] = {
+        {m_mainFunctionCaption, m_mainFunctionList}, {m_subFunctionCaption, m_subFunctionList}, {m_rightsCaption, m_rightsList}};
+    for (const auto& [caption, captioned] : captions)
+        caption->setStyleSheet(list == captioned ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
     const bool chosen = !code().isEmpty();
-    if (list == Look2) {
-        SB1->setEnabled(false);
-        sb2->setEnabled(false);
-        SB3->setEnabled(true);
-        SB4->setEnabled(true);
+    if (list == m_rightsList) {
+        m_grantButton->setEnabled(false);
+        m_grantAllButton->setEnabled(false);
+        m_revokeButton->setEnabled(true);
+        m_revokeAllButton->setEnabled(true);
     } else if (chosen) {
-        SB1->setEnabled(true);
-        sb2->setEnabled(true);
-        SB3->setEnabled(false);
-        SB4->setEnabled(false);
+        m_grantButton->setEnabled(true);
+        m_grantAllButton->setEnabled(true);
+        m_revokeButton->setEnabled(false);
+        m_revokeAllButton->setEnabled(false);
     }
 }
 
 void RightsWindow::fillSubFunctions()
 {
-    look3->clear();
-    QListWidgetItem* main = Look1->currentItem();
-    if (!main)
+    QListWidgetItem* main = m_mainFunctionList->currentItem();
+    if (!main) {
+        m_subFunctionList->clear();
         return;
+    }
     Query q(QStringLiteral("select * from scd where ownerename= :ownerename order by iid"));
     q.bind(QStringLiteral("ownerename"), main->data(KeyRole).toString());
-    q.exec();
-    while (q.next()) {
-        auto* item = new QListWidgetItem(q.str(QStringLiteral("funccname")), look3);
-        item->setData(KeyRole, q.str(QStringLiteral("funcename")));
-    }
-    if (look3->count() > 0)
-        look3->setCurrentRow(0);
+    fillList(m_subFunctionList, q, "funccname", "funcename");
 }
 
 void RightsWindow::openRights()
 {
-    Look2->clear();
     Query q(QStringLiteral("select * from yhqxb where loginuser= :loginuser order by iid"));
     q.bind(QStringLiteral("loginuser"), code());
-    q.exec();
-    while (q.next()) {
-        auto* item = new QListWidgetItem(q.str(QStringLiteral("funccname")), Look2);
-        item->setData(KeyRole, q.str(QStringLiteral("funcename")));
-        item->setData(IidRole, q.toInt64(QStringLiteral("iid")));
-    }
-    if (Look2->count() > 0)
-        Look2->setCurrentRow(0);
+    fillList(m_rightsList, q, "funccname", "funcename");
 }
 
-void RightsWindow::ComboBox1Change()
+void RightsWindow::operatorChosen()
 {
     if (code().isEmpty())
         return;
     openRights();
-    Edit1->setText(Scalar(QStringLiteral("select loginuser from userk where dm= :dm"), {{QStringLiteral("dm"), code()}}).toString());
+    m_nameEdit->setText(Scalar(QStringLiteral("select loginuser from userk where dm= :dm"), {{QStringLiteral("dm"), code()}}).toString());
     setActiveList(m_active);
 }
 
-void RightsWindow::scjl(int flag)
+void RightsWindow::deleteRight(int flag)
 {
-    QListWidgetItem* item = flag == 1 ? look3->currentItem() : Look1->currentItem();
+    QListWidgetItem* item = flag == 1 ? m_subFunctionList->currentItem() : m_mainFunctionList->currentItem();
     if (!item)
         return;
     Exec(QStringLiteral("delete from yhqxb where loginuser= :loginuser and funcename= :funcename"),
@@ -222,30 +206,30 @@ void RightsWindow::scjl(int flag)
 
 void RightsWindow::grantMain(bool allSubs)
 {
-    QListWidgetItem* main = Look1->currentItem();
+    QListWidgetItem* main = m_mainFunctionList->currentItem();
     if (!main)
         return;
     const QString c = code();
     Transaction t;
     grantOne(c, main->data(KeyRole).toString(), main->text());
     if (allSubs) {
-        for (int i = 0; i < look3->count(); ++i)
-            grantOne(c, look3->item(i)->data(KeyRole).toString(), look3->item(i)->text());
-    } else if (QListWidgetItem* sub = look3->currentItem()) {
+        for (int i = 0; i < m_subFunctionList->count(); ++i)
+            grantOne(c, m_subFunctionList->item(i)->data(KeyRole).toString(), m_subFunctionList->item(i)->text());
+    } else if (QListWidgetItem* sub = m_subFunctionList->currentItem()) {
         grantOne(c, sub->data(KeyRole).toString(), sub->text());
     }
     t.commit();
 }
 
-void RightsWindow::SB1Click()
+void RightsWindow::grant()
 {
     if (!codeChosen())
         return;
-    if (Look1->count() == 0 || !SB1->isEnabled())
+    if (m_mainFunctionList->count() == 0 || !m_grantButton->isEnabled())
         return;
-    if (m_active == Look1)
+    if (m_active == m_mainFunctionList)
         grantMain(true);
-    else if (m_active == look3)
+    else if (m_active == m_subFunctionList)
         grantMain(false);
     else
         return;
@@ -265,7 +249,7 @@ bool RightsWindow::mayRevoke()
 {
     if (!codeChosen())
         return false;
-    if (isAdmin(code())) {
+    if (IsAdminCode(code())) {
         InfoBox(QStringLiteral("超级用户不能修改!"));
         return false;
     }
@@ -277,29 +261,29 @@ void RightsWindow::grantByDoubleClick(QListWidget* list)
     setActiveList(list);
     if (!codeChosen())
         return;
-    if (Look1->count() == 0 || !SB1->isEnabled()) {
+    if (m_mainFunctionList->count() == 0 || !m_grantButton->isEnabled()) {
         ErrorBox(QStringLiteral("没有选择权限等级，操作无效!"), QStringLiteral("提示"));
         return;
     }
-    grantMain(list == Look1);
+    grantMain(list == m_mainFunctionList);
     openRights();
 }
 
-void RightsWindow::Look1DblClick()
+void RightsWindow::mainFunctionDoubleClicked()
 {
-    grantByDoubleClick(Look1);
+    grantByDoubleClick(m_mainFunctionList);
 }
 
-void RightsWindow::look3DblClick()
+void RightsWindow::subFunctionDoubleClicked()
 {
-    grantByDoubleClick(look3);
+    grantByDoubleClick(m_subFunctionList);
 }
 
-void RightsWindow::SB3Click()
+void RightsWindow::revoke()
 {
     if (!mayRevoke())
         return;
-    QListWidgetItem* right = Look2->currentItem();
+    QListWidgetItem* right = m_rightsList->currentItem();
     if (!right)
         return;
     Exec(QStringLiteral("delete from yhqxb where iid= :iid and loginuser= :loginuser"),
@@ -307,7 +291,7 @@ void RightsWindow::SB3Click()
     openRights();
 }
 
-void RightsWindow::SB4Click()
+void RightsWindow::revokeAll()
 {
     if (!mayRevoke())
         return;
@@ -316,7 +300,7 @@ void RightsWindow::SB4Click()
     openRights();
 }
 
-void RightsWindow::sb2Click()
+void RightsWindow::grantAll()
 {
     if (!codeChosen())
         return;

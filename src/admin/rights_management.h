@@ -15,35 +15,35 @@ class RightsWindow : public QWidget {
 public:
     explicit RightsWindow(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1;  // 代号
-    QLineEdit* Edit1;      // 姓名
-    QListWidget* Look1;    // 主要功能 (fcd)
-    QListWidget* look3;    // 相关子功能 (scd of the current main function)
-    QListWidget* Look2;    // 当前使用功能 (the operator's rights)
-    QLabel* Label1;        // captions of the three lists; the active one is red
-    QLabel* Label3;
-    QLabel* Label2;
-    QPushButton* SB1;      // 授权
-    QPushButton* sb2;      // 全部授权
-    QPushButton* SB3;      // 撤消
-    QPushButton* SB4;      // 全部撤消
-    QPushButton* BitBtn1;  // 关闭
+    QComboBox* m_codeCombo;                // 代号
+    QLineEdit* m_nameEdit;                 // 姓名
+    QListWidget* m_mainFunctionList;       // 主要功能 (fcd)
+    QListWidget* m_subFunctionList;        // 相关子功能 (scd of the current main function)
+    QListWidget* m_rightsList;             // 当前使用功能 (the operator's rights)
+    QLabel* m_mainFunctionCaption;         // captions of the three lists; the active one is red
+    QLabel* m_subFunctionCaption;
+    QLabel* m_rightsCaption;
+    QPushButton* m_grantButton;            // 授权
+    QPushButton* m_grantAllButton;         // 全部授权
+    QPushButton* m_revokeButton;           // 撤消
+    QPushButton* m_revokeAllButton;        // 全部撤消
+    QPushButton* m_closeButton;            // 关闭
 
     // The list a grant refers to (the one last focused or clicked).
     QListWidget* activeList() const { return m_active; }
     void setActiveList(QListWidget* list);
 
     // Deletes one right of the chosen operator: the current sub-function (flag 1) or main function (0).
-    void scjl(int flag);
+    void deleteRight(int flag);
 
 public Q_SLOTS:
-    void ComboBox1Change();
-    void SB1Click();
-    void sb2Click();
-    void SB3Click();
-    void SB4Click();
-    void Look1DblClick();
-    void look3DblClick();
+    void operatorChosen();
+    void grant();
+    void grantAll();
+    void revoke();
+    void revokeAll();
+    void mainFunctionDoubleClicked();
+    void subFunctionDoubleClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,4 +60,4 @@ private:
     QListWidget* m_active = nullptr;
 };
 
-extern QPointer<RightsWindow> yhsqglfm;
+extern QPointer<RightsWindow> rightsWindow;

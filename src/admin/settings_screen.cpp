@@ -21,16 +21,18 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
+#include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<SettingsWindow> Formqtcs;
+QPointer<SettingsWindow> settingsWindow;
 
 namespace {
 
-struct LookupList {
+struct LookupListEntry {
     const char* table;
     const char* column;
-    const char* combo;
+    const char* comboName;
     const char* title;
     const char* label;
     const char* emptyOnSave;
@@ -38,16 +40,17 @@ struct LookupList {
     const char* emptyOnDelete;
 };
 
-const LookupList kLists[] = {
+// In the order of SettingsWindow::LookupList.
+const LookupListEntry kLists[] = {
     {"ftlxb", "ftlx", "cb1", "餐台类型维护", "包厢类型", "包厢类型不能为空！", "包厢类型重复！", "餐台类型不能为空！"},
     {"dwb", "dwmc", "cb2", "数量单位维护", "数量单位", "数量单位不能为空！", "数量单位重复！", "数量单位不能为空！"},
     {"gwmcb", "gwmc", "cb3", "服务员岗位维护", "岗位", "岗位不能为空！", "记录重复！", "岗位不能为空！"},
     {"bmmcb", "bmmc", "cb4", "服务员部门名称维护", "部门名称", "部门不能为空！", "记录重复！", "部门名称不能为空！"},
     {"xlb", "xllx", "cb7", "收费项目小类设置", "", "小类不能为空！", "小类重复！", "小类不能为空！"},
 };
-constexpr int kListCount = int(sizeof(kLists) / sizeof(kLists[0]));
+static_assert(sizeof(kLists) / sizeof(kLists[0]) == SettingsWindow::LookupListCount);
 
-QString u(const char* s)
+QString utf8(const char* s)
 {
     return QString::fromUtf8(s);
 }
@@ -80,56 +83,58 @@ bool isInteger(const QString& text)
     return whole.match(text).hasMatch();
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* edit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
 template <typename T>
-T* named(T* w, const QString& name)
+T* named(T* w, const char* name)
 {
-    w->setObjectName(name);
+    w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+// Writes the values into the rows of the table that match (every row when nothing is to match);
+// when no row matches, inserts one holding both. Column names come from this program's code,
+// never from typed text. Returns the number of rows written.
+int updateOrInsert(const QString& table, const QVariantMap& values, const QVariantMap& match = {})
+{
+    QStringList sets;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        sets << QStringLiteral("%1 = :%1").arg(it.key());
+    QStringList conditions;
+    for (auto it = match.begin(); it != match.end(); ++it)
+        conditions << QStringLiteral("%1 = :%1").arg(it.key());
+    QVariantMap all = values;
+    all.insert(match);
+    QStringList cols;
+    QStringList params;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        cols << it.key();
+        params << QStringLiteral(":") + it.key();
+    }
+
+    Transaction t;
+    QString update = QStringLiteral("update %1 set %2").arg(table, sets.join(QLatin1Char(',')));
+    if (!conditions.isEmpty())
+        update += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    Query up(update);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        up.bindVariant(it.key(), it.value());
+    up.exec();
+    int changed = up.rowsAffected();
+    if (changed == 0) {
+        Query ins(QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+        for (auto it = all.begin(); it != all.end(); ++it)
+            ins.bindVariant(it.key(), it.value());
+        ins.exec();
+        changed = ins.rowsAffected();
+    }
+    t.commit();
+    return changed;
 }
 
 } // namespace
 
 bool UpsertOneRowSetting(const QString& table, const QVariantMap& values)
 {
-    // Column names come from this program's code, never from typed text.
-    QStringList sets;
-    QStringList cols;
-    QStringList params;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        sets << QStringLiteral("%1 = :%1").arg(it.key());
-        cols << it.key();
-        params << QStringLiteral(":") + it.key();
-    }
-    Transaction t;
-    Query up(QStringLiteral("update %1 set %2").arg(table, sets.join(QLatin1Char(','))));
-    for (auto it = values.begin(); it != values.end(); ++it)
-        up.bindVariant(it.key(), it.value());
-    up.exec();
-    int changed = up.rowsAffected();
-    if (changed == 0) {
-        Query ins(QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
-        for (auto it = values.begin(); it != values.end(); ++it)
-            ins.bindVariant(it.key(), it.value());
-        ins.exec();
-        changed = ins.rowsAffected();
-    }
-    t.commit();
-    return changed > 0;
+    return updateOrInsert(table, values) > 0;
 }
 
 void LoadStockMode()
@@ -153,37 +158,30 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout(page);
 
     // Lookup lists.
-    for (int i = 0; i < kListCount; ++i)
+    for (int i = 0; i < LookupListCount; ++i)
         grid->addWidget(lookupGroup(i), i / 3, i % 3);
-    cb1 = lookupCombo(0);
-    cb2 = lookupCombo(1);
-    cb3 = lookupCombo(2);
-    cb4 = lookupCombo(3);
-    cb7 = lookupCombo(4);
 
     // Booking periods.
     {
         auto* g = new QGroupBox(QStringLiteral("包厢预订时间维护"), page);
         auto* l = new QGridLayout(g);
-        cb5 = named(new QComboBox(g), QStringLiteral("cb5"));
-        cb5->addItems({QStringLiteral("下午"), QStringLiteral("晚上"), QString()});
-        cb5->setCurrentIndex(-1);
-        esj1 = edit(g, QStringLiteral("esj1"));
-        esj2 = edit(g, QStringLiteral("esj2"));
-        for (QLineEdit* e : {esj1, esj2}) {
+        m_bookingPeriodCombo = named(new QComboBox(g), "cb5");
+        m_bookingPeriodCombo->addItems({QStringLiteral("下午"), QStringLiteral("晚上"), QString()});
+        m_bookingPeriodCombo->setCurrentIndex(-1);
+        m_bookingFromEdit = MakeEdit(g, "esj1");
+        m_bookingToEdit = MakeEdit(g, "esj2");
+        for (QLineEdit* e : {m_bookingFromEdit, m_bookingToEdit}) {
             e->setInputMask(QStringLiteral("99:99;_"));
             e->setMaximumWidth(80);
         }
         l->addWidget(new QLabel(QStringLiteral("名称"), g), 0, 0);
-        l->addWidget(cb5, 0, 1, 1, 3);
+        l->addWidget(m_bookingPeriodCombo, 0, 1, 1, 3);
         l->addWidget(new QLabel(QStringLiteral("开始时间"), g), 1, 0);
-        l->addWidget(esj1, 1, 1);
+        l->addWidget(m_bookingFromEdit, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("到"), g), 1, 2);
-        l->addWidget(esj2, 1, 3);
-        auto* save = button(g, QStringLiteral("保存"), QStringLiteral("bookingSave"));
-        l->addWidget(save, 2, 3);
-        connect(cb5, &QComboBox::activated, this, &SettingsWindow::bookingPeriodChosen);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveBookingTimes);
+        l->addWidget(m_bookingToEdit, 1, 3);
+        l->addWidget(saveButton(g, "bookingSave", &SettingsWindow::saveBookingTimes), 2, 3);
+        connect(m_bookingPeriodCombo, &QComboBox::activated, this, &SettingsWindow::bookingPeriodChosen);
         grid->addWidget(g, 1, 2);
     }
 
@@ -191,21 +189,19 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("打印信息设置"), page);
         auto* l = new QGridLayout(g);
-        Edit1 = edit(g, QStringLiteral("Edit1"));
-        Edit2 = edit(g, QStringLiteral("Edit2"));
-        Edit7 = edit(g, QStringLiteral("Edit7"));
-        Edit1->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("gsmc")));
-        Edit2->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("dz")));
-        CharKeyFilter::install(Edit7, [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
+        m_companyNameEdit = MakeEdit(g, "Edit1");
+        m_headerNoteEdit = MakeEdit(g, "Edit2");
+        m_leftMarginEdit = MakeEdit(g, "Edit7");
+        m_companyNameEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("gsmc")));
+        m_headerNoteEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("dz")));
+        CharKeyFilter::install(m_leftMarginEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
         l->addWidget(new QLabel(QStringLiteral("公司名称"), g), 0, 0);
-        l->addWidget(Edit1, 0, 1);
+        l->addWidget(m_companyNameEdit, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("备注"), g), 1, 0);
-        l->addWidget(Edit2, 1, 1);
+        l->addWidget(m_headerNoteEdit, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("打印左边距"), g), 2, 0);
-        l->addWidget(Edit7, 2, 1);
-        auto* save = button(g, QStringLiteral("保存"), QStringLiteral("printSave"));
-        l->addWidget(save, 3, 1, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::savePrintInfo);
+        l->addWidget(m_leftMarginEdit, 2, 1);
+        l->addWidget(saveButton(g, "printSave", &SettingsWindow::savePrintInfo), 3, 1, Qt::AlignRight);
         grid->addWidget(g, 2, 0);
     }
 
@@ -213,17 +209,15 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         m_hourGroup = new QGroupBox(QStringLiteral("小时约定"), page);
         auto* l = new QGridLayout(m_hourGroup);
-        Edit3 = edit(m_hourGroup, QStringLiteral("Edit3"));
-        Edit4 = edit(m_hourGroup, QStringLiteral("Edit4"));
+        m_wholeHourAboveEdit = MakeEdit(m_hourGroup, "Edit3");
+        m_halfHourBelowEdit = MakeEdit(m_hourGroup, "Edit4");
         l->addWidget(new QLabel(QStringLiteral("大于"), m_hourGroup), 0, 0);
-        l->addWidget(Edit3, 0, 1);
+        l->addWidget(m_wholeHourAboveEdit, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("算1小时"), m_hourGroup), 0, 2);
         l->addWidget(new QLabel(QStringLiteral("小于"), m_hourGroup), 1, 0);
-        l->addWidget(Edit4, 1, 1);
+        l->addWidget(m_halfHourBelowEdit, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("算半小时"), m_hourGroup), 1, 2);
-        auto* save = button(m_hourGroup, QStringLiteral("保存"), QStringLiteral("hourSave"));
-        l->addWidget(save, 2, 2);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveHourThresholds);
+        l->addWidget(saveButton(m_hourGroup, "hourSave", &SettingsWindow::saveHourThresholds), 2, 2);
         m_hourGroup->hide();
     }
 
@@ -231,13 +225,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("手动折扣设置时需要的密码"), page);
         auto* l = new QGridLayout(g);
-        Edit5 = edit(g, QStringLiteral("Edit5"));
-        Edit5->setEchoMode(QLineEdit::Password);
+        m_discountPasswordEdit = MakeEdit(g, "Edit5");
+        m_discountPasswordEdit->setEchoMode(QLineEdit::Password);
         l->addWidget(new QLabel(QStringLiteral("密码"), g), 0, 0);
-        l->addWidget(Edit5, 0, 1);
-        auto* save = button(g, QStringLiteral("保存"), QStringLiteral("passwordSave"));
-        l->addWidget(save, 1, 1, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveDiscountPassword);
+        l->addWidget(m_discountPasswordEdit, 0, 1);
+        l->addWidget(saveButton(g, "passwordSave", &SettingsWindow::saveDiscountPassword), 1, 1, Qt::AlignRight);
         grid->addWidget(g, 2, 1);
     }
 
@@ -245,13 +237,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("库存处理"), page);
         auto* l = new QVBoxLayout(g);
-        rb1 = named(new QRadioButton(QStringLiteral("收银结帐时，自动减库存处理"), g), QStringLiteral("rb1"));
-        rb2 = named(new QRadioButton(QStringLiteral("产品出库时，才减库存处理"), g), QStringLiteral("rb2"));
-        l->addWidget(rb1);
-        l->addWidget(rb2);
-        auto* save = button(g, QStringLiteral("保存"), QStringLiteral("stockSave"));
-        l->addWidget(save, 0, Qt::AlignRight);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveStockMode);
+        m_stockOnCheckoutRadio = named(new QRadioButton(QStringLiteral("收银结帐时，自动减库存处理"), g), "rb1");
+        m_stockOnIssueRadio = named(new QRadioButton(QStringLiteral("产品出库时，才减库存处理"), g), "rb2");
+        l->addWidget(m_stockOnCheckoutRadio);
+        l->addWidget(m_stockOnIssueRadio);
+        l->addWidget(saveButton(g, "stockSave", &SettingsWindow::saveStockMode), 0, Qt::AlignRight);
         grid->addWidget(g, 2, 2);
     }
 
@@ -259,22 +249,18 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("发短信的参数设置"), page);
         auto* l = new QGridLayout(g);
-        Edit43 = edit(g, QStringLiteral("Edit43"));
-        cbb2 = named(new QCheckBox(QStringLiteral("启用发短信功能"), g), QStringLiteral("cbb2"));
-        Edit51 = edit(g, QStringLiteral("Edit51"));
+        m_smsPortEdit = MakeEdit(g, "Edit43");
+        m_smsEnabledBox = named(new QCheckBox(QStringLiteral("启用发短信功能"), g), "cbb2");
+        m_smsAdvertEdit = MakeEdit(g, "Edit51");
         l->addWidget(new QLabel(QStringLiteral("串口设置"), g), 0, 0);
-        l->addWidget(Edit43, 0, 1);
-        auto* savePort = button(g, QStringLiteral("保存"), QStringLiteral("portSave"));
-        l->addWidget(savePort, 0, 2);
+        l->addWidget(m_smsPortEdit, 0, 1);
+        l->addWidget(saveButton(g, "portSave", &SettingsWindow::saveSmsPort), 0, 2);
         l->addWidget(new QLabel(QStringLiteral("注：0为红外接口，1,2,3,...为串口"), g), 1, 0, 1, 3);
-        l->addWidget(cbb2, 2, 0, 1, 3);
+        l->addWidget(m_smsEnabledBox, 2, 0, 1, 3);
         l->addWidget(new QLabel(QStringLiteral("短信广告："), g), 3, 0);
-        l->addWidget(Edit51, 3, 1);
-        auto* saveAdvert = button(g, QStringLiteral("保存"), QStringLiteral("advertSave"));
-        l->addWidget(saveAdvert, 3, 2);
-        connect(savePort, &QPushButton::clicked, this, &SettingsWindow::saveSmsPort);
-        connect(saveAdvert, &QPushButton::clicked, this, &SettingsWindow::saveSmsAdvert);
-        connect(cbb2, &QCheckBox::clicked, this, &SettingsWindow::smsSwitchClicked);
+        l->addWidget(m_smsAdvertEdit, 3, 1);
+        l->addWidget(saveButton(g, "advertSave", &SettingsWindow::saveSmsAdvert), 3, 2);
+        connect(m_smsEnabledBox, &QCheckBox::clicked, this, &SettingsWindow::smsSwitchClicked);
         grid->addWidget(g, 3, 0);
     }
 
@@ -282,13 +268,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         m_minuteGroup = new QGroupBox(QStringLiteral("计时设置"), page);
         auto* l = new QHBoxLayout(m_minuteGroup);
-        Edit6 = edit(m_minuteGroup, QStringLiteral("Edit6"));
-        CharKeyFilter::install(Edit6, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
+        m_pricePerMinuteEdit = MakeEdit(m_minuteGroup, "Edit6");
+        CharKeyFilter::install(m_pricePerMinuteEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
         l->addWidget(new QLabel(QStringLiteral("每分钟"), m_minuteGroup));
-        l->addWidget(Edit6);
-        auto* save = button(m_minuteGroup, QStringLiteral("保存"), QStringLiteral("minuteSave"));
-        l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::savePricePerMinute);
+        l->addWidget(m_pricePerMinuteEdit);
+        l->addWidget(saveButton(m_minuteGroup, "minuteSave", &SettingsWindow::savePricePerMinute));
         m_minuteGroup->hide();
     }
 
@@ -296,14 +280,12 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("美女到时提醒"), page);
         auto* l = new QHBoxLayout(g);
-        Edit8 = edit(g, QStringLiteral("Edit8"));
-        CharKeyFilter::install(Edit8, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); }, false);
+        m_reminderLeadEdit = MakeEdit(g, "Edit8");
+        CharKeyFilter::install(m_reminderLeadEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); }, false);
         l->addWidget(new QLabel(QStringLiteral("提前提醒时间"), g));
-        l->addWidget(Edit8);
+        l->addWidget(m_reminderLeadEdit);
         l->addWidget(new QLabel(QStringLiteral("分钟"), g));
-        auto* save = button(g, QStringLiteral("保存"), QStringLiteral("reminderSave"));
-        l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveReminderLead);
+        l->addWidget(saveButton(g, "reminderSave", &SettingsWindow::saveReminderLead));
         grid->addWidget(g, 3, 1);
     }
 
@@ -311,13 +293,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         m_depositGroup = new QGroupBox(QStringLiteral("是否启用先交押金"), page);
         auto* l = new QHBoxLayout(m_depositGroup);
-        ComboBox1 = named(new QComboBox(m_depositGroup), QStringLiteral("ComboBox1"));
-        ComboBox1->addItems({QStringLiteral("是"), QStringLiteral("否")});
-        ComboBox1->setCurrentIndex(-1);
-        l->addWidget(ComboBox1);
-        auto* save = button(m_depositGroup, QStringLiteral("保存"), QStringLiteral("depositSave"));
-        l->addWidget(save);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveDepositFirst);
+        m_depositFirstCombo = named(new QComboBox(m_depositGroup), "ComboBox1");
+        m_depositFirstCombo->addItems({QStringLiteral("是"), QStringLiteral("否")});
+        m_depositFirstCombo->setCurrentIndex(-1);
+        l->addWidget(m_depositFirstCombo);
+        l->addWidget(saveButton(m_depositGroup, "depositSave", &SettingsWindow::saveDepositFirst));
         m_depositGroup->hide();
     }
 
@@ -325,16 +305,14 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("包厢计费方式选择"), page);
         auto* l = new QVBoxLayout(g);
-        bcb1 = named(new QRadioButton(QStringLiteral("按分钟计费"), g), QStringLiteral("bcb1"));
-        bcb2 = named(new QRadioButton(QStringLiteral("按小时计费"), g), QStringLiteral("bcb2"));
-        l->addWidget(bcb1);
-        l->addWidget(bcb2);
+        m_billByMinuteRadio = named(new QRadioButton(QStringLiteral("按分钟计费"), g), "bcb1");
+        m_billByHourRadio = named(new QRadioButton(QStringLiteral("按小时计费"), g), "bcb2");
+        l->addWidget(m_billByMinuteRadio);
+        l->addWidget(m_billByHourRadio);
         l->addWidget(new QLabel(QStringLiteral("提示：软件默认当超过15分钟算1小时。"), g));
-        auto* save = button(g, QStringLiteral("保存"), QStringLiteral("billingSave"));
-        l->addWidget(save, 0, Qt::AlignRight);
-        connect(bcb1, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
-        connect(bcb2, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
-        connect(save, &QPushButton::clicked, this, &SettingsWindow::saveBillingMode);
+        l->addWidget(saveButton(g, "billingSave", &SettingsWindow::saveBillingMode), 0, Qt::AlignRight);
+        connect(m_billByMinuteRadio, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
+        connect(m_billByHourRadio, &QRadioButton::clicked, this, &SettingsWindow::billingModeClicked);
         grid->addWidget(g, 3, 2);
     }
 
@@ -342,34 +320,42 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
     {
         auto* g = new QGroupBox(QStringLiteral("是否打印设置"), page);
         auto* l = new QVBoxLayout(g);
-        cbdy = named(new QCheckBox(QStringLiteral("结账时打印"), g), QStringLiteral("cbdy"));
-        l->addWidget(cbdy);
-        connect(cbdy, &QCheckBox::clicked, this, &SettingsWindow::printAtCheckoutClicked);
+        m_printAtCheckoutBox = named(new QCheckBox(QStringLiteral("结账时打印"), g), "cbdy");
+        l->addWidget(m_printAtCheckoutBox);
+        connect(m_printAtCheckoutBox, &QCheckBox::clicked, this, &SettingsWindow::printAtCheckoutClicked);
         grid->addWidget(g, 4, 0);
     }
 
-    auto* close = button(page, QStringLiteral("返回"), QStringLiteral("closeButton"));
+    auto* close = MakeButton(page, "closeButton", QStringLiteral("返回"));
     grid->addWidget(close, 4, 2, Qt::AlignRight | Qt::AlignBottom);
-    connect(close, &QPushButton::clicked, this, [this] { parentWidget() ? parentWidget()->close() : QWidget::close(); });
+    connect(close, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
-    Guarded([this] { FormShow(); });
+    Guarded([this] { loadSettings(); });
+}
+
+QPushButton* SettingsWindow::saveButton(QWidget* group, const char* objectName, void (SettingsWindow::*save)())
+{
+    auto* b = MakeButton(group, objectName, QStringLiteral("保存"));
+    connect(b, &QPushButton::clicked, this, save);
+    return b;
 }
 
 QGroupBox* SettingsWindow::lookupGroup(int list)
 {
-    const LookupList& entry = kLists[list];
-    auto* g = new QGroupBox(u(entry.title), this);
+    const LookupListEntry& entry = kLists[list];
+    auto* g = new QGroupBox(utf8(entry.title), this);
     auto* l = new QGridLayout(g);
-    auto* combo = named(new QComboBox(g), u(entry.combo));
+    auto* combo = named(new QComboBox(g), entry.comboName);
+    m_lookupCombos[list] = combo;
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(dataModule().ColumnSize(u(entry.table), u(entry.column)));
+    combo->lineEdit()->setMaxLength(dataModule().ColumnSize(utf8(entry.table), utf8(entry.column)));
     combo->setMinimumWidth(160);
     if (*entry.label)
-        l->addWidget(new QLabel(u(entry.label), g), 0, 0);
+        l->addWidget(new QLabel(utf8(entry.label), g), 0, 0);
     l->addWidget(combo, 0, 1, 1, 2);
-    auto* save = button(g, QStringLiteral("保存"), u(entry.combo) + QStringLiteral("Save"));
-    auto* del = button(g, QStringLiteral("删除"), u(entry.combo) + QStringLiteral("Delete"));
+    auto* save = MakeButton(g, (QByteArray(entry.comboName) + "Save").constData(), QStringLiteral("保存"));
+    auto* del = MakeButton(g, (QByteArray(entry.comboName) + "Delete").constData(), QStringLiteral("删除"));
     l->addWidget(save, 1, 1);
     l->addWidget(del, 1, 2);
     connect(save, &QPushButton::clicked, this, [this, list] { saveLookup(list); });
@@ -377,42 +363,37 @@ QGroupBox* SettingsWindow::lookupGroup(int list)
     return g;
 }
 
-QComboBox* SettingsWindow::lookupCombo(int list) const
-{
-    return findChild<QComboBox*>(u(kLists[list].combo));
-}
-
 void SettingsWindow::fillLookup(int list)
 {
-    const LookupList& entry = kLists[list];
+    const LookupListEntry& entry = kLists[list];
     QComboBox* combo = lookupCombo(list);
     combo->clear();
-    Query q(QStringLiteral("select * from %1 order by iid").arg(u(entry.table)));
+    Query q(QStringLiteral("select * from %1 order by iid").arg(utf8(entry.table)));
     q.exec();
     while (q.next())
-        combo->addItem(q.str(u(entry.column)));
+        combo->addItem(q.str(utf8(entry.column)));
     combo->setCurrentIndex(-1);
     combo->clearEditText();
 }
 
-void SettingsWindow::FormShow()
+void SettingsWindow::loadSettings()
 {
-    for (int i = 0; i < kListCount; ++i)
+    for (int i = 0; i < LookupListCount; ++i)
         fillLookup(i);
     {
         Query q(QStringLiteral("select * from dycsb order by iid"));
         q.exec();
         if (q.next()) {
-            Edit1->setText(q.str(QStringLiteral("gsmc")));
-            Edit2->setText(q.str(QStringLiteral("dz")));
+            m_companyNameEdit->setText(q.str(QStringLiteral("gsmc")));
+            m_headerNoteEdit->setText(q.str(QStringLiteral("dz")));
         }
     }
     {
         Query q(QStringLiteral("select * from xsb order by iid"));
         q.exec();
         if (q.next()) {
-            Edit3->setText(q.str(QStringLiteral("dy45")));
-            Edit4->setText(q.str(QStringLiteral("xy30")));
+            m_wholeHourAboveEdit->setText(q.str(QStringLiteral("dy45")));
+            m_halfHourBelowEdit->setText(q.str(QStringLiteral("xy30")));
         }
     }
     // The discount password is kept only as a hash and never shown; an empty table gets "517".
@@ -425,40 +406,40 @@ void SettingsWindow::FormShow()
         Query q(QStringLiteral("select * from ckglb order by iid"));
         q.exec();
         const bool onCheckout = q.next() && q.str(QStringLiteral("bz")) == QStringLiteral("是");
-        rb1->setChecked(onCheckout);
-        rb2->setChecked(!onCheckout);
+        m_stockOnCheckoutRadio->setChecked(onCheckout);
+        m_stockOnIssueRadio->setChecked(!onCheckout);
     }
     const ProgramSettings& s = AppSettings();
-    Edit7->setText(s.strleft);
-    cbb2->setChecked(s.strfdxr == QStringLiteral("Y"));
-    Edit43->setText(s.icom);
-    Edit51->setText(s.strdxgg);
-    Edit6->setText(s.strfzje);
-    Edit8->setText(s.strtssj);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(s.strqyyj));
-    bcb1->setChecked(s.str_bxjsfs == QStringLiteral("分钟"));
-    bcb2->setChecked(s.str_bxjsfs == QStringLiteral("小时"));
-    cbdy->setChecked(s.ss_dy == QStringLiteral("是"));
+    m_leftMarginEdit->setText(s.strleft);
+    m_smsEnabledBox->setChecked(s.strfdxr == QStringLiteral("Y"));
+    m_smsPortEdit->setText(s.icom);
+    m_smsAdvertEdit->setText(s.strdxgg);
+    m_pricePerMinuteEdit->setText(s.strfzje);
+    m_reminderLeadEdit->setText(s.strtssj);
+    m_depositFirstCombo->setCurrentIndex(m_depositFirstCombo->findText(s.strqyyj));
+    m_billByMinuteRadio->setChecked(s.str_bxjsfs == QStringLiteral("分钟"));
+    m_billByHourRadio->setChecked(s.str_bxjsfs == QStringLiteral("小时"));
+    m_printAtCheckoutBox->setChecked(s.ss_dy == QStringLiteral("是"));
 }
 
 void SettingsWindow::saveLookup(int list)
 {
     Guarded([&] {
-        const LookupList& entry = kLists[list];
+        const LookupListEntry& entry = kLists[list];
         QComboBox* combo = lookupCombo(list);
         const QString name = combo->currentText();
         if (name.isEmpty()) {
-            InfoBox(u(entry.emptyOnSave));
+            InfoBox(utf8(entry.emptyOnSave));
             return;
         }
-        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(u(entry.table), u(entry.column)));
+        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(utf8(entry.table), utf8(entry.column)));
         c.bind(QStringLiteral("name"), name);
         c.exec();
         if (c.next() && c.toInt(QStringLiteral("expr1001")) > 0) {
-            InfoBox(u(entry.duplicate));
+            InfoBox(utf8(entry.duplicate));
             return;
         }
-        Query q(QStringLiteral("insert into %1(%2) values(:name)").arg(u(entry.table), u(entry.column)));
+        Query q(QStringLiteral("insert into %1(%2) values(:name)").arg(utf8(entry.table), utf8(entry.column)));
         q.bind(QStringLiteral("name"), name);
         q.exec();
         InfoBox(QStringLiteral("数据保存成功！"));
@@ -469,15 +450,15 @@ void SettingsWindow::saveLookup(int list)
 void SettingsWindow::deleteLookup(int list)
 {
     Guarded([&] {
-        const LookupList& entry = kLists[list];
+        const LookupListEntry& entry = kLists[list];
         const QString name = lookupCombo(list)->currentText();
         if (name.isEmpty()) {
-            InfoBox(u(entry.emptyOnDelete));
+            InfoBox(utf8(entry.emptyOnDelete));
             return;
         }
         if (!AskYesNo(QStringLiteral("您确定要删除此条记录吗？")))
             return;
-        Query q(QStringLiteral("delete from %1 where %2= :name").arg(u(entry.table), u(entry.column)));
+        Query q(QStringLiteral("delete from %1 where %2= :name").arg(utf8(entry.table), utf8(entry.column)));
         q.bind(QStringLiteral("name"), name);
         q.exec();
         fillLookup(list);
@@ -487,17 +468,17 @@ void SettingsWindow::deleteLookup(int list)
 void SettingsWindow::bookingPeriodChosen()
 {
     Guarded([&] {
-        esj1->clear();
-        esj2->clear();
-        const QString period = cb5->currentText();
+        m_bookingFromEdit->clear();
+        m_bookingToEdit->clear();
+        const QString period = m_bookingPeriodCombo->currentText();
         if (period.isEmpty())
             return;
         Query q(QStringLiteral("select * from ccb where cc= :cc"));
         q.bind(QStringLiteral("cc"), period);
         q.exec();
         if (q.next()) {
-            esj1->setText(q.str(QStringLiteral("kssj")));
-            esj2->setText(q.str(QStringLiteral("jssj")));
+            m_bookingFromEdit->setText(q.str(QStringLiteral("kssj")));
+            m_bookingToEdit->setText(q.str(QStringLiteral("jssj")));
         }
     });
 }
@@ -505,29 +486,19 @@ void SettingsWindow::bookingPeriodChosen()
 void SettingsWindow::saveBookingTimes()
 {
     Guarded([&] {
-        const QString period = cb5->currentText();
+        const QString period = m_bookingPeriodCombo->currentText();
         if (period.isEmpty()) {
             InfoBox(QStringLiteral("名称不能为空！"));
             return;
         }
-        const QString from = esj1->text();
-        const QString to = esj2->text();
+        const QString from = m_bookingFromEdit->text();
+        const QString to = m_bookingToEdit->text();
         if (!isTime(from) || !isTime(to)) {
             InfoBox(QStringLiteral("时间格式不对！"));
             return;
         }
-        Transaction t;
-        Query q(QStringLiteral("update ccb set kssj= :kssj,jssj= :jssj where cc= :cc"));
-        q.bind(QStringLiteral("kssj"), from).bind(QStringLiteral("jssj"), to).bind(QStringLiteral("cc"), period);
-        q.exec();
-        int changed = q.rowsAffected();
-        if (changed == 0) {
-            Query ins(QStringLiteral("insert into ccb(cc,kssj,jssj) values(:cc,:kssj,:jssj)"));
-            ins.bind(QStringLiteral("cc"), period).bind(QStringLiteral("kssj"), from).bind(QStringLiteral("jssj"), to);
-            ins.exec();
-            changed = ins.rowsAffected();
-        }
-        t.commit();
+        const int changed = updateOrInsert(QStringLiteral("ccb"), {{QStringLiteral("kssj"), from}, {QStringLiteral("jssj"), to}},
+                                           {{QStringLiteral("cc"), period}});
         InfoBox(changed > 0 ? QStringLiteral("保存成功！") : kSaveFailed);
     });
 }
@@ -535,25 +506,25 @@ void SettingsWindow::saveBookingTimes()
 void SettingsWindow::savePrintInfo()
 {
     Guarded([&] {
-        if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
+        if (m_companyNameEdit->text().isEmpty() || m_headerNoteEdit->text().isEmpty()) {
             InfoBox(QStringLiteral("信息录入不全！"));
             return;
         }
-        if (Edit7->text().isEmpty())
-            Edit7->setText(QStringLiteral("1"));
-        if (!isInteger(Edit7->text())) {
+        if (m_leftMarginEdit->text().isEmpty())
+            m_leftMarginEdit->setText(QStringLiteral("1"));
+        if (!isInteger(m_leftMarginEdit->text())) {
             InfoBox(QStringLiteral("打印左边距必须是整数！"));
             return;
         }
         // The header and the margin are saved together or not at all.
         Transaction t;
         const bool changed = UpsertOneRowSetting(QStringLiteral("dycsb"),
-            {{QStringLiteral("gsmc"), Edit1->text()}, {QStringLiteral("dz"), Edit2->text()}});
+            {{QStringLiteral("gsmc"), m_companyNameEdit->text()}, {QStringLiteral("dz"), m_headerNoteEdit->text()}});
         if (!changed) {
             InfoBox(kSaveFailed);
             return;
         }
-        storeSetting(&ProgramSettings::strleft, Edit7->text());
+        storeSetting(&ProgramSettings::strleft, m_leftMarginEdit->text());
         t.commit();
         InfoBox(QStringLiteral("数据保存成功！"));
     });
@@ -563,7 +534,7 @@ void SettingsWindow::saveHourThresholds()
 {
     Guarded([&] {
         const bool changed = UpsertOneRowSetting(QStringLiteral("xsb"),
-            {{QStringLiteral("dy45"), Edit3->text()}, {QStringLiteral("xy30"), Edit4->text()}});
+            {{QStringLiteral("dy45"), m_wholeHourAboveEdit->text()}, {QStringLiteral("xy30"), m_halfHourBelowEdit->text()}});
         InfoBox(changed ? QStringLiteral("数据保存成功！") : kSaveFailed);
     });
 }
@@ -571,12 +542,12 @@ void SettingsWindow::saveHourThresholds()
 void SettingsWindow::saveDiscountPassword()
 {
     Guarded([&] {
-        if (Edit5->text().isEmpty()) {
+        if (m_discountPasswordEdit->text().isEmpty()) {
             InfoBox(QStringLiteral("密码不能为空！"));
             return;
         }
-        const bool changed = UpsertOneRowSetting(QStringLiteral("test3"), {{QStringLiteral("ygbh"), HashPassword(Edit5->text())}});
-        Edit5->clear();
+        const bool changed = UpsertOneRowSetting(QStringLiteral("test3"), {{QStringLiteral("ygbh"), HashPassword(m_discountPasswordEdit->text())}});
+        m_discountPasswordEdit->clear();
         InfoBox(changed ? QStringLiteral("密码设置成功！") : kSaveFailed);
     });
 }
@@ -584,7 +555,7 @@ void SettingsWindow::saveDiscountPassword()
 void SettingsWindow::saveStockMode()
 {
     Guarded([&] {
-        const QString mode = rb1->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
+        const QString mode = m_stockOnCheckoutRadio->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
         if (!UpsertOneRowSetting(QStringLiteral("ckglb"), {{QStringLiteral("bz"), mode}})) {
             InfoBox(kSaveFailed);
             return;
@@ -596,13 +567,13 @@ void SettingsWindow::saveStockMode()
 
 void SettingsWindow::smsSwitchClicked()
 {
-    Guarded([&] { storeSetting(&ProgramSettings::strfdxr, cbb2->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")); });
+    Guarded([&] { storeSetting(&ProgramSettings::strfdxr, m_smsEnabledBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")); });
 }
 
 void SettingsWindow::saveSmsPort()
 {
     Guarded([&] {
-        const QString port = Edit43->text().trimmed();
+        const QString port = m_smsPortEdit->text().trimmed();
         if (port.isEmpty()) {
             InfoBox(QStringLiteral("串口不能为空！"));
             return;
@@ -619,7 +590,7 @@ void SettingsWindow::saveSmsPort()
 void SettingsWindow::saveSmsAdvert()
 {
     Guarded([&] {
-        storeSetting(&ProgramSettings::strdxgg, Edit51->text());
+        storeSetting(&ProgramSettings::strdxgg, m_smsAdvertEdit->text());
         InfoBox(QStringLiteral("设置成功！"));
     });
 }
@@ -627,7 +598,7 @@ void SettingsWindow::saveSmsAdvert()
 void SettingsWindow::savePricePerMinute()
 {
     Guarded([&] {
-        const QString text = Edit6->text();
+        const QString text = m_pricePerMinuteEdit->text();
         if (text.isEmpty()) {
             InfoBox(QStringLiteral("每分钟价格不能为空！"));
             return;
@@ -649,14 +620,14 @@ void SettingsWindow::savePricePerMinute()
 void SettingsWindow::saveReminderLead()
 {
     Guarded([&] {
-        if (Edit8->text().isEmpty())
-            Edit8->setText(QStringLiteral("10"));
+        if (m_reminderLeadEdit->text().isEmpty())
+            m_reminderLeadEdit->setText(QStringLiteral("10"));
         double minutes = 0;
-        if (!ParseNumber(Edit8->text(), &minutes)) {
+        if (!ParseNumber(m_reminderLeadEdit->text(), &minutes)) {
             InfoBox(QStringLiteral("提前提醒时间必须是数字！"));
             return;
         }
-        storeSetting(&ProgramSettings::strtssj, Edit8->text());
+        storeSetting(&ProgramSettings::strtssj, m_reminderLeadEdit->text());
         InfoBox(QStringLiteral("保存成功"));
     });
 }
@@ -664,20 +635,20 @@ void SettingsWindow::saveReminderLead()
 void SettingsWindow::saveDepositFirst()
 {
     Guarded([&] {
-        if (ComboBox1->currentText().isEmpty()) {
+        if (m_depositFirstCombo->currentText().isEmpty()) {
             InfoBox(QStringLiteral("是否启用先交押金不能为空！"));
             return;
         }
-        storeSetting(&ProgramSettings::strqyyj, ComboBox1->currentText());
+        storeSetting(&ProgramSettings::strqyyj, m_depositFirstCombo->currentText());
         InfoBox(QStringLiteral("保存成功！"));
     });
 }
 
 void SettingsWindow::storeBillingMode()
 {
-    if (bcb1->isChecked())
+    if (m_billByMinuteRadio->isChecked())
         storeSetting(&ProgramSettings::str_bxjsfs, QStringLiteral("分钟"));
-    else if (bcb2->isChecked())
+    else if (m_billByHourRadio->isChecked())
         storeSetting(&ProgramSettings::str_bxjsfs, QStringLiteral("小时"));
 }
 
@@ -696,5 +667,5 @@ void SettingsWindow::saveBillingMode()
 
 void SettingsWindow::printAtCheckoutClicked()
 {
-    Guarded([&] { storeSetting(&ProgramSettings::ss_dy, cbdy->isChecked() ? QStringLiteral("是") : QStringLiteral("否")); });
+    Guarded([&] { storeSetting(&ProgramSettings::ss_dy, m_printAtCheckoutBox->isChecked() ? QStringLiteral("是") : QStringLiteral("否")); });
 }

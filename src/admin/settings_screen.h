@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // Writes the columns of a one-row settings table: every row gets them; an empty table gets the row.
@@ -24,31 +25,30 @@ class SettingsWindow : public QWidget {
 public:
     explicit SettingsWindow(QWidget* parent = nullptr);
 
-    QComboBox* cb1;
-    QComboBox* cb2;
-    QComboBox* cb3;
-    QComboBox* cb4;
-    QComboBox* cb7;
-    QComboBox* cb5;
-    QLineEdit* esj1;
-    QLineEdit* esj2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit7;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QRadioButton* rb1;
-    QRadioButton* rb2;
-    QLineEdit* Edit43;
-    QCheckBox* cbb2;
-    QLineEdit* Edit51;
-    QLineEdit* Edit6;
-    QLineEdit* Edit8;
-    QComboBox* ComboBox1;
-    QRadioButton* bcb1;
-    QRadioButton* bcb2;
-    QCheckBox* cbdy;
+    // The lookup lists, in the order of their boxes.
+    enum LookupList { RoomTypes, Units, Positions, Departments, SubCategories, LookupListCount };
+    QComboBox* lookupCombo(int list) const { return m_lookupCombos[list]; }
+
+    QComboBox* m_bookingPeriodCombo;
+    QLineEdit* m_bookingFromEdit;
+    QLineEdit* m_bookingToEdit;
+    QLineEdit* m_companyNameEdit;
+    QLineEdit* m_headerNoteEdit;
+    QLineEdit* m_leftMarginEdit;
+    QLineEdit* m_wholeHourAboveEdit;
+    QLineEdit* m_halfHourBelowEdit;
+    QLineEdit* m_discountPasswordEdit;
+    QRadioButton* m_stockOnCheckoutRadio;
+    QRadioButton* m_stockOnIssueRadio;
+    QLineEdit* m_smsPortEdit;
+    QCheckBox* m_smsEnabledBox;
+    QLineEdit* m_smsAdvertEdit;
+    QLineEdit* m_pricePerMinuteEdit;
+    QLineEdit* m_reminderLeadEdit;
+    QComboBox* m_depositFirstCombo;
+    QRadioButton* m_billByMinuteRadio;
+    QRadioButton* m_billByHourRadio;
+    QCheckBox* m_printAtCheckoutBox;
 
 public Q_SLOTS:
     void saveLookup(int list);
@@ -70,14 +70,16 @@ public Q_SLOTS:
     void printAtCheckoutClicked();
 
 private:
-    void FormShow();
+    void loadSettings();
     void fillLookup(int list);
     void storeBillingMode();
-    QComboBox* lookupCombo(int list) const;
     QGroupBox* lookupGroup(int list);
+    // A "保存" button of a group that runs the given save.
+    QPushButton* saveButton(QWidget* group, const char* objectName, void (SettingsWindow::*save)());
+    QComboBox* m_lookupCombos[LookupListCount];
     QGroupBox* m_hourGroup;
     QGroupBox* m_minuteGroup;
     QGroupBox* m_depositGroup;
 };
 
-extern QPointer<SettingsWindow> Formqtcs;
+extern QPointer<SettingsWindow> settingsWindow;

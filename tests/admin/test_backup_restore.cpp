@@ -93,7 +93,7 @@ struct SessionHooks {
 
 BackupRestoreWindow* openScreen()
 {
-    return OpenTaskWindow(Formxtbf);
+    return OpenTaskWindow(backupRestoreWindow);
 }
 
 void click(QWidget* w, const char* name)
@@ -115,7 +115,7 @@ void answerChooser(TestFixture& fx, const QString& folder)
     fx.prompts.onDialog([folder](QDialog* d) {
         auto* c = static_cast<FolderChooser*>(d);
         c->setFolder(folder);
-        c->okClick();
+        c->confirm();
         return d->result();
     });
 }
@@ -125,8 +125,8 @@ void restoreThroughScreen(TestFixture& fx, const QString& file)
 {
     fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
     BackupRestoreWindow* f = openScreen();
-    f->rb3->click();
-    f->Edit2->setText(file);
+    f->m_restoreRadio->click();
+    f->m_restoreFileEdit->setText(file);
     click(f, "restoreButton");
 }
 
@@ -150,15 +150,15 @@ private Q_SLOTS:
         TestFixture fx;
         backupFolder(fx);
         BackupRestoreWindow* f = openScreen();
-        f->RadioButton2->click();
-        QVERIFY(f->Edit1->isEnabled());
-        f->Edit1->setText(fx.folder() + folder);
+        f->m_chosenFolderRadio->click();
+        QVERIFY(f->m_backupFolderEdit->isEnabled());
+        f->m_backupFolderEdit->setText(fx.folder() + folder);
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(QDir(fx.folder() + QStringLiteral("dat")).entryList({QStringLiteral("*.db"), QStringLiteral("*.part")}, QDir::Files),
                  QStringList{QStringLiteral("lorsk.db")});
         QVERIFY(dataModule().connection.isOpen());
-        QVERIFY(Formxtbf);
+        QVERIFY(backupRestoreWindow);
     }
 
     void backupToDefaultFolderClosesScreen()
@@ -166,13 +166,13 @@ private Q_SLOTS:
         TestFixture fx;
         addCompany(fx, QStringLiteral("A"));
         BackupRestoreWindow* f = openScreen();
-        QVERIFY(f->RadioButton1->isChecked());
-        QCOMPARE(f->Edit1->text(), fx.folder() + QStringLiteral("backup"));
-        QVERIFY(!f->Edit1->isEnabled());
-        f->rb3->click();
+        QVERIFY(f->m_defaultFolderRadio->isChecked());
+        QCOMPARE(f->m_backupFolderEdit->text(), fx.folder() + QStringLiteral("backup"));
+        QVERIFY(!f->m_backupFolderEdit->isEnabled());
+        f->m_restoreRadio->click();
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择备份路径！"));
-        f->RadioButton1->click();
+        f->m_defaultFolderRadio->click();
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据备份完毕"));
         const QString file = fx.folder() + QStringLiteral("backup/lorsk.db");
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(countIn(file, QStringLiteral("qddwb")), 1);
         QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         closeTaskWindows();
-        QVERIFY(!Formxtbf);
+        QVERIFY(!backupRestoreWindow);
         QVERIFY(dataModule().connection.isOpen());
     }
 
@@ -221,17 +221,17 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs(QStringLiteral("002"), QStringLiteral("收银员"));
         BackupRestoreWindow* f = openScreen();
-        QVERIFY(f->rb3->isHidden());
-        QVERIFY(f->Edit2->isHidden());
+        QVERIFY(f->m_restoreRadio->isHidden());
+        QVERIFY(f->m_restoreFileEdit->isHidden());
         QVERIFY(f->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isHidden());
         // The handler checks again, whatever reaches it.
-        f->restoreClick();
+        f->restore();
         QCOMPARE(fx.prompts.last(), QStringLiteral("只有admin操作员才能恢复数据！"));
         CloseAllChildForms();
         closeTaskWindows();
         fx.loginAs(QStringLiteral("Admin"), QStringLiteral("管理员"));
         f = openScreen();
-        QVERIFY(!f->rb3->isHidden());
+        QVERIFY(!f->m_restoreRadio->isHidden());
         QVERIFY(!f->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isHidden());
     }
 
@@ -248,10 +248,10 @@ private Q_SLOTS:
 
         fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
         BackupRestoreWindow* f = openScreen();
-        f->rb3->click();
+        f->m_restoreRadio->click();
         click(f, "restoreButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择需恢复的源数据路径！"));
-        f->Edit2->setText(backupFile(fx));
+        f->m_restoreFileEdit->setText(backupFile(fx));
         fx.prompts.answer(false);
         click(f, "restoreButton");
         QCOMPARE(fx.count(QStringLiteral("ftxhhzb")), 1);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(backupFile(fx)));
         QVERIFY(!QFileInfo::exists(fx.dbPath() + QStringLiteral(".restore")));
         closeTaskWindows();
-        QVERIFY(!Formxtbf);
+        QVERIFY(!backupRestoreWindow);
         // The restored database takes writes.
         addCompany(fx, QStringLiteral("after"));
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 2);
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(dataModule().connection.isOpen());
         QVERIFY(!QFileInfo::exists(RestoreSafetyCopyPath()));
         QCOMPARE(hooks.logins, 0);
-        QVERIFY(Formxtbf);
+        QVERIFY(backupRestoreWindow);
     }
 
     void failureAfterTheSwapPutsThePreviousDatabaseBack()
@@ -367,15 +367,15 @@ private Q_SLOTS:
         TestFixture fx;
         const QString target = backupFolder(fx);
         BackupRestoreWindow* f = openScreen();
-        f->RadioButton2->click();
+        f->m_chosenFolderRadio->click();
         answerChooser(fx, target);
         click(f, "folderButton");
-        QCOMPARE(f->Edit1->text(), target);
+        QCOMPARE(f->m_backupFolderEdit->text(), target);
 
         answerChooser(fx, fx.folder() + QStringLiteral("dat"));
         click(f, "folderButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("不是系统备份路径，错误的路径!"));
-        QCOMPARE(f->Edit1->text(), fx.folder() + QStringLiteral("backup"));
+        QCOMPARE(f->m_backupFolderEdit->text(), fx.folder() + QStringLiteral("backup"));
     }
 
     void newFolderOnlyInsideTheShownOne_data()
@@ -398,7 +398,7 @@ private Q_SLOTS:
             static_cast<QInputDialog*>(d)->setTextValue(name);
             return int(QDialog::Accepted);
         });
-        chooser.newFolderClick();
+        chooser.newFolder();
         const QStringList inside = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(inside.size(), made ? 1 : 0);
         QCOMPARE(QDir(fx.folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);  // dat, saved
@@ -415,24 +415,24 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().strautopath.clear();
         BackupRestoreWindow* f = openScreen();
-        QCOMPARE(f->Edit213->text(), fx.folder() + QStringLiteral("backup"));
+        QCOMPARE(f->m_autoBackupFolderEdit->text(), fx.folder() + QStringLiteral("backup"));
         QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("backup"));
 
         const QString chosen = backupFolder(fx);
         answerChooser(fx, chosen);
         click(f, "autoFolderButton");
-        QCOMPARE(f->Edit213->text(), chosen);
+        QCOMPARE(f->m_autoBackupFolderEdit->text(), chosen);
         QCOMPARE(fx.settings().strautopath, chosen);
 
         // A typed folder is checked when the screen closes; a bad one is not stored.
-        f->Edit213->setText(fx.folder() + QStringLiteral("missing/deeper"));
+        f->m_autoBackupFolderEdit->setText(fx.folder() + QStringLiteral("missing/deeper"));
         CloseAllChildForms();
         closeTaskWindows();
         QCOMPARE(fx.prompts.last(), QStringLiteral("自动备份目录不存在或不能写入！"));
         QCOMPARE(fx.settings().strautopath, chosen);
 
         f = openScreen();
-        f->Edit213->setText(fx.folder() + QStringLiteral("exitcopies"));  // made at exit, one level
+        f->m_autoBackupFolderEdit->setText(fx.folder() + QStringLiteral("exitcopies"));  // made at exit, one level
         CloseAllChildForms();
         closeTaskWindows();
         QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("exitcopies"));

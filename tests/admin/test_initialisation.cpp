@@ -19,7 +19,7 @@ DataInitialisationWindow* openScreen(TestFixture& fx, bool admin = true)
 {
     if (admin)
         fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
-    return OpenTaskWindow(Formcsh);
+    return OpenTaskWindow(dataInitialisationWindow);
 }
 
 void tickOnly(DataInitialisationWindow* f, std::initializer_list<InitGroup> groups)
@@ -97,9 +97,9 @@ private Q_SLOTS:
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx, admin);
         QVERIFY(f->box(InitGroup::Consumption)->isChecked());
-        QCOMPARE(f->Edit1->text(), QStringLiteral("2026-12-20"));
+        QCOMPARE(f->m_dayField->text(), QStringLiteral("2026-12-20"));
         f->box(InitGroup::SignBillCompanies)->setChecked(true);
-        f->Edit1->setText(day);
+        f->m_dayField->setText(day);
         fx.prompts.answer(yes);
         run(f);
         QCOMPARE(fx.prompts.last(), message);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::SignBillCompanies});
-        f->Edit1->setText(QString());
+        f->m_dayField->setText(QString());
         run(f);
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统初始化完毕!"));
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 0);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Consumption});
-        f->Edit1->setText(QStringLiteral("2026-12-15"));
+        f->m_dayField->setText(QStringLiteral("2026-12-15"));
         run(f);
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统初始化完毕!"));
         // Every room is free and keeps nothing of its last guest.
@@ -205,7 +205,7 @@ private Q_SLOTS:
         fx.exec(QStringLiteral("create trigger keep_companies before delete on qddwb begin select raise(abort, 'companies are locked'); end"));
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Cards, InitGroup::Consumption, InitGroup::SignBillCompanies});
-        f->Edit1->setText(QStringLiteral("2026-12-15"));
+        f->m_dayField->setText(QStringLiteral("2026-12-15"));
         run(f);
         const PromptRecorder::Entry shown = fx.prompts.entries.last();
         QCOMPARE(shown.kind, PromptResponder::Error);

@@ -1,4 +1,5 @@
 // The operator screen: adding and editing operators, their passwords, and the protection of admin.
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -12,6 +13,13 @@
 #include "support/fixture.h"
 
 namespace {
+// A control of one of the password dialogs, by its given name.
+template <typename T>
+T* control(QDialog* d, const char* name)
+{
+    return d->findChild<T*>(QString::fromLatin1(name));
+}
+
 // Answers the number dialog with a password (or cancels it when empty optional).
 void answerNumber(TestFixture& fx, std::optional<QString> password)
 {
@@ -19,11 +27,11 @@ void answerNumber(TestFixture& fx, std::optional<QString> password)
         auto* n = qobject_cast<NumberPasswordDialog*>(d);
         if (!n || !password) {
             if (n)
-                n->BitBtn2->click();
+                control<QPushButton>(n, "BitBtn2")->click();  // 取消
             return int(QDialog::Rejected);
         }
-        n->Edit1->setText(*password);
-        n->BitBtn1->click();
+        control<QLineEdit>(n, "Edit1")->setText(*password);
+        control<QPushButton>(n, "BitBtn1")->click();  // 确定
         return int(QDialog::Accepted);
     });
 }
@@ -42,17 +50,17 @@ void type(QLineEdit* e, const QString& text)
 
 void fill(OperatorsWindow& f, const QString& code, const QString& name, const QString& id)
 {
-    type(f.DBEdit1, code);
-    type(f.DBEdit2, name);
-    type(f.DBEdit3, id);
+    type(f.m_codeEdit, code);
+    type(f.m_nameEdit, name);
+    type(f.m_idEdit, id);
 }
 
 void addZhang(TestFixture& fx, OperatorsWindow& f)
 {
-    f.BitBtn1->click();
+    f.m_addButton->click();
     fill(f, "zhang", "张三", "002");
     answerNumber(fx, QStringLiteral("123456"));
-    f.BitBtn5->click();
+    f.m_saveButton->click();
 }
 
 qint64 iidOf(TestFixture& fx, const QString& code)
@@ -74,8 +82,8 @@ private Q_SLOTS:
         QVERIFY(IsPasswordHash(pd));
         QVERIFY(VerifyPassword(pd, "123456"));
         QCOMPARE(fx.scalar("select loginuser || userid from userk where dm='zhang'").toString(), QStringLiteral("张三002"));
-        QVERIFY(f.DBEdit1->isReadOnly());
-        QCOMPARE(f.DBEdit1->text(), QStringLiteral("zhang"));  // the saved row is the current one
+        QVERIFY(f.m_codeEdit->isReadOnly());
+        QCOMPARE(f.m_codeEdit->text(), QStringLiteral("zhang"));  // the saved row is the current one
     }
 
     void saveRefusals_data()
@@ -102,10 +110,10 @@ private Q_SLOTS:
         TestFixture fx;
         OperatorsWindow f;
         addZhang(fx, f);
-        f.BitBtn1->click();
+        f.m_addButton->click();
         fill(f, code, name, id);
         answerNumber(fx, QStringLiteral("1"));
-        f.BitBtn5->click();
+        f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("userk"), 2);
         QCOMPARE(fx.prompts.dialogs.size(), size_t(1));  // refused before the password was asked
@@ -115,18 +123,18 @@ private Q_SLOTS:
     {
         TestFixture fx;
         OperatorsWindow f;
-        f.BitBtn1->click();
+        f.m_addButton->click();
         fill(f, "li", "李四", "003");
         answerNumber(fx, std::nullopt);  // 取消 saves nothing
-        f.BitBtn5->click();
+        f.m_saveButton->click();
         QCOMPARE(fx.count("userk"), 1);
         QVERIFY(fx.prompts.texts().isEmpty());
         answerNumber(fx, QString());  // empty password
-        f.BitBtn5->click();
+        f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码必须为数字值！"));
         QCOMPARE(fx.count("userk"), 1);
         answerNumber(fx, QStringLiteral("0012"));
-        f.BitBtn5->click();
+        f.m_saveButton->click();
         QCOMPARE(fx.count("userk"), 2);
         QVERIFY(VerifyPassword(fx.scalar("select pd from userk where dm='li'").toString(), "0012"));
     }
@@ -135,8 +143,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         NumberPasswordDialog d;
-        QTest::keyClicks(d.Edit1, "12a3456789");
-        QCOMPARE(d.Edit1->text(), QStringLiteral("1234567"));
+        QTest::keyClicks(control<QLineEdit>(&d, "Edit1"), "12a3456789");
+        QCOMPARE(control<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("1234567"));
     }
 
     void editingKeepsIdsUniqueAndMovesRights()
@@ -146,19 +154,19 @@ private Q_SLOTS:
         addZhang(fx, f);
         fx.exec("insert into userk(dm,loginuser,pd,userid) values('li','李四','x','003')");
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','s_ktgl','开台管理'),('li','s_kccx','库存查询')");
-        f.BitBtn4->click();
+        f.m_cancelButton->click();
         QTest::qWait(0);
         f.selectRow(iidOf(fx, "zhang"));
-        f.BitBtn2->click();
-        type(f.DBEdit3, "003");  // li's id
+        f.m_editButton->click();
+        type(f.m_idEdit, "003");  // li's id
         answerNumber(fx, QStringLiteral("1"));
-        f.BitBtn5->click();
+        f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("用户ID不能重复！"));
         QCOMPARE(fx.scalar("select userid from userk where dm='zhang'").toString(), QStringLiteral("002"));
 
-        type(f.DBEdit3, "002");
-        type(f.DBEdit1, "zhang3");
-        f.BitBtn5->click();  // the same id on its own row is no duplicate
+        type(f.m_idEdit, "002");
+        type(f.m_codeEdit, "zhang3");
+        f.m_saveButton->click();  // the same id on its own row is no duplicate
         QCOMPARE(fx.count("userk", "dm='zhang3'"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang3'"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0);
@@ -172,13 +180,13 @@ private Q_SLOTS:
         const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
         f.selectRow(iidOf(fx, "admin"));
         QCOMPARE(UserGridCode, QStringLiteral("ADMIN"));
-        f.BitBtn2->click();
+        f.m_editButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
-        QVERIFY(f.DBEdit1->isReadOnly());
+        QVERIFY(f.m_codeEdit->isReadOnly());
         // The id box is always open; saving what was typed there is refused too.
-        type(f.DBEdit3, "009");
+        type(f.m_idEdit, "009");
         answerNumber(fx, QStringLiteral("1"));
-        f.BitBtn5->click();
+        f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
         QCOMPARE(fx.scalar("select userid from userk where dm='admin'").toString(), QStringLiteral("001"));
         QCOMPARE(fx.scalar("select pd from userk where dm='admin'").toString(), pd);
@@ -191,15 +199,15 @@ private Q_SLOTS:
         addZhang(fx, f);
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','s_ktgl','开台管理')");
         f.selectRow(iidOf(fx, "admin"));
-        f.BitBtn3->click();
+        f.m_deleteButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
         QCOMPARE(fx.count("userk"), 2);
 
         f.selectRow(iidOf(fx, "zhang"));
         fx.prompts.answer(false);
-        f.BitBtn3->click();
+        f.m_deleteButton->click();
         QCOMPARE(fx.count("userk"), 2);
-        f.BitBtn3->click();
+        f.m_deleteButton->click();
         QCOMPARE(fx.count("userk"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0);  // its rights go with it
         QVERIFY(fx.count("yhqxb", "loginuser='admin'") > 0);
@@ -210,7 +218,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("update userk set dm='boss' where dm='admin'");
         OperatorsWindow f;
-        f.BitBtn3->click();
+        f.m_deleteButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统至少要有一条用户登录记录!"));
         QCOMPARE(fx.count("userk"), 1);
     }
@@ -236,16 +244,16 @@ private Q_SLOTS:
         f.selectRow(iidOf(fx, "admin"));  // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
             auto* m = qobject_cast<ChangePasswordDialog*>(d);
-            m->Edit1->setText(oldPassword);
-            m->Edit2->setText("4321");
-            m->Edit3->setText("4321");
+            control<QLineEdit>(m, "Edit1")->setText(oldPassword);
+            control<QLineEdit>(m, "Edit2")->setText("4321");
+            control<QLineEdit>(m, "Edit3")->setText("4321");
             if (confirm)
-                m->BitBtn1->click();
+                control<QPushButton>(m, "BitBtn1")->click();  // 确定
             else
-                m->N1Click();
+                m->findChild<QAction*>(QStringLiteral("N1"))->trigger();  // 退出
             return m->result();
         });
-        f.BitBtn6->click();
+        f.m_passwordButton->click();
         QCOMPARE(fx.prompts.last(), message);
         const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
         QCOMPARE(VerifyPassword(pd, "4321"), changed);

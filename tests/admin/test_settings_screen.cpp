@@ -19,7 +19,7 @@ namespace {
 SettingsWindow* openScreen()
 {
     AppSettings().SaveSettings();  // the settings file as a started program has it
-    return OpenTaskWindow(Formqtcs);
+    return OpenTaskWindow(settingsWindow);
 }
 
 void click(QWidget* form, const char* button)
@@ -80,44 +80,44 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("insert into %1(%2) values('First')").arg(table, column));
         SettingsWindow* f = openScreen();
-        auto* cb = f->findChild<QComboBox*>(combo);
-        QCOMPARE(cb->count(), 1);
-        QVERIFY(cb->currentText().isEmpty());
+        auto* lookup = f->findChild<QComboBox*>(combo);
+        QCOMPARE(lookup->count(), 1);
+        QVERIFY(lookup->currentText().isEmpty());
         const QByteArray save = (combo + QStringLiteral("Save")).toLatin1();
         const QByteArray del = (combo + QStringLiteral("Delete")).toLatin1();
 
         click(f, save.constData());
         QCOMPARE(fx.prompts.last(), emptyOnSave);
 
-        type(cb->lineEdit(), QStringLiteral("大包"));
+        type(lookup->lineEdit(), QStringLiteral("大包"));
         click(f, save.constData());
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
-        QCOMPARE(cb->count(), 2);
-        QCOMPARE(cb->itemText(1), QStringLiteral("大包"));
-        QVERIFY(cb->currentText().isEmpty());
+        QCOMPARE(lookup->count(), 2);
+        QCOMPARE(lookup->itemText(1), QStringLiteral("大包"));
+        QVERIFY(lookup->currentText().isEmpty());
 
         // The database compares names without case.
-        type(cb->lineEdit(), QStringLiteral("first"));
+        type(lookup->lineEdit(), QStringLiteral("first"));
         click(f, save.constData());
         QCOMPARE(fx.prompts.last(), duplicate);
         QCOMPARE(fx.count(table), 2);
 
-        cb->clearEditText();
+        lookup->clearEditText();
         click(f, del.constData());
         QCOMPARE(fx.prompts.last(), emptyOnDelete);
 
         // Deleting removes every row of that name, after a Yes.
         fx.exec(QStringLiteral("insert into %1(%2) values('大包')").arg(table, column));
-        type(cb->lineEdit(), QStringLiteral("大包"));
+        type(lookup->lineEdit(), QStringLiteral("大包"));
         fx.prompts.answer(false);
         click(f, del.constData());
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除此条记录吗？"));
         QCOMPARE(fx.count(table, column + QStringLiteral("='大包'")), 2);
-        type(cb->lineEdit(), QStringLiteral("大包"));
+        type(lookup->lineEdit(), QStringLiteral("大包"));
         click(f, del.constData());
         QCOMPARE(fx.count(table, column + QStringLiteral("='大包'")), 0);
         QCOMPARE(fx.count(table), 1);
-        QCOMPARE(cb->count(), 1);
+        QCOMPARE(lookup->count(), 1);
     }
 
     void bookingTimes_data()
@@ -140,14 +140,14 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        f->cb5->setCurrentIndex(entry);
-        Q_EMIT f->cb5->activated(entry);
+        f->m_bookingPeriodCombo->setCurrentIndex(entry);
+        Q_EMIT f->m_bookingPeriodCombo->activated(entry);
         if (entry == 0) {
-            QCOMPARE(f->esj1->text(), QStringLiteral("12:00"));
-            QCOMPARE(f->esj2->text(), QStringLiteral("18:00"));
+            QCOMPARE(f->m_bookingFromEdit->text(), QStringLiteral("12:00"));
+            QCOMPARE(f->m_bookingToEdit->text(), QStringLiteral("18:00"));
         }
-        type(f->esj1, from);
-        type(f->esj2, to);
+        type(f->m_bookingFromEdit, from);
+        type(f->m_bookingToEdit, to);
         click(f, "bookingSave");
         QCOMPARE(fx.prompts.last(), message);
         const bool saved = message == QStringLiteral("保存成功！");
@@ -162,9 +162,9 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("delete from ccb where cc='晚上'"));
         SettingsWindow* f = openScreen();
-        f->cb5->setCurrentIndex(1);
-        type(f->esj1, QStringLiteral("1900"));
-        type(f->esj2, QStringLiteral("2330"));
+        f->m_bookingPeriodCombo->setCurrentIndex(1);
+        type(f->m_bookingFromEdit, QStringLiteral("1900"));
+        type(f->m_bookingToEdit, QStringLiteral("2330"));
         click(f, "bookingSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(fx.scalar(QStringLiteral("select jssj from ccb where cc='晚上'")).toString(), QStringLiteral("23:30"));
@@ -174,27 +174,27 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QCOMPARE(f->Edit1->text(), QStringLiteral("KTV欢迎您"));
-        QCOMPARE(f->Edit7->text(), QStringLiteral("20"));
+        QCOMPARE(f->m_companyNameEdit->text(), QStringLiteral("KTV欢迎您"));
+        QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("20"));
 
-        type(f->Edit1, QStringLiteral("星光KTV"));
-        f->Edit2->clear();
+        type(f->m_companyNameEdit, QStringLiteral("星光KTV"));
+        f->m_headerNoteEdit->clear();
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("信息录入不全！"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc from dycsb")).toString(), QStringLiteral("KTV欢迎您"));
 
         // Only digits and '-' reach the margin; a text that is no whole number is refused.
-        type(f->Edit7, QStringLiteral("1a-2"));
-        QCOMPARE(f->Edit7->text(), QStringLiteral("1-2"));
-        type(f->Edit2, QStringLiteral("人民路1号"));
+        type(f->m_leftMarginEdit, QStringLiteral("1a-2"));
+        QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("1-2"));
+        type(f->m_headerNoteEdit, QStringLiteral("人民路1号"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("打印左边距必须是整数！"));
         QCOMPARE(stored("strleft"), QStringLiteral("20"));
 
-        f->Edit7->clear();
+        f->m_leftMarginEdit->clear();
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
-        QCOMPARE(f->Edit7->text(), QStringLiteral("1"));
+        QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("1"));
         QCOMPARE(stored("strleft"), QStringLiteral("1"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc || '|' || dz from dycsb")).toString(), QStringLiteral("星光KTV|人民路1号"));
         QCOMPARE(fx.count(QStringLiteral("dycsb")), 1);
@@ -205,8 +205,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("delete from dycsb"));
         SettingsWindow* f = openScreen();
-        type(f->Edit1, QStringLiteral("A"));
-        type(f->Edit2, QStringLiteral("B"));
+        type(f->m_companyNameEdit, QStringLiteral("A"));
+        type(f->m_headerNoteEdit, QStringLiteral("B"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc || dz from dycsb")).toString(), QStringLiteral("AB"));
@@ -217,9 +217,9 @@ private Q_SLOTS:
         TestFixture fx;
         SettingsWindow* f = openScreen();
         fx.settings().IniFileName = fx.folder() + QStringLiteral("missing/karvex.ini");
-        type(f->Edit1, QStringLiteral("新名"));
-        type(f->Edit2, QStringLiteral("地址"));
-        type(f->Edit7, QStringLiteral("5"));
+        type(f->m_companyNameEdit, QStringLiteral("新名"));
+        type(f->m_headerNoteEdit, QStringLiteral("地址"));
+        type(f->m_leftMarginEdit, QStringLiteral("5"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
         QVERIFY(!fx.prompts.saw(QStringLiteral("数据保存成功！")));
@@ -236,16 +236,16 @@ private Q_SLOTS:
         QCOMPARE(fx.count(QStringLiteral("test3")), 1);
         const QString seeded = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
         QVERIFY(VerifyPassword(seeded, QStringLiteral("517")));
-        QVERIFY(f->Edit5->text().isEmpty());
-        QCOMPARE(f->Edit5->echoMode(), QLineEdit::Password);
+        QVERIFY(f->m_discountPasswordEdit->text().isEmpty());
+        QCOMPARE(f->m_discountPasswordEdit->echoMode(), QLineEdit::Password);
 
         click(f, "passwordSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
 
-        type(f->Edit5, QStringLiteral("9876"));
+        type(f->m_discountPasswordEdit, QStringLiteral("9876"));
         click(f, "passwordSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码设置成功！"));
-        QVERIFY(f->Edit5->text().isEmpty());
+        QVERIFY(f->m_discountPasswordEdit->text().isEmpty());
         const QString stored = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
         QVERIFY(!stored.contains(QStringLiteral("9876")));
         QVERIFY(VerifyPassword(stored, QStringLiteral("9876")));
@@ -257,8 +257,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QVERIFY(f->rb1->isChecked());
-        f->rb2->click();
+        QVERIFY(f->m_stockOnCheckoutRadio->isChecked());
+        f->m_stockOnIssueRadio->click();
         click(f, "stockSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
@@ -270,10 +270,10 @@ private Q_SLOTS:
         CloseAllChildForms();
         QApplication::processEvents();
         f = openScreen();
-        QVERIFY(f->rb2->isChecked());
+        QVERIFY(f->m_stockOnIssueRadio->isChecked());
 
         fx.exec(QStringLiteral("delete from ckglb"));
-        f->rb1->click();
+        f->m_stockOnCheckoutRadio->click();
         click(f, "stockSave");
         QCOMPARE(StockOnCheckout, QStringLiteral("是"));
         QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("是"));
@@ -283,49 +283,49 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QVERIFY(!f->cbb2->isChecked());
-        QVERIFY(f->bcb1->isChecked());
-        QVERIFY(f->cbdy->isChecked());
+        QVERIFY(!f->m_smsEnabledBox->isChecked());
+        QVERIFY(f->m_billByMinuteRadio->isChecked());
+        QVERIFY(f->m_printAtCheckoutBox->isChecked());
 
-        f->cbb2->click();
+        f->m_smsEnabledBox->click();
         QCOMPARE(stored("strfdxr"), QStringLiteral("Y"));
-        f->cbb2->click();
+        f->m_smsEnabledBox->click();
         QCOMPARE(stored("strfdxr"), QStringLiteral("N"));
 
-        f->Edit43->clear();
+        f->m_smsPortEdit->clear();
         click(f, "portSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("串口不能为空！"));
-        type(f->Edit43, QStringLiteral("COM3"));
+        type(f->m_smsPortEdit, QStringLiteral("COM3"));
         click(f, "portSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("串口必须是数字！"));
         QCOMPARE(stored("icom"), QStringLiteral("1"));
-        type(f->Edit43, QStringLiteral("3"));
+        type(f->m_smsPortEdit, QStringLiteral("3"));
         click(f, "portSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(stored("icom"), QStringLiteral("3"));
 
-        f->Edit51->clear();
+        f->m_smsAdvertEdit->clear();
         click(f, "advertSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(stored("strdxgg"), QString());
 
-        f->Edit8->clear();
+        f->m_reminderLeadEdit->clear();
         click(f, "reminderSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功"));
-        QCOMPARE(f->Edit8->text(), QStringLiteral("10"));
-        type(f->Edit8, QStringLiteral("1x5"));
-        QCOMPARE(f->Edit8->text(), QStringLiteral("15"));
+        QCOMPARE(f->m_reminderLeadEdit->text(), QStringLiteral("10"));
+        type(f->m_reminderLeadEdit, QStringLiteral("1x5"));
+        QCOMPARE(f->m_reminderLeadEdit->text(), QStringLiteral("15"));
         click(f, "reminderSave");
         QCOMPARE(stored("strtssj"), QStringLiteral("15"));
 
-        f->bcb2->click();
+        f->m_billByHourRadio->click();
         QCOMPARE(stored("str_bxjsfs"), QStringLiteral("小时"));
-        f->bcb1->click();
+        f->m_billByMinuteRadio->click();
         click(f, "billingSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(stored("str_bxjsfs"), QStringLiteral("分钟"));
 
-        f->cbdy->click();
+        f->m_printAtCheckoutBox->click();
         QCOMPARE(stored("ss_dy"), QStringLiteral("否"));
     }
 
@@ -344,8 +344,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QVERIFY(!f->Edit6->isVisible());
-        f->Edit6->setText(price);
+        QVERIFY(!f->m_pricePerMinuteEdit->isVisible());
+        f->m_pricePerMinuteEdit->setText(price);
         click(f, "minuteSave");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(stored("strfzje"), message == QStringLiteral("保存成功！") ? price : QStringLiteral("1"));
@@ -355,18 +355,18 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QCOMPARE(f->Edit3->text(), QStringLiteral("45"));
-        QCOMPARE(f->Edit4->text(), QStringLiteral("30"));
-        f->Edit3->setText(QStringLiteral("40"));
+        QCOMPARE(f->m_wholeHourAboveEdit->text(), QStringLiteral("45"));
+        QCOMPARE(f->m_halfHourBelowEdit->text(), QStringLiteral("30"));
+        f->m_wholeHourAboveEdit->setText(QStringLiteral("40"));
         click(f, "hourSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
         QCOMPARE(fx.scalar(QStringLiteral("select dy45 || '/' || xy30 from xsb")).toString(), QStringLiteral("40/30"));
 
-        QVERIFY(f->ComboBox1->currentText().isEmpty());
+        QVERIFY(f->m_depositFirstCombo->currentText().isEmpty());
         click(f, "depositSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("是否启用先交押金不能为空！"));
         QCOMPARE(stored("strqyyj"), QString());
-        f->ComboBox1->setCurrentIndex(0);
+        f->m_depositFirstCombo->setCurrentIndex(0);
         click(f, "depositSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(stored("strqyyj"), QStringLiteral("是"));

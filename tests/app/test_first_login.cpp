@@ -25,19 +25,19 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password)
 {
     fx.prompts.onDialog([code, password](QDialog* d) {
         auto* box = qobject_cast<LoginDialog*>(d);
-        box->Edit1->setText(code);
-        QTest::keyClicks(box->Edit2, password);
-        QTest::keyClick(box->Edit2, Qt::Key_Return);
+        box->m_codeEdit->setText(code);
+        QTest::keyClicks(box->m_passwordEdit, password);
+        QTest::keyClick(box->m_passwordEdit, Qt::Key_Return);
         return box->result();
     });
 }
 
 void grant(RightsWindow* f, const QString& main, const QString& sub)
 {
-    f->Look1->setCurrentItem(f->Look1->findItems(main, Qt::MatchExactly).first());
-    f->look3->setCurrentItem(f->look3->findItems(sub, Qt::MatchExactly).first());
-    f->setActiveList(f->look3);
-    QTest::mouseClick(f->SB1, Qt::LeftButton);
+    f->m_mainFunctionList->setCurrentItem(f->m_mainFunctionList->findItems(main, Qt::MatchExactly).first());
+    f->m_subFunctionList->setCurrentItem(f->m_subFunctionList->findItems(sub, Qt::MatchExactly).first());
+    f->setActiveList(f->m_subFunctionList);
+    QTest::mouseClick(f->m_grantButton, Qt::LeftButton);
 }
 } // namespace
 
@@ -57,17 +57,17 @@ private Q_SLOTS:
             w->menuItem("s_czygl")->trigger();
             auto* users = qobject_cast<OperatorsWindow*>(FindTaskWindow("Tuserfm"));
             QVERIFY(users);
-            QTest::mouseClick(users->BitBtn1, Qt::LeftButton);
-            QTest::keyClicks(users->DBEdit1, "zhang");
-            users->DBEdit2->insert("张三");
-            QTest::keyClicks(users->DBEdit3, "002");
+            QTest::mouseClick(users->m_addButton, Qt::LeftButton);
+            QTest::keyClicks(users->m_codeEdit, "zhang");
+            users->m_nameEdit->insert("张三");
+            QTest::keyClicks(users->m_idEdit, "002");
             fx.prompts.onDialog([](QDialog* d) {
                 auto* n = qobject_cast<NumberPasswordDialog*>(d);
                 QTest::keyClicks(n->Edit1, "123456");
                 QTest::mouseClick(n->BitBtn1, Qt::LeftButton);
                 return d->result();
             });
-            QTest::keyClick(users->DBEdit3, Qt::Key_Return);
+            QTest::keyClick(users->m_idEdit, Qt::Key_Return);
             QCOMPARE(fx.count("userk", "dm='zhang'"), 1);
 
             w->menuItem("s_sqgl")->trigger();
@@ -75,10 +75,10 @@ private Q_SLOTS:
             auto* rights = qobject_cast<RightsWindow*>(FindTaskWindow("Tyhsqglfm"));
             QVERIFY(rights);
             QVERIFY(!FindTaskWindow("Tuserfm"));  // close mode all
-            rights->ComboBox1->setCurrentIndex(rights->ComboBox1->findText("zhang"));
+            rights->m_codeCombo->setCurrentIndex(rights->m_codeCombo->findText("zhang"));
             grant(rights, "前台收银管理", "开台管理");
             grant(rights, "库存管理", "库存查询");
-            QCOMPARE(rights->Look2->count(), 4);
+            QCOMPARE(rights->m_rightsList->count(), 4);
             w->menuItem("ifmessageboxhandlembiconquestionormbyesnoidyesthen1")->trigger();
         }
         dataModule().OpenDatabase(fx.dbPath());
@@ -98,7 +98,7 @@ private Q_SLOTS:
         }
         dataModule().OpenDatabase(fx.dbPath());
         OperatorLogWindow log;
-        log.BitBtn1->click();
+        log.m_queryButton->click();
         QStringList rows;
         for (int r = 0; r < log.model()->rowCount(); ++r)
             rows << log.model()->rawValue(r, "yhmc").toString() + " " + log.model()->rawValue(r, "sbsj").toString();

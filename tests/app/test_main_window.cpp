@@ -47,9 +47,9 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password, 
         if (!box)
             return int(QDialog::Rejected);
         for (int i = 0; i < tries && box->result() != QDialog::Accepted; ++i) {
-            box->Edit1->setText(code);
-            box->Edit2->setText(password);
-            box->btnLogin->click();
+            box->m_codeEdit->setText(code);
+            box->m_passwordEdit->setText(password);
+            box->m_loginButton->click();
         }
         return box->result();
     });
@@ -174,7 +174,7 @@ private Q_SLOTS:
         std::unique_ptr<MainWindow> w(start());
         if (abandon) {
             fx.prompts.onDialog([](QDialog* d) {
-                qobject_cast<LoginDialog*>(d)->btnExit->click();
+                qobject_cast<LoginDialog*>(d)->m_exitButton->click();
                 return d->result();
             });
         } else {
