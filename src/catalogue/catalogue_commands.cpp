@@ -15,36 +15,36 @@
 void OpenRoomSetupGrid()
 {
     CloseOtherForms();
-    OpenTaskWindow(Formftsz);
+    OpenTaskWindow(roomSetupGridWindow);
 }
 
 void OpenItemSetupGrid()
 {
     CloseOtherForms();
-    OpenTaskWindow(Formsfxm);
+    OpenTaskWindow(itemSetupGridWindow);
 }
 
 void RegisterCatalogueCommands()
 {
-    dataModule().tsfxm.setRule(tsfxmBeforePost);
+    dataModule().tsfxm.setRule(CheckNewGridItem);
     RegisterCommand(QStringLiteral("s_ctsz"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formftszr);
+        OpenTaskWindow(roomListWindow);
     });
     RegisterCommand(QStringLiteral("s_sfxmsz"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
     });
     RegisterCommand(QStringLiteral("s_sfxmtz"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formsfxmdjxg);
+        OpenTaskWindow(priceAdjustmentWindow);
     });
     RegisterCommand(QStringLiteral("s_tcsz"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formtcsz);
+        OpenTaskWindow(packagesWindow);
     });
     RegisterCommand(QStringLiteral("s_sfxmcx"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formxmcx);
+        OpenTaskWindow(itemQueryWindow);
     });
 }

@@ -1,11 +1,11 @@
 // Charge items and their stock rows: the writes shared by the item screens, the import and the grid.
 #include "catalogue/item_operations.h"
 
+#include "catalogue/bound_grid.h"
 #include "catalogue/catalogue_input.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "platform/password/password.h"
 
 void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj)
@@ -146,22 +146,16 @@ void keepStockRow(const BoundRow& row, const QString& pyjsm)
                    Money::fromVariant(row.value(QStringLiteral("cbdj"))));
 }
 
-[[noreturn]] void refuse(const QString& message = {})
-{
-    if (!message.isEmpty())
-        InfoBox(message);
-    throw PostCancelled();
-}
 } // namespace
 
-void tsfxmBeforePost(BoundRow& row)
+void CheckNewGridItem(BoundRow& row)
 {
     for (const char* required : {"xmmc", "dl", "xl", "dw"})
         if (row.isNull(QLatin1String(required)))
-            refuse();
+            throw RowRefused();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
                {{QStringLiteral("xmmc"), row.value(QStringLiteral("xmmc"))}}).toInt() > 0)
-        refuse(QStringLiteral("项目名称相同不能保存！"));
+        throw RowRefused(QStringLiteral("项目名称相同不能保存！"));
     for (const char* amount : {"cbdj", "yhhdj", "ygtc"})
         if (row.isNull(QLatin1String(amount)))
             row.set(QLatin1String(amount), 0);
@@ -172,7 +166,7 @@ void tsfxmBeforePost(BoundRow& row)
     keepStockRow(row, code);
 }
 
-void tsfxmPostEdit(qint64 iid, const QVariantMap& values, const QVariantMap& changed)
+void PostEditedGridItem(qint64 iid, const QVariantMap& values, const QVariantMap& changed)
 {
     BoundRow row(values);
     const QString code = GridQuickCode(row.str(QStringLiteral("xmmc")));
