@@ -329,6 +329,20 @@ BoundGridView::BoundGridView(BoundGridModel* model, const QString& table, QWidge
     });
 }
 
+void BoundGridView::deleteCurrentRow(const QString& nameField, const QString& before, const QString& after)
+{
+    const QModelIndex cur = currentIndex();
+    if (m_model->rowCount() == 0 || !cur.isValid())
+        return;
+    const int row = cur.row();
+    if (!AskYesNo(before + m_model->value(row, nameField).toString() + after))
+        return;
+    if (!m_model->value(row, QStringLiteral("iid")).isNull())
+        m_model->table().remove(m_model->iidAt(row));
+    RenumberRows(m_model->table().table());
+    m_model->reload();
+}
+
 void BoundGridView::goTo(int row, const QString& field)
 {
     const int c = m_model->columnOf(field);

@@ -263,6 +263,18 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
     return true;
 }
 
+bool ItemDialogBase::store(const std::function<void()>& write)
+{
+    bool stored = false;
+    Guarded([&] {
+        write();
+        stored = true;
+    });
+    if (stored && itemListWindow)
+        itemListWindow->reload();
+    return stored;
+}
+
 // ---- add dialog ----
 
 ItemAddDialog::ItemAddDialog(QWidget* parent) : ItemDialogBase(QStringLiteral("新增"), parent)
@@ -306,16 +318,11 @@ void ItemAddDialog::save()
         InfoBox(QStringLiteral("项目名称相同不能保存！"));
         return;
     }
-    bool saved = false;
-    Guarded([&] {
-        InsertItem(v);
-        saved = true;
-    });
-    if (!saved)
+    if (!store([&] {
+            InsertItem(v);
+            CurIid = Scalar(QStringLiteral("select max(iid) from sfxmb")).toLongLong();
+        }))
         return;
-    CurIid = Scalar(QStringLiteral("select max(iid) from sfxmb")).toLongLong();
-    if (itemListWindow)
-        itemListWindow->reload();
     for (QComboBox* b : {m_categoryBox, m_subcategoryBox, m_unitBox, m_stockTrackedBox, m_discountBox})
         b->setCurrentIndex(-1);
     for (QLineEdit* e : {m_nameEdit, m_costPriceEdit, m_salePriceEdit, m_commissionEdit, m_quickCodeEdit})
@@ -365,15 +372,8 @@ void ItemEditDialog::save()
     ItemValues v;
     if (!readFields(v, false))
         return;
-    bool saved = false;
-    Guarded([&] {
-        UpdateItem(v);
-        saved = true;
-    });
-    if (!saved)
+    if (!store([&] { UpdateItem(v); }))
         return;
-    if (itemListWindow)
-        itemListWindow->reload();
     InfoBox(QStringLiteral("修改成功！"));
     accept();
 }

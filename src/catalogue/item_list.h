@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 #include "catalogue/list_window.h"
 
 #include "catalogue/item_operations.h"
@@ -58,6 +60,8 @@ protected:
     ItemDialogBase(const QString& title, QWidget* parent);
     // Checks and reads the fields; false (message shown) when one is refused.
     bool readFields(ItemValues& v, bool needCommission);
+    // Runs the write and shows the list again; false when it failed (its error was shown).
+    bool store(const std::function<void()>& write);
     class QVBoxLayout* m_layout;
 };
 

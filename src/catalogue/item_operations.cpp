@@ -17,25 +17,18 @@ void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyj
     count.bind(QStringLiteral("xmmc"), xmmc);
     count.exec();
     const bool exists = count.next() && count.toInt(QStringLiteral("expr1001")) > 0;
-    if (exists) {
-        Query q(QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc "));
-        q.bind(QStringLiteral("dj"), dj);
-        q.bind(QStringLiteral("dw"), dw);
-        q.bind(QStringLiteral("cplb"), cplb);
-        q.bind(QStringLiteral("pyjsm"), pyjsm);
-        q.bind(QStringLiteral("xmmc"), xmmc);
-        q.exec();
-    } else {
-        Query q(QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
-        q.bind(QStringLiteral("cplb"), cplb);
-        q.bind(QStringLiteral("xmmc"), xmmc);
-        q.bind(QStringLiteral("pyjsm"), pyjsm);
-        q.bind(QStringLiteral("dw"), dw);
-        q.bind(QStringLiteral("dj"), dj);
+    Query q(exists ? QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
+                   : QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
+    q.bind(QStringLiteral("dj"), dj);
+    q.bind(QStringLiteral("dw"), dw);
+    q.bind(QStringLiteral("cplb"), cplb);
+    q.bind(QStringLiteral("pyjsm"), pyjsm);
+    q.bind(QStringLiteral("xmmc"), xmmc);
+    if (!exists) {  // a new stock row holds nothing yet
         q.bind(QStringLiteral("kcsl"), 0.0);
         q.bind(QStringLiteral("kcje"), 0);
-        q.exec();
     }
+    q.exec();
 }
 
 namespace {

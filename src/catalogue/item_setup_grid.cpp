@@ -102,16 +102,7 @@ void ItemSetupGridWindow::saveRow()
 
 void ItemSetupGridWindow::deleteRow()
 {
-    const QModelIndex cur = m_grid->currentIndex();
-    if (m_model->rowCount() == 0 || !cur.isValid())
-        return;
-    const int row = cur.row();
-    if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_model->value(row, QStringLiteral("xmmc")).toString() + QStringLiteral("的记录吗？")))
-        return;
-    if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dataModule().tsfxm.remove(m_model->iidAt(row));
-    RenumberRows(QStringLiteral("sfxmb"));
-    m_model->reload();
+    m_grid->deleteCurrentRow(QStringLiteral("xmmc"), QStringLiteral("您确定要删除项目名称为："), QStringLiteral("的记录吗？"));
 }
 
 void ItemSetupGridWindow::findItem()

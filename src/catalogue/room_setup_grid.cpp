@@ -128,16 +128,7 @@ void RoomSetupGridWindow::saveRow()
 
 void RoomSetupGridWindow::deleteRow()
 {
-    const QModelIndex cur = m_grid->currentIndex();
-    if (m_model->rowCount() == 0 || !cur.isValid())
-        return;
-    const int row = cur.row();
-    if (!AskYesNo(QStringLiteral("您确定要删除餐台名称为：") + m_model->value(row, QStringLiteral("fjmc")).toString() + QStringLiteral("吗？")))
-        return;
-    if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dataModule().tftsz.remove(m_model->iidAt(row));
-    RenumberRows(QStringLiteral("ftb"));
-    m_model->reload();
+    m_grid->deleteCurrentRow(QStringLiteral("fjmc"), QStringLiteral("您确定要删除餐台名称为："), QStringLiteral("吗？"));
 }
 
 void RoomSetupGridWindow::clearAll()
