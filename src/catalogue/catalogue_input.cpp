@@ -194,6 +194,19 @@ QString RoomNamePart(const QString& label)
     return blank < 0 ? label : label.mid(blank + 1);
 }
 
+QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons)
+{
+    auto* row = new QHBoxLayout();
+    QList<QPushButton*> made;
+    for (const auto& [name, caption] : buttons) {
+        made << MakeDialogButton(dialog, name, caption);
+        row->addWidget(made.last());
+    }
+    layout->addLayout(row);
+    QObject::connect(made.last(), &QPushButton::clicked, dialog, &QDialog::reject);
+    return made;
+}
+
 // ---- one-line question ----
 
 TextPromptDialog::TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent) : QDialog(parent)

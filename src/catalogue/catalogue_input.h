@@ -10,6 +10,7 @@
 #include "core/data_module.h"
 #include "core/money.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,9 @@ void EnterMovesTo(QWidget* from, QWidget* to);
 void CloseScreen(QWidget* screen);
 // A dialog's button that Enter does not press: Enter moves through the entries instead.
 QPushButton* MakeDialogButton(QWidget* parent, const char* objectName, const QString& caption);
+// A row of such buttons (object name, caption) under the dialog's fields; the last one, 返回,
+// closes the dialog. The buttons in their order.
+QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons);
 
 // xh of every row 1, 2, 3 ... in iid order, in one transaction.
 void RenumberRows(const QString& table);

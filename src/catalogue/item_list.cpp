@@ -263,6 +263,11 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
     return true;
 }
 
+QPushButton* ItemDialogBase::addSaveAndBack()
+{
+    return AddDialogButtonRow(this, m_layout, {{"spSkinButton1", QStringLiteral("保存")}, {"spSkinButton2", QStringLiteral("返回")}}).first();
+}
+
 bool ItemDialogBase::store(const std::function<void()>& write)
 {
     bool stored = false;
@@ -280,14 +285,7 @@ bool ItemDialogBase::store(const std::function<void()>& write)
 ItemAddDialog::ItemAddDialog(QWidget* parent) : ItemDialogBase(QStringLiteral("新增"), parent)
 {
     setObjectName(QStringLiteral("TFormxzsfxm"));
-    auto* bar = new QHBoxLayout();
-    auto* save = MakeDialogButton(this, "spSkinButton1", QStringLiteral("保存"));
-    auto* back = MakeDialogButton(this, "spSkinButton2", QStringLiteral("返回"));
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &ItemAddDialog::save);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addSaveAndBack(), &QPushButton::clicked, this, &ItemAddDialog::save);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &ItemAddDialog::proposeQuickCode);
     EnterMovesTo(m_nameEdit, m_categoryBox);
     EnterMovesTo(m_categoryBox, m_subcategoryBox);
@@ -336,14 +334,7 @@ ItemEditDialog::ItemEditDialog(QWidget* parent) : ItemDialogBase(QStringLiteral(
 {
     setObjectName(QStringLiteral("TFormxgsfxm"));
     m_nameEdit->setReadOnly(true);
-    auto* bar = new QHBoxLayout();
-    auto* save = MakeDialogButton(this, "spSkinButton1", QStringLiteral("保存"));
-    auto* back = MakeDialogButton(this, "spSkinButton2", QStringLiteral("返回"));
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &ItemEditDialog::save);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addSaveAndBack(), &QPushButton::clicked, this, &ItemEditDialog::save);
 }
 
 void ItemEditDialog::loadItem(qint64 iid)

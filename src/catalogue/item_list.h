@@ -60,6 +60,8 @@ protected:
     ItemDialogBase(const QString& title, QWidget* parent);
     // Checks and reads the fields; false (message shown) when one is refused.
     bool readFields(ItemValues& v, bool needCommission);
+    // The 保存 and 返回 buttons under the fields; 保存 is returned.
+    QPushButton* addSaveAndBack();
     // Runs the write and shows the list again; false when it failed (its error was shown).
     bool store(const std::function<void()>& write);
     class QVBoxLayout* m_layout;

@@ -205,13 +205,13 @@ PackageBuilderDialog::PackageBuilderDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(head);
     auto* body = new QHBoxLayout();
     auto* left = new QGroupBox(QStringLiteral("消费项目清单"), this);
-    auto* ll = new QVBoxLayout(left);
+    auto* itemsColumn = new QVBoxLayout(left);
     auto* filters = new QFormLayout();
     filters->addRow(QStringLiteral("拼音检索码/名称"), m_searchEdit);
     filters->addRow(QStringLiteral("查看类别"), m_categoryBox);
-    ll->addLayout(filters);
-    ll->addWidget(m_itemsGrid);
-    ll->addWidget(new QLabel(QStringLiteral("提示：请双击上面列表中一行记录可以选择单价"), left));
+    itemsColumn->addLayout(filters);
+    itemsColumn->addWidget(m_itemsGrid);
+    itemsColumn->addWidget(new QLabel(QStringLiteral("提示：请双击上面列表中一行记录可以选择单价"), left));
     body->addWidget(left, 2);
     auto* middle = new QVBoxLayout();
     auto* prices = new QFormLayout();

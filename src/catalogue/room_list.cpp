@@ -241,20 +241,15 @@ RoomAddDialog::RoomAddDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("�
     setObjectName(QStringLiteral("TFormxzft"));
     m_layout->addWidget(new QLabel(QStringLiteral("为了方便录入包厢，可以点击“复制上一条记录”按钮，点击后，只要修改"), this));
     m_layout->addWidget(new QLabel(QStringLiteral("餐台编号和名称包厢就可以了！"), this));
-    auto* bar = new QHBoxLayout();
-    auto* copy = MakeDialogButton(this, "spSkinButton1", QStringLiteral("复制上一条记录"));
-    auto* save = MakeDialogButton(this, "spSkinButton2", QStringLiteral("保存"));
-    auto* back = MakeDialogButton(this, "spSkinButton3", QStringLiteral("返回"));
+    const auto buttons = AddDialogButtonRow(this, m_layout,
+                                            {{"spSkinButton1", QStringLiteral("复制上一条记录")},
+                                             {"spSkinButton2", QStringLiteral("保存")},
+                                             {"spSkinButton3", QStringLiteral("返回")}});
     m_hiddenSaveButton = MakeDialogButton(this, "BitBtn1", QStringLiteral("保存"));
     m_hiddenSaveButton->hide();
-    bar->addWidget(copy);
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(copy, &QPushButton::clicked, this, &RoomAddDialog::copyLastRoom);
-    connect(save, &QPushButton::clicked, this, &RoomAddDialog::save);
+    connect(buttons.at(0), &QPushButton::clicked, this, &RoomAddDialog::copyLastRoom);
+    connect(buttons.at(1), &QPushButton::clicked, this, &RoomAddDialog::save);
     connect(m_hiddenSaveButton, &QPushButton::clicked, this, &RoomAddDialog::saveRoom);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
     EnterMovesTo(m_roomNumberEdit, m_roomNameEdit);
     EnterMovesTo(m_roomNameEdit, m_stateBox);
     EnterMovesTo(m_stateBox, m_roomTypeBox);
@@ -331,14 +326,8 @@ RoomEditDialog::RoomEditDialog(QWidget* parent) : RoomDialogBase(QStringLiteral(
 {
     setObjectName(QStringLiteral("TFormxgft"));
     m_roomNumberEdit->setReadOnly(true);
-    auto* bar = new QHBoxLayout();
-    auto* save = MakeDialogButton(this, "spSkinButton2", QStringLiteral("保存"));
-    auto* back = MakeDialogButton(this, "spSkinButton3", QStringLiteral("返回"));
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &RoomEditDialog::save);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    const auto buttons = AddDialogButtonRow(this, m_layout, {{"spSkinButton2", QStringLiteral("保存")}, {"spSkinButton3", QStringLiteral("返回")}});
+    connect(buttons.at(0), &QPushButton::clicked, this, &RoomEditDialog::save);
 }
 
 void RoomEditDialog::loadRoom(qint64 iid)

@@ -41,7 +41,7 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
                                  this);
     auto* layout = new QVBoxLayout(this);
     auto* batch = new QGroupBox(QStringLiteral("批量设置桌号"), this);
-    auto* bl = new QHBoxLayout(batch);
+    auto* batchRow = new QHBoxLayout(batch);
     m_roomTypeBox = new QComboBox(batch);
     m_roomTypeBox->setObjectName(QStringLiteral("ComboBox1"));
     m_letterBox = new QComboBox(batch);
@@ -51,15 +51,15 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     NumericKeyFilter::install(m_fromNumberEdit);
     NumericKeyFilter::install(m_toNumberEdit);
     auto* make = MakeButton(batch, "spSkinButton7", QStringLiteral("开始生成"));
-    bl->addWidget(new QLabel(QStringLiteral("餐台类型"), batch));
-    bl->addWidget(m_roomTypeBox);
-    bl->addWidget(new QLabel(QStringLiteral("餐台号字母标识"), batch));
-    bl->addWidget(m_letterBox);
-    bl->addWidget(new QLabel(QStringLiteral("餐台号从"), batch));
-    bl->addWidget(m_fromNumberEdit);
-    bl->addWidget(new QLabel(QStringLiteral("到"), batch));
-    bl->addWidget(m_toNumberEdit);
-    bl->addWidget(make);
+    batchRow->addWidget(new QLabel(QStringLiteral("餐台类型"), batch));
+    batchRow->addWidget(m_roomTypeBox);
+    batchRow->addWidget(new QLabel(QStringLiteral("餐台号字母标识"), batch));
+    batchRow->addWidget(m_letterBox);
+    batchRow->addWidget(new QLabel(QStringLiteral("餐台号从"), batch));
+    batchRow->addWidget(m_fromNumberEdit);
+    batchRow->addWidget(new QLabel(QStringLiteral("到"), batch));
+    batchRow->addWidget(m_toNumberEdit);
+    batchRow->addWidget(make);
     layout->addWidget(batch);
 
     auto* bar = new QHBoxLayout();
