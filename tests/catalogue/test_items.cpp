@@ -1,10 +1,14 @@
 // Charge items: the list and its dialogs, the stock-row upkeep, the item query and deleting all items.
 #include <QAction>
+#include <QTableView>
 #include <QTest>
 
+#include "catalogue/bound_grid.h"
 #include "catalogue/item_list.h"
 #include "catalogue/item_operations.h"
 #include "catalogue/item_query.h"
+#include "catalogue/item_setup_grid.h"
+#include "catalogue/price_adjustment.h"
 #include "core/task_windows.h"
 #include "platform/password/password.h"
 #include "support/fixture.h"
@@ -400,6 +404,57 @@ private Q_SLOTS:
         QCOMPARE(m->index(0, 8).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("2.50"));
         QCOMPARE(m->headerData(9, Qt::Horizontal).toString(), QStringLiteral("是否参与折扣"));
+    }
+
+    // The item screens share one column table; each keeps its own columns and titles.
+    void screensShowTheirColumns_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("titles");
+        QTest::newRow("list") << "list"
+                              << "项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与优惠,是否参与提成,拼音检索码/商品编码";
+        QTest::newRow("query") << "query"
+                               << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与折扣,员工提成/元,拼音检索码";
+        QTest::newRow("price adjustment") << "price" << "序号,项目名称,大类,小类,单位,成本单价,销售单价,拼音检索码";
+        QTest::newRow("set-up grid") << "grid"
+                                     << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与折扣,员工提成/元,拼音检索码";
+    }
+
+    void screensShowTheirColumns()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, titles);
+        TestFixture fx;
+        fx.exec("insert into sfxmb(xh,xmmc,dl) values(1,'雪碧','吧台')");
+        std::unique_ptr<QWidget> window;
+        QTableView* grid = nullptr;
+        if (screen == "list") {
+            auto* w = new ItemListWindow;
+            grid = w->grid();
+            window.reset(w);
+        } else if (screen == "query" || screen == "price") {
+            ItemFilterPanel* panel = nullptr;
+            if (screen == "query") {
+                auto* w = new ItemQueryWindow;
+                panel = w->panel();
+                window.reset(w);
+            } else {
+                auto* w = new PriceAdjustmentWindow;
+                panel = w->panel();
+                window.reset(w);
+            }
+            click(window.get(), "spSkinButton1");
+            grid = panel->grid;
+        } else {
+            auto* w = new ItemSetupGridWindow;
+            grid = w->grid();
+            window.reset(w);
+        }
+        QStringList shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown.join(','), titles);
     }
 };
 
