@@ -1,17 +1,22 @@
-// The category filter of the item pickers.
+// The filter boxes of the pickers.
 #include "platform/widgets/category_combo.h"
 
 #include <QComboBox>
 
 #include "core/db.h"
 
-void FillItemCategoryCombo(QComboBox* box)
+void FillFilterCombo(QComboBox* box, const QString& allEntry, const QString& sql, const QString& column)
 {
     box->clear();
-    box->addItem(QStringLiteral("所有类别"));
-    Query q(QStringLiteral("select distinct xl from sfxmb order by xl"));
+    box->addItem(allEntry);
+    Query q(sql);
     q.exec();
     while (q.next())
-        box->addItem(q.str(QStringLiteral("xl")));
+        box->addItem(q.str(column));
     box->setCurrentIndex(0);
+}
+
+void FillItemCategoryCombo(QComboBox* box)
+{
+    FillFilterCombo(box, QStringLiteral("所有类别"), QStringLiteral("select distinct xl from sfxmb order by xl"), QStringLiteral("xl"));
 }
