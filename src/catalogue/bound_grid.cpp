@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QWheelEvent>
 
 #include "catalogue/catalogue_input.h"
@@ -29,10 +28,11 @@ void BoundGridModel::reload()
     Query q(QStringLiteral("select * from %1 order by iid").arg(m_table.table()));
     q.exec();
     while (q.next()) {
+        // Fields are looked up in lower case, whatever case the table declares them in.
+        const QVariantMap named = q.row();
         QVariantMap row;
-        const QSqlRecord rec = q.raw().record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), rec.value(i));
+        for (auto it = named.begin(); it != named.end(); ++it)
+            row.insert(it.key().toLower(), it.value());
         m_rows << row;
     }
     endResetModel();
@@ -237,6 +237,10 @@ bool BoundGridModel::post()
                 m_table.update(iid, m_changed);
         }
         t.commit();
+    } catch (const RowRefused& refusal) {
+        if (!refusal.text().isEmpty())
+            InfoBox(refusal.text());
+        return false;
     } catch (const PostCancelled&) {
         return false;
     }
@@ -323,6 +327,20 @@ BoundGridView::BoundGridView(BoundGridModel* model, const QString& table, QWidge
         if (!m_posting && r >= 0)
             setCurrentIndex(m_model->index(r, qMax(0, m_lastColumn)));
     });
+}
+
+void BoundGridView::deleteCurrentRow(const QString& nameField, const QString& before, const QString& after)
+{
+    const QModelIndex cur = currentIndex();
+    if (m_model->rowCount() == 0 || !cur.isValid())
+        return;
+    const int row = cur.row();
+    if (!AskYesNo(before + m_model->value(row, nameField).toString() + after))
+        return;
+    if (!m_model->value(row, QStringLiteral("iid")).isNull())
+        m_model->table().remove(m_model->iidAt(row));
+    RenumberRows(m_model->table().table());
+    m_model->reload();
 }
 
 void BoundGridView::goTo(int row, const QString& field)

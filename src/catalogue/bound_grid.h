@@ -9,7 +9,19 @@
 
 #include <functional>
 
+#include "core/data_module.h"
+
 class BoundTable;
+
+// A save rule refused a grid row; the grid shows the text, when there is one.
+class RowRefused : public PostCancelled {
+public:
+    explicit RowRefused(QString text = {}) : m_text(std::move(text)) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 struct GridColumn {
     enum Kind { Text, Integer, Number, Amount, Flag };
@@ -35,6 +47,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
+    BoundTable& table() const { return m_table; }
     const GridColumn& column(int c) const { return m_columns.at(c); }
     int columnOf(const QString& field) const;
     QVariant value(int row, const QString& field) const;
@@ -94,6 +107,9 @@ public:
     BoundGridModel* gridModel() const { return m_model; }
     // Puts the cursor on a row and column (by field name).
     void goTo(int row, const QString& field);
+    // Deletes the current row after asking `before` + its `nameField` + `after` (a row not yet saved
+    // just goes); the rows left are numbered again.
+    void deleteCurrentRow(const QString& nameField, const QString& before, const QString& after);
     std::function<void()> onAppendRequested;
 
 protected:

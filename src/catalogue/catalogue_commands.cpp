@@ -12,39 +12,35 @@
 #include "core/data_module.h"
 #include "core/task_windows.h"
 
+namespace {
+// Opens the screen after closing the others; the room board stays unless closeBoard.
+template <class Window>
+void openAlone(QPointer<Window>& window, bool closeBoard = false)
+{
+    if (closeBoard)
+        CloseAllChildForms();
+    else
+        CloseOtherForms();
+    OpenTaskWindow(window);
+}
+} // namespace
+
 void OpenRoomSetupGrid()
 {
-    CloseOtherForms();
-    OpenTaskWindow(Formftsz);
+    openAlone(roomSetupGridWindow);
 }
 
 void OpenItemSetupGrid()
 {
-    CloseOtherForms();
-    OpenTaskWindow(Formsfxm);
+    openAlone(itemSetupGridWindow);
 }
 
 void RegisterCatalogueCommands()
 {
-    dataModule().tsfxm.setRule(tsfxmBeforePost);
-    RegisterCommand(QStringLiteral("s_ctsz"), [] {
-        CloseOtherForms();
-        OpenTaskWindow(Formftszr);
-    });
-    RegisterCommand(QStringLiteral("s_sfxmsz"), [] {
-        CloseOtherForms();
-        OpenTaskWindow(Formsfxmr);
-    });
-    RegisterCommand(QStringLiteral("s_sfxmtz"), [] {
-        CloseOtherForms();
-        OpenTaskWindow(Formsfxmdjxg);
-    });
-    RegisterCommand(QStringLiteral("s_tcsz"), [] {
-        CloseAllChildForms();
-        OpenTaskWindow(Formtcsz);
-    });
-    RegisterCommand(QStringLiteral("s_sfxmcx"), [] {
-        CloseOtherForms();
-        OpenTaskWindow(Formxmcx);
-    });
+    dataModule().tsfxm.setRule(CheckNewGridItem);
+    RegisterCommand(QStringLiteral("s_ctsz"), [] { openAlone(roomListWindow); });
+    RegisterCommand(QStringLiteral("s_sfxmsz"), [] { openAlone(itemListWindow); });
+    RegisterCommand(QStringLiteral("s_sfxmtz"), [] { openAlone(priceAdjustmentWindow); });
+    RegisterCommand(QStringLiteral("s_tcsz"), [] { openAlone(packagesWindow, true); });
+    RegisterCommand(QStringLiteral("s_sfxmcx"), [] { openAlone(itemQueryWindow); });
 }

@@ -1,6 +1,7 @@
 // The item query's result written to an .xls file.
 #include "catalogue/catalogue_exports.h"
 
+#include "catalogue/item_columns.h"
 #include "catalogue/item_query.h"
 #include "core/db.h"
 #include "core/money.h"
@@ -10,27 +11,26 @@
 
 void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
 {
-    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("大类"), QStringLiteral("小类"),
-                                QStringLiteral("单位"), QStringLiteral("成本单价"), QStringLiteral("销售单价"),
-                                QStringLiteral("是否参与库存"), QStringLiteral("是否参与积分"), QStringLiteral("员工提成"),
-                                QStringLiteral("拼音检索码")};
+    const QList<ItemColumn> columns = ItemColumnsOf(ItemScreen::Export);
     QVariantMap params;
-    const QString sql = panel->filteredSql(QStringLiteral("select xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,ygtc,pyjsm"), &params);
+    const QString sql = panel->filteredSql(QStringLiteral("select ") + ItemFieldsOf(ItemScreen::Export).join(QLatin1Char(',')), &params);
     Query q(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
     TextRows rows;
-    rows << (QStringList(titles) << QString());
+    rows << (ItemTitlesOf(ItemScreen::Export) << QString());
     while (q.next()) {
         QStringList row;
-        row << q.str(QStringLiteral("xh")) << q.str(QStringLiteral("xmmc")) << q.str(QStringLiteral("dl"))
-            << q.str(QStringLiteral("xl")) << q.str(QStringLiteral("dw"))
-            << q.money(QStringLiteral("cbdj")).format(2) << q.money(QStringLiteral("yhhdj")).format(2)
-            << (q.flag(QStringLiteral("sfcykc")) ? QStringLiteral("是") : QStringLiteral("否"))
-            << (q.flag(QStringLiteral("sfcyjf")) ? QStringLiteral("是") : QStringLiteral("否"))
-            << q.money(QStringLiteral("ygtc")).format(2) << q.str(QStringLiteral("pyjsm")) << QString();
-        rows << row;
+        for (const ItemColumn& c : columns) {
+            if (c.kind == GridColumn::Amount)
+                row << q.money(c.field).format(2);
+            else if (c.kind == GridColumn::Flag)
+                row << (q.flag(c.field) ? QStringLiteral("是") : QStringLiteral("否"));
+            else
+                row << q.str(c.field);
+        }
+        rows << (row << QString());
     }
     if (rows.size() == 1) {
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));

@@ -19,6 +19,7 @@
 #include "core/gbk.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/form_builders.h"
 
 bool ReadNumberField(const QString& text, const QString& label, double* value)
 {
@@ -92,13 +93,20 @@ void LimitToColumn(QLineEdit* edit, const QString& table, const QString& column)
         edit->setMaxLength(size);
 }
 
-void FillFromTable(QComboBox* box, const QString& table, const QString& column)
+QStringList LookupValues(const QString& table, const QString& column)
 {
-    box->clear();
+    QStringList values;
     Query q(QStringLiteral("select * from %1 order by iid").arg(table));
     q.exec();
     while (q.next())
-        box->addItem(q.str(column));
+        values << q.str(column);
+    return values;
+}
+
+void FillFromTable(QComboBox* box, const QString& table, const QString& column)
+{
+    box->clear();
+    box->addItems(LookupValues(table, column));
     box->setCurrentIndex(-1);
 }
 
@@ -165,10 +173,38 @@ void EnterMovesTo(QWidget* from, QWidget* to)
     from->installEventFilter(new EnterFilter(from, to));
 }
 
+void CloseScreen(QWidget* screen)
+{
+    if (screen->parentWidget())
+        screen->parentWidget()->close();
+    else
+        screen->close();
+}
+
+QPushButton* MakeDialogButton(QWidget* parent, const char* objectName, const QString& caption)
+{
+    QPushButton* b = MakeButton(parent, objectName, caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
 QString RoomNamePart(const QString& label)
 {
     const int blank = label.indexOf(QLatin1Char(' '));
     return blank < 0 ? label : label.mid(blank + 1);
+}
+
+QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons)
+{
+    auto* row = new QHBoxLayout();
+    QList<QPushButton*> made;
+    for (const auto& [name, caption] : buttons) {
+        made << MakeDialogButton(dialog, name, caption);
+        row->addWidget(made.last());
+    }
+    layout->addLayout(row);
+    QObject::connect(made.last(), &QPushButton::clicked, dialog, &QDialog::reject);
+    return made;
 }
 
 // ---- one-line question ----
@@ -178,17 +214,14 @@ TextPromptDialog::TextPromptDialog(const QString& title, const QString& prompt, 
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(prompt, this));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_answerEdit = MakeEdit(this, "Edit1");
     if (masked)
-        Edit1->setEchoMode(QLineEdit::Password);
-    layout->addWidget(Edit1);
+        m_answerEdit->setEchoMode(QLineEdit::Password);
+    layout->addWidget(m_answerEdit);
     auto* bar = new QHBoxLayout();
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
+    auto* ok = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    auto* cancel = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
     bar->addWidget(ok);
     bar->addWidget(cancel);
     layout->addLayout(bar);
@@ -199,7 +232,7 @@ TextPromptDialog::TextPromptDialog(const QString& title, const QString& prompt, 
 QString TextPromptDialog::ask(const QString& title, const QString& prompt, bool masked, QWidget* parent)
 {
     TextPromptDialog d(title, prompt, masked, parent);
-    return RunModal(&d) == QDialog::Accepted ? d.Edit1->text() : QString();
+    return RunModal(&d) == QDialog::Accepted ? d.m_answerEdit->text() : QString();
 }
 
 // ---- list model and view ----

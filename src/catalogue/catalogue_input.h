@@ -10,8 +10,10 @@
 #include "core/data_module.h"
 #include "core/money.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 // Empty text reads as 0; text that is not a number shows a message naming the field and gives false.
 bool ReadNumberField(const QString& text, const QString& label, double* value);
@@ -25,7 +27,9 @@ void RequireFits(const QString& table, const QString& column, const QString& tex
 // maxLength of an edit from its column.
 void LimitToColumn(QLineEdit* edit, const QString& table, const QString& column);
 
-// Fills a list from a lookup table's column in iid order ("select * from dlb order by iid").
+// A lookup table's column in iid order ("select * from dlb order by iid").
+QStringList LookupValues(const QString& table, const QString& column);
+// Fills a list with those values; none selected.
 void FillFromTable(QComboBox* box, const QString& table, const QString& column);
 // Selects an entry by its text; none when the text is not in the list.
 void SelectText(QComboBox* box, const QString& text);
@@ -34,6 +38,13 @@ void SelectText(QComboBox* box, const QString& text);
 void AcceptDigitsOnly(QLineEdit* edit, bool allowDot);
 // Enter in `from` moves the focus to `to`.
 void EnterMovesTo(QWidget* from, QWidget* to);
+// Closes a screen together with the frame it sits in.
+void CloseScreen(QWidget* screen);
+// A dialog's button that Enter does not press: Enter moves through the entries instead.
+QPushButton* MakeDialogButton(QWidget* parent, const char* objectName, const QString& caption);
+// A row of such buttons (object name, caption) under the dialog's fields; the last one, 返回,
+// closes the dialog. The buttons in their order.
+QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons);
 
 // xh of every row 1, 2, 3 ... in iid order, in one transaction.
 void RenumberRows(const QString& table);
@@ -41,12 +52,12 @@ void RenumberRows(const QString& table);
 // The part of a room label after its first blank; the whole label when it has none.
 QString RoomNamePart(const QString& label);
 
-// A one-line question (title, prompt, masked or not); the typed text in Edit1.
+// A one-line question (title, prompt, masked or not).
 class TextPromptDialog : public QDialog {
     Q_OBJECT
 public:
     TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent = nullptr);
-    QLineEdit* Edit1;
+    QLineEdit* m_answerEdit;
     // The typed text, or empty when cancelled.
     static QString ask(const QString& title, const QString& prompt, bool masked, QWidget* parent = nullptr);
 };

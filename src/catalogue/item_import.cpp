@@ -17,6 +17,7 @@
 #include "core/pinyin.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 QString cell(const QStringList& row, int column)
@@ -117,46 +118,41 @@ ItemImportDialog::ItemImportDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("导入收费项目信息"));
     setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("<a href=\"#\">收费项目格式</a>"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    layout->addWidget(Label1);
-    Label2 = new QLabel(QStringLiteral("<a href=\"#\">客户信息导入格式</a>"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->hide();
-    layout->addWidget(Label2);
+    m_itemFormatLink = MakeLabel(this, QStringLiteral("<a href=\"#\">收费项目格式</a>"), "Label1");
+    layout->addWidget(m_itemFormatLink);
+    m_customerFormatLink = MakeLabel(this, QStringLiteral("<a href=\"#\">客户信息导入格式</a>"), "Label2");
+    m_customerFormatLink->hide();
+    layout->addWidget(m_customerFormatLink);
     auto* bar = new QHBoxLayout();
-    auto* run = new QPushButton(QStringLiteral("导入收费项目"), this);
-    run->setObjectName(QStringLiteral("spSkinButton1"));
-    auto* back = new QPushButton(QStringLiteral("返回"), this);
-    back->setObjectName(QStringLiteral("spSkinButton2"));
-    auto* customers = new QPushButton(QStringLiteral("导入客户信息"), this);  // hidden, does nothing
-    customers->setObjectName(QStringLiteral("spSkinButton3"));
+    auto* run = MakeButton(this, "spSkinButton1", QStringLiteral("导入收费项目"));
+    auto* back = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
+    auto* customers = MakeButton(this, "spSkinButton3", QStringLiteral("导入客户信息"));  // hidden, does nothing
     customers->hide();
     bar->addWidget(run);
     bar->addWidget(customers);
     bar->addWidget(back);
     layout->addLayout(bar);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setValue(0);
-    layout->addWidget(ProgressBar1);
-    connect(Label1, &QLabel::linkActivated, this, &ItemImportDialog::Label1Click);
-    connect(Label2, &QLabel::linkActivated, this, &ItemImportDialog::Label2Click);
-    connect(run, &QPushButton::clicked, this, &ItemImportDialog::spSkinButton1Click);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setValue(0);
+    layout->addWidget(m_progressBar);
+    connect(m_itemFormatLink, &QLabel::linkActivated, this, &ItemImportDialog::openItemFormat);
+    connect(m_customerFormatLink, &QLabel::linkActivated, this, &ItemImportDialog::openCustomerFormat);
+    connect(run, &QPushButton::clicked, this, &ItemImportDialog::importFile);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ItemImportDialog::Label1Click()
+void ItemImportDialog::openItemFormat()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("导入格式"))));
 }
 
-void ItemImportDialog::Label2Click()
+void ItemImportDialog::openCustomerFormat()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("客户信息.xls"))));
 }
 
-void ItemImportDialog::spSkinButton1Click()
+void ItemImportDialog::importFile()
 {
     if (!AskYesNo(QStringLiteral("您确定要导入收费项目信息吗")))
         return;
@@ -167,10 +163,10 @@ void ItemImportDialog::spSkinButton1Click()
     if (RunModal(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
     const ItemImportResult r = ImportItemFile(files.selectedFiles().first(), [this](int row, int count) {
-        ProgressBar1->setMaximum(count);
-        ProgressBar1->setValue(row);
+        m_progressBar->setMaximum(count);
+        m_progressBar->setValue(row);
     });
-    ProgressBar1->setValue(0);
+    m_progressBar->setValue(0);
     if (r.ok)
         InfoBox(r.message);
     else

@@ -29,14 +29,14 @@ class ItemImportDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ItemImportDialog(QWidget* parent = nullptr);
-    QProgressBar* ProgressBar1;
+    QProgressBar* m_progressBar;
 
 public Q_SLOTS:
-    void spSkinButton1Click();  // 导入收费项目
-    void Label1Click();         // 收费项目格式
-    void Label2Click();         // 客户信息导入格式 (hidden)
+    void importFile();  // 导入收费项目
+    void openItemFormat();         // 收费项目格式
+    void openCustomerFormat();         // 客户信息导入格式 (hidden)
 
 private:
-    QLabel* Label1;
-    QLabel* Label2;
+    QLabel* m_itemFormatLink;
+    QLabel* m_customerFormatLink;
 };

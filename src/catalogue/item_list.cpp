@@ -11,34 +11,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "catalogue/catalogue_input.h"
+#include "catalogue/item_columns.h"
 #include "catalogue/item_import.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
 #include "core/prompts.h"
+#include "platform/widgets/form_builders.h"
 #include "platform/xls/grid_export.h"
 
-QPointer<ItemListWindow> Formsfxmr;
+QPointer<ItemListWindow> itemListWindow;
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+// The list shows the yes/no columns as 是 and 否.
+QString itemListSql()
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    QStringList select;
+    for (const ItemColumn& c : ItemColumnsOf(ItemScreen::List))
+        select << (c.kind == GridColumn::Flag ? QStringLiteral("case when %1<>0 then '是' else '否' end as %1").arg(c.field) : c.field);
+    return QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(",iid from sfxmb order by iid ");
 }
-
-const char* kItemListSql =
-    "select xmmc,dl,xl,dw,cbdj,yhhdj,"
-    "case when Sfcykc<>0 then '是' else '否' end as Sfcykc,"
-    "case when sfcyjf<>0 then '是' else '否' end as sfcyjf,"
-    "case when Sfcyyf<>0 then '是' else '否' end as Sfcyyf,"
-    "sftc,Pyjsm,iid from sfxmb order by iid ";
 
 QString yesNo(bool on)
 {
@@ -48,29 +43,19 @@ QString yesNo(bool on)
 
 // ---- list ----
 
-ItemListWindow::ItemListWindow(QWidget* parent) : QWidget(parent)
+ItemListWindow::ItemListWindow(QWidget* parent) : CatalogueListWindow("TFormsfxmr", QStringLiteral("收费项目信息"), parent)
 {
-    setObjectName(QStringLiteral("TFormsfxmr"));
-    setWindowTitle(QStringLiteral("收费项目信息"));
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
-    auto* add = button(this, "spSkinButton1", QStringLiteral("新增"));
-    auto* edit = button(this, "spSkinButton2", QStringLiteral("修改"));
-    auto* del = button(this, "spSkinButton3", QStringLiteral("删除"));
-    auto* exp = button(this, "spSkinButton4", QStringLiteral("导出Excel"));
-    auto* imp = button(this, "spSkinButton5", QStringLiteral("导入数据"));
-    auto* back = button(this, "spSkinButton6", QStringLiteral("返回"));
-    for (auto* b : {add, edit, del, exp, imp, back})
-        bar->addWidget(b);
-    bar->addStretch();
-    layout->addLayout(bar);
-    m_list = new CatalogueListModel(this);
+    connect(addBarButton("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemListWindow::addRow);
+    connect(addBarButton("spSkinButton2", QStringLiteral("修改")), &QPushButton::clicked, this, &ItemListWindow::editRow);
+    connect(addBarButton("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemListWindow::deleteRow);
+    connect(addBarButton("spSkinButton4", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &ItemListWindow::exportRows);
+    connect(addBarButton("spSkinButton5", QStringLiteral("导入数据")), &QPushButton::clicked, this, &ItemListWindow::importRows);
+    connect(addBarButton("spSkinButton6", QStringLiteral("返回")), &QPushButton::clicked, this, &ItemListWindow::closeWindow);
+    m_bar->addStretch();
     m_sorted = new SortedListProxy(this);
     m_sorted->setSourceModel(m_list);
     m_sorted->setSortRole(Qt::EditRole);  // amounts sort by value, not by their text
-    m_grid = new CatalogueListView(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setModel(m_sorted);
+    addGrid("DBGridEh1", m_sorted);
     // Sorted only when a title is clicked; opened in iid order.
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -85,56 +70,33 @@ ItemListWindow::ItemListWindow(QWidget* parent) : QWidget(parent)
     find->setShortcut(QKeySequence::Find);
     find->setShortcutContext(Qt::WidgetShortcut);
     m_grid->addAction(find);
-    connect(find, &QAction::triggered, this, &ItemListWindow::FindClick);
-    layout->addWidget(m_grid);
-    connect(add, &QPushButton::clicked, this, &ItemListWindow::AddClick);
-    connect(edit, &QPushButton::clicked, this, &ItemListWindow::EditClick);
-    connect(del, &QPushButton::clicked, this, &ItemListWindow::DeleteClick);
-    connect(exp, &QPushButton::clicked, this, &ItemListWindow::ExportClick);
-    connect(imp, &QPushButton::clicked, this, &ItemListWindow::ImportClick);
-    connect(deleteAll, &QAction::triggered, this, &ItemListWindow::DeleteAllClick);
-    connect(back, &QPushButton::clicked, this, [this] { if (parentWidget()) parentWidget()->close(); else close(); });
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex&) {
-        CurIid = m_list->rawValue(m_grid->currentRowIndex(), QStringLiteral("iid")).toLongLong();
-    });
-    FormShow();
+    connect(find, &QAction::triggered, this, &ItemListWindow::findText);
+    connect(deleteAll, &QAction::triggered, this, &ItemListWindow::deleteAll);
+    prepare();
 }
 
-void ItemListWindow::FormShow()
+void ItemListWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
-    m_list->setStatement(QString::fromUtf8(kItemListSql));
-    m_list->setHeaders({QStringLiteral("项目名称"), QStringLiteral("大类"), QStringLiteral("小类"), QStringLiteral("单位"),
-                        QStringLiteral("成本单价"), QStringLiteral("销售单价"), QStringLiteral("是否参与库存"),
-                        QStringLiteral("是否参与积分"), QStringLiteral("是否参与优惠"), QStringLiteral("是否参与提成"),
-                        QStringLiteral("拼音检索码/商品编码")});
-    m_grid->setColumnHidden(11, true);
+    m_list->setStatement(itemListSql());
+    m_list->setHeaders(ItemTitlesOf(ItemScreen::List));
+    m_grid->setColumnHidden(m_list->columnCount() - 1, true);
 }
 
-void ItemListWindow::reload()
-{
-    m_list->refresh();
-    m_grid->locate(QStringLiteral("iid"), CurIid);
-}
-
-void ItemListWindow::AddClick()
+void ItemListWindow::runAddDialog()
 {
     ItemAddDialog dialog(this);
     RunModal(&dialog);
 }
 
-void ItemListWindow::EditClick()
+void ItemListWindow::runEditDialog(qint64 iid)
 {
-    const int row = m_grid->currentRowIndex();
-    if (m_list->rowCount() == 0 || row < 0)
-        return;
     ItemEditDialog dialog(this);
-    dialog.loadItem(m_list->rawValue(row, QStringLiteral("iid")).toLongLong());
+    dialog.loadItem(iid);
     RunModal(&dialog);
-    reload();
 }
 
-void ItemListWindow::DeleteClick()
+void ItemListWindow::deleteRow()
 {
     const int row = m_grid->currentRowIndex();
     if (m_list->rowCount() == 0 || row < 0)
@@ -146,21 +108,21 @@ void ItemListWindow::DeleteClick()
     m_list->refresh();
 }
 
-void ItemListWindow::ExportClick()
+void ItemListWindow::exportRows()
 {
     if (m_list->rowCount() == 0)
         return;
     ExportGridEhToXls(m_grid);
 }
 
-void ItemListWindow::ImportClick()
+void ItemListWindow::importRows()
 {
     ItemImportDialog dialog(this);
     RunModal(&dialog);
     m_list->refresh();
 }
 
-void ItemListWindow::DeleteAllClick()
+void ItemListWindow::deleteAll()
 {
     if (!AskYesNo(QStringLiteral("您确定要删除全部收费项目吗？")))
         return;
@@ -173,7 +135,7 @@ void ItemListWindow::DeleteAllClick()
     m_list->refresh();
 }
 
-void ItemListWindow::FindClick()
+void ItemListWindow::findText()
 {
     const QString text = TextPromptDialog::ask(QStringLiteral("查找"), QStringLiteral("查找内容："), false, this);
     if (text.isEmpty())
@@ -202,11 +164,7 @@ ItemDialogBase::ItemDialogBase(const QString& title, QWidget* parent) : QDialog(
     m_layout = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     m_layout->addLayout(form);
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    auto edit = [this](const char* name) { return MakeEdit(this, name); };
     auto box = [this](const char* name, bool yesNoBox) {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
@@ -216,45 +174,45 @@ ItemDialogBase::ItemDialogBase(const QString& title, QWidget* parent) : QDialog(
         }
         return b;
     };
-    Edit1 = edit("Edit1");
-    LimitToColumn(Edit1, QStringLiteral("sfxmb"), QStringLiteral("xmmc"));
-    ComboBox1 = box("ComboBox1", false);
-    ComboBox2 = box("ComboBox2", false);
-    ComboBox3 = box("ComboBox3", false);
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
-    ComboBox4 = box("ComboBox4", true);
-    ComboBox5 = box("ComboBox5", true);
-    ComboBox6 = box("ComboBox6", true);
-    cbtc = box("cbtc", true);
-    Edit4 = edit("Edit4");
-    Edit4->setText(QStringLiteral("0"));
-    Edit5 = edit("Edit5");
-    LimitToColumn(Edit5, QStringLiteral("sfxmb"), QStringLiteral("Pyjsm"));
-    FillFromTable(ComboBox1, QStringLiteral("dlb"), QStringLiteral("dllx"));
-    FillFromTable(ComboBox2, QStringLiteral("xlb"), QStringLiteral("xllx"));
-    FillFromTable(ComboBox3, QStringLiteral("dwb"), QStringLiteral("dwmc"));
-    form->addRow(QStringLiteral("项目名称"), Edit1);
+    m_nameEdit = edit("Edit1");
+    LimitToColumn(m_nameEdit, QStringLiteral("sfxmb"), QStringLiteral("xmmc"));
+    m_categoryBox = box("ComboBox1", false);
+    m_subcategoryBox = box("ComboBox2", false);
+    m_unitBox = box("ComboBox3", false);
+    m_costPriceEdit = edit("Edit2");
+    m_salePriceEdit = edit("Edit3");
+    m_stockTrackedBox = box("ComboBox4", true);
+    m_discountBox = box("ComboBox5", true);
+    m_pointsBox = box("ComboBox6", true);
+    m_commissionBox = box("cbtc", true);
+    m_commissionEdit = edit("Edit4");
+    m_commissionEdit->setText(QStringLiteral("0"));
+    m_quickCodeEdit = edit("Edit5");
+    LimitToColumn(m_quickCodeEdit, QStringLiteral("sfxmb"), QStringLiteral("Pyjsm"));
+    FillFromTable(m_categoryBox, QStringLiteral("dlb"), QStringLiteral("dllx"));
+    FillFromTable(m_subcategoryBox, QStringLiteral("xlb"), QStringLiteral("xllx"));
+    FillFromTable(m_unitBox, QStringLiteral("dwb"), QStringLiteral("dwmc"));
+    form->addRow(QStringLiteral("项目名称"), m_nameEdit);
     auto* dlRow = new QHBoxLayout();
-    dlRow->addWidget(ComboBox1);
+    dlRow->addWidget(m_categoryBox);
     dlRow->addWidget(new QLabel(QStringLiteral("(酒类的大类为吧台)"), this));
     form->addRow(QStringLiteral("大类"), dlRow);
-    form->addRow(QStringLiteral("小类"), ComboBox2);
+    form->addRow(QStringLiteral("小类"), m_subcategoryBox);
     form->addRow(QString(), new QLabel(QStringLiteral("提示：如果没有您需要的小类，请到基础数据里的其它参数设置，进行设置"), this));
-    form->addRow(QStringLiteral("单位"), ComboBox3);
-    form->addRow(QStringLiteral("成本价"), Edit2);
-    form->addRow(QStringLiteral("销售价"), Edit3);
-    form->addRow(QStringLiteral("是否参与库存"), ComboBox4);
+    form->addRow(QStringLiteral("单位"), m_unitBox);
+    form->addRow(QStringLiteral("成本价"), m_costPriceEdit);
+    form->addRow(QStringLiteral("销售价"), m_salePriceEdit);
+    form->addRow(QStringLiteral("是否参与库存"), m_stockTrackedBox);
     form->addRow(QString(), new QLabel(QStringLiteral("是否参与库存选择为＂是＂则在消费时自动减库存处理，选择否的不参与库存处理！"), this));
-    form->addRow(QStringLiteral("是否参与优惠"), ComboBox5);
-    form->addRow(QStringLiteral("是否参与积分"), ComboBox6);
-    form->addRow(QStringLiteral("是否参与提成"), cbtc);
+    form->addRow(QStringLiteral("是否参与优惠"), m_discountBox);
+    form->addRow(QStringLiteral("是否参与积分"), m_pointsBox);
+    form->addRow(QStringLiteral("是否参与提成"), m_commissionBox);
     auto* commissionRow = new QHBoxLayout();
-    commissionRow->addWidget(Edit4);
+    commissionRow->addWidget(m_commissionEdit);
     commissionRow->addWidget(new QLabel(QStringLiteral("元"), this));
     form->addRow(QStringLiteral("员工提成"), commissionRow);
     form->setRowVisible(commissionRow, false);
-    form->addRow(QStringLiteral("拼音助记符/编码"), Edit5);
+    form->addRow(QStringLiteral("拼音助记符/编码"), m_quickCodeEdit);
 }
 
 bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
@@ -264,13 +222,13 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
         bool empty;
         const char* message;
     } required[] = {
-        {Edit1, Edit1->text().trimmed().isEmpty(), "项目名称不能为空！"},
-        {ComboBox1, ComboBox1->currentText().isEmpty(), "大类不能为空！"},
-        {ComboBox2, ComboBox2->currentText().isEmpty(), "小类不能为空！"},
-        {ComboBox3, ComboBox3->currentText().isEmpty(), "单位不能为空！"},
-        {ComboBox4, ComboBox4->currentText().isEmpty(), "是否参与库存不能为空！"},
-        {ComboBox5, ComboBox5->currentText().isEmpty(), "是否参与优惠不能为空！"},
-        {cbtc, needCommission && cbtc->currentText().isEmpty(), "是否参与提成不能为空！"},
+        {m_nameEdit, m_nameEdit->text().trimmed().isEmpty(), "项目名称不能为空！"},
+        {m_categoryBox, m_categoryBox->currentText().isEmpty(), "大类不能为空！"},
+        {m_subcategoryBox, m_subcategoryBox->currentText().isEmpty(), "小类不能为空！"},
+        {m_unitBox, m_unitBox->currentText().isEmpty(), "单位不能为空！"},
+        {m_stockTrackedBox, m_stockTrackedBox->currentText().isEmpty(), "是否参与库存不能为空！"},
+        {m_discountBox, m_discountBox->currentText().isEmpty(), "是否参与优惠不能为空！"},
+        {m_commissionBox, needCommission && m_commissionBox->currentText().isEmpty(), "是否参与提成不能为空！"},
     };
     for (const auto& r : required) {
         if (r.empty) {
@@ -279,30 +237,47 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
             return false;
         }
     }
-    for (QLineEdit* e : {Edit2, Edit3, Edit4})
+    for (QLineEdit* e : {m_costPriceEdit, m_salePriceEdit, m_commissionEdit})
         if (e->text().isEmpty())
             e->setText(QStringLiteral("0"));
     const struct {
         QLineEdit* edit;
         const char* label;
         Money* target;
-    } amounts[] = {{Edit2, "成本价", &v.cbdj}, {Edit3, "销售价", &v.yhhdj}, {Edit4, "员工提成", &v.ygtc}};
+    } amounts[] = {{m_costPriceEdit, "成本价", &v.cbdj}, {m_salePriceEdit, "销售价", &v.yhhdj}, {m_commissionEdit, "员工提成", &v.ygtc}};
     for (const auto& a : amounts) {
         if (!ReadMoneyField(a.edit->text(), QString::fromUtf8(a.label), a.target)) {
             a.edit->setFocus();
             return false;
         }
     }
-    v.xmmc = Edit1->text();
-    v.dl = ComboBox1->currentText();
-    v.xl = ComboBox2->currentText();
-    v.dw = ComboBox3->currentText();
-    v.sfcykc = ComboBox4->currentText() == QStringLiteral("是");
-    v.sfcyyf = ComboBox5->currentText() == QStringLiteral("是");
-    v.sfcyjf = ComboBox6->currentText() == QStringLiteral("是");
-    v.sftc = cbtc->currentText();
-    v.pyjsm = Edit5->text();
+    v.xmmc = m_nameEdit->text();
+    v.dl = m_categoryBox->currentText();
+    v.xl = m_subcategoryBox->currentText();
+    v.dw = m_unitBox->currentText();
+    v.sfcykc = m_stockTrackedBox->currentText() == QStringLiteral("是");
+    v.sfcyyf = m_discountBox->currentText() == QStringLiteral("是");
+    v.sfcyjf = m_pointsBox->currentText() == QStringLiteral("是");
+    v.sftc = m_commissionBox->currentText();
+    v.pyjsm = m_quickCodeEdit->text();
     return true;
+}
+
+QPushButton* ItemDialogBase::addSaveAndBack()
+{
+    return AddDialogButtonRow(this, m_layout, {{"spSkinButton1", QStringLiteral("保存")}, {"spSkinButton2", QStringLiteral("返回")}}).first();
+}
+
+bool ItemDialogBase::store(const std::function<void()>& write)
+{
+    bool stored = false;
+    Guarded([&] {
+        write();
+        stored = true;
+    });
+    if (stored && itemListWindow)
+        itemListWindow->reload();
+    return stored;
 }
 
 // ---- add dialog ----
@@ -310,36 +285,29 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
 ItemAddDialog::ItemAddDialog(QWidget* parent) : ItemDialogBase(QStringLiteral("新增"), parent)
 {
     setObjectName(QStringLiteral("TFormxzsfxm"));
-    auto* bar = new QHBoxLayout();
-    auto* save = button(this, "spSkinButton1", QStringLiteral("保存"));
-    auto* back = button(this, "spSkinButton2", QStringLiteral("返回"));
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &ItemAddDialog::SaveClick);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit1, &QLineEdit::textChanged, this, &ItemAddDialog::Edit1Change);
-    EnterMovesTo(Edit1, ComboBox1);
-    EnterMovesTo(ComboBox1, ComboBox2);
-    EnterMovesTo(ComboBox2, ComboBox3);
-    EnterMovesTo(ComboBox3, Edit2);
-    EnterMovesTo(Edit2, Edit3);
-    EnterMovesTo(Edit3, ComboBox4);
-    EnterMovesTo(ComboBox4, ComboBox5);
-    EnterMovesTo(ComboBox5, ComboBox6);
-    EnterMovesTo(ComboBox6, cbtc);
-    EnterMovesTo(cbtc, ComboBox5);
-    Edit4->clear();
-    Edit1->setFocus();
+    connect(addSaveAndBack(), &QPushButton::clicked, this, &ItemAddDialog::save);
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &ItemAddDialog::proposeQuickCode);
+    EnterMovesTo(m_nameEdit, m_categoryBox);
+    EnterMovesTo(m_categoryBox, m_subcategoryBox);
+    EnterMovesTo(m_subcategoryBox, m_unitBox);
+    EnterMovesTo(m_unitBox, m_costPriceEdit);
+    EnterMovesTo(m_costPriceEdit, m_salePriceEdit);
+    EnterMovesTo(m_salePriceEdit, m_stockTrackedBox);
+    EnterMovesTo(m_stockTrackedBox, m_discountBox);
+    EnterMovesTo(m_discountBox, m_pointsBox);
+    EnterMovesTo(m_pointsBox, m_commissionBox);
+    EnterMovesTo(m_commissionBox, m_discountBox);
+    m_commissionEdit->clear();
+    m_nameEdit->setFocus();
 }
 
-void ItemAddDialog::Edit1Change()
+void ItemAddDialog::proposeQuickCode()
 {
-    if (!Edit1->text().isEmpty())
-        Edit5->setText(GetPyHead(Edit1->text()).toLower());
+    if (!m_nameEdit->text().isEmpty())
+        m_quickCodeEdit->setText(GetPyHead(m_nameEdit->text()).toLower());
 }
 
-void ItemAddDialog::SaveClick()
+void ItemAddDialog::save()
 {
     ItemValues v;
     if (!readFields(v, true))
@@ -348,21 +316,16 @@ void ItemAddDialog::SaveClick()
         InfoBox(QStringLiteral("项目名称相同不能保存！"));
         return;
     }
-    bool saved = false;
-    Guarded([&] {
-        InsertItem(v);
-        saved = true;
-    });
-    if (!saved)
+    if (!store([&] {
+            InsertItem(v);
+            CurIid = Scalar(QStringLiteral("select max(iid) from sfxmb")).toLongLong();
+        }))
         return;
-    CurIid = Scalar(QStringLiteral("select max(iid) from sfxmb")).toLongLong();
-    if (Formsfxmr)
-        Formsfxmr->reload();
-    for (QComboBox* b : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
+    for (QComboBox* b : {m_categoryBox, m_subcategoryBox, m_unitBox, m_stockTrackedBox, m_discountBox})
         b->setCurrentIndex(-1);
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+    for (QLineEdit* e : {m_nameEdit, m_costPriceEdit, m_salePriceEdit, m_commissionEdit, m_quickCodeEdit})
         e->clear();
-    Edit1->setFocus();
+    m_nameEdit->setFocus();
 }
 
 // ---- edit dialog ----
@@ -370,15 +333,8 @@ void ItemAddDialog::SaveClick()
 ItemEditDialog::ItemEditDialog(QWidget* parent) : ItemDialogBase(QStringLiteral("修改"), parent)
 {
     setObjectName(QStringLiteral("TFormxgsfxm"));
-    Edit1->setReadOnly(true);
-    auto* bar = new QHBoxLayout();
-    auto* save = button(this, "spSkinButton1", QStringLiteral("保存"));
-    auto* back = button(this, "spSkinButton2", QStringLiteral("返回"));
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &ItemEditDialog::SaveClick);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    m_nameEdit->setReadOnly(true);
+    connect(addSaveAndBack(), &QPushButton::clicked, this, &ItemEditDialog::save);
 }
 
 void ItemEditDialog::loadItem(qint64 iid)
@@ -388,34 +344,27 @@ void ItemEditDialog::loadItem(qint64 iid)
     q.exec();
     if (!q.next())
         return;
-    Edit1->setText(q.str(QStringLiteral("xmmc")));
-    SelectText(ComboBox1, q.str(QStringLiteral("dl")));
-    SelectText(ComboBox2, q.str(QStringLiteral("xl")));
-    SelectText(ComboBox3, q.str(QStringLiteral("dw")));
-    Edit2->setText(q.money(QStringLiteral("cbdj")).toShortText());
-    Edit3->setText(q.money(QStringLiteral("yhhdj")).toShortText());
-    SelectText(ComboBox4, yesNo(q.flag(QStringLiteral("Sfcykc"))));
-    SelectText(ComboBox5, yesNo(q.flag(QStringLiteral("Sfcyyf"))));
-    SelectText(ComboBox6, yesNo(q.flag(QStringLiteral("sfcyjf"))));
-    Edit4->setText(q.money(QStringLiteral("Ygtc")).toShortText());
-    Edit5->setText(q.str(QStringLiteral("Pyjsm")));
-    SelectText(cbtc, q.str(QStringLiteral("sftc")));
+    m_nameEdit->setText(q.str(QStringLiteral("xmmc")));
+    SelectText(m_categoryBox, q.str(QStringLiteral("dl")));
+    SelectText(m_subcategoryBox, q.str(QStringLiteral("xl")));
+    SelectText(m_unitBox, q.str(QStringLiteral("dw")));
+    m_costPriceEdit->setText(q.money(QStringLiteral("cbdj")).toShortText());
+    m_salePriceEdit->setText(q.money(QStringLiteral("yhhdj")).toShortText());
+    SelectText(m_stockTrackedBox, yesNo(q.flag(QStringLiteral("Sfcykc"))));
+    SelectText(m_discountBox, yesNo(q.flag(QStringLiteral("Sfcyyf"))));
+    SelectText(m_pointsBox, yesNo(q.flag(QStringLiteral("sfcyjf"))));
+    m_commissionEdit->setText(q.money(QStringLiteral("Ygtc")).toShortText());
+    m_quickCodeEdit->setText(q.str(QStringLiteral("Pyjsm")));
+    SelectText(m_commissionBox, q.str(QStringLiteral("sftc")));
 }
 
-void ItemEditDialog::SaveClick()
+void ItemEditDialog::save()
 {
     ItemValues v;
     if (!readFields(v, false))
         return;
-    bool saved = false;
-    Guarded([&] {
-        UpdateItem(v);
-        saved = true;
-    });
-    if (!saved)
+    if (!store([&] { UpdateItem(v); }))
         return;
-    if (Formsfxmr)
-        Formsfxmr->reload();
     InfoBox(QStringLiteral("修改成功！"));
     accept();
 }

@@ -3,65 +3,67 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QWidget>
+
+#include <functional>
+
+#include "catalogue/list_window.h"
 
 #include "catalogue/item_operations.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class CatalogueListModel;
 class SortedListProxy;
-class CatalogueListView;
 
-class ItemListWindow : public QWidget {
+class ItemListWindow : public CatalogueListWindow {
     Q_OBJECT
 public:
     explicit ItemListWindow(QWidget* parent = nullptr);
-    CatalogueListView* grid() const { return m_grid; }
-    CatalogueListModel* list() const { return m_list; }
     SortedListProxy* sorted() const { return m_sorted; }
-    void reload();
 
 public Q_SLOTS:
-    void FormShow();
-    void AddClick();        // 新增
-    void EditClick();       // 修改
-    void DeleteClick();     // 删除
-    void ExportClick();     // 导出Excel
-    void ImportClick();     // 导入数据
-    void DeleteAllClick();  // pop-up menu: 删除全部收费项目
-    void FindClick();       // the grid's find dialog (Ctrl+F)
+    void prepare();
+    void deleteRow();   // 删除
+    void exportRows();  // 导出Excel
+    void importRows();  // 导入数据
+    void deleteAll();   // pop-up menu: 删除全部收费项目
+    void findText();    // the grid's find dialog (Ctrl+F)
+
+protected:
+    void runAddDialog() override;
+    void runEditDialog(qint64 iid) override;
 
 private:
-    CatalogueListModel* m_list;
     SortedListProxy* m_sorted;
-    CatalogueListView* m_grid;
 };
 
-extern QPointer<ItemListWindow> Formsfxmr;
+extern QPointer<ItemListWindow> itemListWindow;
 
 // The fields shared by the add and edit dialogs.
 class ItemDialogBase : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* Edit1;      // 项目名称
-    QComboBox* ComboBox1;  // 大类
-    QComboBox* ComboBox2;  // 小类
-    QComboBox* ComboBox3;  // 单位
-    QLineEdit* Edit2;      // 成本价
-    QLineEdit* Edit3;      // 销售价
-    QComboBox* ComboBox4;  // 是否参与库存
-    QComboBox* ComboBox5;  // 是否参与优惠
-    QComboBox* ComboBox6;  // 是否参与积分
-    QComboBox* cbtc;       // 是否参与提成
-    QLineEdit* Edit4;      // 员工提成 (hidden)
-    QLineEdit* Edit5;      // 拼音助记符/编码
+    QLineEdit* m_nameEdit;      // 项目名称
+    QComboBox* m_categoryBox;  // 大类
+    QComboBox* m_subcategoryBox;  // 小类
+    QComboBox* m_unitBox;  // 单位
+    QLineEdit* m_costPriceEdit;      // 成本价
+    QLineEdit* m_salePriceEdit;      // 销售价
+    QComboBox* m_stockTrackedBox;  // 是否参与库存
+    QComboBox* m_discountBox;  // 是否参与优惠
+    QComboBox* m_pointsBox;  // 是否参与积分
+    QComboBox* m_commissionBox;       // 是否参与提成
+    QLineEdit* m_commissionEdit;      // 员工提成 (hidden)
+    QLineEdit* m_quickCodeEdit;      // 拼音助记符/编码
 
 protected:
     ItemDialogBase(const QString& title, QWidget* parent);
     // Checks and reads the fields; false (message shown) when one is refused.
     bool readFields(ItemValues& v, bool needCommission);
+    // The 保存 and 返回 buttons under the fields; 保存 is returned.
+    QPushButton* addSaveAndBack();
+    // Runs the write and shows the list again; false when it failed (its error was shown).
+    bool store(const std::function<void()>& write);
     class QVBoxLayout* m_layout;
 };
 
@@ -71,8 +73,8 @@ public:
     explicit ItemAddDialog(QWidget* parent = nullptr);
 
 public Q_SLOTS:
-    void SaveClick();  // 保存
-    void Edit1Change();
+    void save();  // 保存
+    void proposeQuickCode();
 };
 
 class ItemEditDialog : public ItemDialogBase {
@@ -82,6 +84,6 @@ public:
     void loadItem(qint64 iid);
 
 public Q_SLOTS:
-    void SaveClick();  // 保存
+    void save();  // 保存
 };
 

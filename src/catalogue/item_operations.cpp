@@ -1,11 +1,11 @@
 // Charge items and their stock rows: the writes shared by the item screens, the import and the grid.
 #include "catalogue/item_operations.h"
 
+#include "catalogue/bound_grid.h"
 #include "catalogue/catalogue_input.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "platform/password/password.h"
 
 void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj)
@@ -17,25 +17,18 @@ void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyj
     count.bind(QStringLiteral("xmmc"), xmmc);
     count.exec();
     const bool exists = count.next() && count.toInt(QStringLiteral("expr1001")) > 0;
-    if (exists) {
-        Query q(QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc "));
-        q.bind(QStringLiteral("dj"), dj);
-        q.bind(QStringLiteral("dw"), dw);
-        q.bind(QStringLiteral("cplb"), cplb);
-        q.bind(QStringLiteral("pyjsm"), pyjsm);
-        q.bind(QStringLiteral("xmmc"), xmmc);
-        q.exec();
-    } else {
-        Query q(QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
-        q.bind(QStringLiteral("cplb"), cplb);
-        q.bind(QStringLiteral("xmmc"), xmmc);
-        q.bind(QStringLiteral("pyjsm"), pyjsm);
-        q.bind(QStringLiteral("dw"), dw);
-        q.bind(QStringLiteral("dj"), dj);
+    Query q(exists ? QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
+                   : QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
+    q.bind(QStringLiteral("dj"), dj);
+    q.bind(QStringLiteral("dw"), dw);
+    q.bind(QStringLiteral("cplb"), cplb);
+    q.bind(QStringLiteral("pyjsm"), pyjsm);
+    q.bind(QStringLiteral("xmmc"), xmmc);
+    if (!exists) {  // a new stock row holds nothing yet
         q.bind(QStringLiteral("kcsl"), 0.0);
         q.bind(QStringLiteral("kcje"), 0);
-        q.exec();
     }
+    q.exec();
 }
 
 namespace {
@@ -146,22 +139,16 @@ void keepStockRow(const BoundRow& row, const QString& pyjsm)
                    Money::fromVariant(row.value(QStringLiteral("cbdj"))));
 }
 
-[[noreturn]] void refuse(const QString& message = {})
-{
-    if (!message.isEmpty())
-        InfoBox(message);
-    throw PostCancelled();
-}
 } // namespace
 
-void tsfxmBeforePost(BoundRow& row)
+void CheckNewGridItem(BoundRow& row)
 {
     for (const char* required : {"xmmc", "dl", "xl", "dw"})
         if (row.isNull(QLatin1String(required)))
-            refuse();
+            throw RowRefused();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
                {{QStringLiteral("xmmc"), row.value(QStringLiteral("xmmc"))}}).toInt() > 0)
-        refuse(QStringLiteral("项目名称相同不能保存！"));
+        throw RowRefused(QStringLiteral("项目名称相同不能保存！"));
     for (const char* amount : {"cbdj", "yhhdj", "ygtc"})
         if (row.isNull(QLatin1String(amount)))
             row.set(QLatin1String(amount), 0);
@@ -172,7 +159,7 @@ void tsfxmBeforePost(BoundRow& row)
     keepStockRow(row, code);
 }
 
-void tsfxmPostEdit(qint64 iid, const QVariantMap& values, const QVariantMap& changed)
+void PostEditedGridItem(qint64 iid, const QVariantMap& values, const QVariantMap& changed)
 {
     BoundRow row(values);
     const QString code = GridQuickCode(row.str(QStringLiteral("xmmc")));

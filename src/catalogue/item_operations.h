@@ -42,10 +42,10 @@ bool IsAdminPassword(const QString& typed);
 // Every item and every stock row.
 void DeleteAllItems();
 
-// Save rule of the item grid's new rows; throws PostCancelled to refuse.
-void tsfxmBeforePost(BoundRow& row);
+// Save rule of the item grid's new rows; throws RowRefused (with the text to show, if any) to refuse.
+void CheckNewGridItem(BoundRow& row);
 // An edited row of the item grid: fresh quick code, stock row kept in step, then the update.
-void tsfxmPostEdit(qint64 iid, const QVariantMap& row, const QVariantMap& changed);
+void PostEditedGridItem(qint64 iid, const QVariantMap& row, const QVariantMap& changed);
 // The quick code the item grid stores: upper-case initials of the trimmed name.
 QString GridQuickCode(const QString& xmmc);
 

@@ -14,58 +14,57 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/prompts.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<ItemQueryWindow> Formxmcx;
+QPointer<ItemQueryWindow> itemQueryWindow;
 
-ItemFilterPanel::ItemFilterPanel(const QList<QPair<QString, QString>>& columns, const QStringList& flagColumns, QWidget* parent)
-    : QWidget(parent)
+ItemFilterPanel::ItemFilterPanel(ItemScreen screen, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout();
     auto* form = new QFormLayout();
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    form->addRow(QStringLiteral("项目名称"), Edit1);
-    form->addRow(QStringLiteral("大类"), ComboBox1);
-    form->addRow(QStringLiteral("小类"), ComboBox2);
-    form->addRow(QStringLiteral("拼音检索码"), Edit2);
+    m_nameEdit = MakeEdit(this, "Edit1");
+    m_categoryBox = new QComboBox(this);
+    m_categoryBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_categoryBox->setEditable(true);
+    m_subcategoryBox = new QComboBox(this);
+    m_subcategoryBox->setObjectName(QStringLiteral("ComboBox2"));
+    m_subcategoryBox->setEditable(true);
+    m_quickCodeEdit = MakeEdit(this, "Edit2");
+    form->addRow(QStringLiteral("项目名称"), m_nameEdit);
+    form->addRow(QStringLiteral("大类"), m_categoryBox);
+    form->addRow(QStringLiteral("小类"), m_subcategoryBox);
+    form->addRow(QStringLiteral("拼音检索码"), m_quickCodeEdit);
     top->addLayout(form);
     buttons = new QVBoxLayout();
     top->addLayout(buttons);
     top->addStretch();
     layout->addLayout(top);
     result = new CatalogueListModel(this);
-    result->setFlagColumns(flagColumns);
+    result->setFlagColumns(ItemFlagFieldsOf(screen));
     grid = new CatalogueListView(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setModel(result);
     layout->addWidget(grid);
-    QStringList fields;
-    QStringList titles;
-    for (const auto& c : columns) {
-        fields << c.first;
-        titles << c.second;
-    }
-    m_select = QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(",iid");
-    result->setHeaders(titles);
-    FillFromTable(ComboBox1, QStringLiteral("dlb"), QStringLiteral("dllx"));
-    FillFromTable(ComboBox2, QStringLiteral("xlb"), QStringLiteral("xllx"));
-    ComboBox1->setCurrentText(QString());
-    ComboBox2->setCurrentText(QString());
+    m_select = QStringLiteral("select ") + ItemFieldsOf(screen).join(QLatin1Char(',')) + QStringLiteral(",iid");
+    result->setHeaders(ItemTitlesOf(screen));
+    FillFromTable(m_categoryBox, QStringLiteral("dlb"), QStringLiteral("dllx"));
+    FillFromTable(m_subcategoryBox, QStringLiteral("xlb"), QStringLiteral("xllx"));
+    m_categoryBox->setCurrentText(QString());
+    m_subcategoryBox->setCurrentText(QString());
 }
 
 QString ItemFilterPanel::filteredSql(const QString& select, QVariantMap* params) const
 {
-    return ItemFilterSql(select, Edit1->text(), Edit2->text(), ComboBox1->currentText(), ComboBox2->currentText(), params);
+    return ItemFilterSql(select, m_nameEdit->text(), m_quickCodeEdit->text(), m_categoryBox->currentText(), m_subcategoryBox->currentText(), params);
+}
+
+QPushButton* ItemFilterPanel::addButton(const char* objectName, const QString& caption)
+{
+    QPushButton* b = MakeButton(this, objectName, caption);
+    buttons->addWidget(b);
+    return b;
 }
 
 int ItemFilterPanel::rowCount() const
@@ -95,54 +94,31 @@ ItemQueryWindow::ItemQueryWindow(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("TFormxmcx"));
     setWindowTitle(QStringLiteral("收费项目查询"));
     auto* layout = new QVBoxLayout(this);
-    m_panel = new ItemFilterPanel({{QStringLiteral("xh"), QStringLiteral("序号")},
-                                   {QStringLiteral("xmmc"), QStringLiteral("项目名称")},
-                                   {QStringLiteral("dl"), QStringLiteral("大类")},
-                                   {QStringLiteral("xl"), QStringLiteral("小类")},
-                                   {QStringLiteral("dw"), QStringLiteral("单位")},
-                                   {QStringLiteral("cbdj"), QStringLiteral("成本单价")},
-                                   {QStringLiteral("yhhdj"), QStringLiteral("销售单价")},
-                                   {QStringLiteral("Sfcykc"), QStringLiteral("是否参与库存")},
-                                   {QStringLiteral("sfcyjf"), QStringLiteral("是否参与积分")},
-                                   {QStringLiteral("Sfcyyf"), QStringLiteral("是否参与折扣")},
-                                   {QStringLiteral("Ygtc"), QStringLiteral("员工提成/元")},
-                                   {QStringLiteral("Pyjsm"), QStringLiteral("拼音检索码")}},
-                                  {QStringLiteral("Sfcykc"), QStringLiteral("sfcyjf"), QStringLiteral("Sfcyyf")}, this);
+    m_panel = new ItemFilterPanel(ItemScreen::Query, this);
     layout->addWidget(m_panel);
-    auto add = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        m_panel->buttons->addWidget(b);
-        return b;
-    };
-    connect(add("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemQueryWindow::QueryClick);
-    connect(add("spSkinButton2", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &ItemQueryWindow::ExportClick);
-    connect(add("spSkinButton3", QStringLiteral("单条删除")), &QPushButton::clicked, this, &ItemQueryWindow::DeleteOneClick);
-    connect(add("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this, [this] {
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
-    });
-    FormShow();
+    connect(m_panel->addButton("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemQueryWindow::runQuery);
+    connect(m_panel->addButton("spSkinButton2", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &ItemQueryWindow::exportRows);
+    connect(m_panel->addButton("spSkinButton3", QStringLiteral("单条删除")), &QPushButton::clicked, this, &ItemQueryWindow::deleteRow);
+    connect(m_panel->addButton("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    prepare();
 }
 
-void ItemQueryWindow::FormShow()
+void ItemQueryWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
 }
 
-void ItemQueryWindow::QueryClick()
+void ItemQueryWindow::runQuery()
 {
     m_panel->runQuery();
 }
 
-void ItemQueryWindow::ExportClick()
+void ItemQueryWindow::exportRows()
 {
     ExportItemQuery(m_panel, this);
 }
 
-void ItemQueryWindow::DeleteOneClick()
+void ItemQueryWindow::deleteRow()
 {
     if (!m_panel->hasResult())
         return;

@@ -4,8 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "catalogue/item_columns.h"
+
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 class CatalogueListModel;
 class CatalogueListView;
@@ -14,15 +17,17 @@ class CatalogueListView;
 class ItemFilterPanel : public QWidget {
     Q_OBJECT
 public:
-    // `columns`: the result's columns as "field title" pairs of the select list.
-    ItemFilterPanel(const QList<QPair<QString, QString>>& columns, const QStringList& flagColumns, QWidget* parent);
-    QLineEdit* Edit1;      // 项目名称
-    QComboBox* ComboBox1;  // 大类
-    QComboBox* ComboBox2;  // 小类
-    QLineEdit* Edit2;      // 拼音检索码
+    // The result shows the item columns of that screen.
+    ItemFilterPanel(ItemScreen screen, QWidget* parent);
+    QLineEdit* m_nameEdit;      // 项目名称
+    QComboBox* m_categoryBox;  // 大类
+    QComboBox* m_subcategoryBox;  // 小类
+    QLineEdit* m_quickCodeEdit;      // 拼音检索码
     CatalogueListView* grid;
     CatalogueListModel* result;
     QVBoxLayout* buttons;  // where the screen puts its buttons
+    // A button in the panel's button column.
+    QPushButton* addButton(const char* objectName, const QString& caption);
 
     // Runs the filtered statement; false (after "没有查询到您需要的数据！") when nothing matches.
     bool runQuery(bool quietWhenEmpty = false);
@@ -43,13 +48,13 @@ public:
     ItemFilterPanel* panel() const { return m_panel; }
 
 public Q_SLOTS:
-    void FormShow();
-    void QueryClick();      // 查询
-    void ExportClick();     // 导出Excel
-    void DeleteOneClick();  // 单条删除
+    void prepare();
+    void runQuery();    // 查询
+    void exportRows();  // 导出Excel
+    void deleteRow();   // 单条删除
 
 private:
     ItemFilterPanel* m_panel;
 };
 
-extern QPointer<ItemQueryWindow> Formxmcx;
+extern QPointer<ItemQueryWindow> itemQueryWindow;

@@ -9,24 +9,25 @@
 
 #include "catalogue/bound_grid.h"
 #include "catalogue/catalogue_input.h"
+#include "catalogue/item_columns.h"
 #include "catalogue/item_operations.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<ItemSetupGridWindow> Formsfxm;
+QPointer<ItemSetupGridWindow> itemSetupGridWindow;
 
 namespace {
-QStringList lookup(const QString& table, const QString& column)
+QList<GridColumn> gridColumns()
 {
-    QStringList list;
-    Query q(QStringLiteral("select * from %1 order by iid").arg(table));
-    q.exec();
-    while (q.next())
-        list << q.str(column);
-    return list;
+    QList<GridColumn> columns;
+    for (const ItemColumn& c : ItemColumnsOf(ItemScreen::SetupGrid))
+        columns.push_back({c.field, c.title, c.kind, c.field == QStringLiteral("xh"),
+                           c.pickTable.isEmpty() ? QStringList() : LookupValues(c.pickTable, c.pickColumn)});
+    return columns;
 }
 
 // The stock flag turned off: a stock row that holds nothing goes; errors change nothing here.
@@ -50,67 +51,48 @@ ItemSetupGridWindow::ItemSetupGridWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFormsfxm"));
     setWindowTitle(QStringLiteral("收费项目设置"));
-    m_model = new BoundGridModel(dataModule().tsfxm,
-                                 {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
-                                  {QStringLiteral("xmmc"), QStringLiteral("项目名称"), GridColumn::Text, false, {}},
-                                  {QStringLiteral("dl"), QStringLiteral("大类"), GridColumn::Text, false, lookup("dlb", "dllx")},
-                                  {QStringLiteral("xl"), QStringLiteral("小类"), GridColumn::Text, false, lookup("xlb", "xllx")},
-                                  {QStringLiteral("dw"), QStringLiteral("单位"), GridColumn::Text, false, lookup("dwb", "dwmc")},
-                                  {QStringLiteral("cbdj"), QStringLiteral("成本单价"), GridColumn::Amount, false, {}},
-                                  {QStringLiteral("yhhdj"), QStringLiteral("销售单价"), GridColumn::Amount, false, {}},
-                                  {QStringLiteral("Sfcykc"), QStringLiteral("是否参与库存"), GridColumn::Flag, false, {}},
-                                  {QStringLiteral("sfcyjf"), QStringLiteral("是否参与积分"), GridColumn::Flag, false, {}},
-                                  {QStringLiteral("Sfcyyf"), QStringLiteral("是否参与折扣"), GridColumn::Flag, false, {}},
-                                  {QStringLiteral("Ygtc"), QStringLiteral("员工提成/元"), GridColumn::Amount, false, {}},
-                                  {QStringLiteral("Pyjsm"), QStringLiteral("拼音检索码"), GridColumn::Text, false, {}}},
-                                 this);
-    m_model->postEdit = tsfxmPostEdit;
+    m_model = new BoundGridModel(dataModule().tsfxm, gridColumns(), this);
+    m_model->postEdit = PostEditedGridItem;
     m_model->afterFlip = dropEmptyStockRow;
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
-    auto button = [this, bar](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
+    auto addToBar = [this, bar](const char* name, const QString& caption) {
+        QPushButton* b = MakeButton(this, name, caption);
         bar->addWidget(b);
         return b;
     };
-    connect(button("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemSetupGridWindow::AddClick);
-    connect(button("spSkinButton2", QStringLiteral("保存")), &QPushButton::clicked, this, &ItemSetupGridWindow::SaveClick);
-    connect(button("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemSetupGridWindow::DeleteClick);
-    connect(button("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemSetupGridWindow::FindClick);
-    connect(button("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this, &ItemSetupGridWindow::ClearClick);
-    connect(button("spSkinButton6", QStringLiteral("帮助&H")), &QPushButton::clicked, this, [] {
+    connect(addToBar("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemSetupGridWindow::addRow);
+    connect(addToBar("spSkinButton2", QStringLiteral("保存")), &QPushButton::clicked, this, &ItemSetupGridWindow::saveRow);
+    connect(addToBar("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemSetupGridWindow::deleteRow);
+    connect(addToBar("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemSetupGridWindow::findItem);
+    connect(addToBar("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this, &ItemSetupGridWindow::clearAll);
+    connect(addToBar("spSkinButton6", QStringLiteral("帮助&H")), &QPushButton::clicked, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
     });
-    connect(button("spSkinButton7", QStringLiteral("返回")), &QPushButton::clicked, this, [this] {
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
-    });
+    connect(addToBar("spSkinButton7", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
     bar->addStretch();
     layout->addLayout(bar);
     m_grid = new BoundGridView(m_model, QStringLiteral("sfxmb"), this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->onAppendRequested = [this] { AddClick(); };
+    m_grid->onAppendRequested = [this] { addRow(); };
     layout->addWidget(m_grid);
-    FormShow();
+    prepare();
 }
 
-void ItemSetupGridWindow::FormShow()
+void ItemSetupGridWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
     m_model->reload();
 }
 
-void ItemSetupGridWindow::AddClick()
+void ItemSetupGridWindow::addRow()
 {
     const int row = m_model->appendRow({});
     if (row >= 0)
         m_grid->goTo(row, QStringLiteral("xmmc"));
 }
 
-void ItemSetupGridWindow::SaveClick()
+void ItemSetupGridWindow::saveRow()
 {
     bool posted = false;
     Guarded([&] { posted = m_model->post(); });
@@ -118,21 +100,12 @@ void ItemSetupGridWindow::SaveClick()
         m_model->cancelEdit();
 }
 
-void ItemSetupGridWindow::DeleteClick()
+void ItemSetupGridWindow::deleteRow()
 {
-    const QModelIndex cur = m_grid->currentIndex();
-    if (m_model->rowCount() == 0 || !cur.isValid())
-        return;
-    const int row = cur.row();
-    if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_model->value(row, QStringLiteral("xmmc")).toString() + QStringLiteral("的记录吗？")))
-        return;
-    if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dataModule().tsfxm.remove(m_model->iidAt(row));
-    RenumberRows(QStringLiteral("sfxmb"));
-    m_model->reload();
+    m_grid->deleteCurrentRow(QStringLiteral("xmmc"), QStringLiteral("您确定要删除项目名称为："), QStringLiteral("的记录吗？"));
 }
 
-void ItemSetupGridWindow::FindClick()
+void ItemSetupGridWindow::findItem()
 {
     const QString name = TextPromptDialog::ask(QStringLiteral("提示"), QStringLiteral("  请输入项目名称  "), false, this);
     if (name.isEmpty())
@@ -146,7 +119,7 @@ void ItemSetupGridWindow::FindClick()
     InfoBox(QStringLiteral("没有找到您需要的记录,请重新输入完整的项目名称"));
 }
 
-void ItemSetupGridWindow::ClearClick()
+void ItemSetupGridWindow::clearAll()
 {
     if (!AskYesNo(QStringLiteral("您确定要清空所有项目记录吗？")))
         return;

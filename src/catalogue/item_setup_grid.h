@@ -15,16 +15,16 @@ public:
     BoundGridModel* items() const { return m_model; }
 
 public Q_SLOTS:
-    void FormShow();
-    void AddClick();     // 新增
-    void SaveClick();    // 保存
-    void DeleteClick();  // 删除
-    void FindClick();    // 查询
-    void ClearClick();   // 清空项目
+    void prepare();
+    void addRow();     // 新增
+    void saveRow();    // 保存
+    void deleteRow();  // 删除
+    void findItem();    // 查询
+    void clearAll();   // 清空项目
 
 private:
     BoundGridModel* m_model;
     BoundGridView* m_grid;
 };
 
-extern QPointer<ItemSetupGridWindow> Formsfxm;
+extern QPointer<ItemSetupGridWindow> itemSetupGridWindow;

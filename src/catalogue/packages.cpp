@@ -18,34 +18,17 @@
 #include "core/pinyin.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/category_combo.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<PackagesWindow> Formtcsz;
+QPointer<PackagesWindow> packagesWindow;
 
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-void closeWindow(QWidget* w)
-{
-    if (w->parentWidget())
-        w->parentWidget()->close();
-    else
-        w->close();
-}
-} // namespace
-
-bool AddPackageLine(const PackageLine& line)
+QString AddPackageLine(const PackageLine& line)
 {
     const QString code = PinyinSpeller::PyHeadOf(line.tcmc).toUpper();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from tcszb where tcmc= :tcmc and xmmc= :xmmc"),
                {{QStringLiteral("tcmc"), line.tcmc}, {QStringLiteral("xmmc"), line.xmmc}}).toInt() > 0) {
-        InfoBox(QStringLiteral("同一套餐名称中存在相同的项目名称"));
-        return false;
+        return QStringLiteral("同一套餐名称中存在相同的项目名称");
     }
     RequireFits(QStringLiteral("tcmlb"), QStringLiteral("tcmc"), line.tcmc, QStringLiteral("套餐名称"));
     RequireFits(QStringLiteral("tcmlb"), QStringLiteral("pyjsmtc"), code, QStringLiteral("套餐名称"));
@@ -77,7 +60,7 @@ bool AddPackageLine(const PackageLine& line)
     q.bind(QStringLiteral("sl"), line.sl);
     q.exec();
     t.commit();
-    return true;
+    return {};
 }
 
 void DeletePackage(const QString& tcmc)
@@ -96,10 +79,10 @@ PackagesWindow::PackagesWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("套餐设置"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
-    auto* add = button(this, "spSkinButton1", QStringLiteral("新增套餐"));
-    auto* del = button(this, "spSkinButton2", QStringLiteral("删除套餐"));
-    auto* delLine = button(this, "spSkinButton3", QStringLiteral("删除一条记录"));
-    auto* back = button(this, "spSkinButton4", QStringLiteral("返回"));
+    auto* add = MakeButton(this, "spSkinButton1", QStringLiteral("新增套餐"));
+    auto* del = MakeButton(this, "spSkinButton2", QStringLiteral("删除套餐"));
+    auto* delLine = MakeButton(this, "spSkinButton3", QStringLiteral("删除一条记录"));
+    auto* back = MakeButton(this, "spSkinButton4", QStringLiteral("返回"));
     for (auto* b : {add, del, delLine, back})
         bar->addWidget(b);
     bar->addStretch();
@@ -116,21 +99,21 @@ PackagesWindow::PackagesWindow(QWidget* parent) : QWidget(parent)
     grids->addWidget(m_packagesGrid, 1);
     grids->addWidget(m_linesGrid, 2);
     layout->addLayout(grids);
-    connect(add, &QPushButton::clicked, this, &PackagesWindow::AddClick);
-    connect(del, &QPushButton::clicked, this, &PackagesWindow::DeleteClick);
-    connect(delLine, &QPushButton::clicked, this, &PackagesWindow::DeleteLineClick);
-    connect(back, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_packagesGrid, &QTableView::clicked, this, &PackagesWindow::PackageClick);
-    FormShow();
+    connect(add, &QPushButton::clicked, this, &PackagesWindow::addRow);
+    connect(del, &QPushButton::clicked, this, &PackagesWindow::deleteRow);
+    connect(delLine, &QPushButton::clicked, this, &PackagesWindow::deleteLine);
+    connect(back, &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    connect(m_packagesGrid, &QTableView::clicked, this, &PackagesWindow::showLines);
+    prepare();
 }
 
-void PackagesWindow::FormShow()
+void PackagesWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
-    reloadPackages();
+    reload();
 }
 
-void PackagesWindow::reloadPackages()
+void PackagesWindow::reload()
 {
     m_packages->setStatement(QStringLiteral("select tcmc,zrs,tcje,iid from tcmlb order by iid"));
     m_packages->setHeaders({QStringLiteral("套餐名称"), QStringLiteral("人数"), QStringLiteral("提成金额")});
@@ -144,7 +127,7 @@ QString PackagesWindow::currentPackage() const
     return row < 0 ? QString() : m_packages->rawValue(row, QStringLiteral("tcmc")).toString();
 }
 
-void PackagesWindow::PackageClick()
+void PackagesWindow::showLines()
 {
     if (m_packages->rowCount() == 0)
         return;
@@ -155,13 +138,13 @@ void PackagesWindow::PackageClick()
     m_linesGrid->setColumnHidden(5, true);
 }
 
-void PackagesWindow::AddClick()
+void PackagesWindow::addRow()
 {
     PackageBuilderDialog builder(this);
     RunModal(&builder);
 }
 
-void PackagesWindow::DeleteClick()
+void PackagesWindow::deleteRow()
 {
     if (m_packages->rowCount() == 0 || m_packagesGrid->currentRowIndex() < 0)
         return;
@@ -169,11 +152,11 @@ void PackagesWindow::DeleteClick()
     if (!AskYesNo(QStringLiteral("您确定要删除套餐为：") + name + QStringLiteral("的记录吗？")))
         return;
     Guarded([&] { DeletePackage(name); });
-    reloadPackages();
+    reload();
     m_lines->clear();
 }
 
-void PackagesWindow::DeleteLineClick()
+void PackagesWindow::deleteLine()
 {
     const int row = m_linesGrid->currentRowIndex();
     if (m_lines->rowCount() == 0 || row < 0)
@@ -181,7 +164,7 @@ void PackagesWindow::DeleteLineClick()
     if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_lines->rawValue(row, QStringLiteral("xmmc")).toString() + QStringLiteral("的记录吗？")))
         return;
     Exec(QStringLiteral("delete from tcszb where iid= :iid"), {{QStringLiteral("iid"), m_lines->rawValue(row, QStringLiteral("iid"))}});
-    PackageClick();
+    showLines();
 }
 
 // ---- builder ----
@@ -190,113 +173,103 @@ PackageBuilderDialog::PackageBuilderDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormxztc"));
     setWindowTitle(QStringLiteral("新增套餐"));
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    Edit1 = edit("Edit1");
-    LimitToColumn(Edit1, QStringLiteral("tcmlb"), QStringLiteral("tcmc"));
-    Edit3 = edit("Edit3");
-    Edit4 = edit("Edit4");
-    Edit5 = edit("Edit5");
-    Edit6 = edit("Edit6");
-    Edit2 = edit("Edit2");
-    NumericKeyFilter::install(Edit3);
-    NumericKeyFilter::install(Edit4);
-    AcceptDigitsOnly(Edit5, false);
-    AcceptDigitsOnly(Edit6, true);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    auto edit = [this](const char* name) { return MakeEdit(this, name); };
+    m_packageNameEdit = edit("Edit1");
+    LimitToColumn(m_packageNameEdit, QStringLiteral("tcmlb"), QStringLiteral("tcmc"));
+    m_packagePriceEdit = edit("Edit3");
+    m_quantityEdit = edit("Edit4");
+    m_guestsEdit = edit("Edit5");
+    m_commissionEdit = edit("Edit6");
+    m_searchEdit = edit("Edit2");
+    NumericKeyFilter::install(m_packagePriceEdit);
+    NumericKeyFilter::install(m_quantityEdit);
+    AcceptDigitsOnly(m_guestsEdit, false);
+    AcceptDigitsOnly(m_commissionEdit, true);
+    m_categoryBox = new QComboBox(this);
+    m_categoryBox->setObjectName(QStringLiteral("ComboBox1"));
     m_items = new CatalogueListModel(this);
     m_lines = new CatalogueListModel(this);
-    DBGrid2 = new CatalogueListView(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setModel(m_items);
-    DBGrid1 = new CatalogueListView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_lines);
+    m_itemsGrid = new CatalogueListView(this);
+    m_itemsGrid->setObjectName(QStringLiteral("DBGrid2"));
+    m_itemsGrid->setModel(m_items);
+    m_packageLinesGrid = new CatalogueListView(this);
+    m_packageLinesGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_packageLinesGrid->setModel(m_lines);
 
     auto* layout = new QVBoxLayout(this);
     auto* head = new QFormLayout();
-    head->addRow(QStringLiteral("套餐名称"), Edit1);
-    head->addRow(QStringLiteral("人数"), Edit5);
-    head->addRow(QStringLiteral("提成金额"), Edit6);
-    head->setRowVisible(Edit6, false);
+    head->addRow(QStringLiteral("套餐名称"), m_packageNameEdit);
+    head->addRow(QStringLiteral("人数"), m_guestsEdit);
+    head->addRow(QStringLiteral("提成金额"), m_commissionEdit);
+    head->setRowVisible(m_commissionEdit, false);
     layout->addLayout(head);
     auto* body = new QHBoxLayout();
     auto* left = new QGroupBox(QStringLiteral("消费项目清单"), this);
-    auto* ll = new QVBoxLayout(left);
+    auto* itemsColumn = new QVBoxLayout(left);
     auto* filters = new QFormLayout();
-    filters->addRow(QStringLiteral("拼音检索码/名称"), Edit2);
-    filters->addRow(QStringLiteral("查看类别"), ComboBox1);
-    ll->addLayout(filters);
-    ll->addWidget(DBGrid2);
-    ll->addWidget(new QLabel(QStringLiteral("提示：请双击上面列表中一行记录可以选择单价"), left));
+    filters->addRow(QStringLiteral("拼音检索码/名称"), m_searchEdit);
+    filters->addRow(QStringLiteral("查看类别"), m_categoryBox);
+    itemsColumn->addLayout(filters);
+    itemsColumn->addWidget(m_itemsGrid);
+    itemsColumn->addWidget(new QLabel(QStringLiteral("提示：请双击上面列表中一行记录可以选择单价"), left));
     body->addWidget(left, 2);
     auto* middle = new QVBoxLayout();
     auto* prices = new QFormLayout();
-    prices->addRow(QStringLiteral("套餐价："), Edit3);
-    prices->addRow(QStringLiteral("数量"), Edit4);
+    prices->addRow(QStringLiteral("套餐价："), m_packagePriceEdit);
+    prices->addRow(QStringLiteral("数量"), m_quantityEdit);
     middle->addLayout(prices);
-    m_set = button(this, "spSkinButton1", QStringLiteral("设置>>>"));
-    auto* cancel = button(this, "spSkinButton2", QStringLiteral("<<<取消"));
-    auto* back = button(this, "spSkinButton3", QStringLiteral("返回"));
+    m_set = MakeDialogButton(this, "spSkinButton1", QStringLiteral("设置>>>"));
+    auto* cancel = MakeDialogButton(this, "spSkinButton2", QStringLiteral("<<<取消"));
+    auto* back = MakeDialogButton(this, "spSkinButton3", QStringLiteral("返回"));
     middle->addWidget(m_set);
     middle->addWidget(cancel);
     middle->addStretch();
     middle->addWidget(back);
     body->addLayout(middle);
-    body->addWidget(DBGrid1, 2);
+    body->addWidget(m_packageLinesGrid, 2);
     layout->addLayout(body);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &PackageBuilderDialog::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &PackageBuilderDialog::Edit2Change);
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, &PackageBuilderDialog::ComboBox1Change);
-    connect(DBGrid2, &QTableView::doubleClicked, this, &PackageBuilderDialog::ItemChosen);
-    connect(m_set, &QPushButton::clicked, this, &PackageBuilderDialog::SetClick);
-    connect(cancel, &QPushButton::clicked, this, &PackageBuilderDialog::CancelClick);
+    connect(m_packageNameEdit, &QLineEdit::textChanged, this, &PackageBuilderDialog::packageNameChanged);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &PackageBuilderDialog::searchChanged);
+    connect(m_categoryBox, &QComboBox::currentTextChanged, this, &PackageBuilderDialog::categoryChanged);
+    connect(m_itemsGrid, &QTableView::doubleClicked, this, &PackageBuilderDialog::chooseItem);
+    connect(m_set, &QPushButton::clicked, this, &PackageBuilderDialog::addLine);
+    connect(cancel, &QPushButton::clicked, this, &PackageBuilderDialog::removeLine);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget* w : findChildren<QWidget*>())
-        if (w != ComboBox1 && w->focusPolicy() != Qt::NoFocus)
+        if (w != m_categoryBox && w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
-    FormShow();
+    clearEntries();
 }
 
 PackageBuilderDialog::~PackageBuilderDialog()
 {
-    if (Formtcsz)
-        Formtcsz->reloadPackages();
+    if (packagesWindow)
+        packagesWindow->reload();
 }
 
-void PackageBuilderDialog::FormShow()
+void PackageBuilderDialog::clearEntries()
 {
     m_items->setStatement(QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb order by iid"));
     m_items->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
-    DBGrid2->setColumnHidden(4, true);
+    m_itemsGrid->setColumnHidden(4, true);
     {
-        const QSignalBlocker block(ComboBox1);
-        ComboBox1->clear();
-        ComboBox1->addItem(QStringLiteral("所有类别"));
-        Query q(QStringLiteral("select distinct xl from sfxmb order by xl"));
-        q.exec();
-        while (q.next())
-            ComboBox1->addItem(q.str(QStringLiteral("xl")));
-        ComboBox1->setCurrentIndex(0);
+        const QSignalBlocker block(m_categoryBox);
+        FillItemCategoryCombo(m_categoryBox);
     }
-    Edit1->clear();
-    Edit3->clear();
-    Edit2->clear();
-    Edit4->setText(QStringLiteral("1"));
-    Edit5->setText(QStringLiteral("1"));
-    Edit1->setFocus();
+    m_packageNameEdit->clear();
+    m_packagePriceEdit->clear();
+    m_searchEdit->clear();
+    m_quantityEdit->setText(QStringLiteral("1"));
+    m_guestsEdit->setText(QStringLiteral("1"));
+    m_packageNameEdit->setFocus();
 }
 
 void PackageBuilderDialog::reloadItems(bool useFilter)
 {
-    const QString filter = useFilter ? Edit2->text() : QString();
-    const QString xl = ComboBox1->currentText();
-    const bool all = ComboBox1->currentIndex() <= 0;
+    const QString filter = useFilter ? m_searchEdit->text() : QString();
+    const QString xl = m_categoryBox->currentText();
+    const bool all = m_categoryBox->currentIndex() <= 0;
     QString sql = QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb");
     QVariantMap params;
     if (!filter.isEmpty() && all) {
@@ -314,42 +287,42 @@ void PackageBuilderDialog::reloadItems(bool useFilter)
     }
     m_items->setStatement(sql, params);
     if (m_items->rowCount() > 0)
-        DBGrid2->selectRow(0);
+        m_itemsGrid->selectRow(0);
 }
 
 void PackageBuilderDialog::reloadLines()
 {
     m_lines->setStatement(QStringLiteral("select xmmc,dw,yfhdj,sl,tcmc,iid from tcszb where tcmc= :tcmc order by iid"),
-                          {{QStringLiteral("tcmc"), Edit1->text()}});
+                          {{QStringLiteral("tcmc"), m_packageNameEdit->text()}});
     m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("套餐价"), QStringLiteral("数量"),
                          QStringLiteral("套餐名称")});
-    DBGrid1->setColumnHidden(5, true);
+    m_packageLinesGrid->setColumnHidden(5, true);
 }
 
-void PackageBuilderDialog::Edit1Change()
+void PackageBuilderDialog::packageNameChanged()
 {
-    if (!Edit1->text().isEmpty())
+    if (!m_packageNameEdit->text().isEmpty())
         reloadLines();
 }
 
-void PackageBuilderDialog::Edit2Change()
+void PackageBuilderDialog::searchChanged()
 {
     reloadItems(true);
 }
 
-void PackageBuilderDialog::ComboBox1Change()
+void PackageBuilderDialog::categoryChanged()
 {
     reloadItems(false);
 }
 
 void PackageBuilderDialog::proposePrice()
 {
-    const int row = DBGrid2->currentRowIndex();
-    if (row >= 0 && Edit3->text().isEmpty())
-        Edit3->setText(Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj"))).toShortText());
+    const int row = m_itemsGrid->currentRowIndex();
+    if (row >= 0 && m_packagePriceEdit->text().isEmpty())
+        m_packagePriceEdit->setText(Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj"))).toShortText());
 }
 
-void PackageBuilderDialog::ItemChosen()
+void PackageBuilderDialog::chooseItem()
 {
     if (m_items->rowCount() > 0)
         proposePrice();
@@ -361,84 +334,89 @@ bool PackageBuilderDialog::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* k = static_cast<QKeyEvent*>(event);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (enter && watched == Edit1) {
-        if (Edit1->text().isEmpty())
+    if (enter && watched == m_packageNameEdit) {
+        if (m_packageNameEdit->text().isEmpty())
             InfoBox(QStringLiteral("请输入套餐名称"));
         else
-            Edit2->setFocus();
+            m_searchEdit->setFocus();
         return true;
     }
-    if (enter && watched == Edit2) {
+    if (enter && watched == m_searchEdit) {
         m_set->setFocus();
         return true;
     }
-    if (enter && watched == DBGrid2) {
-        ItemChosen();
+    if (enter && watched == m_itemsGrid) {
+        chooseItem();
         return true;
     }
     // Up and Down move the item list from any field but the category box.
     if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
         if (m_items->rowCount() == 0)
             return true;
-        const int cur = DBGrid2->currentIndex().isValid() ? DBGrid2->currentIndex().row() : -1;
+        const int cur = m_itemsGrid->currentIndex().isValid() ? m_itemsGrid->currentIndex().row() : -1;
         const int row = qBound(0, cur + (k->key() == Qt::Key_Down ? 1 : -1), m_items->rowCount() - 1);
-        DBGrid2->setFocus();
-        DBGrid2->setCurrentIndex(m_items->index(row, 1));
-        DBGrid2->selectRow(row);
+        m_itemsGrid->setFocus();
+        m_itemsGrid->setCurrentIndex(m_items->index(row, 1));
+        m_itemsGrid->selectRow(row);
         proposePrice();
         return true;
     }
     return false;
 }
 
-void PackageBuilderDialog::SetClick()
+void PackageBuilderDialog::addLine()
 {
-    if (Edit4->text().isEmpty())
-        Edit4->setText(QStringLiteral("1"));
-    if (Edit1->text().isEmpty()) {
+    if (m_quantityEdit->text().isEmpty())
+        m_quantityEdit->setText(QStringLiteral("1"));
+    if (m_packageNameEdit->text().isEmpty()) {
         InfoBox(QStringLiteral("请输入套餐名称！"));
-        Edit1->setFocus();
+        m_packageNameEdit->setFocus();
         return;
     }
-    if (Edit5->text().isEmpty())
-        Edit5->setText(QStringLiteral("1"));
-    if (Edit6->text().isEmpty())
-        Edit6->setText(QStringLiteral("0"));
-    if (Edit3->text().isEmpty()) {
+    if (m_guestsEdit->text().isEmpty())
+        m_guestsEdit->setText(QStringLiteral("1"));
+    if (m_commissionEdit->text().isEmpty())
+        m_commissionEdit->setText(QStringLiteral("0"));
+    if (m_packagePriceEdit->text().isEmpty()) {
         InfoBox(QStringLiteral("请输入套餐单价！"));
-        Edit3->setFocus();
+        m_packagePriceEdit->setFocus();
         return;
     }
-    const int row = DBGrid2->currentRowIndex();
+    const int row = m_itemsGrid->currentRowIndex();
     if (m_items->rowCount() == 0 || row < 0) {
         InfoBox(QStringLiteral("没有项目要设置！"));
         return;
     }
     PackageLine line;
-    line.tcmc = Edit1->text();
+    line.tcmc = m_packageNameEdit->text();
     line.xmmc = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
-    if (!ReadMoneyField(Edit3->text(), QStringLiteral("套餐价"), &line.yfhdj)
-        || !ReadNumberField(Edit4->text(), QStringLiteral("数量"), &line.sl)
-        || !ReadIntegerField(Edit5->text(), QStringLiteral("人数"), &line.zrs)
-        || !ReadNumberField(Edit6->text(), QStringLiteral("提成金额"), &line.tcje))
+    if (!ReadMoneyField(m_packagePriceEdit->text(), QStringLiteral("套餐价"), &line.yfhdj)
+        || !ReadNumberField(m_quantityEdit->text(), QStringLiteral("数量"), &line.sl)
+        || !ReadIntegerField(m_guestsEdit->text(), QStringLiteral("人数"), &line.zrs)
+        || !ReadNumberField(m_commissionEdit->text(), QStringLiteral("提成金额"), &line.tcje))
         return;
     if (line.yfhdj == Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj")))
         && !AskYesNo(QStringLiteral("套餐里的项目单价和原来的单价一样，您还要继续设置吗？")))
         return;
     bool added = false;
-    Guarded([&] { added = AddPackageLine(line); });
+    Guarded([&] {
+        const QString refusal = AddPackageLine(line);
+        if (!refusal.isEmpty())
+            InfoBox(refusal);
+        added = refusal.isEmpty();
+    });
     if (!added)
         return;
     reloadLines();
-    Edit4->setText(QStringLiteral("1"));
-    Edit3->clear();
-    Edit2->clear();
-    Edit2->setFocus();
+    m_quantityEdit->setText(QStringLiteral("1"));
+    m_packagePriceEdit->clear();
+    m_searchEdit->clear();
+    m_searchEdit->setFocus();
 }
 
-void PackageBuilderDialog::CancelClick()
+void PackageBuilderDialog::removeLine()
 {
-    const int row = DBGrid1->currentRowIndex();
+    const int row = m_packageLinesGrid->currentRowIndex();
     if (m_lines->rowCount() == 0 || row < 0)
         return;
     Exec(QStringLiteral("delete from tcszb where iid= :iid"), {{QStringLiteral("iid"), m_lines->rawValue(row, QStringLiteral("iid"))}});

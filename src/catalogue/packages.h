@@ -22,9 +22,9 @@ struct PackageLine {
     double sl = 1;
 };
 
-// Header (when the package is new) and line in one transaction. False, after
-// "同一套餐名称中存在相同的项目名称", when the package already holds the item.
-bool AddPackageLine(const PackageLine& line);
+// Header (when the package is new) and line in one transaction. The refusal to show, empty when
+// added: "同一套餐名称中存在相同的项目名称" when the package already holds the item.
+QString AddPackageLine(const PackageLine& line);
 // Lines, then header, in one transaction.
 void DeletePackage(const QString& tcmc);
 
@@ -36,14 +36,14 @@ public:
     CatalogueListView* linesGrid() const { return m_linesGrid; }
     CatalogueListModel* packages() const { return m_packages; }
     CatalogueListModel* lines() const { return m_lines; }
-    void reloadPackages();
+    void reload();
 
 public Q_SLOTS:
-    void FormShow();
-    void PackageClick();     // a package chosen in the left grid
-    void AddClick();         // 新增套餐
-    void DeleteClick();      // 删除套餐
-    void DeleteLineClick();  // 删除一条记录
+    void prepare();
+    void showLines();     // a package chosen in the left grid
+    void addRow();         // 新增套餐
+    void deleteRow();      // 删除套餐
+    void deleteLine();  // 删除一条记录
 
 private:
     QString currentPackage() const;
@@ -53,7 +53,7 @@ private:
     CatalogueListView* m_linesGrid;
 };
 
-extern QPointer<PackagesWindow> Formtcsz;
+extern QPointer<PackagesWindow> packagesWindow;
 
 class PackageBuilderDialog : public QDialog {
     Q_OBJECT
@@ -61,26 +61,26 @@ public:
     explicit PackageBuilderDialog(QWidget* parent = nullptr);
     ~PackageBuilderDialog() override;
 
-    QLineEdit* Edit1;  // 套餐名称
-    QLineEdit* Edit3;  // 套餐价
-    QLineEdit* Edit4;  // 数量
-    QLineEdit* Edit5;  // 人数
-    QLineEdit* Edit6;  // 提成金额 (hidden)
-    QLineEdit* Edit2;  // 拼音检索码/名称
-    QComboBox* ComboBox1;  // 查看类别
-    CatalogueListView* DBGrid2;  // 消费项目清单
-    CatalogueListView* DBGrid1;  // the package's lines
+    QLineEdit* m_packageNameEdit;  // 套餐名称
+    QLineEdit* m_packagePriceEdit;  // 套餐价
+    QLineEdit* m_quantityEdit;  // 数量
+    QLineEdit* m_guestsEdit;  // 人数
+    QLineEdit* m_commissionEdit;  // 提成金额 (hidden)
+    QLineEdit* m_searchEdit;  // 拼音检索码/名称
+    QComboBox* m_categoryBox;  // 查看类别
+    CatalogueListView* m_itemsGrid;  // 消费项目清单
+    CatalogueListView* m_packageLinesGrid;  // the package's lines
     CatalogueListModel* items() const { return m_items; }
     CatalogueListModel* lines() const { return m_lines; }
 
 public Q_SLOTS:
-    void FormShow();
-    void Edit1Change();
-    void Edit2Change();
-    void ComboBox1Change();
-    void ItemChosen();   // Enter or double click on the item list
-    void SetClick();     // 设置>>>
-    void CancelClick();  // <<<取消
+    void clearEntries();
+    void packageNameChanged();
+    void searchChanged();
+    void categoryChanged();
+    void chooseItem();   // Enter or double click on the item list
+    void addLine();     // 设置>>>
+    void removeLine();  // <<<取消
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

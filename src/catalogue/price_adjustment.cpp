@@ -17,8 +17,9 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<PriceAdjustmentWindow> Formsfxmdjxg;
+QPointer<PriceAdjustmentWindow> priceAdjustmentWindow;
 
 Money AdjustedPrice(Money oldPrice, Money percent, bool wholeUnits)
 {
@@ -57,110 +58,89 @@ PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("TFormsfxmdjxg"));
     setWindowTitle(QStringLiteral("收费项目价格批量调整"));
     auto* layout = new QVBoxLayout(this);
-    m_panel = new ItemFilterPanel({{QStringLiteral("xh"), QStringLiteral("序号")},
-                                   {QStringLiteral("xmmc"), QStringLiteral("项目名称")},
-                                   {QStringLiteral("dl"), QStringLiteral("大类")},
-                                   {QStringLiteral("xl"), QStringLiteral("小类")},
-                                   {QStringLiteral("dw"), QStringLiteral("单位")},
-                                   {QStringLiteral("cbdj"), QStringLiteral("成本单价")},
-                                   {QStringLiteral("yhhdj"), QStringLiteral("销售单价")},
-                                   {QStringLiteral("Pyjsm"), QStringLiteral("拼音检索码")}},
-                                  {}, this);
+    m_panel = new ItemFilterPanel(ItemScreen::PriceAdjustment, this);
     layout->addWidget(m_panel);
     auto* box = new QGridLayout();
-    ComboBox3 = new QComboBox(this);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItems({QStringLiteral("销售价"), QStringLiteral("成本价"), QString()});
-    rb1 = new QRadioButton(QStringLiteral("上调"), this);
-    rb1->setObjectName(QStringLiteral("rb1"));
-    rb2 = new QRadioButton(QStringLiteral("下调"), this);
-    rb2->setObjectName(QStringLiteral("rb2"));
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit4 = new QLineEdit(this);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
-    NumericKeyFilter::install(Edit3);
-    NumericKeyFilter::install(Edit4);
-    cb1 = new QCheckBox(QStringLiteral("取整数值"), this);
-    cb1->setObjectName(QStringLiteral("cb1"));
+    m_priceKindBox = new QComboBox(this);
+    m_priceKindBox->setObjectName(QStringLiteral("ComboBox3"));
+    m_priceKindBox->addItems({QStringLiteral("销售价"), QStringLiteral("成本价"), QString()});
+    m_raiseButton = new QRadioButton(QStringLiteral("上调"), this);
+    m_raiseButton->setObjectName(QStringLiteral("rb1"));
+    m_lowerButton = new QRadioButton(QStringLiteral("下调"), this);
+    m_lowerButton->setObjectName(QStringLiteral("rb2"));
+    m_raisePercentEdit = MakeEdit(this, "Edit3");
+    m_lowerPercentEdit = MakeEdit(this, "Edit4");
+    NumericKeyFilter::install(m_raisePercentEdit);
+    NumericKeyFilter::install(m_lowerPercentEdit);
+    m_wholeUnitsBox = new QCheckBox(QStringLiteral("取整数值"), this);
+    m_wholeUnitsBox->setObjectName(QStringLiteral("cb1"));
     m_raiseLabel = new QLabel(QStringLiteral("查询出来数据上调"), this);
     m_lowerLabel = new QLabel(QStringLiteral("查询出来数据下调"), this);
     box->addWidget(new QLabel(QStringLiteral("调整类型"), this), 0, 0);
-    box->addWidget(ComboBox3, 0, 1);
-    box->addWidget(rb1, 0, 2);
-    box->addWidget(rb2, 0, 3);
-    box->addWidget(cb1, 0, 4);
+    box->addWidget(m_priceKindBox, 0, 1);
+    box->addWidget(m_raiseButton, 0, 2);
+    box->addWidget(m_lowerButton, 0, 3);
+    box->addWidget(m_wholeUnitsBox, 0, 4);
     box->addWidget(m_raiseLabel, 1, 0);
-    box->addWidget(Edit3, 1, 1);
+    box->addWidget(m_raisePercentEdit, 1, 1);
     box->addWidget(new QLabel(QStringLiteral("%"), this), 1, 2);
     box->addWidget(m_lowerLabel, 2, 0);
-    box->addWidget(Edit4, 2, 1);
+    box->addWidget(m_lowerPercentEdit, 2, 1);
     box->addWidget(new QLabel(QStringLiteral("%"), this), 2, 2);
     layout->insertLayout(0, box);
-    auto add = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        m_panel->buttons->addWidget(b);
-        return b;
-    };
-    connect(add("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &PriceAdjustmentWindow::QueryClick);
-    connect(add("spSkinButton2", QStringLiteral("开始调整")), &QPushButton::clicked, this, &PriceAdjustmentWindow::AdjustClick);
-    connect(add("spSkinButton3", QStringLiteral("返回")), &QPushButton::clicked, this, [this] {
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
-    });
-    connect(rb1, &QRadioButton::clicked, this, &PriceAdjustmentWindow::rb1Click);
-    connect(rb2, &QRadioButton::clicked, this, &PriceAdjustmentWindow::rb2Click);
-    FormShow();
+    connect(m_panel->addButton("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &PriceAdjustmentWindow::runQuery);
+    connect(m_panel->addButton("spSkinButton2", QStringLiteral("开始调整")), &QPushButton::clicked, this, &PriceAdjustmentWindow::adjust);
+    connect(m_panel->addButton("spSkinButton3", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    connect(m_raiseButton, &QRadioButton::clicked, this, &PriceAdjustmentWindow::chooseRaise);
+    connect(m_lowerButton, &QRadioButton::clicked, this, &PriceAdjustmentWindow::chooseLower);
+    prepare();
 }
 
-void PriceAdjustmentWindow::FormShow()
+void PriceAdjustmentWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
-    ComboBox3->setCurrentIndex(0);
-    cb1->setChecked(true);
-    rb1->setChecked(true);
-    rb1Click();
+    m_priceKindBox->setCurrentIndex(0);
+    m_wholeUnitsBox->setChecked(true);
+    m_raiseButton->setChecked(true);
+    chooseRaise();
 }
 
-void PriceAdjustmentWindow::rb1Click()
+void PriceAdjustmentWindow::chooseRaise()
 {
-    Edit3->clear();
-    Edit4->clear();
-    Edit3->setEnabled(true);
-    Edit4->setEnabled(false);
+    m_raisePercentEdit->clear();
+    m_lowerPercentEdit->clear();
+    m_raisePercentEdit->setEnabled(true);
+    m_lowerPercentEdit->setEnabled(false);
     m_raiseLabel->setEnabled(true);
     m_lowerLabel->setEnabled(false);
 }
 
-void PriceAdjustmentWindow::rb2Click()
+void PriceAdjustmentWindow::chooseLower()
 {
-    Edit3->clear();
-    Edit4->clear();
-    Edit3->setEnabled(false);
-    Edit4->setEnabled(true);
+    m_raisePercentEdit->clear();
+    m_lowerPercentEdit->clear();
+    m_raisePercentEdit->setEnabled(false);
+    m_lowerPercentEdit->setEnabled(true);
     m_raiseLabel->setEnabled(false);
     m_lowerLabel->setEnabled(true);
 }
 
-void PriceAdjustmentWindow::QueryClick()
+void PriceAdjustmentWindow::runQuery()
 {
     m_panel->runQuery();
 }
 
-void PriceAdjustmentWindow::AdjustClick()
+void PriceAdjustmentWindow::adjust()
 {
     if (!m_panel->hasResult())
         return;
-    const bool raise = rb1->isChecked();
-    QLineEdit* field = raise ? Edit3 : Edit4;
+    const bool raise = m_raiseButton->isChecked();
+    QLineEdit* field = raise ? m_raisePercentEdit : m_lowerPercentEdit;
     if (field->text().isEmpty()) {
         InfoBox(raise ? QStringLiteral("上调百分比不能为空！") : QStringLiteral("下调百分比不能为空！"));
         return;
     }
-    if (ComboBox3->currentText().isEmpty()) {
+    if (m_priceKindBox->currentText().isEmpty()) {
         InfoBox(QStringLiteral("请选择调整类型！"));
         return;
     }
@@ -173,12 +153,12 @@ void PriceAdjustmentWindow::AdjustClick()
         InfoBox(QStringLiteral("调整后的价格将为零或负数，不能调整！"));
         return;
     }
-    const PriceKind kind = ComboBox3->currentText() == QStringLiteral("成本价") ? PriceKind::Cost : PriceKind::Sale;
+    const PriceKind kind = m_priceKindBox->currentText() == QStringLiteral("成本价") ? PriceKind::Cost : PriceKind::Sale;
     const QString column = kind == PriceKind::Cost ? QStringLiteral("cbdj") : QStringLiteral("yhhdj");
     QList<PriceChange> items;
     for (int r = 0; r < m_panel->rowCount(); ++r)
         items.push_back({m_panel->result->rawValue(r, QStringLiteral("xmmc")).toString(),
                          Money::fromVariant(m_panel->result->rawValue(r, column))});
-    Guarded([&] { AdjustPrices(items, kind, percent, cb1->isChecked()); });
+    Guarded([&] { AdjustPrices(items, kind, percent, m_wholeUnitsBox->isChecked()); });
     m_panel->runQuery(true);
 }

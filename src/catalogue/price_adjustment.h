@@ -33,19 +33,19 @@ public:
     explicit PriceAdjustmentWindow(QWidget* parent = nullptr);
     ItemFilterPanel* panel() const { return m_panel; }
 
-    QComboBox* ComboBox3;  // 调整类型
-    QRadioButton* rb1;     // 上调
-    QRadioButton* rb2;     // 下调
-    QLineEdit* Edit3;      // raise percentage
-    QLineEdit* Edit4;      // lower percentage
-    QCheckBox* cb1;        // 取整数值
+    QComboBox* m_priceKindBox;  // 调整类型
+    QRadioButton* m_raiseButton;     // 上调
+    QRadioButton* m_lowerButton;     // 下调
+    QLineEdit* m_raisePercentEdit;      // raise percentage
+    QLineEdit* m_lowerPercentEdit;      // lower percentage
+    QCheckBox* m_wholeUnitsBox;        // 取整数值
 
 public Q_SLOTS:
-    void FormShow();
-    void rb1Click();
-    void rb2Click();
-    void QueryClick();   // 查询
-    void AdjustClick();  // 开始调整
+    void prepare();
+    void chooseRaise();
+    void chooseLower();
+    void runQuery();   // 查询
+    void adjust();  // 开始调整
 
 private:
     ItemFilterPanel* m_panel;
@@ -53,4 +53,4 @@ private:
     QLabel* m_lowerLabel;
 };
 
-extern QPointer<PriceAdjustmentWindow> Formsfxmdjxg;
+extern QPointer<PriceAdjustmentWindow> priceAdjustmentWindow;

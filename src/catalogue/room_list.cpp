@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "catalogue/catalogue_input.h"
@@ -17,62 +16,38 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "core/notifier.h"
 #include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
 #include "platform/xls/grid_export.h"
 
-QPointer<RoomListWindow> Formftszr;
+QPointer<RoomListWindow> roomListWindow;
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 const char* kRoomListSql = "select fjh,fjmc,fjzt,ftlx,edrs,zdje,qxssl,xsfy,yjje,iid from ftb order by iid ";
 } // namespace
 
 // ---- room list ----
 
-RoomListWindow::RoomListWindow(QWidget* parent) : QWidget(parent)
+RoomListWindow::RoomListWindow(QWidget* parent) : CatalogueListWindow("TFormftszr", QStringLiteral("包厢信息"), parent)
 {
-    setObjectName(QStringLiteral("TFormftszr"));
-    setWindowTitle(QStringLiteral("包厢信息"));
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
-    auto* add = button(this, "spSkinButton2", QStringLiteral("新增包厢"));
-    auto* edit = button(this, "spSkinButton6", QStringLiteral("修改包厢"));
-    auto* exp = button(this, "spSkinButton3", QStringLiteral("导出Excel"));
-    auto* back = button(this, "spSkinButton4", QStringLiteral("返回"));
-    for (auto* b : {add, edit, exp, back})
-        bar->addWidget(b);
-    bar->addStretch();
-    layout->addLayout(bar);
-    m_list = new CatalogueListModel(this);
-    m_grid = new CatalogueListView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_list);
-    layout->addWidget(m_grid);
-    connect(add, &QPushButton::clicked, this, &RoomListWindow::spSkinButton2Click);
-    connect(edit, &QPushButton::clicked, this, &RoomListWindow::spSkinButton6Click);
-    connect(exp, &QPushButton::clicked, this, &RoomListWindow::spSkinButton3Click);
-    connect(back, &QPushButton::clicked, this, [this] { if (parentWidget()) parentWidget()->close(); else close(); });
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        CurIid = m_list->rawValue(i.row(), QStringLiteral("iid")).toLongLong();
-    });
-    FormShow();
+    connect(addBarButton("spSkinButton2", QStringLiteral("新增包厢")), &QPushButton::clicked, this, &RoomListWindow::addRow);
+    connect(addBarButton("spSkinButton6", QStringLiteral("修改包厢")), &QPushButton::clicked, this, &RoomListWindow::editRow);
+    connect(addBarButton("spSkinButton3", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &RoomListWindow::exportRows);
+    connect(addBarButton("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this, &RoomListWindow::closeWindow);
+    m_bar->addStretch();
+    addGrid("DBGrid1", m_list);
+    prepare();
 }
 
 void RoomListWindow::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
     // Rooms may have changed: the room board shows them again.
-    PressTaskButton("TFormftgl", QStringLiteral("BitBtn1"));
+    notifier().roomStatesChanged();
 }
 
-void RoomListWindow::FormShow()
+void RoomListWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
     m_list->setStatement(QString::fromUtf8(kRoomListSql));
@@ -82,30 +57,20 @@ void RoomListWindow::FormShow()
     m_grid->setColumnHidden(9, true);
 }
 
-void RoomListWindow::reload()
-{
-    m_list->refresh();
-    m_grid->locate(QStringLiteral("iid"), CurIid);
-}
-
-void RoomListWindow::spSkinButton2Click()
+void RoomListWindow::runAddDialog()
 {
     RoomAddDialog dialog(this);
     RunModal(&dialog);
 }
 
-void RoomListWindow::spSkinButton6Click()
+void RoomListWindow::runEditDialog(qint64 iid)
 {
-    const int row = m_grid->currentRowIndex();
-    if (m_list->rowCount() == 0 || row < 0)
-        return;
     RoomEditDialog dialog(this);
-    dialog.loadRoom(m_list->rawValue(row, QStringLiteral("iid")).toLongLong());
+    dialog.loadRoom(iid);
     RunModal(&dialog);
-    reload();
 }
 
-void RoomListWindow::spSkinButton3Click()
+void RoomListWindow::exportRows()
 {
     if (m_list->rowCount() == 0)
         return;
@@ -120,51 +85,47 @@ RoomDialogBase::RoomDialogBase(const QString& title, const QString& stateLabel, 
     m_layout = new QVBoxLayout(this);
     m_form = new QFormLayout();
     m_layout->addLayout(m_form);
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    auto edit = [this](const char* name) { return MakeEdit(this, name); };
     auto box = [this](const char* name) {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    Edit1 = edit("Edit1");
-    LimitToColumn(Edit1, QStringLiteral("ftb"), QStringLiteral("fjh"));
-    Edit2 = edit("Edit2");
-    ComboBox1 = box("ComboBox1");
-    ComboBox1->addItems({QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")});
-    ComboBox2 = box("ComboBox2");
-    Edit3 = edit("Edit3");
-    ComboBox3 = box("ComboBox3");
-    ComboBox3->addItems({QStringLiteral("是"), QStringLiteral("否")});
-    Edit4 = edit("Edit4");
-    Edit5 = edit("Edit5");
-    Edit6 = edit("Edit6");
-    egdje = edit("egdje");
-    ezdxs = edit("ezdxs");
-    m_form->addRow(QStringLiteral("包厢编号"), Edit1);
-    m_form->addRow(QStringLiteral("包厢名称"), Edit2);
-    m_form->addRow(stateLabel, ComboBox1);
-    m_form->addRow(QStringLiteral("包厢类型"), ComboBox2);
+    m_roomNumberEdit = edit("Edit1");
+    LimitToColumn(m_roomNumberEdit, QStringLiteral("ftb"), QStringLiteral("fjh"));
+    m_roomNameEdit = edit("Edit2");
+    m_stateBox = box("ComboBox1");
+    m_stateBox->addItems({QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")});
+    m_roomTypeBox = box("ComboBox2");
+    m_ratedGuestsEdit = edit("Edit3");
+    m_timedFeeBox = box("ComboBox3");
+    m_timedFeeBox->addItems({QStringLiteral("是"), QStringLiteral("否")});
+    m_feePerMinuteEdit = edit("Edit4");
+    m_depositEdit = edit("Edit5");
+    m_hourlyFeeEdit = edit("Edit6");
+    m_fixedFeeEdit = edit("egdje");
+    m_fixedHoursEdit = edit("ezdxs");
+    m_form->addRow(QStringLiteral("包厢编号"), m_roomNumberEdit);
+    m_form->addRow(QStringLiteral("包厢名称"), m_roomNameEdit);
+    m_form->addRow(stateLabel, m_stateBox);
+    m_form->addRow(QStringLiteral("包厢类型"), m_roomTypeBox);
     m_form->addRow(QString(), new QLabel(QStringLiteral("提示：如果没有您需要的包厢类型，请到基础数据里的其它参数设置，进行设置"), this));
-    m_form->addRow(QStringLiteral("额定人数"), Edit3);
-    m_form->addRow(QStringLiteral("包厢是否计时收费"), ComboBox3);
-    m_form->addRow(QStringLiteral("每分钟包厢费用"), Edit4);
-    m_form->addRow(QStringLiteral("押金或预收包厢费"), Edit5);
+    m_form->addRow(QStringLiteral("额定人数"), m_ratedGuestsEdit);
+    m_form->addRow(QStringLiteral("包厢是否计时收费"), m_timedFeeBox);
+    m_form->addRow(QStringLiteral("每分钟包厢费用"), m_feePerMinuteEdit);
+    m_form->addRow(QStringLiteral("押金或预收包厢费"), m_depositEdit);
     auto* hoursRow = new QHBoxLayout();
-    hoursRow->addWidget(Edit6);
+    hoursRow->addWidget(m_hourlyFeeEdit);
     hoursRow->addWidget(new QLabel(QStringLiteral("(超过过15分钟按小时计算)"), this));
     m_form->addRow(QStringLiteral("超过指定小时后每小时包厢费用"), hoursRow);
-    m_form->addRow(QStringLiteral("小于指定小时包厢金额"), egdje);
+    m_form->addRow(QStringLiteral("小于指定小时包厢金额"), m_fixedFeeEdit);
     auto* fixedRow = new QHBoxLayout();
-    fixedRow->addWidget(ezdxs);
+    fixedRow->addWidget(m_fixedHoursEdit);
     fixedRow->addWidget(new QLabel(QStringLiteral("(填小时数)"), this));
     m_form->addRow(QStringLiteral("指定小时数"), fixedRow);
-    m_form->setRowVisible(ComboBox3, false);
-    m_form->setRowVisible(Edit4, false);
-    FillFromTable(ComboBox2, QStringLiteral("ftlxb"), QStringLiteral("ftlx"));
+    m_form->setRowVisible(m_timedFeeBox, false);
+    m_form->setRowVisible(m_feePerMinuteEdit, false);
+    FillFromTable(m_roomTypeBox, QStringLiteral("ftlxb"), QStringLiteral("ftlx"));
 }
 
 bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
@@ -175,10 +136,10 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
         const char* what;
     } required[] = {
         // A number or name of blanks only would store a room nobody can address.
-        {Edit1, Edit1->text().trimmed().isEmpty(), "编号不能为空！"},
-        {Edit2, Edit2->text().trimmed().isEmpty(), "名称不能为空！"},
-        {ComboBox1, ComboBox1->currentText().isEmpty(), "状态不能为空！"},
-        {ComboBox2, ComboBox2->currentText().isEmpty(), "类型不能为空！"},
+        {m_roomNumberEdit, m_roomNumberEdit->text().trimmed().isEmpty(), "编号不能为空！"},
+        {m_roomNameEdit, m_roomNameEdit->text().trimmed().isEmpty(), "名称不能为空！"},
+        {m_stateBox, m_stateBox->currentText().isEmpty(), "状态不能为空！"},
+        {m_roomTypeBox, m_roomTypeBox->currentText().isEmpty(), "类型不能为空！"},
     };
     for (const auto& r : required) {
         if (r.empty) {
@@ -187,27 +148,27 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
             return false;
         }
     }
-    if (Edit3->text().isEmpty())
-        Edit3->setText(QStringLiteral("4"));
-    for (QLineEdit* e : {Edit4, Edit5, Edit6, egdje, ezdxs})
+    if (m_ratedGuestsEdit->text().isEmpty())
+        m_ratedGuestsEdit->setText(QStringLiteral("4"));
+    for (QLineEdit* e : {m_feePerMinuteEdit, m_depositEdit, m_hourlyFeeEdit, m_fixedFeeEdit, m_fixedHoursEdit})
         if (e->text().isEmpty())
             e->setText(QStringLiteral("0"));
-    v.fjh = Edit1->text().trimmed();
-    v.fjmc = v.fjh + QLatin1Char(' ') + Edit2->text().trimmed();
-    v.fjzt = ComboBox1->currentText();
-    v.ftlx = ComboBox2->currentText();
+    v.fjh = m_roomNumberEdit->text().trimmed();
+    v.fjmc = v.fjh + QLatin1Char(' ') + m_roomNameEdit->text().trimmed();
+    v.fjzt = m_stateBox->currentText();
+    v.ftlx = m_roomTypeBox->currentText();
     const struct {
         QLineEdit* edit;
         const char* label;
         Money* target;
     } amounts[] = {
-        {Edit4, "每分钟包厢费用", &v.bxfy},
-        {Edit5, "押金或预收包厢费", &v.yjje},
-        {Edit6, "超过指定小时后每小时包厢费用", &v.xsfy},
-        {egdje, "小于指定小时包厢金额", &v.zdje},
+        {m_feePerMinuteEdit, "每分钟包厢费用", &v.bxfy},
+        {m_depositEdit, "押金或预收包厢费", &v.yjje},
+        {m_hourlyFeeEdit, "超过指定小时后每小时包厢费用", &v.xsfy},
+        {m_fixedFeeEdit, "小于指定小时包厢金额", &v.zdje},
     };
-    if (!ReadIntegerField(Edit3->text(), QStringLiteral("额定人数"), &v.edrs)) {
-        Edit3->setFocus();
+    if (!ReadIntegerField(m_ratedGuestsEdit->text(), QStringLiteral("额定人数"), &v.edrs)) {
+        m_ratedGuestsEdit->setFocus();
         return false;
     }
     for (const auto& a : amounts) {
@@ -216,8 +177,8 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
             return false;
         }
     }
-    if (!ReadNumberField(ezdxs->text(), QStringLiteral("指定小时数"), &v.qxssl)) {
-        ezdxs->setFocus();
+    if (!ReadNumberField(m_fixedHoursEdit->text(), QStringLiteral("指定小时数"), &v.qxssl)) {
+        m_fixedHoursEdit->setFocus();
         return false;
     }
     if (!FitsColumn(QStringLiteral("ftb"), QStringLiteral("fjmc"), v.fjmc, QStringLiteral("包厢名称")))
@@ -227,35 +188,31 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
 
 void RoomDialogBase::fillFrom(const QVariantMap& room)
 {
-    Edit1->setText(room.value(QStringLiteral("fjh")).toString());
-    Edit2->setText(RoomNamePart(room.value(QStringLiteral("fjmc")).toString()));
-    SelectText(ComboBox1, room.value(QStringLiteral("fjzt")).toString());
-    SelectText(ComboBox2, room.value(QStringLiteral("ftlx")).toString());
-    SelectText(ComboBox3, room.value(QStringLiteral("sfjf")).toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否"));
-    Edit3->setText(room.value(QStringLiteral("edrs")).toString());
-    Edit4->setText(Money::fromVariant(room.value(QStringLiteral("bxfy"))).toShortText());
-    Edit5->setText(Money::fromVariant(room.value(QStringLiteral("yjje"))).toShortText());
-    Edit6->setText(Money::fromVariant(room.value(QStringLiteral("xsfy"))).toShortText());
-    egdje->setText(Money::fromVariant(room.value(QStringLiteral("zdje"))).toShortText());
-    ezdxs->setText(FormatNumber(room.value(QStringLiteral("qxssl")).toDouble()));
+    m_roomNumberEdit->setText(room.value(QStringLiteral("fjh")).toString());
+    m_roomNameEdit->setText(RoomNamePart(room.value(QStringLiteral("fjmc")).toString()));
+    SelectText(m_stateBox, room.value(QStringLiteral("fjzt")).toString());
+    SelectText(m_roomTypeBox, room.value(QStringLiteral("ftlx")).toString());
+    SelectText(m_timedFeeBox, room.value(QStringLiteral("sfjf")).toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否"));
+    m_ratedGuestsEdit->setText(room.value(QStringLiteral("edrs")).toString());
+    m_feePerMinuteEdit->setText(Money::fromVariant(room.value(QStringLiteral("bxfy"))).toShortText());
+    m_depositEdit->setText(Money::fromVariant(room.value(QStringLiteral("yjje"))).toShortText());
+    m_hourlyFeeEdit->setText(Money::fromVariant(room.value(QStringLiteral("xsfy"))).toShortText());
+    m_fixedFeeEdit->setText(Money::fromVariant(room.value(QStringLiteral("zdje"))).toShortText());
+    m_fixedHoursEdit->setText(FormatNumber(room.value(QStringLiteral("qxssl")).toDouble()));
 }
 
 namespace {
-QVariantMap roomRow(const QString& sql, const QVariantMap& params = {})
+// The last row of the statement counts.
+QVariantMap lastRoomRow(const QString& sql, const QVariantMap& params = {})
 {
     Query q(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
     QVariantMap row;
-    bool any = false;
-    while (q.next()) {  // the last row counts
-        any = true;
-        const QSqlRecord rec = q.raw().record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), rec.value(i));
-    }
-    return any ? row : QVariantMap();
+    while (q.next())
+        row = q.row();
+    return row;
 }
 
 void bindRoom(Query& q, const RoomValues& v)
@@ -284,48 +241,43 @@ RoomAddDialog::RoomAddDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("�
     setObjectName(QStringLiteral("TFormxzft"));
     m_layout->addWidget(new QLabel(QStringLiteral("为了方便录入包厢，可以点击“复制上一条记录”按钮，点击后，只要修改"), this));
     m_layout->addWidget(new QLabel(QStringLiteral("餐台编号和名称包厢就可以了！"), this));
-    auto* bar = new QHBoxLayout();
-    auto* copy = button(this, "spSkinButton1", QStringLiteral("复制上一条记录"));
-    auto* save = button(this, "spSkinButton2", QStringLiteral("保存"));
-    auto* back = button(this, "spSkinButton3", QStringLiteral("返回"));
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("保存"));
-    BitBtn1->hide();
-    bar->addWidget(copy);
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(copy, &QPushButton::clicked, this, &RoomAddDialog::spSkinButton1Click);
-    connect(save, &QPushButton::clicked, this, &RoomAddDialog::spSkinButton2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &RoomAddDialog::BitBtn1Click);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    EnterMovesTo(Edit1, Edit2);
-    EnterMovesTo(Edit2, ComboBox1);
-    EnterMovesTo(ComboBox1, ComboBox2);
-    EnterMovesTo(ComboBox2, Edit3);
-    EnterMovesTo(Edit3, Edit5);
-    AcceptDigitsOnly(Edit3, false);
-    for (QLineEdit* e : {Edit5, Edit6, egdje})
+    const auto buttons = AddDialogButtonRow(this, m_layout,
+                                            {{"spSkinButton1", QStringLiteral("复制上一条记录")},
+                                             {"spSkinButton2", QStringLiteral("保存")},
+                                             {"spSkinButton3", QStringLiteral("返回")}});
+    m_hiddenSaveButton = MakeDialogButton(this, "BitBtn1", QStringLiteral("保存"));
+    m_hiddenSaveButton->hide();
+    connect(buttons.at(0), &QPushButton::clicked, this, &RoomAddDialog::copyLastRoom);
+    connect(buttons.at(1), &QPushButton::clicked, this, &RoomAddDialog::save);
+    connect(m_hiddenSaveButton, &QPushButton::clicked, this, &RoomAddDialog::saveRoom);
+    EnterMovesTo(m_roomNumberEdit, m_roomNameEdit);
+    EnterMovesTo(m_roomNameEdit, m_stateBox);
+    EnterMovesTo(m_stateBox, m_roomTypeBox);
+    EnterMovesTo(m_roomTypeBox, m_ratedGuestsEdit);
+    EnterMovesTo(m_ratedGuestsEdit, m_depositEdit);
+    AcceptDigitsOnly(m_ratedGuestsEdit, false);
+    for (QLineEdit* e : {m_depositEdit, m_hourlyFeeEdit, m_fixedFeeEdit})
         AcceptDigitsOnly(e, true);
-    FormShow();
+    clearEntries();
 }
 
-void RoomAddDialog::FormShow()
+void RoomAddDialog::clearEntries()
 {
-    ComboBox2->setCurrentIndex(-1);
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
+    m_roomTypeBox->setCurrentIndex(-1);
+    for (QLineEdit* e : {m_roomNumberEdit, m_roomNameEdit, m_ratedGuestsEdit, m_feePerMinuteEdit})
         e->clear();
-    SelectText(ComboBox1, QStringLiteral("空闲"));
-    SelectText(ComboBox3, QStringLiteral("否"));
-    ezdxs->setText(QStringLiteral("2"));
-    Edit1->setFocus();
+    SelectText(m_stateBox, QStringLiteral("空闲"));
+    SelectText(m_timedFeeBox, QStringLiteral("否"));
+    m_fixedHoursEdit->setText(QStringLiteral("2"));
+    m_roomNumberEdit->setFocus();
 }
 
-void RoomAddDialog::spSkinButton2Click()
+void RoomAddDialog::save()
 {
-    BitBtn1->click();
+    m_hiddenSaveButton->click();
 }
 
-void RoomAddDialog::BitBtn1Click()
+void RoomAddDialog::saveRoom()
 {
     RoomValues v;
     if (!readFields(v, QStringLiteral("台")))
@@ -339,33 +291,33 @@ void RoomAddDialog::BitBtn1Click()
     bindRoom(q, v);
     q.exec();
     CurIid = q.lastInsertId();
-    if (Formftszr)
-        Formftszr->reload();
+    if (roomListWindow)
+        roomListWindow->reload();
     resetForNext();
 }
 
 void RoomAddDialog::resetForNext()
 {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+    for (QLineEdit* e : {m_roomNumberEdit, m_roomNameEdit, m_ratedGuestsEdit, m_feePerMinuteEdit, m_depositEdit, m_hourlyFeeEdit})
         e->clear();
-    SelectText(ComboBox1, QStringLiteral("空闲"));
-    ComboBox2->setCurrentIndex(-1);
-    SelectText(ComboBox3, QStringLiteral("否"));
-    egdje->setText(QStringLiteral("0"));
-    ezdxs->setText(QStringLiteral("2"));
-    Edit1->setFocus();
+    SelectText(m_stateBox, QStringLiteral("空闲"));
+    m_roomTypeBox->setCurrentIndex(-1);
+    SelectText(m_timedFeeBox, QStringLiteral("否"));
+    m_fixedFeeEdit->setText(QStringLiteral("0"));
+    m_fixedHoursEdit->setText(QStringLiteral("2"));
+    m_roomNumberEdit->setFocus();
 }
 
-void RoomAddDialog::spSkinButton1Click()
+void RoomAddDialog::copyLastRoom()
 {
-    const QVariantMap last = roomRow(QStringLiteral("select * from ftb order by iid   "));
+    const QVariantMap last = lastRoomRow(QStringLiteral("select * from ftb order by iid   "));
     if (last.isEmpty()) {
-        egdje->setText(QStringLiteral("0"));
-        ezdxs->setText(QStringLiteral("0"));
+        m_fixedFeeEdit->setText(QStringLiteral("0"));
+        m_fixedHoursEdit->setText(QStringLiteral("0"));
     } else {
         fillFrom(last);
     }
-    Edit1->setFocus();
+    m_roomNumberEdit->setFocus();
 }
 
 // ---- edit dialog ----
@@ -373,23 +325,17 @@ void RoomAddDialog::spSkinButton1Click()
 RoomEditDialog::RoomEditDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("修改包厢"), QStringLiteral("包厢状态"), parent)
 {
     setObjectName(QStringLiteral("TFormxgft"));
-    Edit1->setReadOnly(true);
-    auto* bar = new QHBoxLayout();
-    auto* save = button(this, "spSkinButton2", QStringLiteral("保存"));
-    auto* back = button(this, "spSkinButton3", QStringLiteral("返回"));
-    bar->addWidget(save);
-    bar->addWidget(back);
-    m_layout->addLayout(bar);
-    connect(save, &QPushButton::clicked, this, &RoomEditDialog::spSkinButton2Click);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    m_roomNumberEdit->setReadOnly(true);
+    const auto buttons = AddDialogButtonRow(this, m_layout, {{"spSkinButton2", QStringLiteral("保存")}, {"spSkinButton3", QStringLiteral("返回")}});
+    connect(buttons.at(0), &QPushButton::clicked, this, &RoomEditDialog::save);
 }
 
 void RoomEditDialog::loadRoom(qint64 iid)
 {
-    fillFrom(roomRow(QStringLiteral("select * from ftb where iid= :iid"), {{QStringLiteral("iid"), iid}}));
+    fillFrom(lastRoomRow(QStringLiteral("select * from ftb where iid= :iid"), {{QStringLiteral("iid"), iid}}));
 }
 
-void RoomEditDialog::spSkinButton2Click()
+void RoomEditDialog::save()
 {
     RoomValues v;
     if (!readFields(v, QStringLiteral("餐台")))
@@ -398,8 +344,8 @@ void RoomEditDialog::spSkinButton2Click()
                            "dybxs= :dybxs,bxfy= :bxfy,xh= :xh,yjje= :yjje,xsfy= :xsfy,zdje= :zdje,qxssl= :qxssl where fjh= :fjh "));
     bindRoom(q, v);
     q.exec();
-    if (Formftszr)
-        Formftszr->reload();
+    if (roomListWindow)
+        roomListWindow->reload();
     InfoBox(QStringLiteral("修改成功！"));
     accept();
 }

@@ -3,41 +3,31 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QWidget>
 
+#include "catalogue/list_window.h"
 #include "core/money.h"
 
 class QComboBox;
-class QLabel;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
-class CatalogueListModel;
-class CatalogueListView;
 
-class RoomListWindow : public QWidget {
+class RoomListWindow : public CatalogueListWindow {
     Q_OBJECT
 public:
     explicit RoomListWindow(QWidget* parent = nullptr);
-    CatalogueListView* grid() const { return m_grid; }
-    CatalogueListModel* list() const { return m_list; }
-    // Reloads the list and keeps the row of CurIid current.
-    void reload();
 
 public Q_SLOTS:
-    void FormShow();
-    void spSkinButton2Click();  // 新增包厢
-    void spSkinButton6Click();  // 修改包厢
-    void spSkinButton3Click();  // 导出Excel
+    void prepare();
+    void exportRows();  // 导出Excel
 
 protected:
+    void runAddDialog() override;
+    void runEditDialog(qint64 iid) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    CatalogueListModel* m_list;
-    CatalogueListView* m_grid;
 };
 
-extern QPointer<RoomListWindow> Formftszr;
+extern QPointer<RoomListWindow> roomListWindow;
 
 // What the dialogs store for a room.
 struct RoomValues {
@@ -57,24 +47,24 @@ struct RoomValues {
 class RoomDialogBase : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* Edit1;  // 包厢编号
-    QLineEdit* Edit2;  // 包厢名称
-    QComboBox* ComboBox1;  // 状态
-    QComboBox* ComboBox2;  // 包厢类型
-    QLineEdit* Edit3;  // 额定人数
-    QComboBox* ComboBox3;  // 是否计时收费 (hidden)
-    QLineEdit* Edit4;  // 每分钟包厢费用 (hidden)
-    QLineEdit* Edit5;  // 押金或预收包厢费
-    QLineEdit* Edit6;  // 超过指定小时后每小时包厢费用
-    QLineEdit* egdje;  // 小于指定小时包厢金额
-    QLineEdit* ezdxs;  // 指定小时数
+    QLineEdit* m_roomNumberEdit;    // 包厢编号
+    QLineEdit* m_roomNameEdit;      // 包厢名称
+    QComboBox* m_stateBox;          // 状态
+    QComboBox* m_roomTypeBox;       // 包厢类型
+    QLineEdit* m_ratedGuestsEdit;   // 额定人数
+    QComboBox* m_timedFeeBox;       // 是否计时收费 (hidden)
+    QLineEdit* m_feePerMinuteEdit;  // 每分钟包厢费用 (hidden)
+    QLineEdit* m_depositEdit;       // 押金或预收包厢费
+    QLineEdit* m_hourlyFeeEdit;     // 超过指定小时后每小时包厢费用
+    QLineEdit* m_fixedFeeEdit;      // 小于指定小时包厢金额
+    QLineEdit* m_fixedHoursEdit;    // 指定小时数
 
 protected:
     RoomDialogBase(const QString& title, const QString& stateLabel, QWidget* parent);
     // Checks and reads the fields; false (message shown, focus on the field) when one is refused.
     bool readFields(RoomValues& v, const QString& noun);
     void fillFrom(const QVariantMap& room);
-    class QFormLayout* m_form;
+    QFormLayout* m_form;
     class QVBoxLayout* m_layout;
 };
 
@@ -82,13 +72,13 @@ class RoomAddDialog : public RoomDialogBase {
     Q_OBJECT
 public:
     explicit RoomAddDialog(QWidget* parent = nullptr);
-    QPushButton* BitBtn1;  // hidden: the save that 保存 clicks
+    QPushButton* m_hiddenSaveButton;  // the save that 保存 clicks
 
 public Q_SLOTS:
-    void FormShow();
-    void spSkinButton2Click();  // 保存
-    void spSkinButton1Click();  // 复制上一条记录
-    void BitBtn1Click();
+    void clearEntries();
+    void save();           // 保存
+    void copyLastRoom();   // 复制上一条记录
+    void saveRoom();
 
 private:
     void resetForNext();
@@ -102,5 +92,5 @@ public:
     void loadRoom(qint64 iid);
 
 public Q_SLOTS:
-    void spSkinButton2Click();  // 保存
+    void save();  // 保存
 };

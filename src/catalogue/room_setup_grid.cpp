@@ -19,34 +19,15 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<RoomSetupGridWindow> Formftsz;
-
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QStringList roomTypes()
-{
-    QStringList list;
-    Query q(QStringLiteral("select * from ftlxb order by iid"));
-    q.exec();
-    while (q.next())
-        list << q.str(QStringLiteral("ftlx"));
-    return list;
-}
-
-} // namespace
+QPointer<RoomSetupGridWindow> roomSetupGridWindow;
 
 RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFormftsz"));
     setWindowTitle(QStringLiteral("餐台设置"));
-    const QStringList types = roomTypes();
+    const QStringList types = LookupValues(QStringLiteral("ftlxb"), QStringLiteral("ftlx"));
     m_model = new BoundGridModel(dataModule().tftsz,
                                  {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
                                   {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
@@ -60,36 +41,34 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
                                  this);
     auto* layout = new QVBoxLayout(this);
     auto* batch = new QGroupBox(QStringLiteral("批量设置桌号"), this);
-    auto* bl = new QHBoxLayout(batch);
-    ComboBox1 = new QComboBox(batch);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    cb2 = new QComboBox(batch);
-    cb2->setObjectName(QStringLiteral("cb2"));
-    Edit1 = new QLineEdit(batch);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new QLineEdit(batch);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    NumericKeyFilter::install(Edit1);
-    NumericKeyFilter::install(Edit2);
-    auto* make = button(batch, "spSkinButton7", QStringLiteral("开始生成"));
-    bl->addWidget(new QLabel(QStringLiteral("餐台类型"), batch));
-    bl->addWidget(ComboBox1);
-    bl->addWidget(new QLabel(QStringLiteral("餐台号字母标识"), batch));
-    bl->addWidget(cb2);
-    bl->addWidget(new QLabel(QStringLiteral("餐台号从"), batch));
-    bl->addWidget(Edit1);
-    bl->addWidget(new QLabel(QStringLiteral("到"), batch));
-    bl->addWidget(Edit2);
-    bl->addWidget(make);
+    auto* batchRow = new QHBoxLayout(batch);
+    m_roomTypeBox = new QComboBox(batch);
+    m_roomTypeBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_letterBox = new QComboBox(batch);
+    m_letterBox->setObjectName(QStringLiteral("cb2"));
+    m_fromNumberEdit = MakeEdit(batch, "Edit1");
+    m_toNumberEdit = MakeEdit(batch, "Edit2");
+    NumericKeyFilter::install(m_fromNumberEdit);
+    NumericKeyFilter::install(m_toNumberEdit);
+    auto* make = MakeButton(batch, "spSkinButton7", QStringLiteral("开始生成"));
+    batchRow->addWidget(new QLabel(QStringLiteral("餐台类型"), batch));
+    batchRow->addWidget(m_roomTypeBox);
+    batchRow->addWidget(new QLabel(QStringLiteral("餐台号字母标识"), batch));
+    batchRow->addWidget(m_letterBox);
+    batchRow->addWidget(new QLabel(QStringLiteral("餐台号从"), batch));
+    batchRow->addWidget(m_fromNumberEdit);
+    batchRow->addWidget(new QLabel(QStringLiteral("到"), batch));
+    batchRow->addWidget(m_toNumberEdit);
+    batchRow->addWidget(make);
     layout->addWidget(batch);
 
     auto* bar = new QHBoxLayout();
-    auto* add = button(this, "spSkinButton1", QStringLiteral("新增"));
-    auto* save = button(this, "spSkinButton2", QStringLiteral("保存"));
-    auto* del = button(this, "spSkinButton3", QStringLiteral("删除一条"));
-    auto* clear = button(this, "spSkinButton4", QStringLiteral("清空餐台"));
-    auto* help = button(this, "spSkinButton5", QStringLiteral("帮助&H"));
-    auto* back = button(this, "spSkinButton6", QStringLiteral("返回"));
+    auto* add = MakeButton(this, "spSkinButton1", QStringLiteral("新增"));
+    auto* save = MakeButton(this, "spSkinButton2", QStringLiteral("保存"));
+    auto* del = MakeButton(this, "spSkinButton3", QStringLiteral("删除一条"));
+    auto* clear = MakeButton(this, "spSkinButton4", QStringLiteral("清空餐台"));
+    auto* help = MakeButton(this, "spSkinButton5", QStringLiteral("帮助&H"));
+    auto* back = MakeButton(this, "spSkinButton6", QStringLiteral("返回"));
     for (auto* b : {add, save, del, clear, help, back})
         bar->addWidget(b);
     bar->addStretch();
@@ -100,40 +79,40 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     layout->addWidget(new QLabel(QStringLiteral("提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅"), this));
     layout->addWidget(new QLabel(QStringLiteral("注：餐台号不能为中文！"), this));
 
-    connect(add, &QPushButton::clicked, this, &RoomSetupGridWindow::AddClick);
-    connect(save, &QPushButton::clicked, this, &RoomSetupGridWindow::SaveClick);
-    connect(del, &QPushButton::clicked, this, &RoomSetupGridWindow::DeleteClick);
-    connect(clear, &QPushButton::clicked, this, &RoomSetupGridWindow::ClearClick);
-    connect(make, &QPushButton::clicked, this, &RoomSetupGridWindow::BatchClick);
+    connect(add, &QPushButton::clicked, this, &RoomSetupGridWindow::addRow);
+    connect(save, &QPushButton::clicked, this, &RoomSetupGridWindow::saveRow);
+    connect(del, &QPushButton::clicked, this, &RoomSetupGridWindow::deleteRow);
+    connect(clear, &QPushButton::clicked, this, &RoomSetupGridWindow::clearAll);
+    connect(make, &QPushButton::clicked, this, &RoomSetupGridWindow::createBatch);
     connect(help, &QPushButton::clicked, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
     });
-    connect(back, &QPushButton::clicked, this, [this] { if (parentWidget()) parentWidget()->close(); else close(); });
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [](const QString& t) { LastRoomType = t; });
-    m_grid->onAppendRequested = [this] { AddClick(); };
-    ComboBox1->addItems(types);
+    connect(back, &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    connect(m_roomTypeBox, &QComboBox::currentTextChanged, this, [](const QString& t) { LastRoomType = t; });
+    m_grid->onAppendRequested = [this] { addRow(); };
+    m_roomTypeBox->addItems(types);
     QStringList letters;
     for (char c = 'A'; c <= 'Z'; ++c)
         if (c != 'L')
             letters << QString(QLatin1Char(c));
-    cb2->addItems(letters);
-    FormShow();
+    m_letterBox->addItems(letters);
+    prepare();
 }
 
-void RoomSetupGridWindow::FormShow()
+void RoomSetupGridWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    cb2->setCurrentIndex(-1);
-    Edit1->clear();
-    Edit2->clear();
+    m_roomTypeBox->setCurrentIndex(m_roomTypeBox->count() > 0 ? 0 : -1);
+    m_letterBox->setCurrentIndex(-1);
+    m_fromNumberEdit->clear();
+    m_toNumberEdit->clear();
     m_model->reload();
 }
 
-void RoomSetupGridWindow::AddClick()
+void RoomSetupGridWindow::addRow()
 {
     const int row = m_model->appendRow({{QStringLiteral("fjzt"), QStringLiteral("空闲")},
-                                        {QStringLiteral("ftlx"), ComboBox1->currentText()},
+                                        {QStringLiteral("ftlx"), m_roomTypeBox->currentText()},
                                         {QStringLiteral("sfjf"), 0},
                                         {QStringLiteral("xybxs"), 30},
                                         {QStringLiteral("dybxs"), 60},
@@ -142,26 +121,17 @@ void RoomSetupGridWindow::AddClick()
         m_grid->goTo(row, QStringLiteral("fjh"));
 }
 
-void RoomSetupGridWindow::SaveClick()
+void RoomSetupGridWindow::saveRow()
 {
     Guarded([this] { m_model->post(); });
 }
 
-void RoomSetupGridWindow::DeleteClick()
+void RoomSetupGridWindow::deleteRow()
 {
-    const QModelIndex cur = m_grid->currentIndex();
-    if (m_model->rowCount() == 0 || !cur.isValid())
-        return;
-    const int row = cur.row();
-    if (!AskYesNo(QStringLiteral("您确定要删除餐台名称为：") + m_model->value(row, QStringLiteral("fjmc")).toString() + QStringLiteral("吗？")))
-        return;
-    if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dataModule().tftsz.remove(m_model->iidAt(row));
-    RenumberRows(QStringLiteral("ftb"));
-    m_model->reload();
+    m_grid->deleteCurrentRow(QStringLiteral("fjmc"), QStringLiteral("您确定要删除餐台名称为："), QStringLiteral("吗？"));
 }
 
-void RoomSetupGridWindow::ClearClick()
+void RoomSetupGridWindow::clearAll()
 {
     if (m_model->rowCount() == 0)
         return;
@@ -171,11 +141,11 @@ void RoomSetupGridWindow::ClearClick()
     m_model->reload();
 }
 
-void RoomSetupGridWindow::BatchClick()
+void RoomSetupGridWindow::createBatch()
 {
-    const QString fromText = Edit1->text();
-    const QString toText = Edit2->text();
-    const QString type = ComboBox1->currentText();
+    const QString fromText = m_fromNumberEdit->text();
+    const QString toText = m_toNumberEdit->text();
+    const QString type = m_roomTypeBox->currentText();
     if (fromText.isEmpty() || toText.isEmpty() || type.isEmpty()) {
         InfoBox(QStringLiteral("请填写完整的信息！"));
         return;
@@ -196,7 +166,7 @@ void RoomSetupGridWindow::BatchClick()
         InfoBox(QStringLiteral("开始房台号不能大于结束房台号！"));
         return;
     }
-    const QString letter = cb2->currentText();
+    const QString letter = m_letterBox->currentText();
     if (!letter.isEmpty() && (fromText.size() > 4 || toText.size() > 4)) {
         InfoBox(QStringLiteral("当餐台号有字母标识时,餐台号数字最长为4位"));
         return;

@@ -16,22 +16,22 @@ public:
     BoundGridView* grid() const { return m_grid; }
     BoundGridModel* rooms() const { return m_model; }
 
-    QComboBox* ComboBox1;  // room type of the batch and of new rows
-    QComboBox* cb2;        // letter of the room numbers
-    QLineEdit* Edit1;      // 餐台号从
-    QLineEdit* Edit2;      // 到
+    QComboBox* m_roomTypeBox;  // room type of the batch and of new rows
+    QComboBox* m_letterBox;        // letter of the room numbers
+    QLineEdit* m_fromNumberEdit;      // 餐台号从
+    QLineEdit* m_toNumberEdit;      // 到
 
 public Q_SLOTS:
-    void FormShow();
-    void AddClick();     // 新增
-    void SaveClick();    // 保存
-    void DeleteClick();  // 删除一条
-    void ClearClick();   // 清空餐台
-    void BatchClick();   // 开始生成
+    void prepare();
+    void addRow();     // 新增
+    void saveRow();    // 保存
+    void deleteRow();  // 删除一条
+    void clearAll();   // 清空餐台
+    void createBatch();   // 开始生成
 
 private:
     BoundGridModel* m_model;
     BoundGridView* m_grid;
 };
 
-extern QPointer<RoomSetupGridWindow> Formftsz;
+extern QPointer<RoomSetupGridWindow> roomSetupGridWindow;

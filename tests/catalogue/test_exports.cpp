@@ -38,20 +38,20 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,zdje) values('A01','A01 大厅','空闲','豪华包',1880000)");
         fx.exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc) values('青岛啤酒','吧台','啤酒','瓶',100000,1),('雪碧','吧台','饮料','瓶',30000,0)");
-        OpenTaskWindow(Formftszr);
+        OpenTaskWindow(roomListWindow);
         const QString rooms = fx.folder() + "rooms.xls";
         saveAs(fx, rooms);
-        click(Formftszr, "spSkinButton3");
+        click(roomListWindow, "spSkinButton3");
         const QByteArray r = contentOf(rooms);
         QVERIFY(r.contains(gbk::encode("包厢号")));
         QVERIFY(r.contains(gbk::encode("A01 大厅")));
         QVERIFY(r.contains(gbk::encode("豪华包")));
         QVERIFY(!r.contains(gbk::encode("iid")));
 
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         const QString items = fx.folder() + "items.xls";
         saveAs(fx, items);
-        click(Formsfxmr, "spSkinButton4");
+        click(itemListWindow, "spSkinButton4");
         const QByteArray i = contentOf(items);
         QVERIFY(i.contains(gbk::encode("拼音检索码/商品编码")));
         QVERIFY(i.contains(gbk::encode("青岛啤酒")));
@@ -63,8 +63,8 @@ private Q_SLOTS:
     void emptyListsExportNothing()
     {
         TestFixture fx;
-        OpenTaskWindow(Formftszr);
-        click(Formftszr, "spSkinButton3");
+        OpenTaskWindow(roomListWindow);
+        click(roomListWindow, "spSkinButton3");
         QVERIFY(fx.prompts.entries.isEmpty());  // no file dialog either
     }
 

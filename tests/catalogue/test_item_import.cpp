@@ -33,7 +33,7 @@ void importThroughDialog(TestFixture& fx, const QString& path)
         return int(QDialog::Accepted);
     });
     click(&d, "spSkinButton1");
-    QCOMPARE(d.ProgressBar1->value(), 0);
+    QCOMPARE(d.m_progressBar->value(), 0);
 }
 } // namespace
 
@@ -185,14 +185,14 @@ private Q_SLOTS:
     void listReloadsAfterTheImport()
     {
         TestFixture fx;
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         fx.prompts.onDialog([](QDialog* d) {
             [&] { QVERIFY(qobject_cast<ItemImportDialog*>(d)); }();
             ImportItemRows({titles(), row("可乐,吧台,饮料,瓶,1,9,FALSE,FALSE,FALSE,否,")});
             return int(QDialog::Rejected);
         });
-        click(Formsfxmr, "spSkinButton5");
-        QCOMPARE(Formsfxmr->list()->rowCount(), 1);
+        click(itemListWindow, "spSkinButton5");
+        QCOMPARE(itemListWindow->list()->rowCount(), 1);
     }
 };
 

@@ -1,10 +1,14 @@
 // Charge items: the list and its dialogs, the stock-row upkeep, the item query and deleting all items.
 #include <QAction>
+#include <QTableView>
 #include <QTest>
 
+#include "catalogue/bound_grid.h"
 #include "catalogue/item_list.h"
 #include "catalogue/item_operations.h"
 #include "catalogue/item_query.h"
+#include "catalogue/item_setup_grid.h"
+#include "catalogue/price_adjustment.h"
 #include "core/task_windows.h"
 #include "platform/password/password.h"
 #include "support/fixture.h"
@@ -24,7 +28,7 @@ void addItem(TestFixture& fx, std::function<void(ItemAddDialog*)> fill)
             fill(dlg);
         return int(QDialog::Rejected);
     });
-    click(Formsfxmr, "spSkinButton1");
+    click(itemListWindow, "spSkinButton1");
 }
 
 void fillBeer(ItemAddDialog* d, const QString& name = QStringLiteral("青岛啤酒"))
@@ -59,22 +63,22 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedLists(fx);
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
-            QCOMPARE(d->Edit5->text(), QStringLiteral("qdpj"));  // filled from the name
+            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("qdpj"));  // filled from the name
             choose(d, "ComboBox6", "是");
             click(d, "spSkinButton1");
-            QCOMPARE(d->Edit1->text(), QString());
-            QCOMPARE(d->ComboBox1->currentIndex(), -1);
-            QCOMPARE(d->ComboBox4->currentIndex(), -1);
-            QCOMPARE(d->ComboBox6->currentText(), QStringLiteral("是"));  // points and commission stay
-            QCOMPARE(d->cbtc->currentText(), QStringLiteral("否"));
+            QCOMPARE(d->m_nameEdit->text(), QString());
+            QCOMPARE(d->m_categoryBox->currentIndex(), -1);
+            QCOMPARE(d->m_stockTrackedBox->currentIndex(), -1);
+            QCOMPARE(d->m_pointsBox->currentText(), QStringLiteral("是"));  // points and commission stay
+            QCOMPARE(d->m_commissionBox->currentText(), QStringLiteral("否"));
             // The next item: the stock choice "否" makes no stock row; a cleared name keeps the code.
             type(d, "Edit1", "Coke 330ml");
-            QCOMPARE(d->Edit5->text(), QStringLiteral("coke330ml"));
-            d->Edit1->clear();
-            QCOMPARE(d->Edit5->text(), QStringLiteral("coke330ml"));
+            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("coke330ml"));
+            d->m_nameEdit->clear();
+            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("coke330ml"));
             type(d, "Edit1", "果盘（大）");
             choose(d, "ComboBox1", "吧台");
             choose(d, "ComboBox2", "果盘");
@@ -88,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(stockRow(fx, "青岛啤酒"), QStringLiteral("啤酒|qdpj|瓶|50000|0.0|0"));
         QCOMPARE(itemRow(fx, "果盘（大）"), QStringLiteral("1|吧台|果盘|份|0|0|010|GP01|0|否"));
         QCOMPARE(fx.count("cpkcb"), 1);
-        QCOMPARE(Formsfxmr->list()->rowCount(), 2);
+        QCOMPARE(itemListWindow->list()->rowCount(), 2);
     }
 
     void addItemRefusals_data()
@@ -113,11 +117,11 @@ private Q_SLOTS:
         TestFixture fx;
         seedLists(fx);
         fx.exec("insert into sfxmb(xmmc,dl,xl,dw) values('COKE','吧台','啤酒','瓶')");
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         addItem(fx, [&](ItemAddDialog* d) {
             fillBeer(d, "coke");
             if (field == "Edit3")
-                d->Edit3->setText("1.2.3");
+                d->m_salePriceEdit->setText("1.2.3");
             else if (auto* e = d->findChild<QLineEdit*>(field))
                 e->clear();
             else if (auto* b = d->findChild<QComboBox*>(field))
@@ -134,7 +138,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedLists(fx);
         fx.exec("insert into sfxmb(xmmc,dl,xl,dw) values('Coke','吧台','啤酒','瓶')");
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d, "Coke ");
             click(d, "spSkinButton1");
@@ -146,12 +150,12 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedLists(fx);
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
             choose(d, "ComboBox3", "一打十二瓶装的大号纸箱子");
             click(d, "spSkinButton1");
-            QCOMPARE(d->Edit1->text(), QStringLiteral("青岛啤酒"));  // the entry stays for correction
+            QCOMPARE(d->m_nameEdit->text(), QStringLiteral("青岛啤酒"));  // the entry stays for correction
         });
         QVERIFY(fx.prompts.last().contains("单位"));
         QCOMPARE(fx.count("sfxmb"), 0);
@@ -171,22 +175,22 @@ private Q_SLOTS:
         TestFixture fx;
         seedLists(fx);
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Sfcykc,sftc,Pyjsm) values(3,'雪碧','吧台','啤酒','瓶',20000,50000,0,'x','xb')");
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         auto edit = [&](std::function<void(ItemEditDialog*)> f) {
             fx.prompts.onDialog([f](QDialog* d) {
                 if (auto* dlg = qobject_cast<ItemEditDialog*>(d))
                     f(dlg);
                 return d->result();
             });
-            Formsfxmr->grid()->selectRow(0);
-            click(Formsfxmr, "spSkinButton2");
+            itemListWindow->grid()->selectRow(0);
+            click(itemListWindow, "spSkinButton2");
         };
         edit([](ItemEditDialog* d) {
-            QCOMPARE(d->Edit1->text(), QStringLiteral("雪碧"));
-            QVERIFY(d->Edit1->isReadOnly());
-            QCOMPARE(d->Edit2->text(), QStringLiteral("2"));
-            QCOMPARE(d->ComboBox4->currentText(), QStringLiteral("否"));
-            QCOMPARE(d->cbtc->currentIndex(), -1);  // neither 是 nor 否
+            QCOMPARE(d->m_nameEdit->text(), QStringLiteral("雪碧"));
+            QVERIFY(d->m_nameEdit->isReadOnly());
+            QCOMPARE(d->m_costPriceEdit->text(), QStringLiteral("2"));
+            QCOMPARE(d->m_stockTrackedBox->currentText(), QStringLiteral("否"));
+            QCOMPARE(d->m_commissionBox->currentIndex(), -1);  // neither 是 nor 否
             choose(d, "ComboBox4", "是");
             type(d, "Edit2", "2.5");
             click(d, "spSkinButton1");
@@ -210,17 +214,17 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xmmc,dl,xl,dw,Sfcykc) values('雪碧','吧台','啤酒','瓶',1),('可乐','吧台','啤酒','瓶',1)");
         fx.exec("insert into cpkcb(xmmc,kcsl) values('雪碧',3),('可乐',1)");
         fx.exec("insert into tcszb(tcmc,xmmc) values('欢唱套餐','雪碧')");
-        OpenTaskWindow(Formsfxmr);
-        Formsfxmr->grid()->selectRow(0);
+        OpenTaskWindow(itemListWindow);
+        itemListWindow->grid()->selectRow(0);
         fx.prompts.answer(false);
-        click(Formsfxmr, "spSkinButton3");
+        click(itemListWindow, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：雪碧记录吗？"));
         QCOMPARE(fx.count("sfxmb"), 2);
-        click(Formsfxmr, "spSkinButton3");
+        click(itemListWindow, "spSkinButton3");
         QCOMPARE(fx.scalar("select group_concat(xmmc) from sfxmb").toString(), QStringLiteral("可乐"));
         QCOMPARE(fx.scalar("select group_concat(xmmc) from cpkcb").toString(), QStringLiteral("可乐"));
         QCOMPARE(fx.count("tcszb"), 1);
-        QCOMPARE(Formsfxmr->list()->rowCount(), 1);
+        QCOMPARE(itemListWindow->list()->rowCount(), 1);
     }
 
     void deleteAllNeedsAdminPassword()
@@ -230,8 +234,8 @@ private Q_SLOTS:
         fx.exec("insert into cpkcb(xmmc) values('雪碧')");
         fx.exec("delete from userk where dm='admin'");
         fx.exec("insert into userk(dm,loginuser,pd) values('admin','admin',:pd)", {{"pd", HashPassword("8888")}});
-        OpenTaskWindow(Formsfxmr);
-        auto* action = Formsfxmr->grid()->findChild<QAction*>("DeleteAllItems");
+        OpenTaskWindow(itemListWindow);
+        auto* action = itemListWindow->grid()->findChild<QAction*>("DeleteAllItems");
         QVERIFY(action);
         QCOMPARE(action->text(), QStringLiteral("删除全部收费项目"));
         auto password = [&](const QString& typed) {
@@ -267,14 +271,14 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xmmc,dl,Pyjsm) values('青岛啤酒','吧台','qdpj'),('雪碧','吧台','xb'),('百威啤酒','吧台','bwpj')");
-        OpenTaskWindow(Formsfxmr);
+        OpenTaskWindow(itemListWindow);
         auto find = [&](const QString& text) {
             fx.prompts.onDialog([text](QDialog* d) {
                 d->findChild<QLineEdit*>("Edit1")->setText(text);
                 return int(QDialog::Accepted);
             });
-            Formsfxmr->grid()->findChild<QAction*>("FindItem")->trigger();
-            return Formsfxmr->grid()->currentIndex().row();
+            itemListWindow->grid()->findChild<QAction*>("FindItem")->trigger();
+            return itemListWindow->grid()->currentIndex().row();
         };
         QCOMPARE(find("啤酒"), 0);
         QCOMPARE(find("啤酒"), 2);  // the next match
@@ -288,8 +292,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xmmc,dl,yhhdj) values('雪碧','吧台',50000),('啤酒','收银台',100000),('果盘','吧台',380000),"
                 "('矿泉水','收银台',20000)");
-        OpenTaskWindow(Formsfxmr);
-        auto* grid = Formsfxmr->grid();
+        OpenTaskWindow(itemListWindow);
+        auto* grid = itemListWindow->grid();
         auto order = [&] {
             QStringList l;
             for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -297,18 +301,18 @@ private Q_SLOTS:
             return l.join(',');
         };
         QCOMPARE(order(), QStringLiteral("雪碧,啤酒,果盘,矿泉水"));  // list order until a title is clicked
-        Formsfxmr->sorted()->titleClicked(0, false);
+        itemListWindow->sorted()->titleClicked(0, false);
         QCOMPARE(order(), QStringLiteral("果盘,矿泉水,啤酒,雪碧"));  // pinyin order
-        Formsfxmr->sorted()->titleClicked(5, false);
+        itemListWindow->sorted()->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("矿泉水,雪碧,啤酒,果盘"));  // amounts by value: 2 < 5 < 10 < 38
-        Formsfxmr->sorted()->titleClicked(5, false);
+        itemListWindow->sorted()->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("果盘,啤酒,雪碧,矿泉水"));
-        Formsfxmr->sorted()->titleClicked(1, false);
-        Formsfxmr->sorted()->titleClicked(5, true);
+        itemListWindow->sorted()->titleClicked(1, false);
+        itemListWindow->sorted()->titleClicked(5, true);
         QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒"));  // category, then price
         // A row clicked in the sorted grid is the row edited.
         grid->selectRow(0);
-        QCOMPARE(Formsfxmr->list()->rawValue(grid->currentRowIndex(), "xmmc").toString(), QStringLiteral("雪碧"));
+        QCOMPARE(itemListWindow->list()->rawValue(grid->currentRowIndex(), "xmmc").toString(), QStringLiteral("雪碧"));
     }
 
     void queryFilters_data()
@@ -400,6 +404,57 @@ private Q_SLOTS:
         QCOMPARE(m->index(0, 8).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("2.50"));
         QCOMPARE(m->headerData(9, Qt::Horizontal).toString(), QStringLiteral("是否参与折扣"));
+    }
+
+    // The item screens share one column table; each keeps its own columns and titles.
+    void screensShowTheirColumns_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("titles");
+        QTest::newRow("list") << "list"
+                              << "项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与优惠,是否参与提成,拼音检索码/商品编码";
+        QTest::newRow("query") << "query"
+                               << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与折扣,员工提成/元,拼音检索码";
+        QTest::newRow("price adjustment") << "price" << "序号,项目名称,大类,小类,单位,成本单价,销售单价,拼音检索码";
+        QTest::newRow("set-up grid") << "grid"
+                                     << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与折扣,员工提成/元,拼音检索码";
+    }
+
+    void screensShowTheirColumns()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, titles);
+        TestFixture fx;
+        fx.exec("insert into sfxmb(xh,xmmc,dl) values(1,'雪碧','吧台')");
+        std::unique_ptr<QWidget> window;
+        QTableView* grid = nullptr;
+        if (screen == "list") {
+            auto* w = new ItemListWindow;
+            grid = w->grid();
+            window.reset(w);
+        } else if (screen == "query" || screen == "price") {
+            ItemFilterPanel* panel = nullptr;
+            if (screen == "query") {
+                auto* w = new ItemQueryWindow;
+                panel = w->panel();
+                window.reset(w);
+            } else {
+                auto* w = new PriceAdjustmentWindow;
+                panel = w->panel();
+                window.reset(w);
+            }
+            click(window.get(), "spSkinButton1");
+            grid = panel->grid;
+        } else {
+            auto* w = new ItemSetupGridWindow;
+            grid = w->grid();
+            window.reset(w);
+        }
+        QStringList shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown.join(','), titles);
     }
 };
 

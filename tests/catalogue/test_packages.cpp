@@ -21,7 +21,7 @@ void pick(PackageBuilderDialog* b, const QString& name)
 {
     for (int r = 0; r < b->items()->rowCount(); ++r)
         if (b->items()->rawValue(r, "xmmc").toString() == name)
-            b->DBGrid2->selectRow(r);
+            b->m_itemsGrid->selectRow(r);
 }
 } // namespace
 
@@ -34,13 +34,13 @@ private Q_SLOTS:
         fx.loginAs("zhang", "张三");
         seedItems(fx);
         PackageBuilderDialog b;
-        QCOMPARE(b.ComboBox1->itemText(0), QStringLiteral("所有类别"));
-        QCOMPARE(b.ComboBox1->count(), 3);  // 所有类别, 果盘, 啤酒
-        QCOMPARE(b.Edit4->text(), QStringLiteral("1"));
+        QCOMPARE(b.m_categoryBox->itemText(0), QStringLiteral("所有类别"));
+        QCOMPARE(b.m_categoryBox->count(), 3);  // 所有类别, 果盘, 啤酒
+        QCOMPARE(b.m_quantityEdit->text(), QStringLiteral("1"));
         type(&b, "Edit1", "欢唱套餐A");
         pick(&b, "青岛啤酒");
-        b.ItemChosen();
-        QCOMPARE(b.Edit3->text(), QStringLiteral("10"));  // proposed from the sale price
+        b.chooseItem();
+        QCOMPARE(b.m_packagePriceEdit->text(), QStringLiteral("10"));  // proposed from the sale price
         type(&b, "Edit3", "8");
         type(&b, "Edit4", "6");
         type(&b, "Edit5", "4");
@@ -48,8 +48,8 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select pyjsmtc||'|'||zrs||'|'||tcje from tcmlb where tcmc='欢唱套餐A'").toString(), QStringLiteral("HCTCA|4|0.0"));
         QCOMPARE(fx.scalar("select pyjsmtc||'|'||xmmc||'|'||dw||'|'||yfhdj||'|'||djrq||'|'||czy||'|'||pyjsm||'|'||dl||'|'||xl||'|'||sl from tcszb").toString(),
                  QStringLiteral("HCTCA|青岛啤酒|瓶|80000|2026-12-20 00:00:00|张三|qdpj|吧台|啤酒|6.0"));
-        QCOMPARE(b.Edit4->text(), QStringLiteral("1"));
-        QVERIFY(b.Edit3->text().isEmpty());
+        QCOMPARE(b.m_quantityEdit->text(), QStringLiteral("1"));
+        QVERIFY(b.m_packagePriceEdit->text().isEmpty());
         QCOMPARE(b.lines()->rowCount(), 1);
         // The same price as the item's own: a question; No adds nothing.
         pick(&b, "果盘");
@@ -85,9 +85,9 @@ private Q_SLOTS:
         QCOMPARE(fx.count("tcszb", "tcmc='套餐'"), 2);
         QCOMPARE(fx.scalar("select zrs||'|'||tcje from tcmlb").toString(), QStringLiteral("6|12.0"));
         // <<<取消 removes the chosen line without a question; the header stays.
-        b.DBGrid1->selectRow(0);
+        b.m_packageLinesGrid->selectRow(0);
         click(&b, "spSkinButton2");
-        b.DBGrid1->selectRow(0);
+        b.m_packageLinesGrid->selectRow(0);
         click(&b, "spSkinButton2");
         QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(fx.count("tcszb", "tcmc='套餐'"), 0);
@@ -120,9 +120,9 @@ private Q_SLOTS:
         PackageBuilderDialog b;
         type(&b, "Edit1", name);
         type(&b, "Edit2", filter);
-        b.DBGrid2->selectRow(0);
-        b.Edit3->setText(price);
-        b.Edit4->setText(quantity);
+        b.m_itemsGrid->selectRow(0);
+        b.m_packagePriceEdit->setText(price);
+        b.m_quantityEdit->setText(quantity);
         click(&b, "spSkinButton1");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("tcmlb"), 0);
@@ -142,11 +142,11 @@ private Q_SLOTS:
         };
         type(&b, "Edit2", "qd");
         QCOMPARE(names(), QStringLiteral("青岛啤酒,青岛纯生"));
-        b.ComboBox1->setCurrentText("果盘");
+        b.m_categoryBox->setCurrentText("果盘");
         QCOMPARE(names(), QStringLiteral("果盘"));  // the category alone, whatever the filter holds
         type(&b, "Edit2", "q");
         QCOMPARE(b.items()->rowCount(), 0);
-        b.ComboBox1->setCurrentIndex(0);
+        b.m_categoryBox->setCurrentIndex(0);
         QCOMPARE(b.items()->rowCount(), 3);
     }
 
@@ -156,15 +156,15 @@ private Q_SLOTS:
         seedItems(fx);
         PackageBuilderDialog b;
         b.show();
-        b.DBGrid2->selectRow(0);
-        QTest::keyClick(b.Edit1, Qt::Key_Down);
-        QCOMPARE(b.DBGrid2->currentIndex().row(), 1);
-        QCOMPARE(b.Edit3->text(), Money::fromVariant(b.items()->rawValue(1, "yhhdj")).toShortText());
-        QTest::keyClick(b.DBGrid2, Qt::Key_Up);
-        QCOMPARE(b.DBGrid2->currentIndex().row(), 0);
-        const int before = b.ComboBox1->currentIndex();
-        QTest::keyClick(b.ComboBox1, Qt::Key_Down);
-        QCOMPARE(b.ComboBox1->currentIndex(), before + 1);
+        b.m_itemsGrid->selectRow(0);
+        QTest::keyClick(b.m_packageNameEdit, Qt::Key_Down);
+        QCOMPARE(b.m_itemsGrid->currentIndex().row(), 1);
+        QCOMPARE(b.m_packagePriceEdit->text(), Money::fromVariant(b.items()->rawValue(1, "yhhdj")).toShortText());
+        QTest::keyClick(b.m_itemsGrid, Qt::Key_Up);
+        QCOMPARE(b.m_itemsGrid->currentIndex().row(), 0);
+        const int before = b.m_categoryBox->currentIndex();
+        QTest::keyClick(b.m_categoryBox, Qt::Key_Down);
+        QCOMPARE(b.m_categoryBox->currentIndex(), before + 1);
     }
 
     void listDeletesPackageAndSingleLines()
@@ -172,11 +172,11 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into tcmlb(tcmc,zrs) values('A',1),('B',2)");
         fx.exec("insert into tcszb(tcmc,xmmc) values('A','雪碧'),('A','可乐'),('B','雪碧')");
-        OpenTaskWindow(Formtcsz);
-        auto* list = Formtcsz.data();
+        OpenTaskWindow(packagesWindow);
+        auto* list = packagesWindow.data();
         QCOMPARE(list->packages()->rowCount(), 2);
         list->packagesGrid()->selectRow(0);
-        list->PackageClick();
+        list->showLines();
         QCOMPARE(list->lines()->rowCount(), 2);
         list->linesGrid()->selectRow(0);
         click(list, "spSkinButton3");
@@ -202,17 +202,17 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedItems(fx);
-        OpenTaskWindow(Formtcsz);
+        OpenTaskWindow(packagesWindow);
         fx.prompts.onDialog([](QDialog* d) {
             auto* b = qobject_cast<PackageBuilderDialog*>(d);
             type(b, "Edit1", "新套餐");
-            b->DBGrid2->selectRow(0);
+            b->m_itemsGrid->selectRow(0);
             type(b, "Edit3", "1");
             click(b, "spSkinButton1");
             return int(QDialog::Rejected);
         });
-        click(Formtcsz, "spSkinButton1");
-        QCOMPARE(Formtcsz->packages()->rowCount(), 1);
+        click(packagesWindow, "spSkinButton1");
+        QCOMPARE(packagesWindow->packages()->rowCount(), 1);
     }
 };
 

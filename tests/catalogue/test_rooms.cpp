@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "catalogue/bound_grid.h"
@@ -11,6 +12,7 @@
 #include "core/globals.h"
 #include "frontdesk/room_board.h"
 #include "platform/widgets/thumbnail_view.h"
+#include "core/notifier.h"
 #include "core/task_windows.h"
 #include "support/fixture.h"
 #include "catalogue_test_support.h"
@@ -41,8 +43,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedTypes(fx);
-        OpenTaskWindow(Formftszr);
-        withAddDialog(fx, Formftszr, [](RoomAddDialog* d) {
+        OpenTaskWindow(roomListWindow);
+        withAddDialog(fx, roomListWindow, [](RoomAddDialog* d) {
             type(d, "Edit1", " A01 ");
             type(d, "Edit2", "大厅");
             choose(d, "ComboBox2", "大包");
@@ -51,10 +53,10 @@ private Q_SLOTS:
             type(d, "egdje", "200");
             click(d, "spSkinButton2");
             // The dialog stays open, emptied for the next room.
-            QCOMPARE(d->Edit1->text(), QString());
-            QCOMPARE(d->ComboBox2->currentIndex(), -1);
-            QCOMPARE(d->egdje->text(), QStringLiteral("0"));
-            QCOMPARE(d->ezdxs->text(), QStringLiteral("2"));
+            QCOMPARE(d->m_roomNumberEdit->text(), QString());
+            QCOMPARE(d->m_roomTypeBox->currentIndex(), -1);
+            QCOMPARE(d->m_fixedFeeEdit->text(), QStringLiteral("0"));
+            QCOMPARE(d->m_fixedHoursEdit->text(), QStringLiteral("2"));
         });
         QCOMPARE(fx.count("ftb"), 1);
         QCOMPARE(fx.scalar("select fjh||'|'||fjmc||'|'||fjzt||'|'||ftlx from ftb").toString(), QStringLiteral("A01|A01 大厅|空闲|大包"));
@@ -63,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select yjje from ftb").toLongLong(), 1000000LL);
         QCOMPARE(fx.scalar("select xsfy from ftb").toLongLong(), 505000LL);
         QCOMPARE(fx.scalar("select zdje from ftb").toLongLong(), 2000000LL);
-        QCOMPARE(Formftszr->list()->rowCount(), 1);
+        QCOMPARE(roomListWindow->list()->rowCount(), 1);
     }
 
     void addRoomRefusals_data()
@@ -90,8 +92,8 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
-        OpenTaskWindow(Formftszr);
-        withAddDialog(fx, Formftszr, [&](RoomAddDialog* d) {
+        OpenTaskWindow(roomListWindow);
+        withAddDialog(fx, roomListWindow, [&](RoomAddDialog* d) {
             type(d, "Edit1", number);
             type(d, "Edit2", name);
             choose(d, "ComboBox2", roomType);
@@ -105,14 +107,14 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedTypes(fx);
-        OpenTaskWindow(Formftszr);
-        withAddDialog(fx, Formftszr, [](RoomAddDialog* d) {
+        OpenTaskWindow(roomListWindow);
+        withAddDialog(fx, roomListWindow, [](RoomAddDialog* d) {
             type(d, "Edit1", "A02");
             type(d, "Edit2", "小厅");
             choose(d, "ComboBox2", "小包");
-            d->egdje->setText("1.2.3");  // the key filter lets this through
+            d->m_fixedFeeEdit->setText("1.2.3");  // the key filter lets this through
             click(d, "spSkinButton2");
-            QVERIFY(d->egdje->hasFocus() || !d->isVisible());
+            QVERIFY(d->m_fixedFeeEdit->hasFocus() || !d->isVisible());
         });
         QVERIFY(fx.prompts.last().contains("小于指定小时包厢金额"));
         QCOMPARE(fx.count("ftb"), 0);
@@ -122,10 +124,10 @@ private Q_SLOTS:
     {
         TestFixture fx;
         RoomAddDialog d;
-        QTest::keyClicks(d.Edit3, "1a.2");
-        QCOMPARE(d.Edit3->text(), QStringLiteral("12"));
-        QTest::keyClicks(d.Edit5, "1a.2-");
-        QCOMPARE(d.Edit5->text(), QStringLiteral("1.2"));
+        QTest::keyClicks(d.m_ratedGuestsEdit, "1a.2");
+        QCOMPARE(d.m_ratedGuestsEdit->text(), QStringLiteral("12"));
+        QTest::keyClicks(d.m_depositEdit, "1a.2-");
+        QCOMPARE(d.m_depositEdit->text(), QStringLiteral("1.2"));
     }
 
     void copyPreviousRoom()
@@ -133,24 +135,24 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         RoomAddDialog empty;
-        empty.ezdxs->setText("2");
+        empty.m_fixedHoursEdit->setText("2");
         QTest::mouseClick(empty.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
-        QCOMPARE(empty.Edit1->text(), QString());
-        QCOMPARE(empty.egdje->text(), QStringLiteral("0"));
-        QCOMPARE(empty.ezdxs->text(), QStringLiteral("0"));
+        QCOMPARE(empty.m_roomNumberEdit->text(), QString());
+        QCOMPARE(empty.m_fixedFeeEdit->text(), QStringLiteral("0"));
+        QCOMPARE(empty.m_fixedHoursEdit->text(), QStringLiteral("0"));
 
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,1,500000,1880000,2.5)");
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('B01','B01 豪华 包','占用','小包',10,0,0,2000000,3)");
         RoomAddDialog d;
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
-        QCOMPARE(d.Edit1->text(), QStringLiteral("B01"));
-        QCOMPARE(d.Edit2->text(), QStringLiteral("豪华 包"));
-        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("占用"));
-        QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("小包"));
-        QCOMPARE(d.ComboBox3->currentText(), QStringLiteral("否"));
-        QCOMPARE(d.Edit3->text(), QStringLiteral("10"));
-        QCOMPARE(d.egdje->text(), QStringLiteral("200"));
-        QCOMPARE(d.ezdxs->text(), QStringLiteral("3"));
+        QCOMPARE(d.m_roomNumberEdit->text(), QStringLiteral("B01"));
+        QCOMPARE(d.m_roomNameEdit->text(), QStringLiteral("豪华 包"));
+        QCOMPARE(d.m_stateBox->currentText(), QStringLiteral("占用"));
+        QCOMPARE(d.m_roomTypeBox->currentText(), QStringLiteral("小包"));
+        QCOMPARE(d.m_timedFeeBox->currentText(), QStringLiteral("否"));
+        QCOMPARE(d.m_ratedGuestsEdit->text(), QStringLiteral("10"));
+        QCOMPARE(d.m_fixedFeeEdit->text(), QStringLiteral("200"));
+        QCOMPARE(d.m_fixedHoursEdit->text(), QStringLiteral("3"));
     }
 
     void editRoomKeepsNumberAndWritesLabel()
@@ -159,24 +161,24 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,0,1880000,2.5)");
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl,zdlsh) values('V8','贵宾','占用','小包',6,0,0,2,'XH1')");
-        OpenTaskWindow(Formftszr);
-        Formftszr->grid()->selectRow(1);
+        OpenTaskWindow(roomListWindow);
+        roomListWindow->grid()->selectRow(1);
         fx.prompts.onDialog([](QDialog* d) {
             auto* dlg = qobject_cast<RoomEditDialog*>(d);
             if (!dlg)
                 return int(QDialog::Rejected);
             [&] {
-                QCOMPARE(dlg->Edit1->text(), QStringLiteral("V8"));
-                QVERIFY(dlg->Edit1->isReadOnly());
-                QCOMPARE(dlg->Edit2->text(), QStringLiteral("贵宾"));  // no blank: the whole label
-                QCOMPARE(dlg->ComboBox1->currentText(), QStringLiteral("占用"));
+                QCOMPARE(dlg->m_roomNumberEdit->text(), QStringLiteral("V8"));
+                QVERIFY(dlg->m_roomNumberEdit->isReadOnly());
+                QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("贵宾"));  // no blank: the whole label
+                QCOMPARE(dlg->m_stateBox->currentText(), QStringLiteral("占用"));
                 choose(dlg, "ComboBox1", "空闲");
                 type(dlg, "Edit3", "12");
                 click(dlg, "spSkinButton2");
             }();
             return dlg->result();
         });
-        click(Formftszr, "spSkinButton6");
+        click(roomListWindow, "spSkinButton6");
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
         QCOMPARE(fx.scalar("select fjmc||'|'||fjzt||'|'||edrs||'|'||sfjf||'|'||zdlsh from ftb where fjh='V8'").toString(),
                  QStringLiteral("V8 贵宾|空闲|12|1|XH1"));
@@ -190,31 +192,31 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
         RoomEditDialog d;
         d.loadRoom(fx.scalar("select iid from ftb").toLongLong());
-        d.Edit2->clear();
+        d.m_roomNameEdit->clear();
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称不能为空！"));
         QCOMPARE(fx.scalar("select fjmc from ftb").toString(), QStringLiteral("A01 大厅"));
     }
 
-    void closingTheListRefreshesTheBoard()
+    void closingTheListTellsTheBoard()
     {
         TestFixture fx;
         seedTypes(fx);
         OpenTaskWindow(Formftgl);
-        QCOMPARE(Formftgl->tiles->tileCount(), 0);
         CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
         QVERIFY(FindTaskWindow("TFormftgl"));  // the board stays
-        withAddDialog(fx, Formftszr, [](RoomAddDialog* d) {
+        QSignalSpy changed(&notifier(), &Notifier::roomStatesChanged);
+        withAddDialog(fx, roomListWindow, [](RoomAddDialog* d) {
             type(d, "Edit1", "A01");
             type(d, "Edit2", "大厅");
             choose(d, "ComboBox2", "大包");
             click(d, "spSkinButton2");
         });
-        QCOMPARE(Formftgl->tiles->tileCount(), 0);
-        click(Formftszr, "spSkinButton4");
-        QVERIFY(!Formftszr);
-        QCOMPARE(Formftgl->tiles->tileCount(), 1);  // the board shows the new room
+        QCOMPARE(changed.count(), 0);
+        click(roomListWindow, "spSkinButton4");
+        QVERIFY(!roomListWindow);
+        QCOMPARE(changed.count(), 1);  // the board shows the rooms again
     }
 
     void batchCreation_data()
@@ -238,9 +240,9 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         RoomSetupGridWindow grid;
-        grid.Edit1->setText(from);
-        grid.Edit2->setText(to);
-        grid.cb2->setCurrentIndex(grid.cb2->findText(letter));
+        grid.m_fromNumberEdit->setText(from);
+        grid.m_toNumberEdit->setText(to);
+        grid.m_letterBox->setCurrentIndex(grid.m_letterBox->findText(letter));
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton7"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), rooms);
@@ -255,27 +257,27 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A02','A02 x','占用','小包',1)");
         RoomSetupGridWindow grid;
-        QCOMPARE(grid.cb2->count(), 25);
-        QCOMPARE(grid.cb2->findText("L"), -1);
+        QCOMPARE(grid.m_letterBox->count(), 25);
+        QCOMPARE(grid.m_letterBox->findText("L"), -1);
         auto* make = grid.findChild<QPushButton*>("spSkinButton7");
-        grid.cb2->setCurrentIndex(0);
-        grid.Edit1->setText("1");
+        grid.m_letterBox->setCurrentIndex(0);
+        grid.m_fromNumberEdit->setText("1");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("请填写完整的信息！"));
-        grid.Edit1->setText("5");
-        grid.Edit2->setText("3");
+        grid.m_fromNumberEdit->setText("5");
+        grid.m_toNumberEdit->setText("3");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("开始房台号不能大于结束房台号！"));
-        grid.Edit1->setText("00001");
-        grid.Edit2->setText("00003");
+        grid.m_fromNumberEdit->setText("00001");
+        grid.m_toNumberEdit->setText("00003");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("当餐台号有字母标识时,餐台号数字最长为4位"));
-        grid.Edit1->setText("1.5");
+        grid.m_fromNumberEdit->setText("1.5");
         QTest::mouseClick(make, Qt::LeftButton);
         QVERIFY(fx.prompts.last().contains("餐台号从"));
         QCOMPARE(fx.count("ftb"), 1);
-        grid.Edit1->setText("01");
-        grid.Edit2->setText("03");
+        grid.m_fromNumberEdit->setText("01");
+        grid.m_toNumberEdit->setText("03");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), QStringLiteral("A02,A01,A03"));
@@ -288,7 +290,7 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
         RoomSetupGridWindow grid;
-        grid.ComboBox1->setCurrentIndex(1);
+        grid.m_roomTypeBox->setCurrentIndex(1);
         QCOMPARE(LastRoomType, QStringLiteral("小包"));
         auto* model = grid.rooms();
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);

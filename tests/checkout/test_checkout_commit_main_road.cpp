@@ -38,7 +38,7 @@ void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& na
         }
         return int(QDialog::Rejected);
     });
-    click(Formftszr, "spSkinButton2");
+    click(roomListWindow, "spSkinButton2");
 }
 
 void SelectTile(RoomBoardWindow& board, int index)
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
         // Rooms through the room list, items through the item writer, a card as the card screens leave it.
         fx.exec("insert into ftlxb(ftlx) values('大包')");
-        OpenTaskWindow(Formftszr);
+        OpenTaskWindow(roomListWindow);
         AddRoomThroughDialog(fx, "A01", "欢乐");
         AddRoomThroughDialog(fx, "B02", "阳光");
         QCOMPARE(fx.count("ftb"), 2);
