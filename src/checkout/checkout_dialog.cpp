@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "checkout/checkout_rates.h"
+#include "checkout/payment_panels.h"
 #include "checkout/receipts.h"
 #include "core/globals.h"
 #include "core/prompts.h"
@@ -127,40 +128,8 @@ CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
     bl->addWidget(m_changeLabel, 3, 0);
     bl->addWidget(m_changeEdit, 3, 1);
 
-    m_companyPanel = new QWidget(this);
-    m_companyPanel->setObjectName(QStringLiteral("pqd"));
-    m_companyCombo = new QComboBox(m_companyPanel);
-    m_companyCombo->setObjectName(QStringLiteral("ComboBox2"));
-    m_companyDueEdit = MakeEdit(m_companyPanel, "Edit13", true);
-    auto* pl = new QGridLayout(m_companyPanel);
-    pl->addWidget(MakeLabel(m_companyPanel, QStringLiteral("签单单位")), 0, 0);
-    pl->addWidget(m_companyCombo, 0, 1);
-    pl->addWidget(MakeLabel(m_companyPanel, QStringLiteral("折扣后总金额")), 1, 0);
-    pl->addWidget(m_companyDueEdit, 1, 1);
-
-    m_cardPanel = new QWidget(this);
-    m_cardPanel->setObjectName(QStringLiteral("fy"));
-    m_cardNoEdit = MakeEdit(m_cardPanel, "Edit8");
-    m_cardPasswordEdit = MakeEdit(m_cardPanel, "Edit9");
-    m_cardPasswordEdit->setEchoMode(QLineEdit::Password);
-    m_holderNameEdit = MakeEdit(m_cardPanel, "Edit10", true);
-    m_cardAmountLabel = MakeLabel(m_cardPanel, QStringLiteral("收到"), "Label11");
-    m_cardAmountEdit = MakeEdit(m_cardPanel, "Edit11");
-    m_cardDueEdit = MakeEdit(m_cardPanel, "Edit12", true);
-    m_cardChangeLabel = MakeLabel(m_cardPanel, QStringLiteral("应找"), "Label14");
-    m_cardChangeEdit = MakeEdit(m_cardPanel, "edit14", true);
-    auto* fl = new QGridLayout(m_cardPanel);
-    fl->addWidget(MakeLabel(m_cardPanel, QStringLiteral("会员卡号")), 0, 0);
-    fl->addWidget(m_cardNoEdit, 0, 1);
-    fl->addWidget(MakeLabel(m_cardPanel, QStringLiteral("会员密码")), 1, 0);
-    fl->addWidget(m_cardPasswordEdit, 1, 1);
-    fl->addWidget(m_holderNameEdit, 2, 1);
-    fl->addWidget(m_cardAmountLabel, 3, 0);
-    fl->addWidget(m_cardAmountEdit, 3, 1);
-    fl->addWidget(MakeLabel(m_cardPanel, QStringLiteral("折扣后总金额")), 4, 0);
-    fl->addWidget(m_cardDueEdit, 4, 1);
-    fl->addWidget(m_cardChangeLabel, 5, 0);
-    fl->addWidget(m_cardChangeEdit, 5, 1);
+    m_company = MakeCompanyPanel(this);
+    m_card = MakeCardPanel(this, "Label11", QStringLiteral("收到"), QString());
 
     m_depositEdit = MakeEdit(this, "Edit16");
     m_invoiceCheck = new QCheckBox(QStringLiteral("客户要发票开"), this);
@@ -190,8 +159,8 @@ CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
     // The panels lie over the area of the total, discount and change.
     auto* area = new QGridLayout;
     area->addWidget(m_basicPanel, 0, 0);
-    area->addWidget(m_companyPanel, 0, 0);
-    area->addWidget(m_cardPanel, 0, 0);
+    area->addWidget(m_company.frame, 0, 0);
+    area->addWidget(m_card.frame, 0, 0);
     lay->addLayout(area);
     auto* dep = new QHBoxLayout;
     dep->addWidget(MakeLabel(this, QStringLiteral("已收押金")));
@@ -219,23 +188,23 @@ CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
     m_invoiceUnitLabel->hide();
     m_manualRateEdit->hide();
     m_manualRateHintLabel->hide();
-    m_companyPanel->hide();
-    m_cardPanel->hide();
+    m_company.frame->hide();
+    m_card.frame->hide();
 
     m_receivedEdit->installEventFilter(this);
     m_discountEdit->installEventFilter(this);
-    m_cardNoEdit->installEventFilter(this);
+    m_card.cardNo->installEventFilter(this);
     m_manualRateEdit->installEventFilter(this);
 
     connect(m_startTimer, &QTimer::timeout, this, &CheckoutDialog::chooseFirstMethod);
     connect(m_methodCombo, &QComboBox::activated, this, &CheckoutDialog::methodChosen);
-    connect(m_companyCombo, &QComboBox::activated, this, &CheckoutDialog::companyChosen);
+    connect(m_company.company, &QComboBox::activated, this, &CheckoutDialog::companyChosen);
     connect(m_receivedEdit, &QLineEdit::textChanged, this, &CheckoutDialog::updateChange);
-    connect(m_cardAmountEdit, &QLineEdit::textChanged, this, &CheckoutDialog::updateCardChange);
+    connect(m_card.amount, &QLineEdit::textChanged, this, &CheckoutDialog::updateCardChange);
     connect(m_manualRateEdit, &QLineEdit::textChanged, this, &CheckoutDialog::manualRateChanged);
-    connect(m_cardNoEdit, &QLineEdit::returnPressed, this, [this] {
-        if (!m_cardNoEdit->text().isEmpty())
-            m_cardPasswordEdit->setFocus();
+    connect(m_card.cardNo, &QLineEdit::returnPressed, this, [this] {
+        if (!m_card.cardNo->text().isEmpty())
+            m_card.password->setFocus();
     });
     connect(m_invoiceCheck, &QCheckBox::clicked, this, &CheckoutDialog::invoiceToggled);
     connect(m_manualDiscountCheck, &QCheckBox::clicked, this, &CheckoutDialog::manualDiscountToggled);
@@ -250,7 +219,7 @@ bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event)
             Guarded([this] { checkReceived(); });
         else if (watched == m_discountEdit)
             Guarded([this] { checkDiscount(); });
-        else if (watched == m_cardNoEdit)
+        else if (watched == m_card.cardNo)
             Guarded([this] { lookUpCard(); });
     } else if (watched == m_manualRateEdit && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -294,8 +263,8 @@ void CheckoutDialog::showMethodFields(int m)
     const bool card = MethodIsCard(m);
     const bool sign = m == MethodSignBill;
     m_basicPanel->setVisible(!card && !sign);
-    m_companyPanel->setVisible(sign);
-    m_cardPanel->setVisible(card);
+    m_company.frame->setVisible(sign);
+    m_card.frame->setVisible(card);
     m_totalLabel->setVisible(!card && !sign);
     m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
     const bool change = m == MethodCash || m == MethodWechat || m == MethodAlipay || m == MethodCashVoucher;
@@ -303,10 +272,10 @@ void CheckoutDialog::showMethodFields(int m)
     m_receivedEdit->setVisible(change);
     m_changeLabel->setVisible(change);
     m_changeEdit->setVisible(change);
-    m_cardAmountLabel->setText(m == MethodStoredCard ? QStringLiteral("余额") : QStringLiteral("收到"));
-    m_cardAmountEdit->setReadOnly(m == MethodStoredCard);
-    m_cardChangeLabel->setVisible(m == MethodPlainCard);
-    m_cardChangeEdit->setVisible(m == MethodPlainCard);
+    m_card.amountLabel->setText(m == MethodStoredCard ? QStringLiteral("余额") : QStringLiteral("收到"));
+    m_card.amount->setReadOnly(m == MethodStoredCard);
+    m_card.changeLabel->setVisible(m == MethodPlainCard);
+    m_card.change->setVisible(m == MethodPlainCard);
 }
 
 void CheckoutDialog::methodChosen()
@@ -325,19 +294,19 @@ void CheckoutDialog::methodChosen()
     }
     m_discountEdit->setText(QStringLiteral("0"));
     if (MethodIsCard(m))
-        m_cardChangeEdit->setText(QStringLiteral("0"));
+        m_card.change->setText(QStringLiteral("0"));
     showMethodFields(m);
     if (m == MethodSignBill) {
-        m_companyCombo->clear();
+        m_company.company->clear();
         for (const SignBillCompany& c : SignBillCompanies())
-            m_companyCombo->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc, c.dwbh);
-        m_companyCombo->setCurrentIndex(-1);
-        m_companyDueEdit->clear();
+            m_company.company->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc, c.dwbh);
+        m_company.company->setCurrentIndex(-1);
+        m_company.due->clear();
     }
-    if (MethodIsCard(m) && !m_cardNoEdit->text().isEmpty())
+    if (MethodIsCard(m) && !m_card.cardNo->text().isEmpty())
         lookUpCard();  // the card kept in the panel gets its rate again
     else
-        m_cardDueEdit->clear();
+        m_card.due->clear();
 }
 
 QWidget* CheckoutDialog::fieldOf(CheckoutField field) const
@@ -470,21 +439,21 @@ void CheckoutDialog::lookUpCard()
     const int m = method();
     if (!MethodIsCard(m))
         return;
-    const QString typed = m_cardNoEdit->text();
+    const QString typed = m_card.cardNo->text();
     if (typed.isEmpty())
         return;
     ResetWorkLineRates();
     m_cardApplied = false;
-    m_cardDueEdit->clear();
+    m_card.due->clear();
     MemberCard card;
     if (!FindMemberCard(typed, &card)) {
         InfoBox(QStringLiteral("不存在此会员卡号！"));
-        m_cardNoEdit->clear();
+        m_card.cardNo->clear();
         return;
     }
-    m_holderNameEdit->setText(card.khmc);
-    m_cardNoEdit->setText(card.khkh);
-    m_cardAmountEdit->setText(card.ye.format(2));
+    m_card.holder->setText(card.khmc);
+    m_card.cardNo->setText(card.khkh);
+    m_card.amount->setText(card.ye.format(2));
     CardTypeText = card.klx;
     CardDiscountText = card.typeFound ? FormatNumber(card.zk) : QString();
     if (m == MethodStoredCard && card.kbz != QStringLiteral("是")) {
@@ -506,38 +475,38 @@ void CheckoutDialog::lookUpCard()
         return;
     }
     ApplyRateToWorkLines(card.zk, RateScope::AllLines);
-    m_cardDueEdit->setText(WorkLinesDiscountedTotal().format(2));
+    m_card.due->setText(WorkLinesDiscountedTotal().format(2));
     m_cardApplied = true;
     updateCardChange();
 }
 
 void CheckoutDialog::updateCardChange()
 {
-    if (method() != MethodPlainCard || m_cardAmountEdit->text().isEmpty() || m_cardDueEdit->text().isEmpty())
+    if (method() != MethodPlainCard || m_card.amount->text().isEmpty() || m_card.due->text().isEmpty())
         return;
-    const auto got = amountOf(m_cardAmountEdit);
-    const auto due = amountOf(m_cardDueEdit);
+    const auto got = amountOf(m_card.amount);
+    const auto due = amountOf(m_card.due);
     if (got && due)
-        m_cardChangeEdit->setText((*got - *due).format(2));
+        m_card.change->setText((*got - *due).format(2));
 }
 
 void CheckoutDialog::companyChosen()
 {
     ResetWorkLineRates();
     SignBillCompany company;
-    if (m_companyCombo->currentIndex() < 0
-        || !FindSignBillCompany(m_companyCombo->currentData().toString(), &company)) {
+    if (m_company.company->currentIndex() < 0
+        || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
         InfoBox(QStringLiteral("请先选择签单单位"));
-        m_companyDueEdit->clear();
+        m_company.due->clear();
         return;
     }
     if (!IsValidRate(company.zkd)) {
         InfoBox(InvalidRateText());
-        m_companyDueEdit->clear();
+        m_company.due->clear();
         return;
     }
     ApplyRateToWorkLines(company.zkd, RateScope::AllLines);
-    m_companyDueEdit->setText(WorkLinesDiscountedTotal().format(2));
+    m_company.due->setText(WorkLinesDiscountedTotal().format(2));
 }
 
 bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
@@ -593,7 +562,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     }
     if (m == MethodSignBill) {
         SignBillCompany company;
-        if (m_companyCombo->currentIndex() < 0 || !FindSignBillCompany(m_companyCombo->currentData().toString(), &company)) {
+        if (m_company.company->currentIndex() < 0 || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
             *problem = QStringLiteral("请先选择签单单位");
             return false;
         }
@@ -601,19 +570,19 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
             *problem = InvalidRateText();
             return false;
         }
-        in->companyText = m_companyCombo->currentText();
+        in->companyText = m_company.company->currentText();
     }
     if (MethodIsCard(m)) {
-        if (!m_cardApplied && !m_cardNoEdit->text().isEmpty())
+        if (!m_cardApplied && !m_card.cardNo->text().isEmpty())
             lookUpCard();  // shows why the card cannot pay
         if (!m_cardApplied) {
-            if (m_cardNoEdit->text().isEmpty())
+            if (m_card.cardNo->text().isEmpty())
                 *problem = QStringLiteral("请输入会员卡号！");
             return false;
         }
-        in->cardNo = m_cardNoEdit->text();
-        in->cardPassword = m_cardPasswordEdit->text();
-        in->holderName = m_holderNameEdit->text();
+        in->cardNo = m_card.cardNo->text();
+        in->cardPassword = m_card.password->text();
+        in->holderName = m_card.holder->text();
     }
     if (MethodHasDiscountAmount(m)) {
         *problem = DiscountAmountProblem(in->discount, due, CurLoginCode);
@@ -665,7 +634,7 @@ bool CheckoutDialog::settle(const CheckoutInput& input)
     const QString printError = PrintCheckoutReceipt(r.bill);
     m_discountEdit->setText(QStringLiteral("0"));
     if (method() == MethodPlainCard)
-        m_cardChangeEdit->clear();
+        m_card.change->clear();
     if (!printError.isEmpty())
         WarningBox(printError);
     return true;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "checkout/checkout_commit.h"
+#include "checkout/payment_panels.h"
 #include "core/money.h"
 
 // "请输入密码": the manual-discount password prompt; the typed text comes back in InputBoxText.
@@ -57,18 +59,8 @@ public:
     QLabel* m_manualRateHintLabel;
     QLabel* m_manualTotalLabel;
     QWidget* m_basicPanel;  // total, discount amount, received and change
-    QWidget* m_companyPanel;
-    QComboBox* m_companyCombo;
-    QLineEdit* m_companyDueEdit;
-    QWidget* m_cardPanel;
-    QLineEdit* m_cardNoEdit;
-    QLineEdit* m_cardPasswordEdit;
-    QLineEdit* m_holderNameEdit;
-    QLabel* m_cardAmountLabel;  // "收到" or "余额"
-    QLineEdit* m_cardAmountEdit;
-    QLineEdit* m_cardDueEdit;
-    QLabel* m_cardChangeLabel;  // "应找" of the card panel
-    QLineEdit* m_cardChangeEdit;
+    CompanyPanel m_company;  // the sign-bill company
+    CardPanel m_card;        // the member card
     QPushButton* m_confirmButton;  // 确定
     QPushButton* m_backButton;  // 返回
     QTimer* m_startTimer;

@@ -2,26 +2,15 @@
 #pragma once
 
 #include "checkout/later_payment_dialog.h"
-
-class QFrame;
+#include "checkout/payment_panels.h"
 
 class DebtPaymentDialog : public LaterPaymentDialog {
     Q_OBJECT
 public:
     explicit DebtPaymentDialog(QWidget* parent = nullptr);
 
-    QComboBox* m_companyCombo;       // "签单单位"
-    QLineEdit* m_companyDueEdit;     // the bill at the company's rate
-    QLineEdit* m_cardNoEdit;         // "会员卡号"
-    QLineEdit* m_cardPasswordEdit;   // "会员密码"
-    QLineEdit* m_holderNameEdit;     // "持卡人"
-    QLabel* m_cardAmountLabel;       // "余额" or "收到"
-    QLineEdit* m_cardAmountEdit;     // the card's balance, or what a card without stored value received
-    QLineEdit* m_cardDueEdit;        // the bill at the card's rate
-    QLabel* m_cardChangeLabel;
-    QLineEdit* m_cardChangeEdit;     // "应找" of a card without stored value
-    QFrame* m_companyPanel;
-    QFrame* m_cardPanel;
+    CompanyPanel m_company;  // the sign-bill company
+    CardPanel m_card;        // the member card
 
 public Q_SLOTS:
     void methodChosen() override;

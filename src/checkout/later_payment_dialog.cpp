@@ -75,6 +75,16 @@ LaterPaymentDialog::LaterPaymentDialog(const char* objectName, MethodList list, 
     connect(m_backButton, &QPushButton::clicked, this, &LaterPaymentDialog::back);
 }
 
+void LaterPaymentDialog::showBill(const QString& reallsh, const QString& fjh, Money due)
+{
+    setBill(reallsh);
+    m_roomNameEdit->setText(RoomNameOf(fjh));
+    m_totalEdit->setText(due.format(2));
+    m_roomNoEdit->setText(fjh);
+    m_receivedEdit->clear();
+    m_changeEdit->clear();
+}
+
 PaymentMethod LaterPaymentDialog::chosenMethod() const
 {
     return MethodAt(m_list, m_methodCombo->currentIndex());

@@ -19,6 +19,8 @@ class LaterPaymentDialog : public QDialog {
 public:
     // The bill being paid.
     void setBill(const QString& reallsh) { m_reallsh = reallsh; }
+    // The bill with what the dialog shows of it: its room and the amount due, nothing received yet.
+    void showBill(const QString& reallsh, const QString& fjh, Money due);
     QString bill() const { return m_reallsh; }
     // The method chosen in the list, MethodNone when none.
     PaymentMethod chosenMethod() const;

@@ -127,12 +127,7 @@ void SignBillsWindow::pay()
     }
     const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
     auto* dlg = new SignBillPaymentDialog(this);
-    dlg->setBill(reallsh);
-    dlg->m_roomNameEdit->setText(RoomNameOf(fjh));
-    dlg->m_totalEdit->setText(Money::fromVariant(m_model->rawValue(row, QStringLiteral("zkhje"))).format(2));
-    dlg->m_roomNoEdit->setText(fjh);
-    dlg->m_receivedEdit->clear();
-    dlg->m_changeEdit->clear();
+    dlg->showBill(reallsh, fjh, Money::fromVariant(m_model->rawValue(row, QStringLiteral("zkhje"))));
     const int result = RunModal(dlg);
     delete dlg;
     if (result == QDialog::Accepted) {

@@ -192,9 +192,9 @@ private Q_SLOTS:
             q->chooseFirstMethod();
             q->m_methodCombo->setCurrentIndex(MethodStoredCard);
             q->methodChosen();
-            q->m_cardNoEdit->setText("8001");
+            q->m_card.cardNo->setText("8001");
             q->lookUpCard();
-            q->m_cardPasswordEdit->setText("123");
+            q->m_card.password->setText("123");
             Look(q, "2-checkout-dialog");
             QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
             return q->result();

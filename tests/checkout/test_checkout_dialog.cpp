@@ -135,13 +135,13 @@ private Q_SLOTS:
         auto d = openDialog("268.00", "0");
         d->m_discountEdit->setText("5");
         choose(d.get(), method);
-        const QString got = QStringList{d->m_basicPanel->isHidden() ? "-" : "basic", d->m_companyPanel->isHidden() ? "-" : "company",
-                                        d->m_cardPanel->isHidden() ? "-" : "card", d->m_receivedEdit->isHidden() ? "-" : "change",
-                                        d->m_cardChangeEdit->isHidden() ? "-" : "cardchange"}.join('|');
+        const QString got = QStringList{d->m_basicPanel->isHidden() ? "-" : "basic", d->m_company.frame->isHidden() ? "-" : "company",
+                                        d->m_card.frame->isHidden() ? "-" : "card", d->m_receivedEdit->isHidden() ? "-" : "change",
+                                        d->m_card.change->isHidden() ? "-" : "cardchange"}.join('|');
         QCOMPARE(got, shown);
         QCOMPARE(d->m_discountLabel->text(), label6);
-        QCOMPARE(d->m_cardAmountLabel->text(), cardLabel);
-        QCOMPARE(d->m_cardAmountEdit->isReadOnly(), method == 7);
+        QCOMPARE(d->m_card.amountLabel->text(), cardLabel);
+        QCOMPARE(d->m_card.amount->isReadOnly(), method == 7);
         QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
         QCOMPARE(d->m_methodCombo->currentText(), MethodCaptions(MethodList::Checkout).at(method));
     }
@@ -192,17 +192,17 @@ private Q_SLOTS:
         cards(fx);
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodStoredCard);
-        d->m_cardNoEdit->setText("13800000001");
+        d->m_card.cardNo->setText("13800000001");
         d->lookUpCard();
         QVERIFY(fx.prompts.entries.isEmpty());
-        QCOMPARE(d->m_cardNoEdit->text(), QStringLiteral("K001"));
-        QCOMPARE(d->m_holderNameEdit->text(), QStringLiteral("张三"));
-        QCOMPARE(d->m_cardAmountEdit->text(), QStringLiteral("500.00"));
+        QCOMPARE(d->m_card.cardNo->text(), QStringLiteral("K001"));
+        QCOMPARE(d->m_card.holder->text(), QStringLiteral("张三"));
+        QCOMPARE(d->m_card.amount->text(), QStringLiteral("500.00"));
         QCOMPARE(CardTypeText, QStringLiteral("金卡"));
         QCOMPARE(CardDiscountText, QStringLiteral("8"));
         QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->m_cardDueEdit->text(), QStringLiteral("252.00"));
+        QCOMPARE(d->m_card.due->text(), QStringLiteral("252.00"));
 
         // Back to cash: full price on every line.
         choose(d.get(), MethodCash);
@@ -212,13 +212,13 @@ private Q_SLOTS:
         // The plain card's panel: its change follows the received amount.
         choose(d.get(), MethodPlainCard);
         QCOMPARE(fx.prompts.last(), QStringLiteral("此卡不是非储值卡！"));  // K001 kept in the panel
-        d->m_cardNoEdit->setText("P001");
+        d->m_card.cardNo->setText("P001");
         d->lookUpCard();
         QCOMPARE(CardNeedsPassword, QStringLiteral("否"));
         QCOMPARE(rates(fx), QStringLiteral("9/54 10/38 10/150 9/18"));
-        QCOMPARE(d->m_cardDueEdit->text(), QStringLiteral("260.00"));
-        d->m_cardAmountEdit->setText("300");
-        QCOMPARE(d->m_cardChangeEdit->text(), QStringLiteral("40.00"));
+        QCOMPARE(d->m_card.due->text(), QStringLiteral("260.00"));
+        d->m_card.amount->setText("300");
+        QCOMPARE(d->m_card.change->text(), QStringLiteral("40.00"));
     }
 
     void cardLookupRefusals_data()
@@ -245,12 +245,12 @@ private Q_SLOTS:
         CardNeedsPassword = "否";
         auto d = openDialog("268.00", "");
         choose(d.get(), method);
-        d->m_cardNoEdit->setText(typed);
+        d->m_card.cardNo->setText(typed);
         d->lookUpCard();
         QCOMPARE(fx.prompts.last(), message);
-        QCOMPARE(d->m_cardNoEdit->text(), cardField);
+        QCOMPARE(d->m_card.cardNo->text(), cardField);
         QCOMPARE(rates(fx), kFullPrice);
-        QVERIFY(d->m_cardDueEdit->text().isEmpty());
+        QVERIFY(d->m_card.due->text().isEmpty());
         if (typed == "X001")
             QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
         // "确定" does not go on with a card that cannot pay.
@@ -281,29 +281,29 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',8),('D02','乙公司',0)");
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodSignBill);
-        QCOMPARE(d->m_companyCombo->count(), 2);
-        QCOMPARE(d->m_companyCombo->itemText(0), QStringLiteral("D01 甲公司"));
-        QCOMPARE(d->m_companyCombo->itemData(0).toString(), QStringLiteral("D01"));
-        QCOMPARE(d->m_companyCombo->currentIndex(), -1);
+        QCOMPARE(d->m_company.company->count(), 2);
+        QCOMPARE(d->m_company.company->itemText(0), QStringLiteral("D01 甲公司"));
+        QCOMPARE(d->m_company.company->itemData(0).toString(), QStringLiteral("D01"));
+        QCOMPARE(d->m_company.company->currentIndex(), -1);
         d->companyChosen();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请先选择签单单位"));
-        d->m_companyCombo->setCurrentIndex(0);
+        d->m_company.company->setCurrentIndex(0);
         d->companyChosen();
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->m_companyDueEdit->text(), QStringLiteral("252.00"));
+        QCOMPARE(d->m_company.due->text(), QStringLiteral("252.00"));
         CheckoutInput in;
         QString problem;
         QVERIFY(d->gatherInput(&in, &problem));
         QCOMPARE(in.companyText, QStringLiteral("D01 甲公司"));
 
-        d->m_companyCombo->setCurrentIndex(1);  // a rate of 0 is refused
+        d->m_company.company->setCurrentIndex(1);  // a rate of 0 is refused
         d->companyChosen();
         QCOMPARE(fx.prompts.last(), InvalidRateText());
         QCOMPARE(rates(fx), kFullPrice);
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, InvalidRateText());
 
-        d->m_companyCombo->setCurrentIndex(0);
+        d->m_company.company->setCurrentIndex(0);
         d->companyChosen();
         d->m_discountEdit->setText("3");
         choose(d.get(), MethodCash);
@@ -318,7 +318,7 @@ private Q_SLOTS:
         cards(fx);
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodStoredCard);
-        d->m_cardNoEdit->setText("K001");
+        d->m_card.cardNo->setText("K001");
         d->lookUpCard();
         QVERIFY(rates(fx) != kFullPrice);
         QTest::mouseClick(d->m_backButton, Qt::LeftButton);

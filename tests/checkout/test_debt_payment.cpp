@@ -406,26 +406,26 @@ private Q_SLOTS:
                 QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("A01豪华包"));
                 QCOMPARE(dlg->m_roomNoEdit->text(), QStringLiteral("A01"));
                 QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_changeEdit->isVisible());
-                QVERIFY(!dlg->m_companyPanel->isVisible() && !dlg->m_cardPanel->isVisible() && !dlg->m_invoiceAmountEdit->isVisible());
+                QVERIFY(!dlg->m_company.frame->isVisible() && !dlg->m_card.frame->isVisible() && !dlg->m_invoiceAmountEdit->isVisible());
 
                 dlg->m_methodCombo->setCurrentIndex(8);  // "." changes nothing
                 dlg->methodChosen();
-                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_companyPanel->isVisible() && dlg->m_discountEdit->isVisible());
+                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible() && dlg->m_discountEdit->isVisible());
 
                 dlg->m_methodCombo->setCurrentIndex(11);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_companyPanel->isVisible());
+                QVERIFY(dlg->m_company.frame->isVisible());
                 QVERIFY(!dlg->m_discountEdit->isVisible());
-                QCOMPARE(dlg->m_companyCombo->itemText(0), QStringLiteral("D01 华宇公司"));
-                dlg->m_companyCombo->setCurrentIndex(0);
+                QCOMPARE(dlg->m_company.company->itemText(0), QStringLiteral("D01 华宇公司"));
+                dlg->m_company.company->setCurrentIndex(0);
                 dlg->companyChosen();
-                QCOMPARE(dlg->m_companyDueEdit->text(), QStringLiteral("100.00"));  // beer at rate 5, fruit as it is
+                QCOMPARE(dlg->m_company.due->text(), QStringLiteral("100.00"));  // beer at rate 5, fruit as it is
                 QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
                 QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
 
                 dlg->m_methodCombo->setCurrentIndex(0);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_receivedEdit->isVisible() && !dlg->m_companyPanel->isVisible());
+                QVERIFY(dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible());
                 dlg->m_totalEdit->setText("480");
                 dlg->m_discountEdit->setText("20");
                 QTest::keyClicks(dlg->m_receivedEdit, "500");
@@ -455,24 +455,24 @@ private Q_SLOTS:
                 dlg->show();
                 dlg->m_methodCombo->setCurrentIndex(7);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_cardPanel->isVisible() && dlg->m_cardAmountEdit->isReadOnly() && !dlg->m_cardChangeEdit->isVisible());
-                QCOMPARE(dlg->m_cardAmountLabel->text(), QStringLiteral("余额"));
-                dlg->m_cardNoEdit->setFocus();
-                QTest::keyClicks(dlg->m_cardNoEdit, "K001");
-                QTest::keyClick(dlg->m_cardNoEdit, Qt::Key_Return);
+                QVERIFY(dlg->m_card.frame->isVisible() && dlg->m_card.amount->isReadOnly() && !dlg->m_card.change->isVisible());
+                QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("余额"));
+                dlg->m_card.cardNo->setFocus();
+                QTest::keyClicks(dlg->m_card.cardNo, "K001");
+                QTest::keyClick(dlg->m_card.cardNo, Qt::Key_Return);
                 dlg->lookUpCard();
-                QCOMPARE(dlg->m_holderNameEdit->text(), QStringLiteral("张会员"));
-                QCOMPARE(dlg->m_cardAmountEdit->text(), QStringLiteral("130.00"));
-                QCOMPARE(dlg->m_cardDueEdit->text(), QStringLiteral("130.00"));
+                QCOMPARE(dlg->m_card.holder->text(), QStringLiteral("张会员"));
+                QCOMPARE(dlg->m_card.amount->text(), QStringLiteral("130.00"));
+                QCOMPARE(dlg->m_card.due->text(), QStringLiteral("130.00"));
                 QCOMPARE(fx.count("ftqdbj"), 0);
 
                 dlg->m_methodCombo->setCurrentIndex(12);
                 dlg->methodChosen();
-                QVERIFY(!dlg->m_cardAmountEdit->isReadOnly() && dlg->m_cardChangeEdit->isVisible());
-                QCOMPARE(dlg->m_cardAmountLabel->text(), QStringLiteral("收到"));
-                dlg->m_cardDueEdit->setText("180");
-                dlg->m_cardAmountEdit->setText("200");
-                QCOMPARE(dlg->m_cardChangeEdit->text(), QStringLiteral("20.00"));
+                QVERIFY(!dlg->m_card.amount->isReadOnly() && dlg->m_card.change->isVisible());
+                QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("收到"));
+                dlg->m_card.due->setText("180");
+                dlg->m_card.amount->setText("200");
+                QCOMPARE(dlg->m_card.change->text(), QStringLiteral("20.00"));
             };
             inspect();
             dlg->m_methodCombo->setCurrentIndex(0);
@@ -500,7 +500,7 @@ private Q_SLOTS:
             dlg->show();
             dlg->m_methodCombo->setCurrentIndex(7);
             dlg->methodChosen();
-            dlg->m_cardNoEdit->setText("K001");
+            dlg->m_card.cardNo->setText("K001");
             dlg->lookUpCard();
             QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
@@ -529,10 +529,10 @@ private Q_SLOTS:
         dlg.setBill(kBill);
         dlg.m_methodCombo->setCurrentIndex(7);
         dlg.methodChosen();
-        dlg.m_cardNoEdit->setText("K999");
+        dlg.m_card.cardNo->setText("K999");
         dlg.lookUpCard();
         QCOMPARE(fx.prompts.last(), QStringLiteral("不存在此会员卡号！"));
-        QCOMPARE(dlg.m_cardNoEdit->text(), QString());
+        QCOMPARE(dlg.m_card.cardNo->text(), QString());
     }
 };
 
