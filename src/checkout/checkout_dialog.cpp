@@ -118,15 +118,15 @@ CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
     m_receivedEdit = MakeEdit(m_basicPanel, "Edit1");
     m_changeLabel = MakeLabel(m_basicPanel, QStringLiteral("应找"), "Label2");
     m_changeEdit = MakeEdit(m_basicPanel, "Edit2", true);
-    auto* bl = new QGridLayout(m_basicPanel);
-    bl->addWidget(m_totalLabel, 0, 0);
-    bl->addWidget(m_totalEdit, 0, 1);
-    bl->addWidget(m_discountLabel, 1, 0);
-    bl->addWidget(m_discountEdit, 1, 1);
-    bl->addWidget(m_receivedLabel, 2, 0);
-    bl->addWidget(m_receivedEdit, 2, 1);
-    bl->addWidget(m_changeLabel, 3, 0);
-    bl->addWidget(m_changeEdit, 3, 1);
+    auto* basicGrid = new QGridLayout(m_basicPanel);
+    basicGrid->addWidget(m_totalLabel, 0, 0);
+    basicGrid->addWidget(m_totalEdit, 0, 1);
+    basicGrid->addWidget(m_discountLabel, 1, 0);
+    basicGrid->addWidget(m_discountEdit, 1, 1);
+    basicGrid->addWidget(m_receivedLabel, 2, 0);
+    basicGrid->addWidget(m_receivedEdit, 2, 1);
+    basicGrid->addWidget(m_changeLabel, 3, 0);
+    basicGrid->addWidget(m_changeEdit, 3, 1);
 
     m_company = MakeCompanyPanel(this);
     m_card = MakeCardPanel(this, "Label11", QStringLiteral("收到"), QString());

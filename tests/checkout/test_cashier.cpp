@@ -1,5 +1,6 @@
 // The cashier screen: choosing rooms and giving them back, the timed-fee line, the checkout dialog's boxes.
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -8,6 +9,7 @@
 #include "checkout/checkout_dialog.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "test_cashier_seed.h"
@@ -147,11 +149,13 @@ private Q_SLOTS:
     {
         TestFixture fx;
         twoRooms(fx);
+        QSignalSpy boardTold(&notifier(), &Notifier::roomStatesChanged);
         {
             CashierWindow screen;
             screen.prepareOnShow();
             doubleClickRow(screen.m_waitingGrid, 0);
         }
+        QCOMPARE(boardTold.count(), 1);  // the room board refreshes when the screen closes
         const int lines = fx.count("ftjzmxlsb");
         CashierWindow again;
         again.prepareOnShow();

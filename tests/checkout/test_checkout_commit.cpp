@@ -619,6 +619,7 @@ private Q_SLOTS:
         in.discount = Yuan(150);  // below T 170, above S 135 (beer 20 + fruit 15 + fee 100)
         const CheckoutResult r = CommitCheckout(in);
         QCOMPARE(r.message, QString("优惠金额不能大于消费金额！"));
+        QCOMPARE(r.focus, CheckoutField::DiscountAmount);
         QCOMPARE(SnapshotTables(), before);
     }
 };
