@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,14 +40,14 @@ public:
 
     QComboBox* m_methodCombo;
     QLabel* m_totalLabel;  // "金额合计"
-    QLabel* m_discountLabel;
+    QLabel* m_discountLabel;  // "优惠金额", or "其中赠卷金额" for cash and voucher
     QLabel* m_receivedLabel;  // "收到"
     QLabel* m_changeLabel;  // "应找"
     QLineEdit* m_receivedEdit;
     QLineEdit* m_changeEdit;
     QLineEdit* m_invoiceAmountEdit;
     QLabel* m_invoiceUnitLabel;
-    QLineEdit* m_roomNameEdit;
+    QLineEdit* m_roomNameEdit;  // hidden: the first chosen room
     QLineEdit* m_totalEdit;
     QLineEdit* m_roomNoEdit;
     QLineEdit* m_discountEdit;
@@ -57,13 +56,13 @@ public:
     QCheckBox* m_manualDiscountCheck;
     QLineEdit* m_manualRateEdit;
     QLabel* m_manualRateHintLabel;
-    QLabel* m_manualTotalLabel;
+    QLabel* m_manualTotalLabel;  // "打折后金额:" and the lines at the manual rate
     QWidget* m_basicPanel;  // total, discount amount, received and change
     CompanyPanel m_company;  // the sign-bill company
     CardPanel m_card;        // the member card
     QPushButton* m_confirmButton;  // 确定
     QPushButton* m_backButton;  // 返回
-    QTimer* m_startTimer;
+    QTimer* m_startTimer;  // chooses the first method once the dialog is up
 
     // What "确定" hands to the commit, after the dialog's own checks; false with the first problem
     // (empty when it was shown already).
