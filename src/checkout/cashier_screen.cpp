@@ -15,13 +15,14 @@
 #include "checkout/grid_wheel.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<CashierWindow> Formsygl;
+QPointer<CashierWindow> cashierWindow;
 
 namespace {
 
@@ -42,12 +43,7 @@ public:
 
 QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
 {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setModel(model);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    QTableView* g = MakeReadOnlyGrid(parent, name, model);
     g->verticalHeader()->hide();
     GridWheelRows::install(g);
     return g;
@@ -68,77 +64,73 @@ CashierWindow::CashierWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("前台收银管理"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    qdxcx = new DisplayModel(this);
-    qzb = new DisplayModel(this);
-    qqd = new WorkLinesModel(this);
-    DBGrid1 = makeGrid(this, "DBGrid1", qdxcx);
-    DBGrid2 = makeGrid(this, "DBGrid2", qzb);
-    DBGrid3 = makeGrid(this, "DBGrid3", qqd);
+    m_waitingModel = new DisplayModel(this);
+    m_chosenModel = new DisplayModel(this);
+    m_linesModel = new WorkLinesModel(this);
+    m_waitingGrid = makeGrid(this, "DBGrid1", m_waitingModel);
+    m_chosenGrid = makeGrid(this, "DBGrid2", m_chosenModel);
+    m_linesGrid = makeGrid(this, "DBGrid3", m_linesModel);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    spSkinButton5 = new QPushButton(QStringLiteral("确定"), this);
-    spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));
-    spSkinButton2 = new QPushButton(QStringLiteral("结帐 (F7)"), this);
-    spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
-    spSkinButton3 = new QPushButton(QStringLiteral("返回 (F5)"), this);
-    spSkinButton3->setObjectName(QStringLiteral("spSkinButton3"));
-    lhj = new QLabel(QStringLiteral("合计金额："), this);
-    lhj->setObjectName(QStringLiteral("lhj"));
+    m_roomNoEdit = MakeEdit(this, "Edit1");
+    m_chooseButton = MakeButton(this, "spSkinButton5", QStringLiteral("确定"));
+    m_checkoutButton = MakeButton(this, "spSkinButton2", QStringLiteral("结帐 (F7)"));
+    m_backButton = MakeButton(this, "spSkinButton3", QStringLiteral("返回 (F5)"));
+    m_totalLabel = MakeLabel(this, QStringLiteral("合计金额："), "lhj");
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("待选包厢"), this));
     left->addWidget(new QLabel(QStringLiteral("提示：请双击列表中的记录！"), this));
-    left->addWidget(DBGrid1, 1);
+    left->addWidget(m_waitingGrid, 1);
     auto* byNo = new QHBoxLayout;
     byNo->addWidget(new QLabel(QStringLiteral("包厢号"), this));
-    byNo->addWidget(Edit1, 1);
-    byNo->addWidget(spSkinButton5);
+    byNo->addWidget(m_roomNoEdit, 1);
+    byNo->addWidget(m_chooseButton);
     left->addLayout(byNo);
     left->addWidget(new QLabel(QStringLiteral("准备结帐包厢"), this));
     left->addWidget(new QLabel(QStringLiteral("提示：请双击列表中的记录！"), this));
-    left->addWidget(DBGrid2, 1);
+    left->addWidget(m_chosenGrid, 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("消费清单"), this));
-    right->addWidget(DBGrid3, 1);
+    right->addWidget(m_linesGrid, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lhj);
+    bottom->addWidget(m_totalLabel);
     bottom->addStretch();
-    bottom->addWidget(spSkinButton2);
-    bottom->addWidget(spSkinButton3);
+    bottom->addWidget(m_checkoutButton);
+    bottom->addWidget(m_backButton);
     right->addLayout(bottom);
 
     auto* lay = new QHBoxLayout(this);
     lay->addLayout(left, 1);
     lay->addLayout(right, 3);
 
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Guarded([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid2, &QTableView::doubleClicked, this, [this] { Guarded([this] { DBGrid2DblClick(); }); });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
-    connect(spSkinButton5, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
-    connect(spSkinButton2, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton2Click(); }); });
-    connect(spSkinButton3, &QPushButton::clicked, this, &CashierWindow::spSkinButton3Click);
+    connect(m_waitingGrid, &QTableView::doubleClicked, this, [this] { Guarded([this] { chooseWaitingRoom(); }); });
+    connect(m_chosenGrid, &QTableView::doubleClicked, this, [this] { Guarded([this] { giveBackChosenRoom(); }); });
+    connect(m_roomNoEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { chooseByNumber(); }); });
+    connect(m_chooseButton, &QPushButton::clicked, this, [this] { Guarded([this] { chooseByNumber(); }); });
+    connect(m_checkoutButton, &QPushButton::clicked, this, [this] { Guarded([this] { checkout(); }); });
+    connect(m_backButton, &QPushButton::clicked, this, &CashierWindow::back);
     auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
     f7->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f7, &QShortcut::activated, spSkinButton2, &QPushButton::click);
+    connect(f7, &QShortcut::activated, m_checkoutButton, &QPushButton::click);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, spSkinButton3, &QPushButton::click);
+    connect(f5, &QShortcut::activated, m_backButton, &QPushButton::click);
 }
 
 CashierWindow::~CashierWindow()
 {
-    PressTaskButton("TFormftgl", QStringLiteral("BitBtn1"));
+    // Rooms chosen, given back or settled here change what the room board shows.
+    notifier().roomStatesChanged();
 }
 
 void CashierWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    Guarded([this] { FormShow(); });
+    Guarded([this] { prepareOnShow(); });
 }
 
-void CashierWindow::FormShow()
+void CashierWindow::prepareOnShow()
 {
     move(ChildFormLeft, ChildFormTop);
     RebuildWaitingRooms();
@@ -146,43 +138,43 @@ void CashierWindow::FormShow()
     openLines(false);
     showTotal();
     openWaiting();
-    QTimer::singleShot(600, this, [this] { Edit1->setFocus(); });
+    QTimer::singleShot(600, this, [this] { m_roomNoEdit->setFocus(); });
 }
 
 void CashierWindow::openWaiting(const QString& fjh)
 {
     if (fjh.isNull()) {
-        qdxcx->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"));
+        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"));
     } else {
-        qdxcx->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
+        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
     }
-    qdxcx->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称")});
-    DBGrid1->setColumnHidden(2, true);
+    m_waitingModel->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称")});
+    m_waitingGrid->setColumnHidden(2, true);
 }
 
 void CashierWindow::openChosen()
 {
-    qzb->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"));
-    qzb->setHeaders({QStringLiteral("房间号"), QStringLiteral("房间名称")});
-    DBGrid2->setColumnHidden(2, true);
+    m_chosenModel->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"));
+    m_chosenModel->setHeaders({QStringLiteral("房间号"), QStringLiteral("房间名称")});
+    m_chosenGrid->setColumnHidden(2, true);
 }
 
 void CashierWindow::openLines(bool byRoom)
 {
-    qqd->setStatement(QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
+    m_linesModel->setStatement(QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
                       + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")));
     const bool minutes = AppSettings().str_bxjsfs == QStringLiteral("分钟");
-    qqd->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
+    m_linesModel->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
                      minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),
                      QStringLiteral("金额"), QStringLiteral("登记时间"), QStringLiteral("备注"), QStringLiteral("记帐人")});
-    DBGrid3->setColumnHidden(9, true);
+    m_linesGrid->setColumnHidden(9, true);
     // Times and remarks are wider than the default column.
-    DBGrid3->resizeColumnsToContents();
+    m_linesGrid->resizeColumnsToContents();
 }
 
 void CashierWindow::showTotal()
 {
-    lhj->setText(QStringLiteral("合计金额：") + WorkLinesTotal().format(2));
+    m_totalLabel->setText(QStringLiteral("合计金额：") + WorkLinesTotal().format(2));
 }
 
 void CashierWindow::chooseRoom(const QString& fjh, const QString& fjmc)
@@ -203,35 +195,35 @@ void CashierWindow::chooseRoom(const QString& fjh, const QString& fjmc)
     showTotal();
 }
 
-void CashierWindow::DBGrid1DblClick()
+void CashierWindow::chooseWaitingRoom()
 {
-    if (qdxcx->rowCount() == 0)
+    if (m_waitingModel->rowCount() == 0)
         return;
-    chooseRoom(currentValue(DBGrid1, qdxcx, QStringLiteral("fjh")), currentValue(DBGrid1, qdxcx, QStringLiteral("fjmc")));
+    chooseRoom(currentValue(m_waitingGrid, m_waitingModel, QStringLiteral("fjh")), currentValue(m_waitingGrid, m_waitingModel, QStringLiteral("fjmc")));
 }
 
-void CashierWindow::spSkinButton5Click()
+void CashierWindow::chooseByNumber()
 {
-    const QString fjh = Edit1->text();
+    const QString fjh = m_roomNoEdit->text();
     if (fjh.isEmpty()) {
         InfoBox(QStringLiteral("请输入餐台号！"));
         return;
     }
     openWaiting(fjh);
-    if (qdxcx->rowCount() == 0) {
+    if (m_waitingModel->rowCount() == 0) {
         InfoBox(QStringLiteral("没有找到此餐台的消费记录！"));
         return;
     }
-    chooseRoom(qdxcx->rawValue(0, QStringLiteral("fjh")).toString(), qdxcx->rawValue(0, QStringLiteral("fjmc")).toString());
+    chooseRoom(m_waitingModel->rawValue(0, QStringLiteral("fjh")).toString(), m_waitingModel->rawValue(0, QStringLiteral("fjmc")).toString());
     openWaiting();
 }
 
-void CashierWindow::DBGrid2DblClick()
+void CashierWindow::giveBackChosenRoom()
 {
-    if (qzb->rowCount() == 0)
+    if (m_chosenModel->rowCount() == 0)
         return;
     try {
-        GiveRoomBack(currentValue(DBGrid2, qzb, QStringLiteral("fjh")), currentValue(DBGrid2, qzb, QStringLiteral("fjmc")));
+        GiveRoomBack(currentValue(m_chosenGrid, m_chosenModel, QStringLiteral("fjh")), currentValue(m_chosenGrid, m_chosenModel, QStringLiteral("fjmc")));
     } catch (const std::exception&) {
         InfoBox(CashierFailureText());
         return;
@@ -242,7 +234,7 @@ void CashierWindow::DBGrid2DblClick()
     showTotal();
 }
 
-void CashierWindow::spSkinButton2Click()
+void CashierWindow::checkout()
 {
     showTotal();
     if (Scalar(QStringLiteral("select count(*) from ftjzmxlsb")).toInt() == 0)
@@ -267,23 +259,23 @@ void CashierWindow::spSkinButton2Click()
     FirstChosenRoom(&lead);
     {
         CheckoutDialog dialog(this);
-        dialog.Edit4->setText(lead.fjmc);
-        dialog.Edit6->setText(lead.fjh);
-        dialog.Edit5->setText(WorkLinesTotal().format(2));
-        dialog.Edit16->setText(FormatNumber(deposit.toDouble()));
-        dialog.Edit1->clear();
-        dialog.Edit2->clear();
+        dialog.m_roomNameEdit->setText(lead.fjmc);
+        dialog.m_roomNoEdit->setText(lead.fjh);
+        dialog.m_totalEdit->setText(WorkLinesTotal().format(2));
+        dialog.m_depositEdit->setText(FormatNumber(deposit.toDouble()));
+        dialog.m_receivedEdit->clear();
+        dialog.m_changeEdit->clear();
         RunModal(&dialog);
     }
     // A rate previewed and left behind by a dialog that did not settle goes back to full price.
     ResetWorkLineRates();
-    lhj->setText(QStringLiteral("合计金额："));
+    m_totalLabel->setText(QStringLiteral("合计金额："));
     openChosen();
     openLines(false);
     openWaiting();
 }
 
-void CashierWindow::spSkinButton3Click()
+void CashierWindow::back()
 {
     if (parentWidget())
         parentWidget()->close();

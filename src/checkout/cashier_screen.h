@@ -16,25 +16,25 @@ public:
     explicit CashierWindow(QWidget* parent = nullptr);
     ~CashierWindow() override;
 
-    QTableView* DBGrid1;  // 待选包厢
-    QTableView* DBGrid2;  // 准备结帐包厢
-    QTableView* DBGrid3;  // 消费清单
-    QLineEdit* Edit1;
-    QPushButton* spSkinButton5;  // 确定
-    QPushButton* spSkinButton2;  // 结帐 (F7)
-    QPushButton* spSkinButton3;  // 返回 (F5)
-    QLabel* lhj;
-    DisplayModel* qdxcx;
-    DisplayModel* qzb;
-    DisplayModel* qqd;
+    QTableView* m_waitingGrid;  // 待选包厢
+    QTableView* m_chosenGrid;  // 准备结帐包厢
+    QTableView* m_linesGrid;  // 消费清单
+    QLineEdit* m_roomNoEdit;
+    QPushButton* m_chooseButton;  // 确定
+    QPushButton* m_checkoutButton;  // 结帐 (F7)
+    QPushButton* m_backButton;  // 返回 (F5)
+    QLabel* m_totalLabel;
+    DisplayModel* m_waitingModel;
+    DisplayModel* m_chosenModel;
+    DisplayModel* m_linesModel;
 
 public Q_SLOTS:
-    void FormShow();
-    void DBGrid1DblClick();
-    void DBGrid2DblClick();
-    void spSkinButton5Click();
-    void spSkinButton2Click();
-    void spSkinButton3Click();
+    void prepareOnShow();
+    void chooseWaitingRoom();
+    void giveBackChosenRoom();
+    void chooseByNumber();
+    void checkout();
+    void back();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -47,4 +47,4 @@ private:
     void showTotal();
 };
 
-extern QPointer<CashierWindow> Formsygl;
+extern QPointer<CashierWindow> cashierWindow;

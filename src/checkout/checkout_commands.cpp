@@ -10,14 +10,14 @@ void RegisterCheckoutCommands()
 {
     RegisterCommand(QStringLiteral("s_qdbj"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formqdbj);
+        OpenTaskWindow(signBillsWindow);
     });
     RegisterCommand(QStringLiteral("s_qtcy"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formsygl);
+        OpenTaskWindow(cashierWindow);
     });
     RegisterCommand(QStringLiteral("s_qddwsz"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formqddw);
+        OpenTaskWindow(signCompaniesWindow);
     });
 }

@@ -1,7 +1,6 @@
 // The checkout commit: the chosen rooms' work lines settled as one bill in one transaction.
 #include "checkout/checkout_commit.h"
 
-#include <QSqlRecord>
 #include <QStringList>
 
 #include "checkout/card_payment.h"
@@ -45,22 +44,13 @@ Item ItemOf(const QString& xmmc)
     return it;
 }
 
-QVariantMap RowOf(Query& q)
-{
-    QVariantMap m;
-    const QSqlRecord rec = q.raw().record();
-    for (int i = 0; i < rec.count(); ++i)
-        m.insert(rec.fieldName(i), rec.value(i));
-    return m;
-}
-
 QList<QVariantMap> WorkLines(const QString& order)
 {
     QList<QVariantMap> out;
     Query q(QStringLiteral("select rowid as row_key, * from ftjzmxlsb") + order);
     q.exec();
     while (q.next())
-        out << RowOf(q);
+        out << q.row();
     return out;
 }
 
@@ -197,29 +187,6 @@ void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, doubl
 
 } // namespace
 
-const QStringList& CheckoutMethodCaptions()
-{
-    static const QStringList captions = {
-        QStringLiteral("现金结帐"), QStringLiteral("微信"),   QStringLiteral("银联卡结帐"),
-        QStringLiteral("转入客房帐单"), QStringLiteral("招待"), QStringLiteral("信用卡"),
-        QStringLiteral("支票"),     QStringLiteral("储值卡结帐"), QStringLiteral("支付宝"),
-        QStringLiteral("赠卷"),     QStringLiteral("现金+赠卷"), QStringLiteral("签单"),
-        QStringLiteral("非储值卡结帐"),
-    };
-    return captions;
-}
-
-CheckoutPath PathOfMethod(int method)
-{
-    switch (method) {
-    case MethodStoredCard: return CheckoutPath::StoredCard;
-    case MethodPlainCard: return CheckoutPath::PlainCard;
-    case MethodSignBill: return CheckoutPath::SignBill;
-    case MethodCashVoucher: return CheckoutPath::CashVoucher;
-    default: return CheckoutPath::Common;
-    }
-}
-
 void WriteStockOutRow(const QVariantMap& line, const QString& billNumber)
 {
     Query(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
@@ -255,11 +222,11 @@ struct Plan {
 
 struct Refusal {
     Refusal() = default;
-    Refusal(QString m, bool uncheck = false, QString f = {})
-        : message(std::move(m)), uncheckManual(uncheck), focus(std::move(f)) {}
+    Refusal(QString m, bool uncheck = false, CheckoutField f = CheckoutField::None)
+        : message(std::move(m)), uncheckManual(uncheck), focus(f) {}
     QString message;
     bool uncheckManual = false;
-    QString focus;
+    CheckoutField focus = CheckoutField::None;
 };
 
 // Every check before anything is written; an empty message when the bill may be settled.
@@ -272,20 +239,20 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
     if (lines == 0 || p->total <= Money())
         return {kNoConsumption};
     p->manual = in.manualDiscount;
-    const bool known = p->method >= 0 && p->method < CheckoutMethodCaptions().size();
+    const bool known = PositionOf(MethodList::Checkout, PaymentMethod(p->method)) >= 0;
     if (p->manual && known && !MethodAllowsManualRate(p->method))
         return {QStringLiteral("此种结算方式不支持手动折扣"), true};
     if (!known)
         return {QStringLiteral("请先选择结帐方式！")};
     p->path = PathOfMethod(p->method);
-    p->caption = in.methodText.isEmpty() ? CheckoutMethodCaptions().at(p->method) : in.methodText;
+    p->caption = in.methodText.isEmpty() ? MethodInfo(p->method).caption : in.methodText;
     p->discount = in.discount;
     if (p->discount < Money())
-        return {QStringLiteral("优惠金额不能小于零！"), false, QStringLiteral("Edit7")};
+        return {QStringLiteral("优惠金额不能小于零！"), false, CheckoutField::DiscountAmount};
     if (p->discount > p->total)
-        return {QStringLiteral("优惠金额不能大于消费金额！"), false, QStringLiteral("Edit7")};
+        return {QStringLiteral("优惠金额不能大于消费金额！"), false, CheckoutField::DiscountAmount};
     if (p->manual && !IsValidRate(in.manualRate))
-        return {InvalidRateText(), false, QStringLiteral("Edit15")};
+        return {InvalidRateText(), false, CheckoutField::ManualRate};
 
     p->cardPath = p->path == CheckoutPath::StoredCard || p->path == CheckoutPath::PlainCard;
     if (p->path == CheckoutPath::SignBill) {
@@ -494,7 +461,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
     if (!refusal.message.isEmpty()) {
         res.message = refusal.message;
         res.uncheckManual = refusal.uncheckManual;
-        res.focusField = refusal.focus;
+        res.focus = refusal.focus;
         return res;
     }
     if (in.hasReceived)
@@ -528,7 +495,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         bill.settled = SettledAmount(p, bill.sum);
         if (bill.settled < Money()) {
             res.message = QStringLiteral("优惠金额不能大于消费金额！");
-            res.focusField = QStringLiteral("Edit7");
+            res.focus = CheckoutField::DiscountAmount;
             return res;  // the guard rolls back
         }
         if (p.path == CheckoutPath::StoredCard) {
@@ -592,10 +559,6 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         res.ok = false;
         res.message = failure;
         return res;
-    }
-    if (p.cardPath) {
-        CardTypeText = bill.cardType;
-        CardDiscountText = bill.cardRateText;
     }
     res.ok = true;
     res.billNumber = bill.billNumber;

@@ -9,30 +9,16 @@
 #include <QVBoxLayout>
 
 #include "checkout/checkout_rates.h"
+#include "checkout/payment_panels.h"
 #include "checkout/receipts.h"
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
-const QString kLtsPrefix = QStringLiteral("打折后金额:");
-
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
+const QString kManualTotalPrefix = QStringLiteral("打折后金额:");
 
 // Empty text counts as 0; nullopt when the text is no amount.
 std::optional<Money> amountOf(const QLineEdit* e)
@@ -56,52 +42,50 @@ DiscountPasswordDialog::DiscountPasswordDialog(QWidget* parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("TForminputbox"));
     setWindowTitle(QStringLiteral("请输入密码"));
-    Label1 = makeLabel(this, QStringLiteral("请输入密码"), "Label1");
-    Edit1 = makeEdit(this, "Edit1");
-    Edit1->setEchoMode(QLineEdit::Password);
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(QStringLiteral("返回"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    m_promptLabel = MakeLabel(this, QStringLiteral("请输入密码"), "Label1");
+    m_passwordEdit = MakeEdit(this, "Edit1");
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_confirmButton = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_confirmButton->setAutoDefault(false);
+    m_backButton = MakeButton(this, "BitBtn2", QStringLiteral("返回"));
+    m_backButton->setAutoDefault(false);
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(Label1);
-    lay->addWidget(Edit1);
+    lay->addWidget(m_promptLabel);
+    lay->addWidget(m_passwordEdit);
     auto* row = new QHBoxLayout;
-    row->addWidget(BitBtn1);
-    row->addWidget(BitBtn2);
+    row->addWidget(m_confirmButton);
+    row->addWidget(m_backButton);
     lay->addLayout(row);
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn1->setFocus(); });
-    connect(BitBtn1, &QPushButton::clicked, this, &DiscountPasswordDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &DiscountPasswordDialog::BitBtn2Click);
+    connect(m_passwordEdit, &QLineEdit::returnPressed, this, [this] { m_confirmButton->setFocus(); });
+    connect(m_confirmButton, &QPushButton::clicked, this, &DiscountPasswordDialog::confirm);
+    connect(m_backButton, &QPushButton::clicked, this, &DiscountPasswordDialog::back);
 }
 
 void DiscountPasswordDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    prepareOnShow();
 }
 
-void DiscountPasswordDialog::FormShow()
+void DiscountPasswordDialog::prepareOnShow()
 {
     InputBoxText.clear();
-    Edit1->clear();
-    Edit1->setFocus();
+    m_passwordEdit->clear();
+    m_passwordEdit->setFocus();
 }
 
-void DiscountPasswordDialog::BitBtn1Click()
+void DiscountPasswordDialog::confirm()
 {
-    if (Edit1->text().isEmpty()) {
+    if (m_passwordEdit->text().isEmpty()) {
         InfoBox(QStringLiteral("密码不能为空！"));
-        Edit1->setFocus();
+        m_passwordEdit->setFocus();
         return;
     }
-    InputBoxText = Edit1->text();
+    InputBoxText = m_passwordEdit->text();
     accept();
 }
 
-void DiscountPasswordDialog::BitBtn2Click()
+void DiscountPasswordDialog::back()
 {
     InputBoxText.clear();
     reject();
@@ -115,163 +99,129 @@ CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("消费结帐"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(CheckoutMethodCaptions());
+    m_methodCombo = new QComboBox(this);
+    m_methodCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_methodCombo->addItems(MethodCaptions(MethodList::Checkout));
 
-    Edit4 = makeEdit(this, "Edit4");
-    Edit4->hide();
-    Edit6 = makeEdit(this, "Edit6");
-    Edit6->hide();
+    m_roomNameEdit = MakeEdit(this, "Edit4");
+    m_roomNameEdit->hide();
+    m_roomNoEdit = MakeEdit(this, "Edit6");
+    m_roomNoEdit->hide();
 
-    basic = new QWidget(this);
-    basic->setObjectName(QStringLiteral("basic"));
-    Label5 = makeLabel(basic, QStringLiteral("金额合计"), "Label5");
-    Edit5 = makeEdit(basic, "Edit5", true);
-    Label6 = makeLabel(basic, QStringLiteral("优惠金额"), "Label6");
-    Edit7 = makeEdit(basic, "Edit7");
-    Label1 = makeLabel(basic, QStringLiteral("收到"), "Label1");
-    Edit1 = makeEdit(basic, "Edit1");
-    Label2 = makeLabel(basic, QStringLiteral("应找"), "Label2");
-    Edit2 = makeEdit(basic, "Edit2", true);
-    auto* bl = new QGridLayout(basic);
-    bl->addWidget(Label5, 0, 0);
-    bl->addWidget(Edit5, 0, 1);
-    bl->addWidget(Label6, 1, 0);
-    bl->addWidget(Edit7, 1, 1);
-    bl->addWidget(Label1, 2, 0);
-    bl->addWidget(Edit1, 2, 1);
-    bl->addWidget(Label2, 3, 0);
-    bl->addWidget(Edit2, 3, 1);
+    m_basicPanel = new QWidget(this);
+    m_basicPanel->setObjectName(QStringLiteral("basic"));
+    m_totalLabel = MakeLabel(m_basicPanel, QStringLiteral("金额合计"), "Label5");
+    m_totalEdit = MakeEdit(m_basicPanel, "Edit5", true);
+    m_discountLabel = MakeLabel(m_basicPanel, QStringLiteral("优惠金额"), "Label6");
+    m_discountEdit = MakeEdit(m_basicPanel, "Edit7");
+    m_receivedLabel = MakeLabel(m_basicPanel, QStringLiteral("收到"), "Label1");
+    m_receivedEdit = MakeEdit(m_basicPanel, "Edit1");
+    m_changeLabel = MakeLabel(m_basicPanel, QStringLiteral("应找"), "Label2");
+    m_changeEdit = MakeEdit(m_basicPanel, "Edit2", true);
+    auto* basicGrid = new QGridLayout(m_basicPanel);
+    basicGrid->addWidget(m_totalLabel, 0, 0);
+    basicGrid->addWidget(m_totalEdit, 0, 1);
+    basicGrid->addWidget(m_discountLabel, 1, 0);
+    basicGrid->addWidget(m_discountEdit, 1, 1);
+    basicGrid->addWidget(m_receivedLabel, 2, 0);
+    basicGrid->addWidget(m_receivedEdit, 2, 1);
+    basicGrid->addWidget(m_changeLabel, 3, 0);
+    basicGrid->addWidget(m_changeEdit, 3, 1);
 
-    pqd = new QWidget(this);
-    pqd->setObjectName(QStringLiteral("pqd"));
-    ComboBox2 = new QComboBox(pqd);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    Edit13 = makeEdit(pqd, "Edit13", true);
-    auto* pl = new QGridLayout(pqd);
-    pl->addWidget(makeLabel(pqd, QStringLiteral("签单单位")), 0, 0);
-    pl->addWidget(ComboBox2, 0, 1);
-    pl->addWidget(makeLabel(pqd, QStringLiteral("折扣后总金额")), 1, 0);
-    pl->addWidget(Edit13, 1, 1);
+    m_company = MakeCompanyPanel(this);
+    m_card = MakeCardPanel(this, "Label11", QStringLiteral("收到"), QString());
 
-    fy = new QWidget(this);
-    fy->setObjectName(QStringLiteral("fy"));
-    Edit8 = makeEdit(fy, "Edit8");
-    Edit9 = makeEdit(fy, "Edit9");
-    Edit9->setEchoMode(QLineEdit::Password);
-    Edit10 = makeEdit(fy, "Edit10", true);
-    Label11 = makeLabel(fy, QStringLiteral("收到"), "Label11");
-    Edit11 = makeEdit(fy, "Edit11");
-    Edit12 = makeEdit(fy, "Edit12", true);
-    Label14 = makeLabel(fy, QStringLiteral("应找"), "Label14");
-    edit14 = makeEdit(fy, "edit14", true);
-    auto* fl = new QGridLayout(fy);
-    fl->addWidget(makeLabel(fy, QStringLiteral("会员卡号")), 0, 0);
-    fl->addWidget(Edit8, 0, 1);
-    fl->addWidget(makeLabel(fy, QStringLiteral("会员密码")), 1, 0);
-    fl->addWidget(Edit9, 1, 1);
-    fl->addWidget(Edit10, 2, 1);
-    fl->addWidget(Label11, 3, 0);
-    fl->addWidget(Edit11, 3, 1);
-    fl->addWidget(makeLabel(fy, QStringLiteral("折扣后总金额")), 4, 0);
-    fl->addWidget(Edit12, 4, 1);
-    fl->addWidget(Label14, 5, 0);
-    fl->addWidget(edit14, 5, 1);
-
-    Edit16 = makeEdit(this, "Edit16");
-    cb1 = new QCheckBox(QStringLiteral("客户要发票开"), this);
-    cb1->setObjectName(QStringLiteral("cb1"));
-    Edit3 = makeEdit(this, "Edit3");
-    Label4 = makeLabel(this, QStringLiteral("元"), "Label4");
-    cb2 = new QCheckBox(QStringLiteral("手动折扣"), this);
-    cb2->setObjectName(QStringLiteral("cb2"));
-    Edit15 = makeEdit(this, "Edit15");
-    Edit15->setText(QStringLiteral("0"));
-    Label13 = makeLabel(this, QStringLiteral("(折扣如7.5等，10为不打折)"), "Label13");
-    LTS = makeLabel(this, QString(), "LTS");
-    spSkinButton5 = new QPushButton(QStringLiteral("确定"), this);
-    spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));
-    spSkinButton5->setAutoDefault(false);
-    spSkinButton1 = new QPushButton(QStringLiteral("返回"), this);
-    spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));
-    spSkinButton1->setAutoDefault(false);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    Timer1->setSingleShot(true);
+    m_depositEdit = MakeEdit(this, "Edit16");
+    m_invoiceCheck = new QCheckBox(QStringLiteral("客户要发票开"), this);
+    m_invoiceCheck->setObjectName(QStringLiteral("cb1"));
+    m_invoiceAmountEdit = MakeEdit(this, "Edit3");
+    m_invoiceUnitLabel = MakeLabel(this, QStringLiteral("元"), "Label4");
+    m_manualDiscountCheck = new QCheckBox(QStringLiteral("手动折扣"), this);
+    m_manualDiscountCheck->setObjectName(QStringLiteral("cb2"));
+    m_manualRateEdit = MakeEdit(this, "Edit15");
+    m_manualRateEdit->setText(QStringLiteral("0"));
+    m_manualRateHintLabel = MakeLabel(this, QStringLiteral("(折扣如7.5等，10为不打折)"), "Label13");
+    m_manualTotalLabel = MakeLabel(this, QString(), "LTS");
+    m_confirmButton = MakeButton(this, "spSkinButton5", QStringLiteral("确定"));
+    m_confirmButton->setAutoDefault(false);
+    m_backButton = MakeButton(this, "spSkinButton1", QStringLiteral("返回"));
+    m_backButton->setAutoDefault(false);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setObjectName(QStringLiteral("Timer1"));
+    m_startTimer->setInterval(500);
+    m_startTimer->setSingleShot(true);
 
     auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(makeLabel(this, QStringLiteral("结帐方式")));
-    top->addWidget(ComboBox1, 1);
+    top->addWidget(MakeLabel(this, QStringLiteral("结帐方式")));
+    top->addWidget(m_methodCombo, 1);
     lay->addLayout(top);
     // The panels lie over the area of the total, discount and change.
     auto* area = new QGridLayout;
-    area->addWidget(basic, 0, 0);
-    area->addWidget(pqd, 0, 0);
-    area->addWidget(fy, 0, 0);
+    area->addWidget(m_basicPanel, 0, 0);
+    area->addWidget(m_company.frame, 0, 0);
+    area->addWidget(m_card.frame, 0, 0);
     lay->addLayout(area);
     auto* dep = new QHBoxLayout;
-    dep->addWidget(makeLabel(this, QStringLiteral("已收押金")));
-    dep->addWidget(Edit16, 1);
+    dep->addWidget(MakeLabel(this, QStringLiteral("已收押金")));
+    dep->addWidget(m_depositEdit, 1);
     lay->addLayout(dep);
     auto* inv = new QHBoxLayout;
-    inv->addWidget(cb1);
-    inv->addWidget(Edit3);
-    inv->addWidget(Label4);
+    inv->addWidget(m_invoiceCheck);
+    inv->addWidget(m_invoiceAmountEdit);
+    inv->addWidget(m_invoiceUnitLabel);
     lay->addLayout(inv);
     auto* man = new QHBoxLayout;
-    man->addWidget(cb2);
-    man->addWidget(Edit15);
-    man->addWidget(Label13);
+    man->addWidget(m_manualDiscountCheck);
+    man->addWidget(m_manualRateEdit);
+    man->addWidget(m_manualRateHintLabel);
     lay->addLayout(man);
-    lay->addWidget(LTS);
+    lay->addWidget(m_manualTotalLabel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(spSkinButton5);
-    buttons->addWidget(spSkinButton1);
+    buttons->addWidget(m_confirmButton);
+    buttons->addWidget(m_backButton);
     lay->addLayout(buttons);
     setFixedSize(420, 420);
 
-    Edit3->hide();
-    Label4->hide();
-    Edit15->hide();
-    Label13->hide();
-    pqd->hide();
-    fy->hide();
+    m_invoiceAmountEdit->hide();
+    m_invoiceUnitLabel->hide();
+    m_manualRateEdit->hide();
+    m_manualRateHintLabel->hide();
+    m_company.frame->hide();
+    m_card.frame->hide();
 
-    Edit1->installEventFilter(this);
-    Edit7->installEventFilter(this);
-    Edit8->installEventFilter(this);
-    Edit15->installEventFilter(this);
+    m_receivedEdit->installEventFilter(this);
+    m_discountEdit->installEventFilter(this);
+    m_card.cardNo->installEventFilter(this);
+    m_manualRateEdit->installEventFilter(this);
 
-    connect(Timer1, &QTimer::timeout, this, &CheckoutDialog::Timer1Timer);
-    connect(ComboBox1, &QComboBox::activated, this, &CheckoutDialog::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, &CheckoutDialog::ComboBox2Change);
-    connect(Edit1, &QLineEdit::textChanged, this, &CheckoutDialog::Edit1Change);
-    connect(Edit11, &QLineEdit::textChanged, this, &CheckoutDialog::Edit11Change);
-    connect(Edit15, &QLineEdit::textChanged, this, &CheckoutDialog::Edit15Change);
-    connect(Edit8, &QLineEdit::returnPressed, this, [this] {
-        if (!Edit8->text().isEmpty())
-            Edit9->setFocus();
+    connect(m_startTimer, &QTimer::timeout, this, &CheckoutDialog::chooseFirstMethod);
+    connect(m_methodCombo, &QComboBox::activated, this, &CheckoutDialog::methodChosen);
+    connect(m_company.company, &QComboBox::activated, this, &CheckoutDialog::companyChosen);
+    connect(m_receivedEdit, &QLineEdit::textChanged, this, &CheckoutDialog::updateChange);
+    connect(m_card.amount, &QLineEdit::textChanged, this, &CheckoutDialog::updateCardChange);
+    connect(m_manualRateEdit, &QLineEdit::textChanged, this, &CheckoutDialog::manualRateChanged);
+    connect(m_card.cardNo, &QLineEdit::returnPressed, this, [this] {
+        if (!m_card.cardNo->text().isEmpty())
+            m_card.password->setFocus();
     });
-    connect(cb1, &QCheckBox::clicked, this, &CheckoutDialog::cb1Click);
-    connect(cb2, &QCheckBox::clicked, this, &CheckoutDialog::cb2Click);
-    connect(spSkinButton5, &QPushButton::clicked, this, &CheckoutDialog::spSkinButton5Click);
-    connect(spSkinButton1, &QPushButton::clicked, this, &CheckoutDialog::spSkinButton1Click);
+    connect(m_invoiceCheck, &QCheckBox::clicked, this, &CheckoutDialog::invoiceToggled);
+    connect(m_manualDiscountCheck, &QCheckBox::clicked, this, &CheckoutDialog::manualDiscountToggled);
+    connect(m_confirmButton, &QPushButton::clicked, this, &CheckoutDialog::confirm);
+    connect(m_backButton, &QPushButton::clicked, this, &CheckoutDialog::back);
 }
 
 bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == Edit1)
-            Guarded([this] { Edit1Exit(); });
-        else if (watched == Edit7)
-            Guarded([this] { Edit7Exit(); });
-        else if (watched == Edit8)
-            Guarded([this] { Edit8Exit(); });
-    } else if (watched == Edit15 && event->type() == QEvent::KeyPress) {
+        if (watched == m_receivedEdit)
+            Guarded([this] { checkReceived(); });
+        else if (watched == m_discountEdit)
+            Guarded([this] { checkDiscount(); });
+        else if (watched == m_card.cardNo)
+            Guarded([this] { lookUpCard(); });
+    } else if (watched == m_manualRateEdit && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QString t = k->text();
         const bool pass = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape || t.isEmpty()
@@ -287,48 +237,48 @@ bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event)
 void CheckoutDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    prepareOnShow();
 }
 
-void CheckoutDialog::FormShow()
+void CheckoutDialog::prepareOnShow()
 {
-    Edit7->setText(QStringLiteral("0"));
-    Edit7->show();
-    Label6->show();
-    Timer1->start();
+    m_discountEdit->setText(QStringLiteral("0"));
+    m_discountEdit->show();
+    m_discountLabel->show();
+    m_startTimer->start();
 }
 
-void CheckoutDialog::Timer1Timer()
+void CheckoutDialog::chooseFirstMethod()
 {
-    Timer1->stop();
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setCurrentIndex(0);
-    ComboBox1Change();
-    if (!Edit16->text().isEmpty())
-        Edit1->setText(Edit16->text());
+    m_startTimer->stop();
+    m_methodCombo->setCurrentIndex(-1);
+    m_methodCombo->setCurrentIndex(0);
+    methodChosen();
+    if (!m_depositEdit->text().isEmpty())
+        m_receivedEdit->setText(m_depositEdit->text());
 }
 
 void CheckoutDialog::showMethodFields(int m)
 {
-    const bool card = m == MethodStoredCard || m == MethodPlainCard;
+    const bool card = MethodIsCard(m);
     const bool sign = m == MethodSignBill;
-    basic->setVisible(!card && !sign);
-    pqd->setVisible(sign);
-    fy->setVisible(card);
-    Label5->setVisible(!card && !sign);
-    Label6->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
+    m_basicPanel->setVisible(!card && !sign);
+    m_company.frame->setVisible(sign);
+    m_card.frame->setVisible(card);
+    m_totalLabel->setVisible(!card && !sign);
+    m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
     const bool change = m == MethodCash || m == MethodWechat || m == MethodAlipay || m == MethodCashVoucher;
-    Label1->setVisible(change);
-    Edit1->setVisible(change);
-    Label2->setVisible(change);
-    Edit2->setVisible(change);
-    Label11->setText(m == MethodStoredCard ? QStringLiteral("余额") : QStringLiteral("收到"));
-    Edit11->setReadOnly(m == MethodStoredCard);
-    Label14->setVisible(m == MethodPlainCard);
-    edit14->setVisible(m == MethodPlainCard);
+    m_receivedLabel->setVisible(change);
+    m_receivedEdit->setVisible(change);
+    m_changeLabel->setVisible(change);
+    m_changeEdit->setVisible(change);
+    m_card.amountLabel->setText(m == MethodStoredCard ? QStringLiteral("余额") : QStringLiteral("收到"));
+    m_card.amount->setReadOnly(m == MethodStoredCard);
+    m_card.changeLabel->setVisible(m == MethodPlainCard);
+    m_card.change->setVisible(m == MethodPlainCard);
 }
 
-void CheckoutDialog::ComboBox1Change()
+void CheckoutDialog::methodChosen()
 {
     const int m = method();
     if (m < 0)
@@ -336,89 +286,99 @@ void CheckoutDialog::ComboBox1Change()
     // A rate previewed for the former method must not stay on the lines.
     ResetWorkLineRates();
     m_cardApplied = false;
-    if (cb2->isChecked()) {
-        cb2->setChecked(false);
-        LTS->clear();
-        Edit15->hide();
-        Label13->hide();
+    if (m_manualDiscountCheck->isChecked()) {
+        m_manualDiscountCheck->setChecked(false);
+        m_manualTotalLabel->clear();
+        m_manualRateEdit->hide();
+        m_manualRateHintLabel->hide();
     }
-    Edit7->setText(QStringLiteral("0"));
-    if (m == MethodStoredCard || m == MethodPlainCard)
-        edit14->setText(QStringLiteral("0"));
+    m_discountEdit->setText(QStringLiteral("0"));
+    if (MethodIsCard(m))
+        m_card.change->setText(QStringLiteral("0"));
     showMethodFields(m);
     if (m == MethodSignBill) {
-        ComboBox2->clear();
+        m_company.company->clear();
         for (const SignBillCompany& c : SignBillCompanies())
-            ComboBox2->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc, c.dwbh);
-        ComboBox2->setCurrentIndex(-1);
-        Edit13->clear();
+            m_company.company->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc, c.dwbh);
+        m_company.company->setCurrentIndex(-1);
+        m_company.due->clear();
     }
-    if ((m == MethodStoredCard || m == MethodPlainCard) && !Edit8->text().isEmpty())
-        Edit8Exit();  // the card kept in the panel gets its rate again
+    if (MethodIsCard(m) && !m_card.cardNo->text().isEmpty())
+        lookUpCard();  // the card kept in the panel gets its rate again
     else
-        Edit12->clear();
+        m_card.due->clear();
+}
+
+QWidget* CheckoutDialog::fieldOf(CheckoutField field) const
+{
+    switch (field) {
+    case CheckoutField::DiscountAmount: return m_discountEdit;
+    case CheckoutField::ManualRate: return m_manualRateEdit;
+    case CheckoutField::None: break;
+    }
+    return nullptr;
 }
 
 Money CheckoutDialog::manualTotal() const
 {
-    QString t = LTS->text();
+    QString t = m_manualTotalLabel->text();
     if (t.isEmpty())
         t = QStringLiteral("000000000000");
-    const QString rest = t.startsWith(kLtsPrefix) ? t.mid(kLtsPrefix.size()).trimmed() : t.trimmed();
+    const QString rest = t.startsWith(kManualTotalPrefix) ? t.mid(kManualTotalPrefix.size()).trimmed() : t.trimmed();
     return Money::parse(rest).value_or(Money());
 }
 
-void CheckoutDialog::Edit1Change()
+void CheckoutDialog::updateChange()
 {
-    if (Edit1->text().isEmpty()) {
-        Edit2->clear();
+    if (m_receivedEdit->text().isEmpty()) {
+        m_changeEdit->clear();
         return;
     }
-    if (Edit7->text().isEmpty())
-        Edit7->setText(QStringLiteral("0"));
-    if (Edit5->text().isEmpty())
-        Edit5->setText(QStringLiteral("0"));
-    const auto got = amountOf(Edit1);
-    const auto total = amountOf(Edit5);
-    const auto discount = amountOf(Edit7);
+    if (m_discountEdit->text().isEmpty())
+        m_discountEdit->setText(QStringLiteral("0"));
+    if (m_totalEdit->text().isEmpty())
+        m_totalEdit->setText(QStringLiteral("0"));
+    const auto got = amountOf(m_receivedEdit);
+    const auto total = amountOf(m_totalEdit);
+    const auto discount = amountOf(m_discountEdit);
     if (!got || !total || !discount) {
-        Edit2->clear();  // reported when the field is left
+        m_changeEdit->clear();  // reported when the field is left
         return;
     }
     Money due = *total;
-    if (cb2->isChecked() && !Edit15->text().isEmpty())
+    if (m_manualDiscountCheck->isChecked() && !m_manualRateEdit->text().isEmpty())
         due = manualTotal();
-    Edit2->setText((*got - due + *discount).format(2));
+    m_changeEdit->setText((*got - due + *discount).format(2));
 }
 
-void CheckoutDialog::Edit1Exit()
+void CheckoutDialog::checkReceived()
 {
-    if (Edit7->text().isEmpty())
-        Edit7->setText(QStringLiteral("0"));
-    if (Edit5->text().isEmpty())
-        Edit5->setText(QStringLiteral("0"));
-    if (!Edit1->text().isEmpty() && !amountOf(Edit1))
+    if (m_discountEdit->text().isEmpty())
+        m_discountEdit->setText(QStringLiteral("0"));
+    if (m_totalEdit->text().isEmpty())
+        m_totalEdit->setText(QStringLiteral("0"));
+    if (!m_receivedEdit->text().isEmpty() && !amountOf(m_receivedEdit))
         InfoBox(notAnAmount(QStringLiteral("收到")));
 }
 
-void CheckoutDialog::Edit7Exit()
+void CheckoutDialog::checkDiscount()
 {
-    if (!amountOf(Edit7))
-        InfoBox(notAnAmount(Label6->text()));
+    if (!amountOf(m_discountEdit))
+        InfoBox(notAnAmount(m_discountLabel->text()));
 }
 
-void CheckoutDialog::cb1Click()
+void CheckoutDialog::invoiceToggled()
 {
-    Edit3->setVisible(cb1->isChecked());
-    Label4->setVisible(cb1->isChecked());
+    m_invoiceAmountEdit->setVisible(m_invoiceCheck->isChecked());
+    m_invoiceUnitLabel->setVisible(m_invoiceCheck->isChecked());
 }
 
-void CheckoutDialog::cb2Click()
+void CheckoutDialog::manualDiscountToggled()
 {
-    if (!cb2->isChecked()) {
-        LTS->clear();
-        Edit15->hide();
-        Label13->hide();
+    if (!m_manualDiscountCheck->isChecked()) {
+        m_manualTotalLabel->clear();
+        m_manualRateEdit->hide();
+        m_manualRateHintLabel->hide();
         ResetWorkLineRates();
         return;
     }
@@ -430,70 +390,70 @@ void CheckoutDialog::cb2Click()
     const QString typed = InputBoxText;
     InputBoxText.clear();  // the password does not linger in memory
     if (typed.isEmpty()) {
-        cb2->setChecked(false);
+        m_manualDiscountCheck->setChecked(false);
         return;
     }
     if (!CheckManualDiscountPassword(typed)) {
         InfoBox(QStringLiteral("密码不对！"));
-        cb2->setChecked(false);
+        m_manualDiscountCheck->setChecked(false);
         return;
     }
-    Edit15->show();
-    Label13->show();
+    m_manualRateEdit->show();
+    m_manualRateHintLabel->show();
     if (!MethodAllowsManualRate(method())) {
         InfoBox(QStringLiteral("此种结算方式不支持手动折扣"));
-        cb2->setChecked(false);
-        Edit15->hide();
-        Label13->hide();
+        m_manualDiscountCheck->setChecked(false);
+        m_manualRateEdit->hide();
+        m_manualRateHintLabel->hide();
         return;
     }
-    if (Edit15->text() == QStringLiteral("10"))
-        Edit15Change();
+    if (m_manualRateEdit->text() == QStringLiteral("10"))
+        manualRateChanged();
     else
-        Edit15->setText(QStringLiteral("10"));
+        m_manualRateEdit->setText(QStringLiteral("10"));
 }
 
-void CheckoutDialog::Edit15Change()
+void CheckoutDialog::manualRateChanged()
 {
-    if (!cb2->isChecked())
+    if (!m_manualDiscountCheck->isChecked())
         return;
     ResetWorkLineRates();
-    const QString t = Edit15->text().trimmed();
+    const QString t = m_manualRateEdit->text().trimmed();
     double rate = 0;
     if (t.isEmpty() || t == QStringLiteral("0") || !ParseNumber(t, &rate) || rate == 0) {
-        LTS->clear();
+        m_manualTotalLabel->clear();
         return;
     }
     if (!IsValidRate(rate)) {
-        LTS->clear();
+        m_manualTotalLabel->clear();
         InfoBox(InvalidRateText());
         return;
     }
-    LTS->setText(QStringLiteral("0"));
+    m_manualTotalLabel->setText(QStringLiteral("0"));
     ApplyRateToWorkLines(rate, RateScope::ManualRate);
-    LTS->setText(kLtsPrefix + WorkLinesDiscountedTotal().format(2));
+    m_manualTotalLabel->setText(kManualTotalPrefix + WorkLinesDiscountedTotal().format(2));
 }
 
-void CheckoutDialog::Edit8Exit()
+void CheckoutDialog::lookUpCard()
 {
     const int m = method();
-    if (m != MethodStoredCard && m != MethodPlainCard)
+    if (!MethodIsCard(m))
         return;
-    const QString typed = Edit8->text();
+    const QString typed = m_card.cardNo->text();
     if (typed.isEmpty())
         return;
     ResetWorkLineRates();
     m_cardApplied = false;
-    Edit12->clear();
+    m_card.due->clear();
     MemberCard card;
     if (!FindMemberCard(typed, &card)) {
         InfoBox(QStringLiteral("不存在此会员卡号！"));
-        Edit8->clear();
+        m_card.cardNo->clear();
         return;
     }
-    Edit10->setText(card.khmc);
-    Edit8->setText(card.khkh);
-    Edit11->setText(card.ye.format(2));
+    m_card.holder->setText(card.khmc);
+    m_card.cardNo->setText(card.khkh);
+    m_card.amount->setText(card.ye.format(2));
     CardTypeText = card.klx;
     CardDiscountText = card.typeFound ? FormatNumber(card.zk) : QString();
     if (m == MethodStoredCard && card.kbz != QStringLiteral("是")) {
@@ -515,38 +475,38 @@ void CheckoutDialog::Edit8Exit()
         return;
     }
     ApplyRateToWorkLines(card.zk, RateScope::AllLines);
-    Edit12->setText(WorkLinesDiscountedTotal().format(2));
+    m_card.due->setText(WorkLinesDiscountedTotal().format(2));
     m_cardApplied = true;
-    Edit11Change();
+    updateCardChange();
 }
 
-void CheckoutDialog::Edit11Change()
+void CheckoutDialog::updateCardChange()
 {
-    if (method() != MethodPlainCard || Edit11->text().isEmpty() || Edit12->text().isEmpty())
+    if (method() != MethodPlainCard || m_card.amount->text().isEmpty() || m_card.due->text().isEmpty())
         return;
-    const auto got = amountOf(Edit11);
-    const auto due = amountOf(Edit12);
+    const auto got = amountOf(m_card.amount);
+    const auto due = amountOf(m_card.due);
     if (got && due)
-        edit14->setText((*got - *due).format(2));
+        m_card.change->setText((*got - *due).format(2));
 }
 
-void CheckoutDialog::ComboBox2Change()
+void CheckoutDialog::companyChosen()
 {
     ResetWorkLineRates();
     SignBillCompany company;
-    if (ComboBox2->currentIndex() < 0
-        || !FindSignBillCompany(ComboBox2->currentData().toString(), &company)) {
+    if (m_company.company->currentIndex() < 0
+        || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
         InfoBox(QStringLiteral("请先选择签单单位"));
-        Edit13->clear();
+        m_company.due->clear();
         return;
     }
     if (!IsValidRate(company.zkd)) {
         InfoBox(InvalidRateText());
-        Edit13->clear();
+        m_company.due->clear();
         return;
     }
     ApplyRateToWorkLines(company.zkd, RateScope::AllLines);
-    Edit13->setText(WorkLinesDiscountedTotal().format(2));
+    m_company.due->setText(WorkLinesDiscountedTotal().format(2));
 }
 
 bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
@@ -557,7 +517,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     in->method = m;
     if (m < 0)
         return true;  // the commit refuses it with its own text
-    in->methodText = ComboBox1->currentText();
+    in->methodText = m_methodCombo->currentText();
     struct Field {
         QLineEdit* edit;
         QString caption;
@@ -565,10 +525,10 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     };
     Money total;
     const QList<Field> fields{
-        {Edit5, QStringLiteral("金额合计"), &total},
-        {Edit7, Label6->text(), &in->discount},
-        {Edit16, QStringLiteral("已收押金"), &in->deposit},
-        {Edit1, QStringLiteral("收到"), &in->received},
+        {m_totalEdit, QStringLiteral("金额合计"), &total},
+        {m_discountEdit, m_discountLabel->text(), &in->discount},
+        {m_depositEdit, QStringLiteral("已收押金"), &in->deposit},
+        {m_receivedEdit, QStringLiteral("收到"), &in->received},
     };
     for (const Field& f : fields) {
         const auto a = amountOf(f.edit);
@@ -578,10 +538,10 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         }
         *f.out = *a;
     }
-    in->hasReceived = !Edit1->text().trimmed().isEmpty();
-    in->invoice = cb1->isChecked();
+    in->hasReceived = !m_receivedEdit->text().trimmed().isEmpty();
+    in->invoice = m_invoiceCheck->isChecked();
     if (in->invoice) {
-        const auto a = amountOf(Edit3);
+        const auto a = amountOf(m_invoiceAmountEdit);
         if (!a) {
             *problem = notAnAmount(QStringLiteral("发票金额"));
             return false;
@@ -590,10 +550,10 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     }
 
     Money due = total;
-    in->manualDiscount = cb2->isChecked();
+    in->manualDiscount = m_manualDiscountCheck->isChecked();
     if (in->manualDiscount) {
         double rate = 0;
-        if (!ParseNumber(Edit15->text().trimmed(), &rate) || !IsValidRate(rate)) {
+        if (!ParseNumber(m_manualRateEdit->text().trimmed(), &rate) || !IsValidRate(rate)) {
             *problem = InvalidRateText();
             return false;
         }
@@ -602,7 +562,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     }
     if (m == MethodSignBill) {
         SignBillCompany company;
-        if (ComboBox2->currentIndex() < 0 || !FindSignBillCompany(ComboBox2->currentData().toString(), &company)) {
+        if (m_company.company->currentIndex() < 0 || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
             *problem = QStringLiteral("请先选择签单单位");
             return false;
         }
@@ -610,19 +570,19 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
             *problem = InvalidRateText();
             return false;
         }
-        in->companyText = ComboBox2->currentText();
+        in->companyText = m_company.company->currentText();
     }
-    if (m == MethodStoredCard || m == MethodPlainCard) {
-        if (!m_cardApplied && !Edit8->text().isEmpty())
-            Edit8Exit();  // shows why the card cannot pay
+    if (MethodIsCard(m)) {
+        if (!m_cardApplied && !m_card.cardNo->text().isEmpty())
+            lookUpCard();  // shows why the card cannot pay
         if (!m_cardApplied) {
-            if (Edit8->text().isEmpty())
+            if (m_card.cardNo->text().isEmpty())
                 *problem = QStringLiteral("请输入会员卡号！");
             return false;
         }
-        in->cardNo = Edit8->text();
-        in->cardPassword = Edit9->text();
-        in->holderName = Edit10->text();
+        in->cardNo = m_card.cardNo->text();
+        in->cardPassword = m_card.password->text();
+        in->holderName = m_card.holder->text();
     }
     if (MethodHasDiscountAmount(m)) {
         *problem = DiscountAmountProblem(in->discount, due, CurLoginCode);
@@ -632,12 +592,12 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         *problem = QStringLiteral("赠卷金额必须在0和应收金额之间！");
         return false;
     }
-    in->roomNo = Edit6->text();
-    in->roomName = Edit4->text();
+    in->roomNo = m_roomNoEdit->text();
+    in->roomName = m_roomNameEdit->text();
     return true;
 }
 
-void CheckoutDialog::spSkinButton5Click()
+void CheckoutDialog::confirm()
 {
     CheckoutInput input;
     QString problem;
@@ -649,7 +609,7 @@ void CheckoutDialog::spSkinButton5Click()
     if (!settle(input))
         return;
     m_settled = true;
-    Timer1->stop();
+    m_startTimer->stop();
     accept();
 }
 
@@ -658,37 +618,36 @@ bool CheckoutDialog::settle(const CheckoutInput& input)
     const CheckoutResult r = CommitCheckout(input);
     if (!r.ok) {
         if (r.uncheckManual) {
-            cb2->setChecked(false);
-            LTS->clear();
-            Edit15->hide();
-            Label13->hide();
+            m_manualDiscountCheck->setChecked(false);
+            m_manualTotalLabel->clear();
+            m_manualRateEdit->hide();
+            m_manualRateHintLabel->hide();
         }
         if (!r.message.isEmpty())
             InfoBox(r.message);
-        if (!r.focusField.isEmpty())
-            if (auto* w = findChild<QWidget*>(r.focusField))
-                w->setFocus();
+        if (QWidget* field = fieldOf(r.focus))
+            field->setFocus();
         return false;
     }
     if (r.bill.hasReceived)
-        Edit2->setText(r.change.format(2));
+        m_changeEdit->setText(r.change.format(2));
     const QString printError = PrintCheckoutReceipt(r.bill);
-    Edit7->setText(QStringLiteral("0"));
+    m_discountEdit->setText(QStringLiteral("0"));
     if (method() == MethodPlainCard)
-        edit14->clear();
+        m_card.change->clear();
     if (!printError.isEmpty())
         WarningBox(printError);
     return true;
 }
 
-void CheckoutDialog::spSkinButton1Click()
+void CheckoutDialog::back()
 {
     reject();
 }
 
 void CheckoutDialog::reject()
 {
-    Timer1->stop();
+    m_startTimer->stop();
     if (!m_settled)
         ResetWorkLineRates();
     QDialog::reject();
@@ -696,7 +655,7 @@ void CheckoutDialog::reject()
 
 void CheckoutDialog::closeEvent(QCloseEvent* e)
 {
-    Timer1->stop();
+    m_startTimer->stop();
     QDialog::closeEvent(e);
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "checkout/checkout_commit.h"
+#include "checkout/payment_panels.h"
 #include "core/money.h"
 
 // "请输入密码": the manual-discount password prompt; the typed text comes back in InputBoxText.
@@ -18,15 +19,15 @@ class DiscountPasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit DiscountPasswordDialog(QWidget* parent = nullptr);
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;  // 确定
-    QPushButton* BitBtn2;  // 返回
+    QLabel* m_promptLabel;
+    QLineEdit* m_passwordEdit;
+    QPushButton* m_confirmButton;  // 确定
+    QPushButton* m_backButton;  // 返回
 
 public Q_SLOTS:
-    void FormShow();
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void prepareOnShow();
+    void confirm();
+    void back();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -37,61 +38,51 @@ class CheckoutDialog : public QDialog {
 public:
     explicit CheckoutDialog(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1;
-    QLabel* Label5;  // "金额合计"
-    QLabel* Label6;
-    QLabel* Label1;  // "收到"
-    QLabel* Label2;  // "应找"
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLabel* Label4;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QLineEdit* Edit6;
-    QLineEdit* Edit7;
-    QLineEdit* Edit16;
-    QCheckBox* cb1;
-    QCheckBox* cb2;
-    QLineEdit* Edit15;
-    QLabel* Label13;
-    QLabel* LTS;
-    QWidget* basic;  // total, discount amount, received and change
-    QWidget* pqd;
-    QComboBox* ComboBox2;
-    QLineEdit* Edit13;
-    QWidget* fy;
-    QLineEdit* Edit8;
-    QLineEdit* Edit9;
-    QLineEdit* Edit10;
-    QLabel* Label11;  // "收到" or "余额"
-    QLineEdit* Edit11;
-    QLineEdit* Edit12;
-    QLabel* Label14;  // "应找" of the card panel
-    QLineEdit* edit14;
-    QPushButton* spSkinButton5;  // 确定
-    QPushButton* spSkinButton1;  // 返回
-    QTimer* Timer1;
+    QComboBox* m_methodCombo;
+    QLabel* m_totalLabel;  // "金额合计"
+    QLabel* m_discountLabel;  // "优惠金额", or "其中赠卷金额" for cash and voucher
+    QLabel* m_receivedLabel;  // "收到"
+    QLabel* m_changeLabel;  // "应找"
+    QLineEdit* m_receivedEdit;
+    QLineEdit* m_changeEdit;
+    QLineEdit* m_invoiceAmountEdit;
+    QLabel* m_invoiceUnitLabel;
+    QLineEdit* m_roomNameEdit;  // hidden: the first chosen room
+    QLineEdit* m_totalEdit;
+    QLineEdit* m_roomNoEdit;
+    QLineEdit* m_discountEdit;
+    QLineEdit* m_depositEdit;
+    QCheckBox* m_invoiceCheck;
+    QCheckBox* m_manualDiscountCheck;
+    QLineEdit* m_manualRateEdit;
+    QLabel* m_manualRateHintLabel;
+    QLabel* m_manualTotalLabel;  // "打折后金额:" and the lines at the manual rate
+    QWidget* m_basicPanel;  // total, discount amount, received and change
+    CompanyPanel m_company;  // the sign-bill company
+    CardPanel m_card;        // the member card
+    QPushButton* m_confirmButton;  // 确定
+    QPushButton* m_backButton;  // 返回
+    QTimer* m_startTimer;  // chooses the first method once the dialog is up
 
     // What "确定" hands to the commit, after the dialog's own checks; false with the first problem
     // (empty when it was shown already).
     bool gatherInput(CheckoutInput* input, QString* problem);
 
 public Q_SLOTS:
-    void FormShow();
-    void Timer1Timer();
-    void ComboBox1Change();
-    void Edit1Change();
-    void Edit1Exit();
-    void Edit7Exit();
-    void cb1Click();
-    void cb2Click();
-    void Edit15Change();
-    void Edit8Exit();
-    void Edit11Change();
-    void ComboBox2Change();
-    void spSkinButton5Click();
-    void spSkinButton1Click();
+    void prepareOnShow();
+    void chooseFirstMethod();
+    void methodChosen();
+    void updateChange();
+    void checkReceived();
+    void checkDiscount();
+    void invoiceToggled();
+    void manualDiscountToggled();
+    void manualRateChanged();
+    void lookUpCard();
+    void updateCardChange();
+    void companyChosen();
+    void confirm();
+    void back();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -101,8 +92,9 @@ protected:
     void reject() override;
 
 private:
-    int method() const { return ComboBox1->currentIndex(); }
+    int method() const { return m_methodCombo->currentIndex(); }
     Money manualTotal() const;
+    QWidget* fieldOf(CheckoutField field) const;
     void showMethodFields(int m);
     bool settle(const CheckoutInput& input);
     bool m_cardApplied = false;  // a card's rate is on the lines

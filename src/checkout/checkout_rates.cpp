@@ -1,18 +1,8 @@
-// Payment methods, rates on the checkout work lines, member cards and the manual-discount password.
+// Rates on the checkout work lines, member cards and the manual-discount password.
 #include "checkout/checkout_rates.h"
 
 #include "core/db.h"
 #include "platform/password/password.h"
-
-bool MethodAllowsManualRate(int method)
-{
-    return method >= MethodCash && method <= MethodAlipay && method != MethodStoredCard;
-}
-
-bool MethodHasDiscountAmount(int method)
-{
-    return (method >= MethodCash && method <= MethodCheque) || method == MethodAlipay || method == MethodVoucher;
-}
 
 bool IsValidRate(double rate)
 {

@@ -1,4 +1,4 @@
-// What the checkout dialog reckons without widgets: payment methods, discount rates on the work
+// What the checkout dialog reckons without widgets: discount rates on the work
 // lines, member cards and the manual-discount password.
 #pragma once
 
@@ -7,11 +7,6 @@
 
 #include "checkout/checkout_commit.h"
 #include "core/money.h"
-
-// Methods that take the manual rate.
-bool MethodAllowsManualRate(int method);
-// Methods whose discount-amount field is a discount (not the voucher part, not covered).
-bool MethodHasDiscountAmount(int method);
 
 // A rate in 折 is usable when 0 < rate <= 10.
 bool IsValidRate(double rate);

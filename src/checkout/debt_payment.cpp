@@ -21,6 +21,11 @@ const QString kLineOrder = QStringLiteral("dl collate gbk,iid");
 using laterpay::PaidHeader;
 using laterpay::Refused;
 
+PaymentMethod methodOf(const DebtPayment& p)
+{
+    return MethodAt(MethodList::DebtPayment, p.methodIndex);
+}
+
 PaidHeader headerFor(const DebtPayment& p, const SettledBillHeader& old, const QString& method, const QString& order)
 {
     PaidHeader h;
@@ -38,7 +43,7 @@ PaidHeader headerFor(const DebtPayment& p, const SettledBillHeader& old, const Q
 void payPlain(const DebtPayment& p, const SettledBillHeader& old, const QString& method, Money y, Money invoice,
               const QString& remark, LaterPaymentReceipt& r)
 {
-    const bool voucher = p.methodIndex == 10;
+    const bool voucher = methodOf(p) == MethodCashVoucher;
     QVariantMap stamp{{QStringLiteral("jzfs"), method},
                       {QStringLiteral("bz"), remark},
                       {QStringLiteral("djrq"), Clock::today()},
@@ -88,7 +93,7 @@ struct LineFlags {
 void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAccount& card, const QString& method,
                Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
 {
-    const bool stored = p.methodIndex == 7;
+    const bool stored = methodOf(p) == MethodStoredCard;
     const QDate today = Clock::today();
     Exec(QStringLiteral("update ftqdbj set khkh= :khkh,djrq= :djrq"),
          {{QStringLiteral("khkh"), card.cardNo}, {QStringLiteral("djrq"), today}});
@@ -173,7 +178,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     r.memberCard = true;
     laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
     r.fields[QStringLiteral("qfykh")] =
-        card.cardNo + QStringLiteral("卡类型:") + CardTypeText + QStringLiteral("折扣:") + CardDiscountText;
+        card.cardNo + QStringLiteral("卡类型:") + card.type + QStringLiteral("折扣:") + FormatNumber(card.rate);
     r.fields[QStringLiteral("qzdlsh")] = p.reallsh;
     r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(amount);
     r.fields[QStringLiteral("QRLabel25")] = stored ? QStringLiteral("原余额：") : QString();
@@ -198,15 +203,6 @@ LaterPaymentOutcome outcome(LaterPaymentOutcome::Status s, const QString& messag
 
 } // namespace
 
-QStringList DebtMethods()
-{
-    return {QStringLiteral("现金结帐"), QStringLiteral("欠款结帐"), QStringLiteral("银联卡结帐"),
-            QStringLiteral("转入客房帐单"), QStringLiteral("招待"), QStringLiteral("信用卡"),
-            QStringLiteral("支票"), QStringLiteral("储值卡结帐"), QStringLiteral("."),
-            QStringLiteral("赠卷"), QStringLiteral("现金+赠卷"), QStringLiteral("签单"),
-            QStringLiteral("非储值卡结帐")};
-}
-
 QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, CardAccount* card)
 {
     const QString refusal =
@@ -217,8 +213,6 @@ QString CheckPayingCard(const QString& cardNo, const QString& password, bool sto
     if (Scalar(QStringLiteral("select count(*) from fyklxb where klx= :klx"), {{QStringLiteral("klx"), card->type}})
             .toInt() == 0)
         return QStringLiteral("此卡的会员类型不存在,不能消费！");
-    CardTypeText = card->type;
-    CardDiscountText = FormatNumber(card->rate);
     return {};
 }
 
@@ -236,16 +230,16 @@ Money BillAmountAtRate(const QString& reallsh, double rate)
 
 LaterPaymentOutcome PayDebt(const DebtPayment& p)
 {
-    const QStringList methods = DebtMethods();
-    if (p.methodIndex < 0 || p.methodIndex >= methods.size())
+    const PaymentMethod chosen = methodOf(p);
+    if (chosen == MethodNone)
         return outcome(LaterPaymentOutcome::Refused, QStringLiteral("请先选择结帐方式！"));
-    if (p.methodIndex == 1 || p.methodIndex == 11)
+    if (chosen == MethodDebt || chosen == MethodSignBill)
         return outcome(LaterPaymentOutcome::Refused, QStringLiteral("不能选择这种结帐方式"));
-    if (p.methodIndex == 8)
+    if (chosen == MethodBlank)
         return outcome(LaterPaymentOutcome::Refused, QStringLiteral("请您先选择结帐方式"));
-    const QString method = methods.at(p.methodIndex);
-    const bool voucher = p.methodIndex == 10;
-    const bool byCard = p.methodIndex == 7 || p.methodIndex == 12;
+    const QString method = MethodInfo(chosen).caption;
+    const bool voucher = chosen == MethodCashVoucher;
+    const bool byCard = MethodIsCard(chosen);
     const QString caption = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额");
 
     LaterPaymentOutcome out;
@@ -258,7 +252,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         laterpay::CheckDiscount(y, old->zkhje, caption, !voucher);
         CardAccount card;
         if (byCard) {
-            const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, p.methodIndex == 7, &card);
+            const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, chosen == MethodStoredCard, &card);
             if (!refusal.isEmpty())
                 return outcome(LaterPaymentOutcome::Refused, refusal);
         }

@@ -13,321 +13,166 @@
 
 #include "checkout/checkout_rates.h"
 #include "checkout/debt_payment.h"
+#include "checkout/payment_panels.h"
 #include "checkout/sign_bills.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/form_builders.h"
 
-namespace {
-
-QLineEdit* lineEdit(QWidget* parent, const char* name)
+DebtPaymentDialog::DebtPaymentDialog(QWidget* parent)
+    : LaterPaymentDialog("TFormqrqkbj", MethodList::DebtPayment, parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-} // namespace
-
-DebtPaymentDialog::DebtPaymentDialog(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TFormqrqkbj"));
     setWindowTitle(QStringLiteral("欠款补交"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(DebtMethods());
-    ComboBox1->setCurrentIndex(-1);
-    Edit5 = lineEdit(this, "Edit5");
-    Edit5->setReadOnly(true);
-    Label6 = label(this, "Label6", QStringLiteral("优惠金额"));
-    Edit7 = lineEdit(this, "Edit7");
-    Label2 = label(this, "Label2", QStringLiteral("收到"));
-    Edit1 = lineEdit(this, "Edit1");
-    Label3 = label(this, "Label3", QStringLiteral("应找"));
-    Edit2 = lineEdit(this, "Edit2");
-    Edit2->setReadOnly(true);
-    cb1 = new QCheckBox(QStringLiteral("客户要发票开"), this);
-    cb1->setObjectName(QStringLiteral("cb1"));
-    Edit3 = lineEdit(this, "Edit3");
-    Label4 = label(this, "Label4", QStringLiteral("元"));
-    Edit4 = lineEdit(this, "Edit4");
-    Edit6 = lineEdit(this, "Edit6");
-    spSkinButton5 = new QPushButton(QStringLiteral("确定"), this);
-    spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));
-    spSkinButton5->setAutoDefault(false);
-    spSkinButton1 = new QPushButton(QStringLiteral("返回"), this);
-    spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));
-    spSkinButton1->setAutoDefault(false);
+    m_company = MakeCompanyPanel(this);
+    m_company.grid->setContentsMargins(0, 0, 0, 0);
 
-    pqd = new QFrame(this);
-    pqd->setObjectName(QStringLiteral("pqd"));
-    ComboBox2 = new QComboBox(pqd);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    Edit13 = lineEdit(pqd, "Edit13");
-    Edit13->setReadOnly(true);
-    auto* gq = new QGridLayout(pqd);
-    gq->setContentsMargins(0, 0, 0, 0);
-    gq->addWidget(label(pqd, nullptr, QStringLiteral("签单单位")), 0, 0);
-    gq->addWidget(ComboBox2, 0, 1);
-    gq->addWidget(label(pqd, nullptr, QStringLiteral("折扣后总金额")), 1, 0);
-    gq->addWidget(Edit13, 1, 1);
+    m_card = MakeCardPanel(this, "Label10", QStringLiteral("余额"), QStringLiteral("持卡人"));
+    m_card.grid->setContentsMargins(0, 0, 0, 0);
 
-    fy = new QFrame(this);
-    fy->setObjectName(QStringLiteral("fy"));
-    Edit8 = lineEdit(fy, "Edit8");
-    Edit9 = lineEdit(fy, "Edit9");
-    Edit9->setEchoMode(QLineEdit::Password);
-    Edit10 = lineEdit(fy, "Edit10");
-    Edit10->setReadOnly(true);
-    Label10 = label(fy, "Label10", QStringLiteral("余额"));
-    Edit11 = lineEdit(fy, "Edit11");
-    Edit12 = lineEdit(fy, "Edit12");
-    Edit12->setReadOnly(true);
-    Label14 = label(fy, "Label14", QStringLiteral("应找"));
-    edit14 = lineEdit(fy, "edit14");
-    edit14->setReadOnly(true);
-    auto* gf = new QGridLayout(fy);
-    gf->setContentsMargins(0, 0, 0, 0);
-    gf->addWidget(label(fy, nullptr, QStringLiteral("会员卡号")), 0, 0);
-    gf->addWidget(Edit8, 0, 1);
-    gf->addWidget(label(fy, nullptr, QStringLiteral("会员密码")), 1, 0);
-    gf->addWidget(Edit9, 1, 1);
-    gf->addWidget(label(fy, nullptr, QStringLiteral("持卡人")), 2, 0);
-    gf->addWidget(Edit10, 2, 1);
-    gf->addWidget(Label10, 3, 0);
-    gf->addWidget(Edit11, 3, 1);
-    gf->addWidget(label(fy, nullptr, QStringLiteral("折扣后总金额")), 4, 0);
-    gf->addWidget(Edit12, 4, 1);
-    gf->addWidget(Label14, 5, 0);
-    gf->addWidget(edit14, 5, 1);
-
-    auto* g = new QGridLayout(this);
-    g->addWidget(label(this, nullptr, QStringLiteral("结帐方式")), 0, 0);
-    g->addWidget(ComboBox1, 0, 1, 1, 2);
-    g->addWidget(label(this, nullptr, QStringLiteral("消费金额合计")), 1, 0);
-    g->addWidget(Edit5, 1, 1, 1, 2);
-    g->addWidget(Label6, 2, 0);
-    g->addWidget(Edit7, 2, 1, 1, 2);
-    g->addWidget(Label2, 3, 0);
-    g->addWidget(Edit1, 3, 1, 1, 2);
-    g->addWidget(Label3, 4, 0);
-    g->addWidget(Edit2, 4, 1, 1, 2);
-    g->addWidget(cb1, 5, 0);
-    g->addWidget(Edit3, 5, 1);
-    g->addWidget(Label4, 5, 2);
-    g->addWidget(pqd, 6, 0, 1, 3);
-    g->addWidget(fy, 7, 0, 1, 3);
-    g->addWidget(spSkinButton5, 8, 1);
-    g->addWidget(spSkinButton1, 8, 2);
+    m_layout->addWidget(m_company.frame, 6, 0, 1, 3);
+    m_layout->addWidget(m_card.frame, 7, 0, 1, 3);
+    m_layout->addWidget(m_confirmButton, 8, 1);
+    m_layout->addWidget(m_backButton, 8, 2);
     setFixedSize(380, 460);
 
-    Edit4->hide();
-    Edit6->hide();
-    Edit3->hide();
-    Label4->hide();
-    pqd->hide();
-    fy->hide();
+    m_company.frame->hide();
+    m_card.frame->hide();
     showReceived(false);
 
-    NumericKeyFilter::install(Edit1);
-    NumericKeyFilter::install(Edit7);
-    Edit1->installEventFilter(this);
-    Edit8->installEventFilter(this);
-    connect(ComboBox1, &QComboBox::activated, this, &DebtPaymentDialog::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, [this] { Guarded([this] { ComboBox2Change(); }); });
-    connect(Edit1, &QLineEdit::textChanged, this, &DebtPaymentDialog::Edit1Change);
-    connect(Edit7, &QLineEdit::textChanged, this, &DebtPaymentDialog::Edit1Change);
-    connect(Edit11, &QLineEdit::textChanged, this, &DebtPaymentDialog::Edit11Change);
-    connect(cb1, &QCheckBox::clicked, this, &DebtPaymentDialog::cb1Click);
-    connect(spSkinButton5, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
-    connect(spSkinButton1, &QPushButton::clicked, this, &DebtPaymentDialog::spSkinButton1Click);
+    m_card.cardNo->installEventFilter(this);
+    connect(m_company.company, &QComboBox::activated, this, [this] { Guarded([this] { companyChosen(); }); });
+    connect(m_card.amount, &QLineEdit::textChanged, this, &DebtPaymentDialog::updateCardChange);
 }
 
-void DebtPaymentDialog::showEvent(QShowEvent* e)
+void DebtPaymentDialog::methodChosen()
 {
-    QDialog::showEvent(e);
-    FormShow();
-}
-
-void DebtPaymentDialog::FormShow()
-{
-    Edit7->setText(QStringLiteral("0"));
-    Edit7->show();
-    Label6->show();
-}
-
-void DebtPaymentDialog::showReceived(bool on)
-{
-    Label2->setVisible(on);
-    Edit1->setVisible(on);
-    Label3->setVisible(on);
-    Edit2->setVisible(on);
-}
-
-void DebtPaymentDialog::ComboBox1Change()
-{
-    const int i = ComboBox1->currentIndex();
-    if (i < 0 || i == 8)
+    const PaymentMethod m = chosenMethod();
+    if (m == MethodNone || m == MethodBlank)
         return;
     const QString discount = QStringLiteral("优惠金额");
-    if (i == 0 || i == 10 || (i >= 1 && i <= 6) || i == 9) {
-        showReceived(i == 0 || i == 10);
-        pqd->hide();
-        fy->hide();
-        Label6->setText(i == 10 ? QStringLiteral("其中赠卷金额") : discount);
-    } else if (i == 11) {
-        fy->hide();
-        pqd->show();
-        Label6->setText(discount);
-        FillCompanyList(ComboBox2);
-    } else if (i == 7) {
-        fy->show();
-        pqd->hide();
-        Label6->setText(discount);
+    if (m == MethodSignBill) {
+        m_card.frame->hide();
+        m_company.frame->show();
+        m_discountLabel->setText(discount);
+        FillCompanyList(m_company.company);
+    } else if (m == MethodStoredCard) {
+        m_card.frame->show();
+        m_company.frame->hide();
+        m_discountLabel->setText(discount);
+    } else if (m != MethodPlainCard) {
+        showReceived(m == MethodCash || m == MethodCashVoucher);
+        m_company.frame->hide();
+        m_card.frame->hide();
+        m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : discount);
     }
-    const bool noDiscount = i == 1 || i == 11;
-    Label6->setVisible(!noDiscount);
-    Edit7->setVisible(!noDiscount);
-    Edit7->setText(QStringLiteral("0"));
-    if (i == 7) {
-        Edit11->setReadOnly(true);
-        Label10->setText(QStringLiteral("余额"));
-        Label14->hide();
-        edit14->hide();
-        edit14->setText(QStringLiteral("0"));
-    } else if (i == 12) {
-        fy->show();
-        Edit11->setReadOnly(false);
-        Label10->setText(QStringLiteral("收到"));
-        Label14->show();
-        edit14->show();
-        edit14->setText(QStringLiteral("0"));
+    const bool noDiscount = m == MethodDebt || m == MethodSignBill;
+    m_discountLabel->setVisible(!noDiscount);
+    m_discountEdit->setVisible(!noDiscount);
+    m_discountEdit->setText(QStringLiteral("0"));
+    if (m == MethodStoredCard) {
+        m_card.amount->setReadOnly(true);
+        m_card.amountLabel->setText(QStringLiteral("余额"));
+        m_card.changeLabel->hide();
+        m_card.change->hide();
+        m_card.change->setText(QStringLiteral("0"));
+    } else if (m == MethodPlainCard) {
+        m_card.frame->show();
+        m_card.amount->setReadOnly(false);
+        m_card.amountLabel->setText(QStringLiteral("收到"));
+        m_card.changeLabel->show();
+        m_card.change->show();
+        m_card.change->setText(QStringLiteral("0"));
     }
-}
-
-void DebtPaymentDialog::Edit1Change()
-{
-    ShowChangeDue(Edit1, Edit5, Edit7, Edit2);
-}
-
-void DebtPaymentDialog::cb1Click()
-{
-    Edit3->setVisible(cb1->isChecked());
-    Label4->setVisible(cb1->isChecked());
 }
 
 bool DebtPaymentDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Edit1 && e->type() == QEvent::FocusOut)
-        Edit1Change();
-    if (o == Edit8 && e->type() == QEvent::FocusOut)
-        Guarded([this] { Edit8Exit(); });
-    if (o == Edit8 && e->type() == QEvent::KeyPress) {
+    if (o == m_card.cardNo && e->type() == QEvent::FocusOut)
+        Guarded([this] { lookUpCard(); });
+    if (o == m_card.cardNo && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Edit8->text().isEmpty()) {
-            Edit9->setFocus();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_card.cardNo->text().isEmpty()) {
+            m_card.password->setFocus();
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return LaterPaymentDialog::eventFilter(o, e);
 }
 
-void DebtPaymentDialog::Edit8Exit()
+void DebtPaymentDialog::lookUpCard()
 {
-    if (Edit8->text().isEmpty())
+    if (m_card.cardNo->text().isEmpty())
         return;
     Query c(QStringLiteral("select khmc,ye,klx from fkb where khkh= :khkh"));
-    c.bind(QStringLiteral("khkh"), Edit8->text());
+    c.bind(QStringLiteral("khkh"), m_card.cardNo->text());
     if (!c.first()) {
         InfoBox(QStringLiteral("不存在此会员卡号！"));
-        Edit8->clear();
+        m_card.cardNo->clear();
         return;
     }
-    Edit10->setText(c.str(QStringLiteral("khmc")));
-    Edit11->setText(c.money(QStringLiteral("ye")).format(2));
-    const int i = ComboBox1->currentIndex();
-    if (i != 7 && i != 8 && i != 12)
+    m_card.holder->setText(c.str(QStringLiteral("khmc")));
+    m_card.amount->setText(c.money(QStringLiteral("ye")).format(2));
+    const PaymentMethod m = chosenMethod();
+    if (m != MethodStoredCard && m != MethodBlank && m != MethodPlainCard)
         return;
     Query t(QStringLiteral("select sfymm,zk from fyklxb where klx= :klx"));
     t.bind(QStringLiteral("klx"), c.str(QStringLiteral("klx")));
     if (!t.first()) {
         // The payment refuses a card without a type; nothing to preview.
-        Edit12->clear();
+        m_card.due->clear();
         return;
     }
     CardNeedsPassword = t.flag(QStringLiteral("sfymm")) ? QStringLiteral("是") : QStringLiteral("否");
     const double rate = t.isNull(QStringLiteral("zk")) ? 10 : t.dbl(QStringLiteral("zk"));
-    Edit12->setText(BillAmountAtRate(m_reallsh, rate).format(2));
+    m_card.due->setText(BillAmountAtRate(bill(), rate).format(2));
 }
 
-void DebtPaymentDialog::Edit11Change()
+void DebtPaymentDialog::updateCardChange()
 {
-    if (ComboBox1->currentIndex() != 12 || Edit11->text().isEmpty() || Edit12->text().isEmpty())
+    if (chosenMethod() != MethodPlainCard || m_card.amount->text().isEmpty() || m_card.due->text().isEmpty())
         return;
-    const auto received = Money::parse(Edit11->text());
-    const auto due = Money::parse(Edit12->text());
+    const auto received = Money::parse(m_card.amount->text());
+    const auto due = Money::parse(m_card.due->text());
     if (received && due)
-        edit14->setText((*received - *due).format(2));
+        m_card.change->setText((*received - *due).format(2));
 }
 
-void DebtPaymentDialog::ComboBox2Change()
+void DebtPaymentDialog::companyChosen()
 {
-    if (ComboBox2->currentIndex() < 0) {
+    if (m_company.company->currentIndex() < 0) {
         InfoBox(QStringLiteral("请先选择签单单位"));
-        Edit13->clear();
+        m_company.due->clear();
         return;
     }
-    const QString company = ComboBox2->currentText().section(QLatin1Char(' '), 0, 0);
+    const QString company = m_company.company->currentText().section(QLatin1Char(' '), 0, 0);
     SignBillCompany c;
-    Edit13->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(m_reallsh, c.zkd).format(2) : QString());
+    m_company.due->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.zkd).format(2) : QString());
 }
 
-void DebtPaymentDialog::spSkinButton5Click()
+LaterPaymentOutcome DebtPaymentDialog::pay()
 {
-    Edit1Change();
     DebtPayment p;
-    p.reallsh = m_reallsh;
-    p.methodIndex = ComboBox1->currentIndex();
-    p.roomNo = Edit6->text();
-    p.roomName = Edit4->text();
-    p.discountText = Edit7->text();
-    p.invoice = cb1->isChecked();
-    p.invoiceText = Edit3->text();
-    p.cardNo = Edit8->text();
-    p.cardPassword = Edit9->text();
-    p.holderName = Edit10->text();
-    const LaterPaymentOutcome out = PayDebt(p);
-    if (!out.paid()) {
-        InfoBox(out.message);
-        return;
-    }
-    // The bill is paid: a preview that fails is reported and the dialog closes all the same.
-    try {
-        PreviewLaterPaymentReceipt(out.receipt);
-    } catch (...) {
-        ErrorBox(ExceptionText(std::current_exception()));
-    }
-    Edit7->setText(QStringLiteral("0"));
-    if (p.methodIndex == 12)
-        edit14->clear();
-    Edit13->clear();
-    accept();
+    p.reallsh = bill();
+    p.methodIndex = m_methodCombo->currentIndex();
+    p.roomNo = m_roomNoEdit->text();
+    p.roomName = m_roomNameEdit->text();
+    p.discountText = m_discountEdit->text();
+    p.invoice = m_invoiceCheck->isChecked();
+    p.invoiceText = m_invoiceAmountEdit->text();
+    p.cardNo = m_card.cardNo->text();
+    p.cardPassword = m_card.password->text();
+    p.holderName = m_card.holder->text();
+    return PayDebt(p);
 }
 
-void DebtPaymentDialog::spSkinButton1Click()
+void DebtPaymentDialog::clearAfterPayment()
 {
-    reject();
+    if (chosenMethod() == MethodPlainCard)
+        m_card.change->clear();
+    m_company.due->clear();
 }
 
 int OpenDebtSettlement(const QString& reallsh)
@@ -338,12 +183,7 @@ int OpenDebtSettlement(const QString& reallsh)
         return QDialog::Rejected;
     }
     auto* dlg = new DebtPaymentDialog();
-    dlg->setBill(reallsh);
-    dlg->Edit4->setText(RoomNameOf(header->fjh));
-    dlg->Edit5->setText(header->zkhje.format(2));
-    dlg->Edit1->clear();
-    dlg->Edit2->clear();
-    dlg->Edit6->setText(header->fjh);
+    dlg->showBill(reallsh, header->fjh, header->zkhje);
     const int result = RunModal(dlg);
     delete dlg;
     return result;

@@ -124,13 +124,13 @@ QString CardCheckoutReceipt::WrapItemName(const QString& text, int width)
     return ::WrapItemName(width, text);
 }
 
-CheckoutReceipt& Formjzdy()
+CheckoutReceipt& checkoutReceipt()
 {
     static CheckoutReceipt form;
     return form;
 }
 
-CardCheckoutReceipt& Formfyjzdy()
+CardCheckoutReceipt& cardCheckoutReceipt()
 {
     static CardCheckoutReceipt form;
     return form;
@@ -160,7 +160,7 @@ void FillReceiptCompany(BandedReport& report)
 BandedReport& FillCheckoutReceipt(const SettledBill& bill)
 {
     const bool card = IsCardPath(bill.path);
-    BandedReport& r = card ? Formfyjzdy().report() : Formjzdy().report();
+    BandedReport& r = card ? cardCheckoutReceipt().report() : checkoutReceipt().report();
     r.setRows(ReceiptRows(bill.lines));
     FillReceiptCompany(r);
     r.setText(QStringLiteral("qrfjh"), bill.roomName);

@@ -6,8 +6,8 @@
 #include "checkout/checkout_commit.h"
 #include "platform/report/report.h"
 
-// The ordinary receipt. Fields by name (report.setText): qgsmc, qrfjh, qzdlsh, qfwy, qrsj, qrzt, qrs, qjzr,
-// qsgdh, QRLabel23, qsdje, QRLabel22, qyfje, QRLabel24, qzl, qrbz. Rows: the bill's lines ordered by dl, iid.
+// The ordinary receipt: the header, the lines ordered by dl, iid, and the summary, its fields set by their
+// given names (report.setText).
 class CheckoutReceipt {
 public:
     CheckoutReceipt();
@@ -19,7 +19,7 @@ private:
     BandedReport m_report;
 };
 
-// The member-card receipt: adds qfykh (card line), QRLabel25 + qyye (balance before), qyy + qxye (after),
+// The member-card receipt: adds the card line and the balances before and after,
 // the column headings at every category and "消费总金额：" in the summary; amounts as "0.00".
 class CardCheckoutReceipt {
 public:
@@ -32,8 +32,8 @@ private:
 };
 
 // The two forms, created on first use and kept for the run (their fields keep the last print's texts).
-CheckoutReceipt& Formjzdy();
-CardCheckoutReceipt& Formfyjzdy();
+CheckoutReceipt& checkoutReceipt();
+CardCheckoutReceipt& cardCheckoutReceipt();
 
 // Settled lines (column → stored value) as report rows, money columns as Money.
 ReportRows ReceiptRows(const QList<QVariantMap>& lines);

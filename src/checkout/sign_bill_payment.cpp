@@ -1,9 +1,8 @@
 // Later payment of a sign bill, and the steps the debt settlement shares with it.
 #include "checkout/sign_bill_payment.h"
 
-#include <QSqlRecord>
-
 #include "checkout/checkout_rates.h"
+#include "checkout/payment_methods.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -19,15 +18,6 @@ LaterPaymentOutcome refused(const QString& message)
     o.status = LaterPaymentOutcome::Refused;
     o.message = message;
     return o;
-}
-
-QVariantMap rowOf(Query& q)
-{
-    QVariantMap row;
-    const QSqlRecord rec = q.raw().record();
-    for (int i = 0; i < rec.count(); ++i)
-        row.insert(rec.fieldName(i).toLower(), q.raw().value(i));
-    return row;
 }
 
 } // namespace
@@ -65,14 +55,6 @@ QString LaterPaymentRemark(const QString& prefix, const QDate& billDate, const Q
     return prefix + (sameDay ? QStringLiteral("S--> ") : QStringLiteral("F--> ")) + method;
 }
 
-QStringList SignBillMethods()
-{
-    return {QStringLiteral("现金结帐"), QStringLiteral("微信"),   QStringLiteral("银联卡结帐"),
-            QStringLiteral("转入客房帐单"), QStringLiteral("招待"), QStringLiteral("信用卡"),
-            QStringLiteral("支票"),     QStringLiteral("储值卡结帐"), QStringLiteral("支付宝"),
-            QStringLiteral("赠卷"),     QStringLiteral("现金+赠卷"), QStringLiteral("签单")};
-}
-
 void EmptyLaterPaymentWorkCopy()
 {
     Exec(QStringLiteral("delete from ftqdbj"));
@@ -92,7 +74,7 @@ QVariantMap FirstWorkLine(const QString& orderBy)
     Query q(QStringLiteral("select * from ftqdbj order by ") + orderBy);
     if (!q.first())
         throw DbError(QStringLiteral("the bill has no lines"));
-    return rowOf(q);
+    return q.row();
 }
 
 QList<QVariantMap> WorkCopyLines(const QString& orderBy)
@@ -101,7 +83,7 @@ QList<QVariantMap> WorkCopyLines(const QString& orderBy)
     Query q(QStringLiteral("select * from ftqdbj order by ") + orderBy);
     q.exec();
     while (q.next())
-        lines << rowOf(q);
+        lines << q.row();
     return lines;
 }
 
@@ -220,13 +202,13 @@ void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const
 LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
 {
     using namespace laterpay;
-    const QStringList methods = SignBillMethods();
-    if (p.methodIndex < 0 || p.methodIndex >= methods.size())
+    const PaymentMethod chosen = MethodAt(MethodList::SignBillPayment, p.methodIndex);
+    if (chosen == MethodNone)
         return refused(QStringLiteral("请先选择一种结帐方式"));
-    if (p.methodIndex == 7 || p.methodIndex == 11)
+    if (chosen == MethodStoredCard || chosen == MethodSignBill)
         return refused(QStringLiteral("不能选择这种结帐方式"));
-    const QString method = methods.at(p.methodIndex);
-    const bool voucher = p.methodIndex == 10;
+    const QString method = MethodInfo(chosen).caption;
+    const bool voucher = chosen == MethodCashVoucher;
     const QString caption = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额");
 
     LaterPaymentOutcome out;

@@ -53,17 +53,14 @@ QString RoomNameOf(const QString& fjh);
 // bill's business date or "S--> " on that day, then the method.
 QString LaterPaymentRemark(const QString& prefix, const QDate& billDate, const QString& method);
 
-// The methods the sign-bill settlement lists (indexes 0 to 11).
-QStringList SignBillMethods();
-
 struct SignBillPayment {
     QString reallsh;         // the bill chosen in the list
-    int methodIndex = -1;    // ComboBox1
-    QString roomNo;          // Edit6
-    QString roomName;        // Edit4
-    QString discountText;    // Edit7: discount amount, for "现金+赠卷" the voucher part
-    bool invoice = false;    // cb1
-    QString invoiceText;     // Edit3
+    int methodIndex = -1;    // position in the sign-bill payment's method list; "储值卡结帐" and "签单" are refused
+    QString roomNo;
+    QString roomName;
+    QString discountText;    // discount amount, for "现金+赠卷" the voucher part
+    bool invoice = false;    // "客户要发票开"
+    QString invoiceText;
     QString companyNo;       // the company chosen in the list
 };
 

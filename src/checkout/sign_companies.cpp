@@ -17,8 +17,9 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/form_builders.h"
 
-QPointer<SignCompaniesWindow> Formqddw;
+QPointer<SignCompaniesWindow> signCompaniesWindow;
 
 namespace {
 
@@ -113,44 +114,39 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("签单单位设置"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto button = [this](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    spSkinButton1 = button(QStringLiteral("新增"), "spSkinButton1");
-    spSkinButton3 = button(QStringLiteral("保存"), "spSkinButton3");
-    spSkinButton2 = button(QStringLiteral("删除"), "spSkinButton2");
-    spSkinButton4 = button(QStringLiteral("查询"), "spSkinButton4");
-    spSkinButton5 = button(QStringLiteral("返回"), "spSkinButton5");
+    m_addButton = MakeButton(this, "spSkinButton1", QStringLiteral("新增"));
+    m_saveButton = MakeButton(this, "spSkinButton3", QStringLiteral("保存"));
+    m_deleteButton = MakeButton(this, "spSkinButton2", QStringLiteral("删除"));
+    m_findButton = MakeButton(this, "spSkinButton4", QStringLiteral("查询"));
+    m_backButton = MakeButton(this, "spSkinButton5", QStringLiteral("返回"));
 
-    tqddw = new QStandardItemModel(0, 4, this);
-    tqddw->setHorizontalHeaderLabels({QStringLiteral("签单单位编号"), QStringLiteral("单位名称"),
+    m_companies = new QStandardItemModel(0, 4, this);
+    m_companies->setHorizontalHeaderLabels({QStringLiteral("签单单位编号"), QStringLiteral("单位名称"),
                                       QStringLiteral("打几折/如7.5"), QStringLiteral("备注")});
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(tqddw);
-    DBGrid1->setItemDelegate(new CompanyDelegate(DBGrid1));
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->installEventFilter(this);
-    GridWheelRows::install(DBGrid1);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_companies);
+    m_grid->setItemDelegate(new CompanyDelegate(m_grid));
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->installEventFilter(this);
+    GridWheelRows::install(m_grid);
 
     auto* row = new QHBoxLayout;
-    for (QPushButton* b : {spSkinButton1, spSkinButton3, spSkinButton2, spSkinButton4, spSkinButton5})
+    for (QPushButton* b : {m_addButton, m_saveButton, m_deleteButton, m_findButton, m_backButton})
         row->addWidget(b);
     row->addStretch();
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(row);
     lay->addWidget(new QLabel(QStringLiteral("提示：如不打折设置折扣为：10"), this));
-    lay->addWidget(DBGrid1, 1);
+    lay->addWidget(m_grid, 1);
 
-    connect(tqddw, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+    connect(m_companies, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
         if (!m_loading)
             m_dirtyRow = item->row();
     });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
                     const qint64 keep = iidOf(now.row());
@@ -160,20 +156,20 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
                     });
                 }
             });
-    connect(spSkinButton1, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton1Click(); }); });
-    connect(spSkinButton2, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton2Click(); }); });
-    connect(spSkinButton3, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton3Click(); }); });
-    connect(spSkinButton4, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton4Click(); }); });
-    connect(spSkinButton5, &QPushButton::clicked, this, &SignCompaniesWindow::spSkinButton5Click);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { Guarded([this] { addCompany(); }); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCompany(); }); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { saveCompany(); }); });
+    connect(m_findButton, &QPushButton::clicked, this, [this] { Guarded([this] { findCompany(); }); });
+    connect(m_backButton, &QPushButton::clicked, this, &SignCompaniesWindow::back);
 }
 
 void SignCompaniesWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    Guarded([this] { FormShow(); });
+    Guarded([this] { prepareOnShow(); });
 }
 
-void SignCompaniesWindow::FormShow()
+void SignCompaniesWindow::prepareOnShow()
 {
     move(ChildFormLeft, ChildFormTop);
     reload();
@@ -181,21 +177,21 @@ void SignCompaniesWindow::FormShow()
 
 qint64 SignCompaniesWindow::iidOf(int row) const
 {
-    if (row < 0 || row >= tqddw->rowCount())
+    if (row < 0 || row >= m_companies->rowCount())
         return 0;
-    return tqddw->item(row, ColNumber)->data(Qt::UserRole).toLongLong();
+    return m_companies->item(row, ColNumber)->data(Qt::UserRole).toLongLong();
 }
 
 int SignCompaniesWindow::currentRow() const
 {
-    const QModelIndex cur = DBGrid1->currentIndex();
+    const QModelIndex cur = m_grid->currentIndex();
     return cur.isValid() ? cur.row() : -1;
 }
 
 void SignCompaniesWindow::reload(qint64 currentIid)
 {
     m_loading = true;
-    tqddw->removeRows(0, tqddw->rowCount());
+    m_companies->removeRows(0, m_companies->rowCount());
     Query q(QStringLiteral("select * from qddwb order by iid"));
     q.exec();
     int current = 0;
@@ -211,14 +207,14 @@ void SignCompaniesWindow::reload(qint64 currentIid)
         const qint64 iid = q.toInt64(QStringLiteral("iid"));
         items[ColNumber]->setData(iid, Qt::UserRole);
         if (iid == currentIid)
-            current = tqddw->rowCount();
-        tqddw->appendRow(items);
+            current = m_companies->rowCount();
+        m_companies->appendRow(items);
     }
     m_loading = false;
     m_dirtyRow = -1;
-    if (tqddw->rowCount() > 0) {
-        QSignalBlocker block(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(tqddw->index(current, ColNumber));
+    if (m_companies->rowCount() > 0) {
+        QSignalBlocker block(m_grid->selectionModel());
+        m_grid->setCurrentIndex(m_companies->index(current, ColNumber));
     }
 }
 
@@ -227,7 +223,7 @@ bool SignCompaniesWindow::post(int row)
     m_dirtyRow = -1;
     QVariantMap values;
     for (int c = 0; c < kColumns.size(); ++c)
-        values.insert(kColumns.at(c), tqddw->item(row, c)->text().trimmed());
+        values.insert(kColumns.at(c), m_companies->item(row, c)->text().trimmed());
     try {
         SaveSignBillCompany(iidOf(row), values);
     } catch (const PostCancelled&) {
@@ -240,7 +236,7 @@ bool SignCompaniesWindow::post(int row)
     return true;
 }
 
-void SignCompaniesWindow::spSkinButton1Click()
+void SignCompaniesWindow::addCompany()
 {
     const int cur = currentRow();
     if (cur >= 0 && cur == m_dirtyRow && !post(cur))
@@ -253,18 +249,18 @@ void SignCompaniesWindow::spSkinButton1Click()
         items.append(new QStandardItem);
     items[ColNumber]->setData(qint64(0), Qt::UserRole);
     items[ColRate]->setTextAlignment(Qt::AlignCenter);
-    tqddw->appendRow(items);
+    m_companies->appendRow(items);
     m_loading = false;
-    const int row = tqddw->rowCount() - 1;
+    const int row = m_companies->rowCount() - 1;
     {
-        QSignalBlocker block(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(tqddw->index(row, ColNumber));
+        QSignalBlocker block(m_grid->selectionModel());
+        m_grid->setCurrentIndex(m_companies->index(row, ColNumber));
     }
     m_dirtyRow = row;  // an appended row is pending until posted or dropped
-    DBGrid1->setFocus();
+    m_grid->setFocus();
 }
 
-void SignCompaniesWindow::spSkinButton3Click()
+void SignCompaniesWindow::saveCompany()
 {
     const int cur = currentRow();
     if (cur < 0 || cur != m_dirtyRow)
@@ -273,12 +269,12 @@ void SignCompaniesWindow::spSkinButton3Click()
         reload(iidOf(cur) ? iidOf(cur) : Scalar(QStringLiteral("select max(iid) from qddwb")).toLongLong());
 }
 
-void SignCompaniesWindow::spSkinButton2Click()
+void SignCompaniesWindow::deleteCompany()
 {
     const int cur = currentRow();
-    if (tqddw->rowCount() == 0 || cur < 0)
+    if (m_companies->rowCount() == 0 || cur < 0)
         return;
-    const QString name = tqddw->item(cur, ColName)->text();
+    const QString name = m_companies->item(cur, ColName)->text();
     if (!AskYesNo(QStringLiteral("您确定要单位名称为：") + name + QStringLiteral("的记录吗？")))
         return;
     const qint64 iid = iidOf(cur);
@@ -287,7 +283,7 @@ void SignCompaniesWindow::spSkinButton2Click()
     reload();
 }
 
-void SignCompaniesWindow::spSkinButton4Click()
+void SignCompaniesWindow::findCompany()
 {
     QInputDialog box(this);
     box.setWindowTitle(QStringLiteral("提示"));
@@ -298,16 +294,16 @@ void SignCompaniesWindow::spSkinButton4Click()
     const QString name = box.textValue();
     if (name.isEmpty())
         return;
-    for (int r = 0; r < tqddw->rowCount(); ++r) {
-        if (tqddw->item(r, ColName)->text() == name) {
-            DBGrid1->setCurrentIndex(tqddw->index(r, ColName));
+    for (int r = 0; r < m_companies->rowCount(); ++r) {
+        if (m_companies->item(r, ColName)->text() == name) {
+            m_grid->setCurrentIndex(m_companies->index(r, ColName));
             return;
         }
     }
     InfoBox(QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
 }
 
-void SignCompaniesWindow::spSkinButton5Click()
+void SignCompaniesWindow::back()
 {
     if (parentWidget())
         parentWidget()->close();
@@ -317,19 +313,19 @@ void SignCompaniesWindow::spSkinButton5Click()
 
 bool SignCompaniesWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            const QModelIndex cur = DBGrid1->currentIndex();
+            const QModelIndex cur = m_grid->currentIndex();
             if (!cur.isValid())
                 return true;
             if (cur.column() == ColRemark)
                 Guarded([this] {
-                    spSkinButton1Click();
-                    DBGrid1->setCurrentIndex(tqddw->index(tqddw->rowCount() - 1, ColNumber));
+                    addCompany();
+                    m_grid->setCurrentIndex(m_companies->index(m_companies->rowCount() - 1, ColNumber));
                 });
             else
-                DBGrid1->setCurrentIndex(tqddw->index(cur.row(), cur.column() + 1));
+                m_grid->setCurrentIndex(m_companies->index(cur.row(), cur.column() + 1));
             return true;
         }
     }

@@ -19,23 +19,23 @@ class SignCompaniesWindow : public QWidget {
 public:
     explicit SignCompaniesWindow(QWidget* parent = nullptr);
 
-    QPushButton* spSkinButton1;  // 新增
-    QPushButton* spSkinButton2;  // 删除
-    QPushButton* spSkinButton3;  // 保存
-    QPushButton* spSkinButton4;  // 查询
-    QPushButton* spSkinButton5;  // 返回
-    QTableView* DBGrid1;
-    QStandardItemModel* tqddw;
+    QPushButton* m_addButton;  // 新增
+    QPushButton* m_deleteButton;  // 删除
+    QPushButton* m_saveButton;  // 保存
+    QPushButton* m_findButton;  // 查询
+    QPushButton* m_backButton;  // 返回
+    QTableView* m_grid;
+    QStandardItemModel* m_companies;
 
     enum Column { ColNumber, ColName, ColRate, ColRemark };
 
 public Q_SLOTS:
-    void FormShow();
-    void spSkinButton1Click();
-    void spSkinButton2Click();
-    void spSkinButton3Click();
-    void spSkinButton4Click();
-    void spSkinButton5Click();
+    void prepareOnShow();
+    void addCompany();
+    void deleteCompany();
+    void saveCompany();
+    void findCompany();
+    void back();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -51,4 +51,4 @@ private:
     bool m_loading = false;
 };
 
-extern QPointer<SignCompaniesWindow> Formqddw;
+extern QPointer<SignCompaniesWindow> signCompaniesWindow;

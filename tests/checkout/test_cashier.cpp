@@ -1,5 +1,6 @@
 // The cashier screen: choosing rooms and giving them back, the timed-fee line, the checkout dialog's boxes.
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -8,6 +9,7 @@
 #include "checkout/checkout_dialog.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "test_cashier_seed.h"
@@ -44,13 +46,13 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员");
         twoRooms(fx);
         CashierWindow screen;
-        screen.FormShow();
-        QCOMPARE(screen.qdxcx->rowCount(), 2);  // C01 is free
+        screen.prepareOnShow();
+        QCOMPARE(screen.m_waitingModel->rowCount(), 2);  // C01 is free
         QCOMPARE(fx.count("dxjzfjb", "fjmc='小包A01'"), 1);
 
-        screen.Edit1->setText("B01");
-        QTest::mouseClick(screen.spSkinButton5, Qt::LeftButton);
-        doubleClickRow(screen.DBGrid1, 0);  // A01, the last room waiting
+        screen.m_roomNoEdit->setText("B01");
+        QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
+        doubleClickRow(screen.m_waitingGrid, 0);  // A01, the last room waiting
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(fx.count("zbjzfjb"), 2);
         QCOMPARE(fx.count("dxjzfjb"), 0);
@@ -96,7 +98,7 @@ private Q_SLOTS:
             rooms << order.str("fjh");
         }
         QCOMPARE(rooms, (QStringList{"A01", "A01", "A01", "B01", "B01"}));
-        QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).format(2));
+        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).format(2));
     }
 
     void choiceIsCheckedAgainInsideItsTransaction_data()
@@ -111,10 +113,10 @@ private Q_SLOTS:
         TestFixture fx;
         twoRooms(fx);
         CashierWindow screen;
-        screen.FormShow();
+        screen.prepareOnShow();
         fx.exec(sabotage);  // another window acts after the list was built
         const int chosenBefore = fx.count("zbjzfjb");
-        doubleClickRow(screen.DBGrid1, 0);
+        doubleClickRow(screen.m_waitingGrid, 0);
         QCOMPARE(fx.prompts.last(), CashierFailureText());
         QCOMPARE(fx.count("zbjzfjb"), chosenBefore);
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
@@ -127,16 +129,16 @@ private Q_SLOTS:
         QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
         QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
         CashierWindow screen;
-        screen.FormShow();
-        QCOMPARE(screen.qzb->rowCount(), 2);
-        doubleClickRow(screen.DBGrid2, 0);  // A01, chosen first
+        screen.prepareOnShow();
+        QCOMPARE(screen.m_chosenModel->rowCount(), 2);
+        doubleClickRow(screen.m_chosenGrid, 0);  // A01, chosen first
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='A01'"), 0);
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='B01'"), 2);
         QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftjzmxlsb order by iid)").toString(), QStringLiteral("4,5"));
         QCOMPARE(fx.count("zbjzfjb"), 1);
         QCOMPARE(fx.count("dxjzfjb", "fjh='A01' and fjmc='小包A01'"), 1);
         QCOMPARE(fx.count("ftxhmxlsb"), 4);  // the open lines themselves are untouched
-        QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：338.00"));
+        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：338.00"));
 
         // Chosen again: a fresh copy and a fresh fee.
         QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
@@ -147,19 +149,21 @@ private Q_SLOTS:
     {
         TestFixture fx;
         twoRooms(fx);
+        QSignalSpy boardTold(&notifier(), &Notifier::roomStatesChanged);
         {
             CashierWindow screen;
-            screen.FormShow();
-            doubleClickRow(screen.DBGrid1, 0);
+            screen.prepareOnShow();
+            doubleClickRow(screen.m_waitingGrid, 0);
         }
+        QCOMPARE(boardTold.count(), 1);  // the room board refreshes when the screen closes
         const int lines = fx.count("ftjzmxlsb");
         CashierWindow again;
-        again.FormShow();
-        QCOMPARE(again.qzb->rowCount(), 1);
-        QCOMPARE(again.qdxcx->rowCount(), 1);
-        QVERIFY(again.qdxcx->rowOf("fjh", "A01") < 0);
+        again.prepareOnShow();
+        QCOMPARE(again.m_chosenModel->rowCount(), 1);
+        QCOMPARE(again.m_waitingModel->rowCount(), 1);
+        QVERIFY(again.m_waitingModel->rowOf("fjh", "A01") < 0);
         QCOMPARE(fx.count("ftjzmxlsb"), lines);
-        QCOMPARE(again.qqd->rowCount(), lines);
+        QCOMPARE(again.m_linesModel->rowCount(), lines);
     }
 
     void feeLineOnlyWhenDue_data()
@@ -199,8 +203,8 @@ private Q_SLOTS:
         seed::openLine(fx, "A01", "啤酒", 1, 10);
         AppSettings().str_cgf = "abc";
         CashierWindow screen;
-        screen.FormShow();
-        doubleClickRow(screen.DBGrid1, 0);
+        screen.prepareOnShow();
+        doubleClickRow(screen.m_waitingGrid, 0);
         QCOMPARE(fx.prompts.last(), CashierFailureText());
         QCOMPARE(fx.count("zbjzfjb"), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
@@ -224,9 +228,9 @@ private Q_SLOTS:
         twoRooms(fx);
         QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
         CashierWindow screen;
-        screen.FormShow();
-        screen.Edit1->setText(typed);
-        QTest::keyClick(screen.Edit1, Qt::Key_Return);
+        screen.prepareOnShow();
+        screen.m_roomNoEdit->setText(typed);
+        QTest::keyClick(screen.m_roomNoEdit, Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("zbjzfjb"), 1);
     }
@@ -240,24 +244,24 @@ private Q_SLOTS:
         SetReminderPauseHandler([&](bool paused) { pauses += paused ? 1 : 0; pausedDuring = paused; });
         AppSettings().strtsp = "1";
         CashierWindow screen;
-        screen.FormShow();
-        doubleClickRow(screen.DBGrid1, 1);  // B01 first
-        doubleClickRow(screen.DBGrid1, 0);
+        screen.prepareOnShow();
+        doubleClickRow(screen.m_waitingGrid, 1);  // B01 first
+        doubleClickRow(screen.m_waitingGrid, 0);
         QString seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = qobject_cast<CheckoutDialog*>(d);
             if (!q)
                 return int(QDialog::Rejected);
-            seen = QStringList{q->Edit4->text(), q->Edit6->text(), q->Edit5->text(), q->Edit16->text(),
-                               q->Edit1->text(), q->Edit2->text(), AppSettings().strtsp,
+            seen = QStringList{q->m_roomNameEdit->text(), q->m_roomNoEdit->text(), q->m_totalEdit->text(), q->m_depositEdit->text(),
+                               q->m_receivedEdit->text(), q->m_changeEdit->text(), AppSettings().strtsp,
                                pausedDuring ? "paused" : "running"}.join('|');
             return int(QDialog::Rejected);
         });
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QTest::keyClick(screen.DBGrid3, Qt::Key_F7);
-        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);  // no dialog handler left: rejected
+        QTest::keyClick(screen.m_linesGrid, Qt::Key_F7);
+        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);  // no dialog handler left: rejected
         QCOMPARE(seen, QStringLiteral("中包B01|B01|578.00|300|||0|paused"));
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
         QVERIFY(!pausedDuring);
@@ -273,28 +277,28 @@ private Q_SLOTS:
         AppSettings().strtsp = "1";
         twoRooms(fx);
         CashierWindow screen;
-        screen.FormShow();
-        doubleClickRow(screen.DBGrid1, 0);
-        doubleClickRow(screen.DBGrid1, 0);
+        screen.prepareOnShow();
+        doubleClickRow(screen.m_waitingGrid, 0);
+        doubleClickRow(screen.m_waitingGrid, 0);
         QString change;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = static_cast<CheckoutDialog*>(d);
-            q->FormShow();
-            q->Timer1Timer();
-            q->Edit1->setText("600");
-            QTest::mouseClick(q->spSkinButton5, Qt::LeftButton);
-            change = q->Edit2->text();
+            q->prepareOnShow();
+            q->chooseFirstMethod();
+            q->m_receivedEdit->setText("600");
+            QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
+            change = q->m_changeEdit->text();
             return q->result();
         });
-        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
         QCOMPARE(change, QStringLiteral("22.00"));  // 600 received, 578 due
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
         QCOMPARE(fx.count("zbjzfjb"), 0);
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 0);
         QCOMPARE(fx.count("ftxhhzb", "jzfs='现金结帐'"), 1);
         QCOMPARE(seed::money(fx, "select xsje from ftxhhzb"), Money::fromYuan(578));
-        QCOMPARE(screen.qzb->rowCount(), 0);
-        QCOMPARE(screen.qqd->rowCount(), 0);
+        QCOMPARE(screen.m_chosenModel->rowCount(), 0);
+        QCOMPARE(screen.m_linesModel->rowCount(), 0);
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
     }
 
@@ -303,13 +307,13 @@ private Q_SLOTS:
         TestFixture fx;
         AppSettings().strtsp = "1";
         CashierWindow screen;
-        screen.FormShow();
+        screen.prepareOnShow();
         bool opened = false;
         fx.prompts.onDialog([&](QDialog*) { opened = true; return int(QDialog::Rejected); });
-        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
         QVERIFY(!opened);
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
-        QCOMPARE(screen.lhj->text(), QStringLiteral("合计金额：0.00"));
+        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：0.00"));
     }
 
     void wheelMovesTheFocusedGridByOneRow()
@@ -320,24 +324,24 @@ private Q_SLOTS:
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QCOMPARE(screen.qdxcx->rowCount(), 2);
+        QCOMPARE(screen.m_waitingModel->rowCount(), 2);
         auto wheel = [&](int delta) {
-            const QPoint at = screen.DBGrid1->viewport()->rect().center();
-            QWheelEvent e(at, screen.DBGrid1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            const QPoint at = screen.m_waitingGrid->viewport()->rect().center();
+            QWheelEvent e(at, screen.m_waitingGrid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(screen.DBGrid1->viewport(), &e);
+            QApplication::sendEvent(screen.m_waitingGrid->viewport(), &e);
         };
-        screen.DBGrid1->setFocus();
-        screen.DBGrid1->setCurrentIndex(screen.qdxcx->index(0, 0));
+        screen.m_waitingGrid->setFocus();
+        screen.m_waitingGrid->setCurrentIndex(screen.m_waitingModel->index(0, 0));
         wheel(-120);  // toward the user
-        QCOMPARE(screen.DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 1);
         wheel(-120);  // no row below
-        QCOMPARE(screen.DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 1);
         wheel(120);
-        QCOMPARE(screen.DBGrid1->currentIndex().row(), 0);
-        screen.Edit1->setFocus();
+        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 0);
+        screen.m_roomNoEdit->setFocus();
         wheel(-120);  // not focused: nothing moves
-        QCOMPARE(screen.DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 0);
     }
 
     void quantityColumnTitle_data()
@@ -354,8 +358,8 @@ private Q_SLOTS:
         TestFixture fx;
         AppSettings().str_bxjsfs = unit;
         CashierWindow screen;
-        screen.FormShow();
-        QCOMPARE(screen.qqd->headerData(3, Qt::Horizontal).toString(), title);
+        screen.prepareOnShow();
+        QCOMPARE(screen.m_linesModel->headerData(3, Qt::Horizontal).toString(), title);
     }
 };
 

@@ -342,8 +342,8 @@ private Q_SLOTS:
                                       "ftxhmxlsb=0 ftjzmxlsb=0 zbjzfjb=0"));
         QCOMPARE(r.bill.balanceBefore, Yuan(500));
         QCOMPARE(r.bill.balanceAfter, Yuan(300));
-        QCOMPARE(CardTypeText, QString("金卡"));
-        QCOMPARE(CardDiscountText, QString("8"));
+        QCOMPARE(r.bill.cardType, QString("金卡"));
+        QCOMPARE(r.bill.cardRateText, QString("8"));
     }
 
     // Card without stored value, one room: discount, no points at jfl 0, balance untouched.
@@ -598,7 +598,7 @@ private Q_SLOTS:
         in.manualRate = 12;
         CheckoutResult r = CommitCheckout(in);
         QCOMPARE(r.message, QString("折扣必须大于0并且不能大于10！"));
-        QCOMPARE(r.focusField, QString("Edit15"));
+        QCOMPARE(r.focus, CheckoutField::ManualRate);
         in = RoomInput(MethodSignBill);
         in.companyText = "D02 零折公司";
         QCOMPARE(CommitCheckout(in).message, QString("折扣必须大于0并且不能大于10！"));
@@ -619,6 +619,7 @@ private Q_SLOTS:
         in.discount = Yuan(150);  // below T 170, above S 135 (beer 20 + fruit 15 + fee 100)
         const CheckoutResult r = CommitCheckout(in);
         QCOMPARE(r.message, QString("优惠金额不能大于消费金额！"));
+        QCOMPARE(r.focus, CheckoutField::DiscountAmount);
         QCOMPARE(SnapshotTables(), before);
     }
 };

@@ -26,6 +26,16 @@
 
 namespace {
 
+// The other folders' screens are driven by their controls' given names.
+template <class T>
+T* named(QObject* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
 void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& name)
 {
     fx.prompts.onDialog([=](QDialog* d) {
@@ -53,8 +63,8 @@ void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& 
         auto* dlg = qobject_cast<OpeningDialog*>(d);
         if (!dlg)
             return int(QDialog::Rejected);
-        QTest::keyClicks(dlg->Edit4, guests);
-        dlg->spSkinButton5->click();
+        QTest::keyClicks(named<QLineEdit>(dlg, "Edit4"), guests);
+        named<QAbstractButton>(dlg, "spSkinButton5")->click();
         return dlg->result();
     });
     board.ToolButton1->click();
@@ -74,9 +84,9 @@ void EnterLines(TestFixture& fx, RoomBoardWindow& board, int tile, std::function
 
 void Add(ConsumptionDialog* s, const QString& code, const QString& quantity)
 {
-    s->Edit1->setText(code);
-    s->Edit2->setText(quantity);
-    s->spSkinButton1->click();
+    named<QLineEdit>(s, "Edit1")->setText(code);
+    named<QLineEdit>(s, "Edit2")->setText(quantity);
+    named<QAbstractButton>(s, "spSkinButton1")->click();
 }
 
 void DoubleClickRow(QTableView* grid, int row)
@@ -123,12 +133,12 @@ private Q_SLOTS:
         RoomBoardWindow board;
         board.resize(900, 500);
         board.show();
-        board.BitBtn1->click();
+        named<QAbstractButton>(&board, "BitBtn1")->click();
         QCOMPARE(board.tiles->tileCount(), 2);
         OpenRoom(fx, board, 0, "4");
         OpenRoom(fx, board, 1, "2");
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 2);
-        board.BitBtn1->click();
+        named<QAbstractButton>(&board, "BitBtn1")->click();
         Look(&board, "1-board-open");
         const QString a01 = fx.scalar("select zdlsh from ftb where fjh='A01'").toString();
 
@@ -136,16 +146,17 @@ private Q_SLOTS:
             Add(s, "PJ", "6");
             Add(s, "GP", "1");
             Add(s, "BXF", "1");
-            s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(0, 2));  // the beer
+            auto* lines = named<QTableView>(s, "DBGrid1");
+            lines->setCurrentIndex(lines->model()->index(0, 2));  // the beer
             fx.prompts.onDialog([](QDialog* d) {
                 if (auto* r = qobject_cast<ReturnDialog*>(d)) {
-                    r->Edit3->setText("2");
-                    r->ComboBox1->setEditText("太多");
-                    r->BitBtn1->click();
+                    named<QLineEdit>(r, "Edit3")->setText("2");
+                    named<QComboBox>(r, "ComboBox1")->setEditText("太多");
+                    named<QAbstractButton>(r, "BitBtn1")->click();
                 }
                 return int(QDialog::Accepted);
             });
-            s->spSkinButton3->click();
+            named<QAbstractButton>(s, "spSkinButton3")->click();
         });
         EnterLines(fx, board, 1, [](ConsumptionDialog* s) {
             Add(s, "PJ", "3");
@@ -158,9 +169,9 @@ private Q_SLOTS:
         // The cashier: both rooms chosen, the stored-value card pays.
         CashierWindow cashier;
         cashier.show();
-        cashier.FormShow();
-        DoubleClickRow(cashier.DBGrid1, 0);
-        DoubleClickRow(cashier.DBGrid1, 0);
+        cashier.prepareOnShow();
+        DoubleClickRow(cashier.m_waitingGrid, 0);
+        DoubleClickRow(cashier.m_waitingGrid, 0);
         QCOMPARE(fx.count("zbjzfjb"), 2);
         QCOMPARE(fx.count("ftjzmxlsb"), 6);
 
@@ -177,18 +188,18 @@ private Q_SLOTS:
             auto* q = qobject_cast<CheckoutDialog*>(d);
             if (!q)
                 return int(QDialog::Rejected);
-            q->FormShow();
-            q->Timer1Timer();
-            q->ComboBox1->setCurrentIndex(MethodStoredCard);
-            q->ComboBox1Change();
-            q->Edit8->setText("8001");
-            q->Edit8Exit();
-            q->Edit9->setText("123");
+            q->prepareOnShow();
+            q->chooseFirstMethod();
+            q->m_methodCombo->setCurrentIndex(MethodStoredCard);
+            q->methodChosen();
+            q->m_card.cardNo->setText("8001");
+            q->lookUpCard();
+            q->m_card.password->setText("123");
             Look(q, "2-checkout-dialog");
-            QTest::mouseClick(q->spSkinButton5, Qt::LeftButton);
+            QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
             return q->result();
         });
-        QTest::mouseClick(cashier.spSkinButton2, Qt::LeftButton);
+        QTest::mouseClick(cashier.m_checkoutButton, Qt::LeftButton);
         SetReportHook({});
         QVERIFY2(printed, qPrintable(fx.prompts.texts().join('\n')));
 
@@ -216,7 +227,7 @@ private Q_SLOTS:
             QCOMPARE(fx.count(t), 0);
 
         // The board shows both rooms free again.
-        board.BitBtn1->click();
+        named<QAbstractButton>(&board, "BitBtn1")->click();
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and yjjez=0 and sc=0"), 2);
         QCOMPARE(board.tiles->tileCount(), 2);
         Look(&board, "3-board-free");

@@ -39,17 +39,17 @@ void cards(TestFixture& fx)
 std::unique_ptr<CheckoutDialog> openDialog(const QString& total, const QString& deposit)
 {
     auto d = std::make_unique<CheckoutDialog>();
-    d->Edit5->setText(total);
-    d->Edit16->setText(deposit);
-    d->FormShow();
-    d->Timer1Timer();
+    d->m_totalEdit->setText(total);
+    d->m_depositEdit->setText(deposit);
+    d->prepareOnShow();
+    d->chooseFirstMethod();
     return d;
 }
 
 void choose(CheckoutDialog* d, int method)
 {
-    d->ComboBox1->setCurrentIndex(method);
-    d->ComboBox1Change();
+    d->m_methodCombo->setCurrentIndex(method);
+    d->methodChosen();
 }
 
 // "zkd/zkhje" of every work line in key order.
@@ -73,9 +73,9 @@ void typePassword(TestFixture& fx, const QString& text, bool* asked = nullptr)
         auto* box = qobject_cast<DiscountPasswordDialog*>(dlg);
         if (asked)
             *asked = box != nullptr;
-        box->FormShow();
-        box->Edit1->setText(text);
-        QTest::mouseClick(box->BitBtn1, Qt::LeftButton);
+        box->prepareOnShow();
+        box->m_passwordEdit->setText(text);
+        QTest::mouseClick(box->m_confirmButton, Qt::LeftButton);
         return box->result();
     });
 }
@@ -89,18 +89,18 @@ private Q_SLOTS:
     {
         TestFixture fx;
         CheckoutDialog d;
-        d.Edit5->setText("280.00");
-        d.Edit16->setText("300");
+        d.m_totalEdit->setText("280.00");
+        d.m_depositEdit->setText("300");
         d.show();
-        QTRY_COMPARE_WITH_TIMEOUT(d.Edit2->text(), QStringLiteral("20.00"), 3000);
-        QVERIFY(!d.Timer1->isActive());
-        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("现金结帐"));
-        QCOMPARE(d.Edit1->text(), QStringLiteral("300"));
-        QCOMPARE(d.Edit7->text(), QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(d.m_changeEdit->text(), QStringLiteral("20.00"), 3000);
+        QVERIFY(!d.m_startTimer->isActive());
+        QCOMPARE(d.m_methodCombo->currentText(), QStringLiteral("现金结帐"));
+        QCOMPARE(d.m_receivedEdit->text(), QStringLiteral("300"));
+        QCOMPARE(d.m_discountEdit->text(), QStringLiteral("0"));
 
         auto none = openDialog("280.00", "0");
-        QCOMPARE(none->Edit1->text(), QStringLiteral("0"));
-        QCOMPARE(none->Edit2->text(), QStringLiteral("-280.00"));
+        QCOMPARE(none->m_receivedEdit->text(), QStringLiteral("0"));
+        QCOMPARE(none->m_changeEdit->text(), QStringLiteral("-280.00"));
     }
 
     void methodsShowTheirFields_data()
@@ -133,17 +133,17 @@ private Q_SLOTS:
         QFETCH(QString, cardLabel);
         TestFixture fx;
         auto d = openDialog("268.00", "0");
-        d->Edit7->setText("5");
+        d->m_discountEdit->setText("5");
         choose(d.get(), method);
-        const QString got = QStringList{d->basic->isHidden() ? "-" : "basic", d->pqd->isHidden() ? "-" : "company",
-                                        d->fy->isHidden() ? "-" : "card", d->Edit1->isHidden() ? "-" : "change",
-                                        d->edit14->isHidden() ? "-" : "cardchange"}.join('|');
+        const QString got = QStringList{d->m_basicPanel->isHidden() ? "-" : "basic", d->m_company.frame->isHidden() ? "-" : "company",
+                                        d->m_card.frame->isHidden() ? "-" : "card", d->m_receivedEdit->isHidden() ? "-" : "change",
+                                        d->m_card.change->isHidden() ? "-" : "cardchange"}.join('|');
         QCOMPARE(got, shown);
-        QCOMPARE(d->Label6->text(), label6);
-        QCOMPARE(d->Label11->text(), cardLabel);
-        QCOMPARE(d->Edit11->isReadOnly(), method == 7);
-        QCOMPARE(d->Edit7->text(), QStringLiteral("0"));
-        QCOMPARE(d->ComboBox1->currentText(), CheckoutMethodCaptions().at(method));
+        QCOMPARE(d->m_discountLabel->text(), label6);
+        QCOMPARE(d->m_card.amountLabel->text(), cardLabel);
+        QCOMPARE(d->m_card.amount->isReadOnly(), method == 7);
+        QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
+        QCOMPARE(d->m_methodCombo->currentText(), MethodCaptions(MethodList::Checkout).at(method));
     }
 
     void changeForTypedAmounts_data()
@@ -171,17 +171,17 @@ private Q_SLOTS:
         TestFixture fx;
         auto d = openDialog("268.00", "");
         choose(d.get(), method);
-        d->Edit7->setText(discount);
-        d->Edit1->setText(received);
-        QCOMPARE(d->Edit2->text(), change);
+        d->m_discountEdit->setText(discount);
+        d->m_receivedEdit->setText(received);
+        QCOMPARE(d->m_changeEdit->text(), change);
     }
 
     void receivedThatIsNoAmountIsNamedWhenLeft()
     {
         TestFixture fx;
         auto d = openDialog("268.00", "");
-        d->Edit1->setText("1.2.3");
-        d->Edit1Exit();
+        d->m_receivedEdit->setText("1.2.3");
+        d->checkReceived();
         QCOMPARE(fx.prompts.last(), QStringLiteral("“收到”输入的不是有效的金额！"));
     }
 
@@ -192,33 +192,33 @@ private Q_SLOTS:
         cards(fx);
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodStoredCard);
-        d->Edit8->setText("13800000001");
-        d->Edit8Exit();
+        d->m_card.cardNo->setText("13800000001");
+        d->lookUpCard();
         QVERIFY(fx.prompts.entries.isEmpty());
-        QCOMPARE(d->Edit8->text(), QStringLiteral("K001"));
-        QCOMPARE(d->Edit10->text(), QStringLiteral("张三"));
-        QCOMPARE(d->Edit11->text(), QStringLiteral("500.00"));
+        QCOMPARE(d->m_card.cardNo->text(), QStringLiteral("K001"));
+        QCOMPARE(d->m_card.holder->text(), QStringLiteral("张三"));
+        QCOMPARE(d->m_card.amount->text(), QStringLiteral("500.00"));
         QCOMPARE(CardTypeText, QStringLiteral("金卡"));
         QCOMPARE(CardDiscountText, QStringLiteral("8"));
         QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->Edit12->text(), QStringLiteral("252.00"));
+        QCOMPARE(d->m_card.due->text(), QStringLiteral("252.00"));
 
         // Back to cash: full price on every line.
         choose(d.get(), MethodCash);
         QCOMPARE(rates(fx), kFullPrice);
-        QCOMPARE(d->Edit7->text(), QStringLiteral("0"));
+        QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
 
         // The plain card's panel: its change follows the received amount.
         choose(d.get(), MethodPlainCard);
         QCOMPARE(fx.prompts.last(), QStringLiteral("此卡不是非储值卡！"));  // K001 kept in the panel
-        d->Edit8->setText("P001");
-        d->Edit8Exit();
+        d->m_card.cardNo->setText("P001");
+        d->lookUpCard();
         QCOMPARE(CardNeedsPassword, QStringLiteral("否"));
         QCOMPARE(rates(fx), QStringLiteral("9/54 10/38 10/150 9/18"));
-        QCOMPARE(d->Edit12->text(), QStringLiteral("260.00"));
-        d->Edit11->setText("300");
-        QCOMPARE(d->edit14->text(), QStringLiteral("40.00"));
+        QCOMPARE(d->m_card.due->text(), QStringLiteral("260.00"));
+        d->m_card.amount->setText("300");
+        QCOMPARE(d->m_card.change->text(), QStringLiteral("40.00"));
     }
 
     void cardLookupRefusals_data()
@@ -245,12 +245,12 @@ private Q_SLOTS:
         CardNeedsPassword = "否";
         auto d = openDialog("268.00", "");
         choose(d.get(), method);
-        d->Edit8->setText(typed);
-        d->Edit8Exit();
+        d->m_card.cardNo->setText(typed);
+        d->lookUpCard();
         QCOMPARE(fx.prompts.last(), message);
-        QCOMPARE(d->Edit8->text(), cardField);
+        QCOMPARE(d->m_card.cardNo->text(), cardField);
         QCOMPARE(rates(fx), kFullPrice);
-        QVERIFY(d->Edit12->text().isEmpty());
+        QVERIFY(d->m_card.due->text().isEmpty());
         if (typed == "X001")
             QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
         // "确定" does not go on with a card that cannot pay.
@@ -281,34 +281,34 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',8),('D02','乙公司',0)");
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodSignBill);
-        QCOMPARE(d->ComboBox2->count(), 2);
-        QCOMPARE(d->ComboBox2->itemText(0), QStringLiteral("D01 甲公司"));
-        QCOMPARE(d->ComboBox2->itemData(0).toString(), QStringLiteral("D01"));
-        QCOMPARE(d->ComboBox2->currentIndex(), -1);
-        d->ComboBox2Change();
+        QCOMPARE(d->m_company.company->count(), 2);
+        QCOMPARE(d->m_company.company->itemText(0), QStringLiteral("D01 甲公司"));
+        QCOMPARE(d->m_company.company->itemData(0).toString(), QStringLiteral("D01"));
+        QCOMPARE(d->m_company.company->currentIndex(), -1);
+        d->companyChosen();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请先选择签单单位"));
-        d->ComboBox2->setCurrentIndex(0);
-        d->ComboBox2Change();
+        d->m_company.company->setCurrentIndex(0);
+        d->companyChosen();
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->Edit13->text(), QStringLiteral("252.00"));
+        QCOMPARE(d->m_company.due->text(), QStringLiteral("252.00"));
         CheckoutInput in;
         QString problem;
         QVERIFY(d->gatherInput(&in, &problem));
         QCOMPARE(in.companyText, QStringLiteral("D01 甲公司"));
 
-        d->ComboBox2->setCurrentIndex(1);  // a rate of 0 is refused
-        d->ComboBox2Change();
+        d->m_company.company->setCurrentIndex(1);  // a rate of 0 is refused
+        d->companyChosen();
         QCOMPARE(fx.prompts.last(), InvalidRateText());
         QCOMPARE(rates(fx), kFullPrice);
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, InvalidRateText());
 
-        d->ComboBox2->setCurrentIndex(0);
-        d->ComboBox2Change();
-        d->Edit7->setText("3");
+        d->m_company.company->setCurrentIndex(0);
+        d->companyChosen();
+        d->m_discountEdit->setText("3");
         choose(d.get(), MethodCash);
         QCOMPARE(rates(fx), kFullPrice);
-        QCOMPARE(d->Edit7->text(), QStringLiteral("0"));
+        QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
     }
 
     void leavingWithReturnRestoresFullPrice()
@@ -318,10 +318,10 @@ private Q_SLOTS:
         cards(fx);
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodStoredCard);
-        d->Edit8->setText("K001");
-        d->Edit8Exit();
+        d->m_card.cardNo->setText("K001");
+        d->lookUpCard();
         QVERIFY(rates(fx) != kFullPrice);
-        QTest::mouseClick(d->spSkinButton1, Qt::LeftButton);
+        QTest::mouseClick(d->m_backButton, Qt::LeftButton);
         QCOMPARE(d->result(), int(QDialog::Rejected));
         QCOMPARE(rates(fx), kFullPrice);
         QCOMPARE(fx.scalar("select count(*) from ftjzmxlsb where zkdj<>yfhdj").toInt(), 0);
@@ -334,39 +334,39 @@ private Q_SLOTS:
         auto d = openDialog("268.00", "");
         bool asked = false;
         typePassword(fx, "517", &asked);
-        d->cb2->click();
+        d->m_manualDiscountCheck->click();
         QVERIFY(asked);
-        QVERIFY(d->cb2->isChecked());
-        QVERIFY(!d->Edit15->isHidden());
+        QVERIFY(d->m_manualDiscountCheck->isChecked());
+        QVERIFY(!d->m_manualRateEdit->isHidden());
         QVERIFY(InputBoxText.isEmpty());  // the password does not stay in memory
-        QCOMPARE(d->Edit15->text(), QStringLiteral("10"));
-        QCOMPARE(d->LTS->text(), QStringLiteral("打折后金额:268.00"));
+        QCOMPARE(d->m_manualRateEdit->text(), QStringLiteral("10"));
+        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:268.00"));
 
         // Quantity 0 keeps its (full) rate; non-discountable lines with a quantity go to full price.
-        d->Edit15->setText("8");
+        d->m_manualRateEdit->setText("8");
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 10/20"));
-        QCOMPARE(d->LTS->text(), QStringLiteral("打折后金额:256.00"));
-        d->Edit1->setText("300");
-        QCOMPARE(d->Edit2->text(), QStringLiteral("44.00"));
+        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:256.00"));
+        d->m_receivedEdit->setText("300");
+        QCOMPARE(d->m_changeEdit->text(), QStringLiteral("44.00"));
 
-        d->Edit15->setText("12");
+        d->m_manualRateEdit->setText("12");
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QVERIFY(d->LTS->text().isEmpty());
+        QVERIFY(d->m_manualTotalLabel->text().isEmpty());
         QCOMPARE(rates(fx), kFullPrice);
         CheckoutInput in;
         QString problem;
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, InvalidRateText());
 
-        d->Edit15->setText("7.5");
+        d->m_manualRateEdit->setText("7.5");
         QCOMPARE(rates(fx), QStringLiteral("7.5/45 10/38 10/150 10/20"));
         QVERIFY(d->gatherInput(&in, &problem));
         QVERIFY(in.manualDiscount);
         QCOMPARE(in.manualRate, 7.5);
 
-        d->cb2->click();  // unchecked
-        QVERIFY(d->LTS->text().isEmpty());
-        QVERIFY(d->Edit15->isHidden());
+        d->m_manualDiscountCheck->click();  // unchecked
+        QVERIFY(d->m_manualTotalLabel->text().isEmpty());
+        QVERIFY(d->m_manualRateEdit->isHidden());
         QCOMPARE(rates(fx), kFullPrice);
     }
 
@@ -395,15 +395,15 @@ private Q_SLOTS:
         if (password.isEmpty())
             fx.prompts.onDialog([&](QDialog* dlg) {
                 asked = true;
-                QTest::mouseClick(static_cast<DiscountPasswordDialog*>(dlg)->BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(static_cast<DiscountPasswordDialog*>(dlg)->m_backButton, Qt::LeftButton);
                 return dlg->result();
             });
         else
             typePassword(fx, password, &asked);
-        d->cb2->click();
+        d->m_manualDiscountCheck->click();
         QVERIFY(asked);
-        QVERIFY(!d->cb2->isChecked());
-        QVERIFY(d->Edit15->isHidden());
+        QVERIFY(!d->m_manualDiscountCheck->isChecked());
+        QVERIFY(d->m_manualRateEdit->isHidden());
         if (message.isEmpty())
             QCOMPARE(fx.prompts.entries.size(), 1);  // only the prompt itself
         else
@@ -426,17 +426,17 @@ private Q_SLOTS:
         DiscountPasswordDialog box;
         QVERIFY(!box.windowTitle().contains("517"));
         InputBoxText = "old";
-        box.FormShow();
+        box.prepareOnShow();
         QVERIFY(InputBoxText.isEmpty());
-        QTest::mouseClick(box.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(box.m_confirmButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
         QCOMPARE(box.result(), 0);
-        QCOMPARE(box.Edit1->echoMode(), QLineEdit::Password);
-        box.Edit1->setText("517");
-        QTest::mouseClick(box.BitBtn1, Qt::LeftButton);
+        QCOMPARE(box.m_passwordEdit->echoMode(), QLineEdit::Password);
+        box.m_passwordEdit->setText("517");
+        QTest::mouseClick(box.m_confirmButton, Qt::LeftButton);
         QCOMPARE(box.result(), int(QDialog::Accepted));
         QCOMPARE(InputBoxText, QStringLiteral("517"));
-        QTest::mouseClick(box.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(box.m_backButton, Qt::LeftButton);
         QVERIFY(InputBoxText.isEmpty());
     }
 
@@ -444,9 +444,9 @@ private Q_SLOTS:
     {
         TestFixture fx;
         auto d = openDialog("268.00", "");
-        d->Edit15->clear();
-        QTest::keyClicks(d->Edit15, "7a.-5x");
-        QCOMPARE(d->Edit15->text(), QStringLiteral("7.5"));
+        d->m_manualRateEdit->clear();
+        QTest::keyClicks(d->m_manualRateEdit, "7a.-5x");
+        QCOMPARE(d->m_manualRateEdit->text(), QStringLiteral("7.5"));
     }
 
     void discountAmountLimits_data()
@@ -474,10 +474,10 @@ private Q_SLOTS:
         auto d = openDialog("268.00", "");
         if (!manualRate.isEmpty()) {
             typePassword(fx, "517");
-            d->cb2->click();
-            d->Edit15->setText(manualRate);  // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
+            d->m_manualDiscountCheck->click();
+            d->m_manualRateEdit->setText(manualRate);  // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
         }
-        d->Edit7->setText(discount);
+        d->m_discountEdit->setText(discount);
         CheckoutInput in;
         QString got;
         QCOMPARE(d->gatherInput(&in, &got), problem.isEmpty());
@@ -495,8 +495,8 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01','占用')");
         fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
         auto d = openDialog("268.00", "");
-        d->Edit7->setText("10");  // no operator limit: refused
-        QTest::mouseClick(d->spSkinButton5, Qt::LeftButton);
+        d->m_discountEdit->setText("10");  // no operator limit: refused
+        QTest::mouseClick(d->m_confirmButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("此操作员优惠金额最大不允许超过0.00元"));
         QCOMPARE(d->result(), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 4);

@@ -399,41 +399,41 @@ private Q_SLOTS:
             auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             const auto inspect = [&] {
                 dlg->show();
-                QCOMPARE(dlg->ComboBox1->currentIndex(), -1);
-                QCOMPARE(dlg->ComboBox1->count(), 13);
-                QCOMPARE(dlg->Edit7->text(), QStringLiteral("0"));
-                QCOMPARE(dlg->Edit5->text(), QStringLiteral("150.00"));
-                QCOMPARE(dlg->Edit4->text(), QStringLiteral("A01豪华包"));
-                QCOMPARE(dlg->Edit6->text(), QStringLiteral("A01"));
-                QVERIFY(!dlg->Edit1->isVisible() && !dlg->Edit2->isVisible());
-                QVERIFY(!dlg->pqd->isVisible() && !dlg->fy->isVisible() && !dlg->Edit3->isVisible());
+                QCOMPARE(dlg->m_methodCombo->currentIndex(), -1);
+                QCOMPARE(dlg->m_methodCombo->count(), 13);
+                QCOMPARE(dlg->m_discountEdit->text(), QStringLiteral("0"));
+                QCOMPARE(dlg->m_totalEdit->text(), QStringLiteral("150.00"));
+                QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("A01豪华包"));
+                QCOMPARE(dlg->m_roomNoEdit->text(), QStringLiteral("A01"));
+                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_changeEdit->isVisible());
+                QVERIFY(!dlg->m_company.frame->isVisible() && !dlg->m_card.frame->isVisible() && !dlg->m_invoiceAmountEdit->isVisible());
 
-                dlg->ComboBox1->setCurrentIndex(8);  // "." changes nothing
-                dlg->ComboBox1Change();
-                QVERIFY(!dlg->Edit1->isVisible() && !dlg->pqd->isVisible() && dlg->Edit7->isVisible());
+                dlg->m_methodCombo->setCurrentIndex(8);  // "." changes nothing
+                dlg->methodChosen();
+                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible() && dlg->m_discountEdit->isVisible());
 
-                dlg->ComboBox1->setCurrentIndex(11);
-                dlg->ComboBox1Change();
-                QVERIFY(dlg->pqd->isVisible());
-                QVERIFY(!dlg->Edit7->isVisible());
-                QCOMPARE(dlg->ComboBox2->itemText(0), QStringLiteral("D01 华宇公司"));
-                dlg->ComboBox2->setCurrentIndex(0);
-                dlg->ComboBox2Change();
-                QCOMPARE(dlg->Edit13->text(), QStringLiteral("100.00"));  // beer at rate 5, fruit as it is
-                QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+                dlg->m_methodCombo->setCurrentIndex(11);
+                dlg->methodChosen();
+                QVERIFY(dlg->m_company.frame->isVisible());
+                QVERIFY(!dlg->m_discountEdit->isVisible());
+                QCOMPARE(dlg->m_company.company->itemText(0), QStringLiteral("D01 华宇公司"));
+                dlg->m_company.company->setCurrentIndex(0);
+                dlg->companyChosen();
+                QCOMPARE(dlg->m_company.due->text(), QStringLiteral("100.00"));  // beer at rate 5, fruit as it is
+                QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
                 QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
 
-                dlg->ComboBox1->setCurrentIndex(0);
-                dlg->ComboBox1Change();
-                QVERIFY(dlg->Edit1->isVisible() && !dlg->pqd->isVisible());
-                dlg->Edit5->setText("480");
-                dlg->Edit7->setText("20");
-                QTest::keyClicks(dlg->Edit1, "500");
-                QCOMPARE(dlg->Edit2->text(), QStringLiteral("40.00"));
+                dlg->m_methodCombo->setCurrentIndex(0);
+                dlg->methodChosen();
+                QVERIFY(dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible());
+                dlg->m_totalEdit->setText("480");
+                dlg->m_discountEdit->setText("20");
+                QTest::keyClicks(dlg->m_receivedEdit, "500");
+                QCOMPARE(dlg->m_changeEdit->text(), QStringLiteral("40.00"));
                 checked = true;
             };
             inspect();
-            QTest::mouseClick(dlg->spSkinButton1, Qt::LeftButton);
+            QTest::mouseClick(dlg->m_backButton, Qt::LeftButton);
             return dlg->result();
         });
         QCOMPARE(OpenDebtSettlement(kBill), int(QDialog::Rejected));
@@ -453,31 +453,31 @@ private Q_SLOTS:
             auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             const auto inspect = [&] {
                 dlg->show();
-                dlg->ComboBox1->setCurrentIndex(7);
-                dlg->ComboBox1Change();
-                QVERIFY(dlg->fy->isVisible() && dlg->Edit11->isReadOnly() && !dlg->edit14->isVisible());
-                QCOMPARE(dlg->Label10->text(), QStringLiteral("余额"));
-                dlg->Edit8->setFocus();
-                QTest::keyClicks(dlg->Edit8, "K001");
-                QTest::keyClick(dlg->Edit8, Qt::Key_Return);
-                dlg->Edit8Exit();
-                QCOMPARE(dlg->Edit10->text(), QStringLiteral("张会员"));
-                QCOMPARE(dlg->Edit11->text(), QStringLiteral("130.00"));
-                QCOMPARE(dlg->Edit12->text(), QStringLiteral("130.00"));
+                dlg->m_methodCombo->setCurrentIndex(7);
+                dlg->methodChosen();
+                QVERIFY(dlg->m_card.frame->isVisible() && dlg->m_card.amount->isReadOnly() && !dlg->m_card.change->isVisible());
+                QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("余额"));
+                dlg->m_card.cardNo->setFocus();
+                QTest::keyClicks(dlg->m_card.cardNo, "K001");
+                QTest::keyClick(dlg->m_card.cardNo, Qt::Key_Return);
+                dlg->lookUpCard();
+                QCOMPARE(dlg->m_card.holder->text(), QStringLiteral("张会员"));
+                QCOMPARE(dlg->m_card.amount->text(), QStringLiteral("130.00"));
+                QCOMPARE(dlg->m_card.due->text(), QStringLiteral("130.00"));
                 QCOMPARE(fx.count("ftqdbj"), 0);
 
-                dlg->ComboBox1->setCurrentIndex(12);
-                dlg->ComboBox1Change();
-                QVERIFY(!dlg->Edit11->isReadOnly() && dlg->edit14->isVisible());
-                QCOMPARE(dlg->Label10->text(), QStringLiteral("收到"));
-                dlg->Edit12->setText("180");
-                dlg->Edit11->setText("200");
-                QCOMPARE(dlg->edit14->text(), QStringLiteral("20.00"));
+                dlg->m_methodCombo->setCurrentIndex(12);
+                dlg->methodChosen();
+                QVERIFY(!dlg->m_card.amount->isReadOnly() && dlg->m_card.change->isVisible());
+                QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("收到"));
+                dlg->m_card.due->setText("180");
+                dlg->m_card.amount->setText("200");
+                QCOMPARE(dlg->m_card.change->text(), QStringLiteral("20.00"));
             };
             inspect();
-            dlg->ComboBox1->setCurrentIndex(0);
-            dlg->ComboBox1Change();
-            QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+            dlg->m_methodCombo->setCurrentIndex(0);
+            dlg->methodChosen();
+            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
         });
         QCOMPARE(OpenDebtSettlement(kBill), int(QDialog::Accepted));
@@ -498,11 +498,11 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             dlg->show();
-            dlg->ComboBox1->setCurrentIndex(7);
-            dlg->ComboBox1Change();
-            dlg->Edit8->setText("K001");
-            dlg->Edit8Exit();
-            QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+            dlg->m_methodCombo->setCurrentIndex(7);
+            dlg->methodChosen();
+            dlg->m_card.cardNo->setText("K001");
+            dlg->lookUpCard();
+            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
         });
         QStringList printed;
@@ -527,12 +527,12 @@ private Q_SLOTS:
         seedDebt(fx);
         DebtPaymentDialog dlg;
         dlg.setBill(kBill);
-        dlg.ComboBox1->setCurrentIndex(7);
-        dlg.ComboBox1Change();
-        dlg.Edit8->setText("K999");
-        dlg.Edit8Exit();
+        dlg.m_methodCombo->setCurrentIndex(7);
+        dlg.methodChosen();
+        dlg.m_card.cardNo->setText("K999");
+        dlg.lookUpCard();
         QCOMPARE(fx.prompts.last(), QStringLiteral("不存在此会员卡号！"));
-        QCOMPARE(dlg.Edit8->text(), QString());
+        QCOMPARE(dlg.m_card.cardNo->text(), QString());
     }
 };
 

@@ -276,23 +276,23 @@ private Q_SLOTS:
         fx.exec("delete from ftb");  // the room has been deleted since
         fx.exec("insert into ftqdbj(iid, reallsh) values(99, 'LEFTOVER')");
         CommandFor("s_qdbj")();  // the menu item "签单补交"
-        QVERIFY(Formqdbj);
-        QCOMPARE(Formqdbj->ComboBox1->count(), 2);
-        QCOMPARE(Formqdbj->ComboBox1->itemText(0), QStringLiteral("D01 华宇公司"));
-        QCOMPARE(Formqdbj->ComboBox1->currentIndex(), -1);
+        QVERIFY(signBillsWindow);
+        QCOMPARE(signBillsWindow->m_companyCombo->count(), 2);
+        QCOMPARE(signBillsWindow->m_companyCombo->itemText(0), QStringLiteral("D01 华宇公司"));
+        QCOMPARE(signBillsWindow->m_companyCombo->currentIndex(), -1);
 
-        auto* pay = Formqdbj->findChild<QPushButton*>("btnPay");
+        auto* pay = signBillsWindow->findChild<QPushButton*>("btnPay");
         QTest::mouseClick(pay, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("请选择挂帐单位！"));
 
-        Formqdbj->ComboBox1->setCurrentIndex(1);
-        Formqdbj->ComboBox1Change();
-        QCOMPARE(Formqdbj->model()->rowCount(), 0);
-        Formqdbj->ComboBox1->setCurrentIndex(0);
-        Formqdbj->ComboBox1Change();
-        QCOMPARE(Formqdbj->model()->rowCount(), 1);
-        QCOMPARE(Formqdbj->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("结帐单号"));
-        QCOMPARE(Formqdbj->model()->index(0, 4).data().toString(), QStringLiteral("320.00"));
+        signBillsWindow->m_companyCombo->setCurrentIndex(1);
+        signBillsWindow->companyChosen();
+        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
+        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        signBillsWindow->companyChosen();
+        QCOMPARE(signBillsWindow->model()->rowCount(), 1);
+        QCOMPARE(signBillsWindow->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("结帐单号"));
+        QCOMPARE(signBillsWindow->model()->index(0, 4).data().toString(), QStringLiteral("320.00"));
 
         bool dialogSeen = false;
         fx.prompts.onDialog([&](QDialog* d) {
@@ -304,17 +304,17 @@ private Q_SLOTS:
             if (fx.count("ftqdbj") != 0)
                 return int(QDialog::Rejected);
             dlg->show();
-            if (dlg->Edit7->text() != "0" || dlg->Edit4->text() != "" || dlg->Edit6->text() != "A01"
-                || dlg->Edit5->text() != "320.00")
+            if (dlg->m_discountEdit->text() != "0" || dlg->m_roomNameEdit->text() != "" || dlg->m_roomNoEdit->text() != "A01"
+                || dlg->m_totalEdit->text() != "320.00")
                 return int(QDialog::Rejected);
             // The 500 ms timer chooses cash.
             QTest::qWait(700);
-            if (dlg->ComboBox1->currentIndex() != 0 || !dlg->Edit1->isVisibleTo(dlg))
+            if (dlg->m_methodCombo->currentIndex() != 0 || !dlg->m_receivedEdit->isVisibleTo(dlg))
                 return int(QDialog::Rejected);
-            QTest::keyClicks(dlg->Edit1, "400");
-            if (dlg->Edit2->text() != "80.00")
+            QTest::keyClicks(dlg->m_receivedEdit, "400");
+            if (dlg->m_changeEdit->text() != "80.00")
                 return int(QDialog::Rejected);
-            QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
         });
         fx.prompts.answer(true);
@@ -343,11 +343,11 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select fjmc from ftxhhzb").toString(), QString());
         QCOMPARE(fx.count("ftqdbj"), 0);
         // The list is empty until a company is chosen again, and the bill has left it.
-        QCOMPARE(Formqdbj->model()->rowCount(), 0);
-        QCOMPARE(Formqdbj->ComboBox1->currentIndex(), -1);
-        Formqdbj->ComboBox1->setCurrentIndex(0);
-        Formqdbj->ComboBox1Change();
-        QCOMPARE(Formqdbj->model()->rowCount(), 0);
+        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
+        QCOMPARE(signBillsWindow->m_companyCombo->currentIndex(), -1);
+        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        signBillsWindow->companyChosen();
+        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
     }
 
     void dialogScreenFollowsTheMethod()
@@ -355,22 +355,22 @@ private Q_SLOTS:
         TestFixture fx;
         SignBillPaymentDialog dlg;
         dlg.show();
-        QCOMPARE(dlg.Edit7->text(), QStringLiteral("0"));
-        dlg.ComboBox1->setCurrentIndex(10);
-        dlg.ComboBox1Change();
-        QCOMPARE(dlg.Label6->text(), QStringLiteral("其中赠卷金额"));
-        QVERIFY(dlg.Edit1->isVisible());
-        dlg.ComboBox1->setCurrentIndex(3);
-        dlg.ComboBox1Change();
-        QCOMPARE(dlg.Label6->text(), QStringLiteral("优惠金额"));
-        QVERIFY(!dlg.Edit1->isVisible());
-        dlg.ComboBox1->setCurrentIndex(7);
-        dlg.ComboBox1Change();  // changes nothing
-        QVERIFY(!dlg.Edit1->isVisible());
-        QVERIFY(!dlg.Edit3->isVisible());
-        QTest::mouseClick(dlg.cb1, Qt::LeftButton);
-        QVERIFY(dlg.Edit3->isVisible());
-        QTest::mouseClick(dlg.spSkinButton5, Qt::LeftButton);
+        QCOMPARE(dlg.m_discountEdit->text(), QStringLiteral("0"));
+        dlg.m_methodCombo->setCurrentIndex(10);
+        dlg.methodChosen();
+        QCOMPARE(dlg.m_discountLabel->text(), QStringLiteral("其中赠卷金额"));
+        QVERIFY(dlg.m_receivedEdit->isVisible());
+        dlg.m_methodCombo->setCurrentIndex(3);
+        dlg.methodChosen();
+        QCOMPARE(dlg.m_discountLabel->text(), QStringLiteral("优惠金额"));
+        QVERIFY(!dlg.m_receivedEdit->isVisible());
+        dlg.m_methodCombo->setCurrentIndex(7);
+        dlg.methodChosen();  // changes nothing
+        QVERIFY(!dlg.m_receivedEdit->isVisible());
+        QVERIFY(!dlg.m_invoiceAmountEdit->isVisible());
+        QTest::mouseClick(dlg.m_invoiceCheck, Qt::LeftButton);
+        QVERIFY(dlg.m_invoiceAmountEdit->isVisible());
+        QTest::mouseClick(dlg.m_confirmButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
     }
 };

@@ -36,20 +36,20 @@ private Q_SLOTS:
         // The next day: the company's open sign bills, and the payment in cash.
         Clock::setFixed(QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0)));
         fx.loginAs("001", "收银员", "001");
-        OpenTaskWindow(Formqdbj);
-        Formqdbj->ComboBox1->setCurrentIndex(0);
-        Formqdbj->ComboBox1Change();
-        QCOMPARE(Formqdbj->model()->rowCount(), 1);
-        QCOMPARE(Formqdbj->model()->rawValue(0, "reallsh").toString(), bill);
+        OpenTaskWindow(signBillsWindow);
+        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        signBillsWindow->companyChosen();
+        QCOMPARE(signBillsWindow->model()->rowCount(), 1);
+        QCOMPARE(signBillsWindow->model()->rawValue(0, "reallsh").toString(), bill);
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             dlg->show();
             QTest::qWait(700);  // the timer chooses "现金结帐"
-            QTest::mouseClick(dlg->spSkinButton5, Qt::LeftButton);
+            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
         });
         SetReportHook([](BandedReport&, ReportOutput) { return true; });
-        QTest::mouseClick(Formqdbj->findChild<QPushButton*>("btnPay"), Qt::LeftButton);
+        QTest::mouseClick(signBillsWindow->findChild<QPushButton*>("btnPay"), Qt::LeftButton);
         SetReportHook({});
 
         Query h("select * from ftxhhzb where reallsh=:r");
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(Money::fromVariant(fx.scalar("select sum(xjjer) from ftxhhzb where djrq='2026-12-21'")), owed);
         QVERIFY(fx.count("ftxhmxb", "bz like '签单转%' and djrq='2026-12-21'") > 0);
         QCOMPARE(fx.count("ftqdbj"), 0);
-        QCOMPARE(Formqdbj->model()->rowCount(), 0);
+        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
     }
 };
 

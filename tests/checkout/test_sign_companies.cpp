@@ -120,46 +120,46 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
         SignCompaniesWindow screen;
-        screen.FormShow();
-        QCOMPARE(screen.tqddw->rowCount(), 1);
-        QCOMPARE(screen.tqddw->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
+        screen.prepareOnShow();
+        QCOMPARE(screen.m_companies->rowCount(), 1);
+        QCOMPARE(screen.m_companies->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
 
-        QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
-        QCOMPARE(screen.tqddw->rowCount(), 2);
-        QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(1, SignCompaniesWindow::ColNumber));
-        typeInto(screen.DBGrid1, 1, SignCompaniesWindow::ColNumber, "D02");
-        typeInto(screen.DBGrid1, 1, SignCompaniesWindow::ColName, "乙公司");
-        QTest::mouseClick(screen.spSkinButton3, Qt::LeftButton);
+        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        QCOMPARE(screen.m_companies->rowCount(), 2);
+        QCOMPARE(screen.m_grid->currentIndex(), screen.m_companies->index(1, SignCompaniesWindow::ColNumber));
+        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColNumber, "D02");
+        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColName, "乙公司");
+        QTest::mouseClick(screen.m_saveButton, Qt::LeftButton);
         QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), 10.0);
-        QCOMPARE(screen.tqddw->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
+        QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
 
         // A second company with a name in use: told, and the typed row is gone.
-        QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
-        typeInto(screen.DBGrid1, 2, SignCompaniesWindow::ColNumber, "D03");
-        typeInto(screen.DBGrid1, 2, SignCompaniesWindow::ColName, "甲公司");
-        QTest::mouseClick(screen.spSkinButton3, Qt::LeftButton);
+        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        typeInto(screen.m_grid, 2, SignCompaniesWindow::ColNumber, "D03");
+        typeInto(screen.m_grid, 2, SignCompaniesWindow::ColName, "甲公司");
+        QTest::mouseClick(screen.m_saveButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
-        QCOMPARE(screen.tqddw->rowCount(), 2);
+        QCOMPARE(screen.m_companies->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
 
         // An edit is posted when the cursor leaves the row; a refused one is discarded.
-        typeInto(screen.DBGrid1, 0, SignCompaniesWindow::ColRate, "12");
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColRate));
-        typeInto(screen.DBGrid1, 0, SignCompaniesWindow::ColRate, "12");
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, SignCompaniesWindow::ColRate));
+        typeInto(screen.m_grid, 0, SignCompaniesWindow::ColRate, "12");
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRate));
+        typeInto(screen.m_grid, 0, SignCompaniesWindow::ColRate, "12");
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRate));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QCOMPARE(screen.tqddw->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColRemark));
-        typeInto(screen.DBGrid1, 0, SignCompaniesWindow::ColRemark, "月结");
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, SignCompaniesWindow::ColRemark));
+        QCOMPARE(screen.m_companies->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRemark));
+        typeInto(screen.m_grid, 0, SignCompaniesWindow::ColRemark, "月结");
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRemark));
         QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D01'").toString(), QStringLiteral("月结"));
 
         // An appended row left untouched is dropped without a word.
         fx.prompts.clear();
-        QTest::mouseClick(screen.spSkinButton1, Qt::LeftButton);
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColName));
+        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColName));
         QVERIFY(fx.prompts.entries.isEmpty());
-        QCOMPARE(screen.tqddw->rowCount(), 2);
+        QCOMPARE(screen.m_companies->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
     }
 
@@ -168,16 +168,16 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
         SignCompaniesWindow screen;
-        screen.FormShow();
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(0, SignCompaniesWindow::ColNumber));
+        screen.prepareOnShow();
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColNumber));
         QStringList columns;
         for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(screen.DBGrid1, Qt::Key_Return);
-            columns << QString::number(screen.DBGrid1->currentIndex().row()) + ":"
-                           + QString::number(screen.DBGrid1->currentIndex().column());
+            QTest::keyClick(screen.m_grid, Qt::Key_Return);
+            columns << QString::number(screen.m_grid->currentIndex().row()) + ":"
+                           + QString::number(screen.m_grid->currentIndex().column());
         }
         QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
-        QCOMPARE(screen.tqddw->rowCount(), 2);
+        QCOMPARE(screen.m_companies->rowCount(), 2);
     }
 
     void menuCommandsOpenTheScreens()
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(TaskArea()->subWindowList().size(), 1);
         CloseAllChildForms();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Formqddw);
+        QVERIFY(!signCompaniesWindow);
     }
 
     void screenDeletesAfterTheQuestion()
@@ -200,16 +200,16 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
         SignCompaniesWindow screen;
-        screen.FormShow();
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, 0));
+        screen.prepareOnShow();
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, 0));
         fx.prompts.answer(false);
-        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：乙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 2);
-        screen.DBGrid1->setCurrentIndex(screen.tqddw->index(1, 0));
-        QTest::mouseClick(screen.spSkinButton2, Qt::LeftButton);
+        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, 0));
+        QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
         QCOMPARE(fx.count("qddwb"), 1);
-        QCOMPARE(screen.tqddw->rowCount(), 1);
+        QCOMPARE(screen.m_companies->rowCount(), 1);
     }
 
     void screenFindsByTheWholeName_data()
@@ -227,7 +227,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
         SignCompaniesWindow screen;
-        screen.FormShow();
+        screen.prepareOnShow();
         QString title, label;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* box = static_cast<QInputDialog*>(d);
@@ -236,11 +236,11 @@ private Q_SLOTS:
             box->setTextValue(typed);
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(screen.spSkinButton4, Qt::LeftButton);
+        QTest::mouseClick(screen.m_findButton, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("提示"));
         QCOMPARE(label, QStringLiteral("  请输入单位名称  "));
         if (row >= 0) {
-            QCOMPARE(screen.DBGrid1->currentIndex(), screen.tqddw->index(row, SignCompaniesWindow::ColName));
+            QCOMPARE(screen.m_grid->currentIndex(), screen.m_companies->index(row, SignCompaniesWindow::ColName));
         } else if (row == -1) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
         } else {

@@ -45,11 +45,11 @@ private slots:
         CashierWindow screen;
         screen.resize(1120, 760);
         screen.show();
-        screen.FormShow();
-        screen.Edit1->setText(QStringLiteral("A01"));
-        QTest::mouseClick(screen.spSkinButton5, Qt::LeftButton);
-        QCOMPARE(screen.DBGrid3->model()->rowCount(), 2);  // the line and the timed room fee
-        checkNothingCutOff(screen.DBGrid3);
+        screen.prepareOnShow();
+        screen.m_roomNoEdit->setText(QStringLiteral("A01"));
+        QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
+        QCOMPARE(screen.m_linesGrid->model()->rowCount(), 2);  // the line and the timed room fee
+        checkNothingCutOff(screen.m_linesGrid);
     }
 
     void openSignBillsAreNotCutOff()
@@ -63,10 +63,10 @@ private slots:
         in.companyText = "D01 华宇公司";
         QVERIFY(CommitCheckout(in).ok);
 
-        OpenTaskWindow(Formqdbj);
-        Formqdbj->ComboBox1->setCurrentIndex(0);
-        Formqdbj->ComboBox1Change();
-        checkNothingCutOff(Formqdbj->grid);
+        OpenTaskWindow(signBillsWindow);
+        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        signBillsWindow->companyChosen();
+        checkNothingCutOff(signBillsWindow->m_billsGrid);
         CloseAllChildForms();
     }
 };

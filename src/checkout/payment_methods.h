@@ -1,0 +1,60 @@
+// The payment methods of the checkout and of the two later payments: one table of what each method is
+// and where each list offers it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The methods; each is at its own value in the checkout's list "结帐方式".
+enum PaymentMethod {
+    MethodNone = -1,
+    MethodCash = 0,          // "现金结帐"
+    MethodWechat = 1,        // "微信"
+    MethodBankCard = 2,      // "银联卡结帐"
+    MethodRoomAccount = 3,   // "转入客房帐单"
+    MethodTreat = 4,         // "招待"
+    MethodCredit = 5,        // "信用卡"
+    MethodCheque = 6,        // "支票"
+    MethodStoredCard = 7,    // "储值卡结帐"
+    MethodAlipay = 8,        // "支付宝"
+    MethodVoucher = 9,       // "赠卷"
+    MethodCashVoucher = 10,  // "现金+赠卷"
+    MethodSignBill = 11,     // "签单"
+    MethodPlainCard = 12,    // "非储值卡结帐"
+    MethodDebt = 13,         // "欠款结帐": only listed by the debt payment, never paid with
+    MethodBlank = 14,        // ".": the debt payment's empty entry
+};
+
+// How the checkout settles the lines with a method.
+enum class CheckoutPath { Common, SignBill, CashVoucher, StoredCard, PlainCard };
+
+// The dialogs that list methods.
+enum class MethodList { Checkout, SignBillPayment, DebtPayment };
+
+struct PaymentMethodInfo {
+    PaymentMethod method;
+    QString caption;        // the list text, stored as the bill's jzfs
+    CheckoutPath path;
+    bool discountAmount;    // the discount-amount field is a discount (not a voucher part, not hidden)
+    bool manualRate;        // the checkout's manual rate applies
+    bool card;              // a member card pays
+    bool company;           // a sign-bill company is chosen
+    int checkoutPosition;   // position in each list, -1 where it is not listed
+    int signBillPosition;
+    int debtPosition;
+};
+
+const QList<PaymentMethodInfo>& PaymentMethods();
+// The entry of a method (MethodNone and unknown values: a blank entry that applies nothing).
+const PaymentMethodInfo& MethodInfo(int method);
+// A list's captions in their positions.
+QStringList MethodCaptions(MethodList list);
+// The method at a position of a list; MethodNone when there is none.
+PaymentMethod MethodAt(MethodList list, int position);
+// The position of a method in a list; -1 when the list does not offer it.
+int PositionOf(MethodList list, PaymentMethod method);
+
+inline CheckoutPath PathOfMethod(int method) { return MethodInfo(method).path; }
+inline bool MethodAllowsManualRate(int method) { return MethodInfo(method).manualRate; }
+inline bool MethodHasDiscountAmount(int method) { return MethodInfo(method).discountAmount; }
+inline bool MethodIsCard(int method) { return MethodInfo(method).card; }
