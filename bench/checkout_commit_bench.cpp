@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "checkout/checkout_commit.h"
+#include "checkout/payment_methods.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -84,7 +85,7 @@ void SeedHistory()
     sqlite3_stmt* stock = nullptr;
     sqlite3_prepare_v2(Handle(), "insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) values(?1,'份','A01','大包A01',2,?2,?3,?4)",
                        -1, &stock, nullptr);
-    const QStringList methods = CheckoutMethodCaptions();
+    const QStringList methods = MethodCaptions(MethodList::Checkout);
     const QDate start(2025, 12, 1);
     const int bills = kHistoryLines / kLinesPerBill;
     for (int b = 0; b < bills; ++b) {
