@@ -86,7 +86,7 @@ bool printKitchen(const QString& sql, const QVariantMap& params, const QString& 
         InfoBox(QStringLiteral("没有您需要打印的数据！"));
         return false;
     }
-    BandedReport& r = Tscpzxhfm();
+    BandedReport& r = KitchenTicketReport();
     r.setRows(rows);
     r.setText(QStringLiteral("cth"), rows.first().value(QStringLiteral("fjh")).toString());
     r.setText(QStringLiteral("dysj"), dates::toDb(Clock::now()));
@@ -101,13 +101,13 @@ bool printKitchen(const QString& sql, const QVariantMap& params, const QString& 
 
 } // namespace
 
-BandedReport& TFormgzsckbbtong2()
+BandedReport& StatementReport()
 {
     static std::unique_ptr<BandedReport> r = buildStatement();
     return *r;
 }
 
-BandedReport& Tscpzxhfm()
+BandedReport& KitchenTicketReport()
 {
     static std::unique_ptr<BandedReport> r = buildKitchenTicket();
     return *r;
@@ -120,7 +120,7 @@ bool PrintStatement(const QString& sql, const QVariantMap& params, const QString
         InfoBox(QStringLiteral("没有您需要打印的数据！"));
         return false;
     }
-    BandedReport& r = TFormgzsckbbtong2();
+    BandedReport& r = StatementReport();
     Query head(QStringLiteral("select * from dycsb "));
     head.exec();
     const bool haveHead = head.next();

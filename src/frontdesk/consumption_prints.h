@@ -8,8 +8,8 @@
 class BandedReport;
 
 // The statement form "预打印结算单" and the kitchen ticket "厨部报表", kept for the whole run.
-BandedReport& TFormgzsckbbtong2();
-BandedReport& Tscpzxhfm();
+BandedReport& StatementReport();
+BandedReport& KitchenTicketReport();
 
 // Fills the statement from the caller's query and shows its preview. With no row it shows
 // "没有您需要打印的数据！" and returns false.

@@ -53,11 +53,11 @@ void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& 
         auto* dlg = qobject_cast<OpeningDialog*>(d);
         if (!dlg)
             return int(QDialog::Rejected);
-        QTest::keyClicks(dlg->Edit4, guests);
-        dlg->spSkinButton5->click();
+        QTest::keyClicks(dlg->m_guestsEdit, guests);
+        dlg->m_openButton->click();
         return dlg->result();
     });
-    board.ToolButton1->click();
+    board.m_openButton->click();
 }
 
 // Consumption entry for the tile's room: `enter` runs inside the screen.
@@ -69,14 +69,14 @@ void EnterLines(TestFixture& fx, RoomBoardWindow& board, int tile, std::function
             enter(s);
         return int(QDialog::Rejected);
     });
-    board.ToolButton2->click();
+    board.m_consumptionButton->click();
 }
 
 void Add(ConsumptionDialog* s, const QString& code, const QString& quantity)
 {
-    s->Edit1->setText(code);
-    s->Edit2->setText(quantity);
-    s->spSkinButton1->click();
+    s->m_searchEdit->setText(code);
+    s->m_quantityEdit->setText(quantity);
+    s->m_addButton->click();
 }
 
 void DoubleClickRow(QTableView* grid, int row)
@@ -123,12 +123,12 @@ private Q_SLOTS:
         RoomBoardWindow board;
         board.resize(900, 500);
         board.show();
-        board.BitBtn1->click();
+        board.m_refreshButton->click();
         QCOMPARE(board.tiles->tileCount(), 2);
         OpenRoom(fx, board, 0, "4");
         OpenRoom(fx, board, 1, "2");
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 2);
-        board.BitBtn1->click();
+        board.m_refreshButton->click();
         Look(&board, "1-board-open");
         const QString a01 = fx.scalar("select zdlsh from ftb where fjh='A01'").toString();
 
@@ -136,16 +136,16 @@ private Q_SLOTS:
             Add(s, "PJ", "6");
             Add(s, "GP", "1");
             Add(s, "BXF", "1");
-            s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(0, 2));  // the beer
+            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 2));  // the beer
             fx.prompts.onDialog([](QDialog* d) {
                 if (auto* r = qobject_cast<ReturnDialog*>(d)) {
-                    r->Edit3->setText("2");
-                    r->ComboBox1->setEditText("太多");
-                    r->BitBtn1->click();
+                    r->m_quantityEdit->setText("2");
+                    r->m_reasonCombo->setEditText("太多");
+                    r->m_okButton->click();
                 }
                 return int(QDialog::Accepted);
             });
-            s->spSkinButton3->click();
+            s->m_returnButton->click();
         });
         EnterLines(fx, board, 1, [](ConsumptionDialog* s) {
             Add(s, "PJ", "3");
@@ -216,7 +216,7 @@ private Q_SLOTS:
             QCOMPARE(fx.count(t), 0);
 
         // The board shows both rooms free again.
-        board.BitBtn1->click();
+        board.m_refreshButton->click();
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and yjjez=0 and sc=0"), 2);
         QCOMPARE(board.tiles->tileCount(), 2);
         Look(&board, "3-board-free");
