@@ -23,6 +23,7 @@
 #include "frontdesk/consumption_prints.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
+#include "platform/widgets/form_builders.h"
 
 namespace batchops {
 namespace {
@@ -151,42 +152,32 @@ Money BatchTotal(const QString& owner)
 
 // ---- the window ----
 
-namespace {
-QLineEdit* entry(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-} // namespace
-
 BatchCashierDialog::BatchCashierDialog(QWidget* parent)
     : QDialog(parent), m_owner(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    setObjectName(QStringLiteral("TFormlssr2"));
     setWindowTitle(QStringLiteral("分批量收银管理"));
     resize(900, 560);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("分批收银适合客户即时消费即时付款结帐的情况！"), this));
     v->addWidget(new QLabel(QStringLiteral("对于客户先消费，最后统一结帐的则不要用此功能！"), this));
     auto* row = new QHBoxLayout();
-    m_searchEdit = entry(this, "Edit1");
-    m_quantityEdit = entry(this, "Edit2");
-    m_priceEdit = entry(this, "Edit3", !IsAdminLogin());
-    m_roomEdit = entry(this, "Edit4");
-    m_roomLabelEdit = entry(this, "Edit5");
-    m_unitEdit = entry(this, "Edit6", true);
-    m_categoryEdit = entry(this, "Edit7", true);
-    m_subcategoryEdit = entry(this, "Edit8", true);
-    m_salesmanEdit = entry(this, "Edit9");
-    m_tasteEdit = entry(this, "Edit10");
+    m_searchEdit = MakeEdit(this, "Edit1");
+    m_quantityEdit = MakeEdit(this, "Edit2");
+    m_priceEdit = MakeEdit(this, "Edit3", !IsAdminLogin());
+    m_roomEdit = MakeEdit(this, "Edit4");
+    m_roomLabelEdit = MakeEdit(this, "Edit5");
+    m_unitEdit = MakeEdit(this, "Edit6", true);
+    m_categoryEdit = MakeEdit(this, "Edit7", true);
+    m_subcategoryEdit = MakeEdit(this, "Edit8", true);
+    m_salesmanEdit = MakeEdit(this, "Edit9");
+    m_tasteEdit = MakeEdit(this, "Edit10");
     m_tasteEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb2"), QStringLiteral("kwsm")));
     for (QLineEdit* hidden : {m_roomEdit, m_roomLabelEdit, m_salesmanEdit})
         hidden->hide();
     NumericKeyFilter::install(m_quantityEdit);
     NumericKeyFilter::install(m_priceEdit);
-    m_chooseButton = new QPushButton(QStringLiteral("选择"), this);
-    m_chooseButton->setObjectName(QStringLiteral("BitBtn7"));
+    m_chooseButton = MakeButton(this, "BitBtn7", QStringLiteral("选择"));
     const struct { const char* caption; QLineEdit* edit; } fields[] = {
         {"拼音检索码/名称", m_searchEdit}, {"消费数量", m_quantityEdit}, {"单价", m_priceEdit}, {"单位", m_unitEdit},
         {"大类", m_categoryEdit},            {"小类", m_subcategoryEdit},     {"口味说明", m_tasteEdit}};
@@ -197,19 +188,13 @@ BatchCashierDialog::BatchCashierDialog(QWidget* parent)
             row->addWidget(m_chooseButton);
     }
     v->addLayout(row);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new DisplayModel(this);
-    m_grid->setModel(m_model);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     v->addWidget(m_grid);
     v->addWidget(new QLabel(QStringLiteral("提示：输入好消费记录后，点下面的打印预览和“保存整张单据”按钮！"), this));
     auto* buttons = new QHBoxLayout();
     auto make = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        b = MakeButton(this, name, QString::fromUtf8(caption));
         b->setAutoDefault(false);
         buttons->addWidget(b);
     };
@@ -413,8 +398,9 @@ void BatchCashierDialog::deleteLine()
 
 void BatchCashierDialog::previewBatch()
 {
-    PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"), {{QStringLiteral("ckbs"), m_owner}},
-                   QStringLiteral("消费凭证"));
+    if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"), {{QStringLiteral("ckbs"), m_owner}},
+                        QStringLiteral("消费凭证")))
+        InfoBox(kNothingToPrint);
 }
 
 void BatchCashierDialog::saveBatch()

@@ -28,15 +28,16 @@
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_lines_model.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
 const QString kAllCategories = QStringLiteral("所有类别");
 
-QPushButton* Button(const QString& caption, const char* name)
+// Consumption entry's buttons do not take Enter from the edits.
+QPushButton* EntryButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = MakeButton(parent, name, caption);
     b->setAutoDefault(false);
     return b;
 }
@@ -61,40 +62,28 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("录入消费数据"));
     resize(980, 640);
 
-    m_searchEdit = new QLineEdit;
-    m_searchEdit->setObjectName(QStringLiteral("Edit1"));
+    m_searchEdit = MakeEdit(nullptr, "Edit1");
     m_categoryCombo = new QComboBox;
     m_categoryCombo->setObjectName(QStringLiteral("ComboBox1"));
-    m_quantityEdit = new QLineEdit;
-    m_quantityEdit->setObjectName(QStringLiteral("Edit2"));
+    m_quantityEdit = MakeEdit(nullptr, "Edit2");
     NumericKeyFilter::install(m_quantityEdit);
-    m_roomEdit = new QLineEdit(this);
-    m_roomEdit->setObjectName(QStringLiteral("Edit3"));
+    m_roomEdit = MakeEdit(this, "Edit3");
     m_roomEdit->hide();
-    m_addButton = Button(QStringLiteral("添加"), "spSkinButton1");
-    m_hiddenAddButton = Button(QStringLiteral("添加"), "BitBtn1");
-    m_hiddenAddButton->setParent(this);
+    m_addButton = EntryButton(nullptr, "spSkinButton1", QStringLiteral("添加"));
+    m_hiddenAddButton = EntryButton(this, "BitBtn1", QStringLiteral("添加"));
     m_hiddenAddButton->hide();
-    m_batchCashierButton = Button(QStringLiteral("临时收银"), "BitBtn2");
+    m_batchCashierButton = EntryButton(nullptr, "BitBtn2", QStringLiteral("临时收银"));
 
     m_pick = new DisplayModel(this);
     m_pick->setHeaders({QString(), QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
-    m_pickGrid = new QTableView;
-    m_pickGrid->setObjectName(QStringLiteral("DBGrid2"));
-    m_pickGrid->setModel(m_pick);
-    m_pickGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pickGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pickGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pickGrid = MakeReadOnlyGrid(nullptr, "DBGrid2", m_pick);
     m_pickGrid->setToolTip(QStringLiteral("双击可以新增消费"));
     m_pickGrid->verticalHeader()->hide();
     m_pickGrid->installEventFilter(this);
 
     m_lines = new RoomLinesModel(this);
-    m_linesGrid = new QTableView;
-    m_linesGrid->setObjectName(QStringLiteral("DBGrid1"));
-    m_linesGrid->setModel(m_lines);
-    m_linesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_linesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Row selection as in every grid, but the text columns are edited in place.
+    m_linesGrid = MakeReadOnlyGrid(nullptr, "DBGrid1", m_lines);
     m_linesGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_linesGrid->setToolTip(QStringLiteral("双击可以删除一条记录"));
     m_linesGrid->verticalHeader()->hide();
@@ -106,13 +95,13 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     m_totalLabel->setObjectName(QStringLiteral("lhj"));
     m_totalLabel->setMinimumWidth(90);
 
-    m_editOpeningButton = Button(QStringLiteral("修改业务员"), "spSkinButton2");
-    m_returnButton = Button(QStringLiteral("退单(F3)"), "spSkinButton3");
-    m_packageButton = Button(QStringLiteral("套餐(F4)"), "spSkinButton4");
-    m_giveAwayButton = Button(QStringLiteral("赠送(F6)"), "spSkinButton5");
-    m_statementButton = Button(QStringLiteral("结帐前打印(F7)"), "spSkinButton6");
-    m_backButton = Button(QStringLiteral("返回(F5)"), "spSkinButton7");
-    m_voucherReprintButton = Button(QStringLiteral("临时收银重打印"), "spSkinButton8");
+    m_editOpeningButton = EntryButton(nullptr, "spSkinButton2", QStringLiteral("修改业务员"));
+    m_returnButton = EntryButton(nullptr, "spSkinButton3", QStringLiteral("退单(F3)"));
+    m_packageButton = EntryButton(nullptr, "spSkinButton4", QStringLiteral("套餐(F4)"));
+    m_giveAwayButton = EntryButton(nullptr, "spSkinButton5", QStringLiteral("赠送(F6)"));
+    m_statementButton = EntryButton(nullptr, "spSkinButton6", QStringLiteral("结帐前打印(F7)"));
+    m_backButton = EntryButton(nullptr, "spSkinButton7", QStringLiteral("返回(F5)"));
+    m_voucherReprintButton = EntryButton(nullptr, "spSkinButton8", QStringLiteral("临时收银重打印"));
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("拼音检索码/名称")));
@@ -406,8 +395,9 @@ void ConsumptionDialog::giveAway()
 void ConsumptionDialog::printStatement()
 {
     Act([this] {
-        PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), m_roomEdit->text()}},
-                       QStringLiteral("结帐前预打印"));
+        if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), m_roomEdit->text()}},
+                            QStringLiteral("结帐前预打印")))
+            throw FrontdeskRefusal(kNothingToPrint);
     });
 }
 
@@ -425,14 +415,18 @@ void ConsumptionDialog::batchCashier()
 
 void ConsumptionDialog::reprintVoucher()
 {
-    Act([this] { PrintSelectedLinesVoucher(m_roomEdit->text()); });
+    Act([this] {
+        if (!PrintSelectedLinesVoucher(m_roomEdit->text()))
+            throw FrontdeskRefusal(kNothingToPrint);
+    });
 }
 
 void ConsumptionDialog::printKitchenTicket()
 {
     Act([this] {
-        if (PrintRoomKitchenTicket(m_roomEdit->text()))
-            reopenLines(-1);
+        if (!PrintRoomKitchenTicket(m_roomEdit->text()))
+            throw FrontdeskRefusal(kNothingToPrint);
+        reopenLines(-1);
     });
 }
 
@@ -440,8 +434,11 @@ void ConsumptionDialog::printLineKitchenTicket()
 {
     Act([this] {
         const qint64 iid = currentLine();
-        if (iid && PrintLineKitchenTicket(iid))
-            reopenLines(-1);
+        if (!iid)
+            return;
+        if (!PrintLineKitchenTicket(iid))
+            throw FrontdeskRefusal(kNothingToPrint);
+        reopenLines(-1);
     });
 }
 

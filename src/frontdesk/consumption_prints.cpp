@@ -7,7 +7,6 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
 #include "core/text_wrap.h"
@@ -82,10 +81,8 @@ double leftMargin()
 bool printKitchen(const QString& sql, const QVariantMap& params, const QString& markSql, const QVariantMap& markParams)
 {
     const ReportRows rows = LoadReportRows(sql, params);
-    if (rows.isEmpty()) {
-        InfoBox(QStringLiteral("没有您需要打印的数据！"));
+    if (rows.isEmpty())
         return false;
-    }
     BandedReport& r = KitchenTicketReport();
     r.setRows(rows);
     r.setText(QStringLiteral("cth"), rows.first().value(QStringLiteral("fjh")).toString());
@@ -116,10 +113,8 @@ BandedReport& KitchenTicketReport()
 bool PrintStatement(const QString& sql, const QVariantMap& params, const QString& statusText)
 {
     const ReportRows rows = LoadReportRows(sql, params);
-    if (rows.isEmpty()) {
-        InfoBox(QStringLiteral("没有您需要打印的数据！"));
+    if (rows.isEmpty())
         return false;
-    }
     BandedReport& r = StatementReport();
     Query head(QStringLiteral("select * from dycsb "));
     head.exec();

@@ -20,21 +20,14 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/line_operations.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = false)
+// The dialogs' buttons do not take Enter from the edits.
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = MakeButton(parent, name, caption);
     b->setAutoDefault(false);
     return b;
 }
@@ -84,42 +77,56 @@ protected:
 
 } // namespace
 
-// ---- return ----
+// ---- return and give-away ----
 
-ReturnDialog::ReturnDialog(QWidget* parent) : QDialog(parent)
+LineReasonDialog::LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption,
+                                   const QString& reasonKind, bool quantityEditable, QWidget* parent)
+    : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("退单管理"));
+    setWindowTitle(title);
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout();
-    m_itemEdit = makeEdit(this, "Edit1", true);
-    m_priceEdit = makeEdit(this, "Edit2", true);
-    m_quantityEdit = makeEdit(this, "Edit3");
-    NumericKeyFilter::install(m_quantityEdit);
+    m_itemEdit = MakeEdit(this, "Edit1", true);
+    m_priceEdit = MakeEdit(this, "Edit2", true);
+    m_quantityEdit = MakeEdit(this, "Edit3", !quantityEditable);
+    if (quantityEditable)
+        NumericKeyFilter::install(m_quantityEdit);
     m_reasonCombo = new QComboBox(this);
     m_reasonCombo->setObjectName(QStringLiteral("ComboBox1"));
     m_reasonCombo->setEditable(true);
     m_reasonCombo->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
-    f->addRow(QStringLiteral("退单项目名称"), m_itemEdit);
+    f->addRow(itemCaption, m_itemEdit);
     f->addRow(QStringLiteral("单价"), m_priceEdit);
     f->addRow(QStringLiteral("数量"), m_quantityEdit);
-    f->addRow(QStringLiteral("退单原因"), m_reasonCombo);
+    f->addRow(reasonCaption, m_reasonCombo);
     v->addLayout(f);
-    m_okButton = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    m_backButton = makeButton(this, "BitBtn2", QStringLiteral("返回"));
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = dialogButton(this, "BitBtn2", QStringLiteral("返回"));
     v->addLayout(buttonRow(m_okButton, m_backButton));
-    connect(m_okButton, &QPushButton::clicked, this, &ReturnDialog::confirm);
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
-    fillReasons(m_reasonCombo, QStringLiteral("T"));
+    fillReasons(m_reasonCombo, reasonKind);
+}
+
+void LineReasonDialog::setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText)
+{
+    m_room = room;
+    m_iid = iid;
+    m_itemEdit->setText(name);
+    m_priceEdit->setText(priceText);
+}
+
+ReturnDialog::ReturnDialog(QWidget* parent)
+    : LineReasonDialog(QStringLiteral("退单管理"), QStringLiteral("退单项目名称"), QStringLiteral("退单原因"), QStringLiteral("T"), true, parent)
+{
+    setObjectName(QStringLiteral("TFormtdgl"));
+    connect(m_okButton, &QPushButton::clicked, this, &ReturnDialog::confirm);
     m_quantityEdit->setFocus();
 }
 
 void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
 {
-    m_room = room;
-    m_iid = iid;
+    setLineFields(room, iid, name, priceText);
     m_reallsh = reallsh;
-    m_itemEdit->setText(name);
-    m_priceEdit->setText(priceText);
 }
 
 void ReturnDialog::confirm()
@@ -134,40 +141,17 @@ void ReturnDialog::confirm()
     accept();
 }
 
-// ---- give-away ----
-
-GiveAwayDialog::GiveAwayDialog(QWidget* parent) : QDialog(parent)
+GiveAwayDialog::GiveAwayDialog(QWidget* parent)
+    : LineReasonDialog(QStringLiteral("赠送"), QStringLiteral("赠送项目名称"), QStringLiteral("赠送原因"), QStringLiteral("Z"), false, parent)
 {
-    setWindowTitle(QStringLiteral("赠送"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout();
-    m_itemEdit = makeEdit(this, "Edit1", true);
-    m_priceEdit = makeEdit(this, "Edit2", true);
-    m_quantityEdit = makeEdit(this, "Edit3", true);
-    m_reasonCombo = new QComboBox(this);
-    m_reasonCombo->setObjectName(QStringLiteral("ComboBox1"));
-    m_reasonCombo->setEditable(true);
-    m_reasonCombo->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
-    f->addRow(QStringLiteral("赠送项目名称"), m_itemEdit);
-    f->addRow(QStringLiteral("单价"), m_priceEdit);
-    f->addRow(QStringLiteral("数量"), m_quantityEdit);
-    f->addRow(QStringLiteral("赠送原因"), m_reasonCombo);
-    v->addLayout(f);
-    m_okButton = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    m_backButton = makeButton(this, "BitBtn2", QStringLiteral("返回"));
-    v->addLayout(buttonRow(m_okButton, m_backButton));
+    setObjectName(QStringLiteral("TFormzsgl"));
     connect(m_okButton, &QPushButton::clicked, this, &GiveAwayDialog::confirm);
-    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
-    fillReasons(m_reasonCombo, QStringLiteral("Z"));
     m_reasonCombo->setFocus();
 }
 
 void GiveAwayDialog::setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
 {
-    m_room = room;
-    m_iid = iid;
-    m_itemEdit->setText(name);
-    m_priceEdit->setText(priceText);
+    setLineFields(room, iid, name, priceText);
     m_quantityEdit->setText(quantityText);
 }
 
@@ -186,12 +170,13 @@ void GiveAwayDialog::confirm()
 
 PackageDialog::PackageDialog(const QString& room, QWidget* parent) : QDialog(parent), m_room(room)
 {
+    setObjectName(QStringLiteral("TFormtc"));
     setWindowTitle(QStringLiteral("套餐"));
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout();
     m_packageCombo = new QComboBox(this);
     m_packageCombo->setObjectName(QStringLiteral("ComboBox1"));
-    m_countEdit = makeEdit(this, "Edit1");
+    m_countEdit = MakeEdit(this, "Edit1");
     m_countEdit->setText(QStringLiteral("1"));
     m_countEdit->installEventFilter(new DigitsOnly(m_countEdit));
     f->addRow(QStringLiteral("请选择套餐名称"), m_packageCombo);
@@ -205,8 +190,8 @@ PackageDialog::PackageDialog(const QString& room, QWidget* parent) : QDialog(par
     m_appendRadio->setChecked(true);
     v->addWidget(m_replaceRadio);
     v->addWidget(m_appendRadio);
-    m_okButton = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    m_backButton = makeButton(this, "BitBtn2", QStringLiteral("返回"));
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = dialogButton(this, "BitBtn2", QStringLiteral("返回"));
     v->addLayout(buttonRow(m_okButton, m_backButton));
     connect(m_okButton, &QPushButton::clicked, this, &PackageDialog::confirm);
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -239,27 +224,23 @@ void PackageDialog::confirm()
 
 ItemSearchDialog::ItemSearchDialog(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("TFormdcxm"));
     setWindowTitle(QStringLiteral("信息查询"));
     resize(560, 420);
     auto* v = new QVBoxLayout(this);
     auto* h = new QHBoxLayout();
     h->addWidget(new QLabel(QStringLiteral("输入拼音检索码或名称"), this));
-    m_searchEdit = makeEdit(this, "Edit1");
+    m_searchEdit = MakeEdit(this, "Edit1");
     h->addWidget(m_searchEdit);
-    m_searchButton = makeButton(this, "BitBtn3", QStringLiteral("查询"));
+    m_searchButton = dialogButton(this, "BitBtn3", QStringLiteral("查询"));
     h->addWidget(m_searchButton);
     v->addLayout(h);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setToolTip(QStringLiteral("双击可以新增消费"));
     m_model = new DisplayModel(this);
-    m_grid->setModel(m_model);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    m_grid->setToolTip(QStringLiteral("双击可以新增消费"));
     v->addWidget(m_grid);
-    m_okButton = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    m_backButton = makeButton(this, "BitBtn2", QStringLiteral("返回"));
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = dialogButton(this, "BitBtn2", QStringLiteral("返回"));
     v->addLayout(buttonRow(m_okButton, m_backButton));
     connect(m_searchButton, &QPushButton::clicked, this, [this] { search(m_searchEdit->text()); });
     connect(m_searchEdit, &QLineEdit::returnPressed, m_searchButton, &QPushButton::click);
@@ -291,20 +272,21 @@ QString ItemSearchDialog::chosenItem() const
 
 StagedLineEditDialog::StagedLineEditDialog(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("TFormxgxh"));
     setWindowTitle(QStringLiteral("修改信息"));
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout();
-    m_itemEdit = makeEdit(this, "Edit1", true);
-    m_quantityEdit = makeEdit(this, "Edit2");
-    m_priceEdit = makeEdit(this, "Edit3");
+    m_itemEdit = MakeEdit(this, "Edit1", true);
+    m_quantityEdit = MakeEdit(this, "Edit2");
+    m_priceEdit = MakeEdit(this, "Edit3");
     NumericKeyFilter::install(m_quantityEdit);
     NumericKeyFilter::install(m_priceEdit);
     f->addRow(QStringLiteral("拼音检索码/名称"), m_itemEdit);
     f->addRow(QStringLiteral("消费数量"), m_quantityEdit);
     f->addRow(QStringLiteral("单价"), m_priceEdit);
     v->addLayout(f);
-    m_okButton = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    m_cancelButton = makeButton(this, "BitBtn2", QStringLiteral("取消"));
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_cancelButton = dialogButton(this, "BitBtn2", QStringLiteral("取消"));
     v->addLayout(buttonRow(m_okButton, m_cancelButton));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

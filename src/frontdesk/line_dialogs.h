@@ -11,48 +11,51 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
+// The return and give-away dialogs: a line's name, price and quantity, and a remembered reason.
+class LineReasonDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit* m_itemEdit;
+    QLineEdit* m_priceEdit;
+    QLineEdit* m_quantityEdit;
+    QComboBox* m_reasonCombo;
+    QPushButton* m_okButton;    // 确定
+    QPushButton* m_backButton;  // 返回
+
+protected:
+    // reasonKind: the reasons of "T" returns or "Z" give-aways offered in the list.
+    LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption, const QString& reasonKind,
+                     bool quantityEditable, QWidget* parent);
+    void setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText);
+
+    QString m_room;
+    qint64 m_iid = 0;
+};
+
 // "退单管理"
-class ReturnDialog : public QDialog {
+class ReturnDialog : public LineReasonDialog {
     Q_OBJECT
 public:
     explicit ReturnDialog(QWidget* parent = nullptr);
     // The line being returned, as the opener found it.
     void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
-    QLineEdit* m_itemEdit;  // 退单项目名称
-    QLineEdit* m_priceEdit;  // 单价
-    QLineEdit* m_quantityEdit;  // 数量
-    QComboBox* m_reasonCombo;  // 退单原因
-    QPushButton* m_okButton;  // 确定
-    QPushButton* m_backButton;  // 返回
 
 public Q_SLOTS:
     void confirm();
 
 private:
-    QString m_room;
-    qint64 m_iid = 0;
     QString m_reallsh;
 };
 
 // "赠送"
-class GiveAwayDialog : public QDialog {
+class GiveAwayDialog : public LineReasonDialog {
     Q_OBJECT
 public:
     explicit GiveAwayDialog(QWidget* parent = nullptr);
     void setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
-    QLineEdit* m_itemEdit;
-    QLineEdit* m_priceEdit;
-    QLineEdit* m_quantityEdit;
-    QComboBox* m_reasonCombo;  // 赠送原因
-    QPushButton* m_okButton;
-    QPushButton* m_backButton;
 
 public Q_SLOTS:
     void confirm();
-
-private:
-    QString m_room;
-    qint64 m_iid = 0;
 };
 
 // "套餐"

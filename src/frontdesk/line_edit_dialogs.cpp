@@ -8,27 +8,21 @@
 #include <QVBoxLayout>
 
 #include "core/routines.h"
+#include "platform/widgets/form_builders.h"
 
 LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(title);
-    m_itemEdit = new QLineEdit;
-    m_itemEdit->setObjectName(QStringLiteral("Edit1"));
-    m_itemEdit->setReadOnly(true);
-    m_oldValueEdit = new QLineEdit;
-    m_oldValueEdit->setObjectName(QStringLiteral("Edit2"));
-    m_oldValueEdit->setReadOnly(true);
-    m_newValueEdit = new QLineEdit;
-    m_newValueEdit->setObjectName(QStringLiteral("Edit3"));
+    m_itemEdit = MakeEdit(nullptr, "Edit1", true);
+    m_oldValueEdit = MakeEdit(nullptr, "Edit2", true);
+    m_newValueEdit = MakeEdit(nullptr, "Edit3");
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("项目名称"), m_itemEdit);
     form->addRow(oldCaption, m_oldValueEdit);
     form->addRow(newCaption, m_newValueEdit);
-    m_okButton = new QPushButton(QStringLiteral("确定"));
-    m_okButton->setObjectName(QStringLiteral("BitBtn1"));
-    m_cancelButton = new QPushButton(QStringLiteral("取肖"));
-    m_cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_okButton = MakeButton(nullptr, "BitBtn1", QStringLiteral("确定"));
+    m_cancelButton = MakeButton(nullptr, "BitBtn2", QStringLiteral("取肖"));
     m_cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_okButton);
@@ -43,7 +37,11 @@ LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption
 
 QuantityEditDialog::QuantityEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改数量"), QStringLiteral("原数量"), QStringLiteral("现数量"), parent)
 {
+    setObjectName(QStringLiteral("TFormxgsl"));
     NumericKeyFilter::install(m_newValueEdit);
 }
 
-PriceEditDialog::PriceEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改单价"), QStringLiteral("原单价"), QStringLiteral("现单价"), parent) {}
+PriceEditDialog::PriceEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改单价"), QStringLiteral("原单价"), QStringLiteral("现单价"), parent)
+{
+    setObjectName(QStringLiteral("TFormxgdj"));
+}

@@ -20,6 +20,7 @@
 #include "core/routines.h"
 #include "frontdesk/deposit_receipt.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ T* Named(T* w, const char* name)
     return w;
 }
 
-QLineEdit* Edit(const char* name, const QString& table = {}, const QString& column = {})
+// An edit no longer than its column, when it has one.
+QLineEdit* ColumnEdit(QWidget* parent, const char* name, const QString& table = {}, const QString& column = {})
 {
-    auto* e = Named(new QLineEdit, name);
+    QLineEdit* e = MakeEdit(parent, name);
     if (!table.isEmpty()) {
         const int size = dataModule().ColumnSize(table, column);
         if (size > 0)
@@ -57,21 +59,21 @@ OpeningDialog::OpeningDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormktgl"));
     setWindowTitle(QStringLiteral("开台管理"));
-    m_roomCaptionEdit = Edit("Edit3");
+    m_roomCaptionEdit = ColumnEdit(nullptr, "Edit3");
     m_roomCaptionEdit->setReadOnly(true);
-    m_ticketEdit = Edit("Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
+    m_ticketEdit = ColumnEdit(nullptr, "Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
     m_salesmanCombo = Named(new QComboBox, "ComboBox1");
     m_salesmanCombo->setEditable(true);
-    m_guestsEdit = Edit("Edit4");
+    m_guestsEdit = ColumnEdit(nullptr, "Edit4");
     NumericKeyFilter::install(m_guestsEdit);
-    m_billNumberEdit = Edit("Edit2");
+    m_billNumberEdit = ColumnEdit(nullptr, "Edit2");
     m_billNumberEdit->setReadOnly(true);
     m_dateEdit = Named(new QDateEdit, "dtrq");
     m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dateEdit->setCalendarPopup(true);
     m_timeEdit = Named(new QTimeEdit, "dtsj");
     m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_depositEdit = Edit("Edit7");
+    m_depositEdit = ColumnEdit(nullptr, "Edit7");
     NumericKeyFilter::install(m_depositEdit);
 
     auto* form = new QFormLayout;
@@ -87,9 +89,9 @@ OpeningDialog::OpeningDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("开台时间"), m_timeEdit);
     form->addRow(QStringLiteral("押金或预收包厢费"), m_depositEdit);
 
-    m_openButton = Named(new QPushButton(QStringLiteral("开台 (F7)")), "spSkinButton5");
-    m_backButton = Named(new QPushButton(QStringLiteral("返回 (F5)")), "spSkinButton1");
-    m_printReceiptButton = Named(new QPushButton(QStringLiteral("打印押金收据")), "spSkinButton2");
+    m_openButton = MakeButton(nullptr, "spSkinButton5", QStringLiteral("开台 (F7)"));
+    m_backButton = MakeButton(nullptr, "spSkinButton1", QStringLiteral("返回 (F5)"));
+    m_printReceiptButton = MakeButton(nullptr, "spSkinButton2", QStringLiteral("打印押金收据"));
     for (QPushButton* b : {m_openButton, m_backButton, m_printReceiptButton})
         b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -165,19 +167,19 @@ OpenRoomEditDialog::OpenRoomEditDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormktxg"));
     setWindowTitle(QStringLiteral("信息修改"));
-    m_ticketEdit = Edit("Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
-    m_billNumberEdit = Edit("Edit2");
+    m_ticketEdit = ColumnEdit(nullptr, "Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
+    m_billNumberEdit = ColumnEdit(nullptr, "Edit2");
     m_billNumberEdit->setReadOnly(true);
-    m_roomNameEdit = Edit("Edit3");
+    m_roomNameEdit = ColumnEdit(nullptr, "Edit3");
     m_roomNameEdit->setReadOnly(true);
-    m_guestsEdit = Edit("Edit4");
+    m_guestsEdit = ColumnEdit(nullptr, "Edit4");
     NumericKeyFilter::install(m_guestsEdit);
     m_salesmanCombo = Named(new QComboBox, "ComboBox1");
     m_salesmanCombo->setEditable(true);
-    m_depositEdit = Edit("Edit7");
+    m_depositEdit = ColumnEdit(nullptr, "Edit7");
     NumericKeyFilter::install(m_depositEdit);
-    m_roomEdit = Edit("Edit5");
-    m_minutesEdit = Edit("Edit6");
+    m_roomEdit = ColumnEdit(nullptr, "Edit5");
+    m_minutesEdit = ColumnEdit(nullptr, "Edit6");
     m_dateEdit = Named(new QDateEdit, "dtrq");
     m_timeEdit = Named(new QTimeEdit, "dtsj");
 
@@ -188,10 +190,10 @@ OpenRoomEditDialog::OpenRoomEditDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("消费人数"), m_guestsEdit);
     form->addRow(QStringLiteral("服务员"), m_salesmanCombo);
     form->addRow(QStringLiteral("押金或预收包厢费"), m_depositEdit);
-    m_okButton = Named(new QPushButton(QStringLiteral("确定")), "BitBtn1");
-    m_backButton = Named(new QPushButton(QStringLiteral("返回")), "BitBtn2");
-    m_okButton->setAutoDefault(false);
-    m_backButton->setAutoDefault(false);
+    m_okButton = MakeButton(nullptr, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = MakeButton(nullptr, "BitBtn2", QStringLiteral("返回"));
+    for (QPushButton* b : {m_okButton, m_backButton})
+        b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_backButton);

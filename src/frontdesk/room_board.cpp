@@ -14,12 +14,14 @@
 
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/prompts.h"
 #include "core/timed_fee.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/form_builders.h"
 #include "platform/widgets/sliding_notice.h"
 #include "platform/widgets/thumbnail_view.h"
 
@@ -38,14 +40,6 @@ QToolButton* Tool(const QString& caption, const char* name)
     return b;
 }
 
-QPushButton* Button(const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
@@ -56,22 +50,21 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
 
     m_openButton = Tool(QStringLiteral("开台"), "ToolButton1");
     m_consumptionButton = Tool(QStringLiteral("消费录入"), "ToolButton2");
-    m_cancelOpeningButton = Button(QStringLiteral("开台取消"), "spSkinButton2");
+    m_cancelOpeningButton = MakeButton(nullptr, "spSkinButton2", QStringLiteral("开台取消"));
     m_refreshRoomsButton = Tool(QStringLiteral("刷新包厢"), "ToolButton5");
     m_roomTypeCombo = new QComboBox;
     m_roomTypeCombo->setObjectName(QStringLiteral("cb1"));
-    m_byTypeButton = Button(QStringLiteral("分类查询"), "spSkinButton1");
-    m_roomNumberEdit = new QLineEdit;
-    m_roomNumberEdit->setObjectName(QStringLiteral("Edit2"));
+    m_byTypeButton = MakeButton(nullptr, "spSkinButton1", QStringLiteral("分类查询"));
+    m_roomNumberEdit = MakeEdit(nullptr, "Edit2");
     m_roomNumberEdit->setMaximumWidth(120);
-    m_findRoomButton = Button(QStringLiteral("查询包厢"), "spSkinButton3");
+    m_findRoomButton = MakeButton(nullptr, "spSkinButton3", QStringLiteral("查询包厢"));
     m_backButton = Tool(QStringLiteral("返回"), "ToolButton9");
-    m_refreshButton = Button(QStringLiteral("刷新"), "BitBtn1");
-    m_findButton = Button(QStringLiteral("查询"), "BitBtn2");
-    m_refreshButton->setParent(this);
-    m_findButton->setParent(this);
+    m_refreshButton = MakeButton(this, "BitBtn1", QStringLiteral("刷新"));
+    m_findButton = MakeButton(this, "BitBtn2", QStringLiteral("查询"));
     m_refreshButton->hide();
     m_findButton->hide();
+    for (QPushButton* b : {m_cancelOpeningButton, m_byTypeButton, m_findRoomButton, m_refreshButton, m_findButton})
+        b->setAutoDefault(false);
     tiles = new ThumbnailView;
     tiles->setObjectName(QStringLiteral("tiles"));
     tiles->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
@@ -94,6 +87,8 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
 
     auto guarded = [this](void (RoomBoardWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
     connect(m_refreshButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::refresh));
+    // Other screens that open, settle or change rooms say so; the board shows the new states.
+    connect(&notifier(), &Notifier::roomStatesChanged, this, guarded(&RoomBoardWindow::refresh));
     connect(m_findButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::findRoom));
     connect(m_openButton, &QToolButton::clicked, this, guarded(&RoomBoardWindow::openRoom));
     connect(m_consumptionButton, &QToolButton::clicked, this, guarded(&RoomBoardWindow::enterConsumption));

@@ -2,7 +2,6 @@
 #include "frontdesk/room_lines_model.h"
 
 #include <QColor>
-#include <QSqlRecord>
 
 #include "core/data_module.h"
 #include "core/db.h"
@@ -52,13 +51,8 @@ void RoomLinesModel::reopen(const QString& fjh)
     m_rows.clear();
     Query q(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by iid"));
     q.bind(QStringLiteral("fjh"), fjh).exec();
-    const QSqlRecord rec = q.raw().record();
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), q.raw().value(i));
-        m_rows << row;
-    }
+    while (q.next())
+        m_rows << q.row();
     endResetModel();
 }
 

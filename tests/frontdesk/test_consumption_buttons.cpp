@@ -122,6 +122,45 @@ private Q_SLOTS:
         QVERIFY(fx.prompts.saw("没有您需要打印的数据！"));
         QCOMPARE(fx.count("ftxhmxlsb", "dyf='否'"), 0);
     }
+
+    // Every print of the screen and of the batch window says so when it finds nothing.
+    void printsWithNothingToPrintSaySo_data()
+    {
+        QTest::addColumn<QString>("print");
+        QTest::newRow("结帐前打印") << "statement";
+        QTest::newRow("临时收银重打印") << "voucher";
+        QTest::newRow("厨部打印") << "kitchen";
+        QTest::newRow("单条厨部打印") << "kitchenLine";
+        QTest::newRow("分批打印预览") << "batch";
+    }
+
+    void printsWithNothingToPrintSaySo()
+    {
+        QFETCH(QString, print);
+        TestFixture fx;
+        seed(fx);  // one bar line: not ticked, not for the kitchen
+        if (print == "statement")
+            fx.exec("delete from ftxhmxlsb");
+        auto s = openScreen();
+        int reports = 0;
+        SetReportHook([&](BandedReport&, ReportOutput) {
+            ++reports;
+            return true;
+        });
+        if (print == "statement")
+            QTest::mouseClick(s->m_statementButton, Qt::LeftButton);
+        else if (print == "voucher")
+            QTest::mouseClick(s->m_voucherReprintButton, Qt::LeftButton);
+        else if (print == "kitchen")
+            s->printKitchenTicket();
+        else if (print == "kitchenLine")
+            s->printLineKitchenTicket();
+        else
+            QTest::mouseClick(BatchCashierDialog(s.get()).m_previewButton, Qt::LeftButton);
+        SetReportHook({});
+        QCOMPARE(reports, 0);
+        QCOMPARE(fx.prompts.texts(), QStringList{"没有您需要打印的数据！"});
+    }
 };
 
 KARVEX_TEST(TestConsumptionButtons)

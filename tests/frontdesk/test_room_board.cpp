@@ -8,6 +8,7 @@
 
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/task_windows.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/frontdesk_commands.h"
@@ -134,7 +135,11 @@ private Q_SLOTS:
         RoomBoardWindow* first = roomBoardWindow;
         CommandFor(QStringLiteral("s_ktgl"))();
         QCOMPARE(roomBoardWindow.data(), first);
-        QVERIFY(PressTaskButton("TFormftgl", QStringLiteral("BitBtn1")));
+        // A room made elsewhere shows once a screen says room states changed.
+        QCOMPARE(roomBoardWindow->tiles->tileCount(), 0);
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree});
+        Q_EMIT notifier().roomStatesChanged();
+        QCOMPARE(roomBoardWindow->tiles->tileCount(), 1);
         CloseAllChildForms();
         QTRY_VERIFY(!roomBoardWindow);
     }
