@@ -28,8 +28,6 @@
 namespace batchops {
 namespace {
 
-const QString kPrepared = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
-
 // Quantity and price as typed: empty quantity is 1, empty price 0; other text must be a number.
 QString readAmounts(const QString& quantityText, const QString& priceText, double* qty, Money* price)
 {
@@ -53,9 +51,9 @@ QString StageLine(const StageRequest& r)
 {
     if (r.item.name.isEmpty())
         return QStringLiteral("拼音检索码或名称不能为空！");
-    if (r.item.dl.isEmpty())
+    if (r.item.category.isEmpty())
         return QStringLiteral("大类不能为空！");
-    if (r.item.xl.isEmpty())
+    if (r.item.subcategory.isEmpty())
         return QStringLiteral("小类不能为空！");
     double qty = 1;
     Money price;
@@ -65,20 +63,20 @@ QString StageLine(const StageRequest& r)
     if (!IsAdminLogin())
         price = r.item.price;
     if (IsPreparedForCheckout(r.room))
-        return kPrepared;
+        return kRoomPreparedText;
     const lineops::RoomOpening o = lineops::ReadRoomOpening(r.room);
     const Money amount = price.times(qty);
     BoundRow row(QVariantMap{
-        {QStringLiteral("fjh"), r.room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), o.zdlsh},
-        {QStringLiteral("reallsh"), o.zdlsh}, {QStringLiteral("sgdh"), o.sgdh}, {QStringLiteral("rs"), o.guests},
+        {QStringLiteral("fjh"), r.room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), o.billNumber},
+        {QStringLiteral("reallsh"), o.billNumber}, {QStringLiteral("sgdh"), o.ticket}, {QStringLiteral("rs"), o.guests},
         {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
         {QStringLiteral("xmmc"), r.item.name}, {QStringLiteral("xmmcbz"), r.item.name},
         {QStringLiteral("pyjsm"), GetPyHead(r.item.name).toUpper()}, {QStringLiteral("sl"), qty},
         {QStringLiteral("dw"), r.item.unit}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
         {QStringLiteral("zkdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
-        {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.dl},
-        {QStringLiteral("xl"), r.item.xl}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
+        {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.category},
+        {QStringLiteral("xl"), r.item.subcategory}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
     dataModule().txhlsb2.insert(row);
     return {};
 }
@@ -114,7 +112,7 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
     Transaction t;
     // The room may have been chosen at the cashier since the lines were staged.
     if (IsPreparedForCheckout(room))
-        return kPrepared;
+        return kRoomPreparedText;
     Query staged(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by iid"));
     staged.bind(QStringLiteral("ckbs"), owner).exec();
     int saved = 0;
@@ -290,14 +288,14 @@ void BatchCashierDialog::takeItem(const QString& name)
     m_item.name = q.str(QStringLiteral("xmmc"));
     m_item.price = q.money(QStringLiteral("yhhdj"));
     m_item.unit = q.str(QStringLiteral("dw"));
-    m_item.dl = q.str(QStringLiteral("dl"));
-    m_item.xl = q.str(QStringLiteral("xl"));
+    m_item.category = q.str(QStringLiteral("dl"));
+    m_item.subcategory = q.str(QStringLiteral("xl"));
     m_haveItem = true;
     m_searchEdit->setText(m_item.name);
     m_priceEdit->setText(m_item.price.format(2));
     m_unitEdit->setText(m_item.unit);
-    m_categoryEdit->setText(m_item.dl);
-    m_subcategoryEdit->setText(m_item.xl);
+    m_categoryEdit->setText(m_item.category);
+    m_subcategoryEdit->setText(m_item.subcategory);
     m_quantityEdit->setText(QStringLiteral("1"));
     m_quantityEdit->setFocus();
 }

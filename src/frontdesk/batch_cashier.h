@@ -16,7 +16,7 @@ namespace batchops {
 
 // The item a look-up found: name, price and the rest come from the catalogue, not from typing.
 struct Item {
-    QString name, unit, dl, xl, pyjsm;
+    QString name, unit, category, subcategory, quickCode;
     Money price;
 };
 

@@ -298,16 +298,16 @@ void ConsumptionDialog::addLine()
 {
     if (m_quantityEdit->text().trimmed().isEmpty())
         m_quantityEdit->setText(QStringLiteral("1"));
-    const QString fjh = m_roomEdit->text();
+    const QString room = m_roomEdit->text();
     Act([&] {
-        RequireNotPrepared(fjh);
+        RequireNotPrepared(room);
         const int row = m_pickGrid->currentIndex().isValid() ? m_pickGrid->currentIndex().row() : 0;
         if (m_pick->rowCount() == 0)
             return;
         double quantity = 0;
         if (!ParseNumber(m_quantityEdit->text(), &quantity))
             throw FrontdeskRefusal(QStringLiteral("消费数量格式不对，应为数字！"));
-        AddConsumptionLine(fjh, roomLabel(), m_pick->rawValue(row, QStringLiteral("iid")).toLongLong(), quantity);
+        AddConsumptionLine(room, roomLabel(), m_pick->rawValue(row, QStringLiteral("iid")).toLongLong(), quantity);
         reopenLines(-1);
         refreshTotal();
     });

@@ -139,7 +139,7 @@ void OpeningDialog::prepare()
 void OpeningDialog::openRoom()
 {
     OpeningInput in;
-    in.fjh = RoomNumberOf(m_roomCaptionEdit->text());
+    in.room = RoomNumberOf(m_roomCaptionEdit->text());
     in.guests = m_guestsEdit->text();
     in.ticket = m_ticketEdit->text();
     in.salesman = m_salesmanCombo->currentText();
@@ -208,10 +208,10 @@ OpenRoomEditDialog::OpenRoomEditDialog(QWidget* parent) : QDialog(parent)
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void OpenRoomEditDialog::loadRoom(const QString& fjh)
+void OpenRoomEditDialog::loadRoom(const QString& room)
 {
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), room);
     if (!q.exec().first())
         return;
     m_salesmanCombo->clear();
@@ -222,7 +222,7 @@ void OpenRoomEditDialog::loadRoom(const QString& fjh)
     m_guestsEdit->setText(q.str(QStringLiteral("xhrs")));
     m_salesmanCombo->setEditText(q.str(QStringLiteral("fwy")));
     m_depositEdit->setText(q.money(QStringLiteral("yjjez")).toShortText());
-    m_roomEdit->setText(fjh);
+    m_roomEdit->setText(room);
     m_minutesEdit->setText(q.str(QStringLiteral("sc")));
     m_dateEdit->setDate(q.date(QStringLiteral("rq")));
     m_timeEdit->setTime(q.dateTime(QStringLiteral("djsj")).time());
@@ -231,7 +231,7 @@ void OpenRoomEditDialog::loadRoom(const QString& fjh)
 void OpenRoomEditDialog::save()
 {
     OpenRoomChange c;
-    c.fjh = m_roomEdit->text();
+    c.room = m_roomEdit->text();
     c.guests = m_guestsEdit->text();
     c.ticket = m_ticketEdit->text();
     c.salesman = m_salesmanCombo->currentText();

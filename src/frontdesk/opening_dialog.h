@@ -58,7 +58,7 @@ public:
     QPushButton* m_okButton;  // 确定
     QPushButton* m_backButton;  // 返回
     // Fills the fields from the room's row.
-    void loadRoom(const QString& fjh);
+    void loadRoom(const QString& room);
 
 public Q_SLOTS:
     void save();

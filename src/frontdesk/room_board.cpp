@@ -190,10 +190,10 @@ void RoomBoardWindow::roomSelected(int index)
     if (tiles->tileCount() == 0)
         return;
     SelectedRoomIndex = index;
-    const QString fjh = selectedRoom();
+    const QString room = selectedRoom();
     RoomNotice n;
     try {
-        n = BuildRoomNotice(fjh);
+        n = BuildRoomNotice(room);
     } catch (const TimedFeeError& e) {
         SlidingNotice::closeAll();
         ErrorBox(e.text());
@@ -211,24 +211,24 @@ void RoomBoardWindow::roomSelected(int index)
     notice->showNotice();
 }
 
-bool RoomBoardWindow::confirmBookedGuest(const QString& fjh)
+bool RoomBoardWindow::confirmBookedGuest(const QString& room)
 {
     Query q(QStringLiteral("select dh,bz from ftydb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
-    QString dh, bz;
+    q.bind(QStringLiteral("fjh"), room);
+    QString phone, note;
     if (q.exec().first()) {
-        dh = q.str(QStringLiteral("dh"));
-        bz = q.str(QStringLiteral("bz"));
+        phone = q.str(QStringLiteral("dh"));
+        note = q.str(QStringLiteral("bz"));
     }
-    return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + dh + QStringLiteral("  ") + bz);
+    return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + phone + QStringLiteral("  ") + note);
 }
 
-bool RoomBoardWindow::runOpeningDialog(const QString& fjh, bool withDeposit)
+bool RoomBoardWindow::runOpeningDialog(const QString& room, bool withDeposit)
 {
     OpeningDialog dialog(this);
     dialog.m_roomCaptionEdit->setText(selectedCaption());
     if (withDeposit) {
-        const Money deposit = Money::fromVariant(Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), fjh}}));
+        const Money deposit = Money::fromVariant(Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}));
         dialog.m_depositEdit->setText(deposit.toShortText());
     }
     dialog.prepare();
@@ -236,35 +236,35 @@ bool RoomBoardWindow::runOpeningDialog(const QString& fjh, bool withDeposit)
     return dialog.opened();
 }
 
-void RoomBoardWindow::showConsumption(const QString& fjh)
+void RoomBoardWindow::showConsumption(const QString& room)
 {
     ConsumptionDialog screen(this);
-    screen.m_roomEdit->setText(fjh);
+    screen.m_roomEdit->setText(room);
     screen.m_linesBox->setTitle(selectedCaption() + QStringLiteral("->消费清单"));
-    screen.m_totalLabel->setText(RoomTotal(fjh).toShortText());
+    screen.m_totalLabel->setText(RoomTotal(room).toShortText());
     screen.prepare();
     RunModal(&screen);
 }
 
 void RoomBoardWindow::roomDoubleClicked()
 {
-    const QString fjh = selectedRoom();
-    if (tiles->tileCount() == 0 || SelectedRoomIndex < 0 || fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (tiles->tileCount() == 0 || SelectedRoomIndex < 0 || room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    const QString state = RoomState(fjh);
+    const QString state = RoomState(room);
     if (state == kStateFree) {
-        runOpeningDialog(fjh, true);
+        runOpeningDialog(room, true);
         refresh();
     } else if (state == kStateBooked) {
-        if (!confirmBookedGuest(fjh))
+        if (!confirmBookedGuest(room))
             return;
         // Bookings go only when the booked guests really took the room.
-        if (runOpeningDialog(fjh, true))
-            DeleteTodaysBookings(fjh);
+        if (runOpeningDialog(room, true))
+            DeleteTodaysBookings(room);
         refresh();
     } else {
-        showConsumption(fjh);
+        showConsumption(room);
     }
 }
 
@@ -274,16 +274,16 @@ void RoomBoardWindow::openRoom()
         InfoBox(QStringLiteral("请您先选择一个包厢！"));
         return;
     }
-    const QString fjh = selectedRoom();
-    if (fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    const QString state = RoomState(fjh);
+    const QString state = RoomState(room);
     if (state == kStateFree) {
-        runOpeningDialog(fjh, true);
+        runOpeningDialog(room, true);
     } else if (state == kStateBooked) {
-        if (confirmBookedGuest(fjh) && runOpeningDialog(fjh, false))
-            DeleteTodaysBookings(fjh);
+        if (confirmBookedGuest(room) && runOpeningDialog(room, false))
+            DeleteTodaysBookings(room);
     } else {
         InfoBox(QStringLiteral("此包厢已占用！"));
     }
@@ -294,15 +294,15 @@ void RoomBoardWindow::enterConsumption()
 {
     if (SelectedRoomIndex < 0)
         return;
-    const QString fjh = selectedRoom();
-    if (fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    if (RoomState(fjh) != kStateOccupied) {
+    if (RoomState(room) != kStateOccupied) {
         InfoBox(QStringLiteral("请先开台！"));
         return;
     }
-    showConsumption(fjh);
+    showConsumption(room);
 }
 
 void RoomBoardWindow::cancelOpening()
@@ -311,21 +311,21 @@ void RoomBoardWindow::cancelOpening()
         InfoBox(QStringLiteral("请您先选择一个台号！"));
         return;
     }
-    const QString fjh = selectedRoom();
-    if (fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (room.isEmpty())
         return;
     if (!IsAdminLogin()) {
         InfoBox(QStringLiteral("您不是admin操作员不能使用本功能！"));
         return;
     }
-    if (IsPreparedForCheckout(fjh)) {
+    if (IsPreparedForCheckout(room)) {
         InfoBox(QStringLiteral("此台号准备结帐了不能取消！"));
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要取消台号为：") + selectedCaption() + QStringLiteral("的开台吗")))
         return;
     try {
-        CancelOpening(fjh);
+        CancelOpening(room);
     } catch (const FrontdeskRefusal& e) {
         InfoBox(e.text());
         return;

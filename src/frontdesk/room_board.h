@@ -50,10 +50,10 @@ protected:
 private:
     void fillTiles(const QString& sql, const QVariantMap& params);
     // Shows the opening dialog; true when the room was opened.
-    bool runOpeningDialog(const QString& fjh, bool withDeposit);
-    void showConsumption(const QString& fjh);
+    bool runOpeningDialog(const QString& room, bool withDeposit);
+    void showConsumption(const QString& room);
     // The question before a booked room is opened; false when answered No.
-    bool confirmBookedGuest(const QString& fjh);
+    bool confirmBookedGuest(const QString& room);
     void closeBoard();
     bool m_shown = false;
 };

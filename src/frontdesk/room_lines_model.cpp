@@ -44,13 +44,13 @@ int RoomLinesModel::columnOf(const QString& column)
     return -1;
 }
 
-void RoomLinesModel::reopen(const QString& fjh)
+void RoomLinesModel::reopen(const QString& room)
 {
     beginResetModel();
-    m_fjh = fjh;
+    m_room = room;
     m_rows.clear();
     Query q(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by iid"));
-    q.bind(QStringLiteral("fjh"), fjh).exec();
+    q.bind(QStringLiteral("fjh"), room).exec();
     while (q.next())
         m_rows << q.row();
     endResetModel();
@@ -139,7 +139,7 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
         } else if (role == Qt::EditRole && kColumns[index.column()].editable) {
             if (value.toString() == m_rows[index.row()].value(f).toString())
                 return true;
-            RequireNotPrepared(m_fjh);
+            RequireNotPrepared(m_room);
             const int size = dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), f);
             if (size > 0 && value.toString().size() > size) {
                 InfoBox(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));

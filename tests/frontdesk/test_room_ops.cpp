@@ -16,7 +16,7 @@ class TestRoomOps : public QObject {
                                 const QString& deposit = QStringLiteral("200"))
     {
         OpeningInput in;
-        in.fjh = fjh;
+        in.room = fjh;
         in.guests = guests;
         in.ticket = QStringLiteral("S-17");
         in.salesman = QStringLiteral("小王");
