@@ -82,6 +82,7 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     m_pickGrid->installEventFilter(this);
 
     m_lines = new RoomLinesModel(this);
+    connect(m_lines, &RoomLinesModel::refused, this, [](const QString& text) { InfoBox(text); });
     // Row selection as in every grid, but the text columns are edited in place.
     m_linesGrid = MakeReadOnlyGrid(nullptr, "DBGrid1", m_lines);
     m_linesGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);

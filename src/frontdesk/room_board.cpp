@@ -65,9 +65,9 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     m_findButton->hide();
     for (QPushButton* b : {m_cancelOpeningButton, m_byTypeButton, m_findRoomButton, m_refreshButton, m_findButton})
         b->setAutoDefault(false);
-    tiles = new ThumbnailView;
-    tiles->setObjectName(QStringLiteral("tiles"));
-    tiles->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
+    m_tiles = new ThumbnailView;
+    m_tiles->setObjectName(QStringLiteral("tiles"));
+    m_tiles->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{m_openButton, m_consumptionButton, m_cancelOpeningButton, m_refreshRoomsButton})
@@ -83,7 +83,7 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     bar->addWidget(m_backButton);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(bar);
-    lay->addWidget(tiles, 1);
+    lay->addWidget(m_tiles, 1);
 
     auto guarded = [this](void (RoomBoardWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
     connect(m_refreshButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::refresh));
@@ -101,8 +101,8 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
             m_findButton->click();
     });
     connect(m_backButton, &QToolButton::clicked, this, &RoomBoardWindow::closeBoard);
-    connect(tiles, &ThumbnailView::tileSelected, this, [this](int i) { Guarded([this, i] { roomSelected(i); }); });
-    connect(tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&RoomBoardWindow::roomDoubleClicked));
+    connect(m_tiles, &ThumbnailView::tileSelected, this, [this](int i) { Guarded([this, i] { roomSelected(i); }); });
+    connect(m_tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&RoomBoardWindow::roomDoubleClicked));
 
     SelectedRoomIndex = -1;
     m_roomTypeCombo->addItem(QStringLiteral("所有"));
@@ -111,7 +111,7 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     while (q.next())
         m_roomTypeCombo->addItem(q.str(QStringLiteral("ftlx")));
     m_roomTypeCombo->setCurrentIndex(0);
-    tiles->removeAllTiles();
+    m_tiles->removeAllTiles();
 }
 
 RoomBoardWindow::~RoomBoardWindow()
@@ -142,14 +142,14 @@ void RoomBoardWindow::fillTiles(const QString& sql, const QVariantMap& params)
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
-    tiles->removeAllTiles();
-    tiles->suspendPainting();
+    m_tiles->removeAllTiles();
+    m_tiles->suspendPainting();
     while (q.next())
-        tiles->appendTile(RoomPicture(q.str(QStringLiteral("fjzt"))),
+        m_tiles->appendTile(RoomPicture(q.str(QStringLiteral("fjzt"))),
                           TileCaption(q.str(QStringLiteral("fjh")), q.str(QStringLiteral("ftlx"))));
-    tiles->resumePainting();
-    if (SelectedRoomIndex >= 0 && SelectedRoomIndex < tiles->tileCount())
-        tiles->selectTile(SelectedRoomIndex);
+    m_tiles->resumePainting();
+    if (SelectedRoomIndex >= 0 && SelectedRoomIndex < m_tiles->tileCount())
+        m_tiles->selectTile(SelectedRoomIndex);
 }
 
 void RoomBoardWindow::refresh()
@@ -175,9 +175,9 @@ void RoomBoardWindow::filterByType()
 
 QString RoomBoardWindow::selectedCaption() const
 {
-    if (SelectedRoomIndex < 0 || SelectedRoomIndex >= tiles->tileCount())
+    if (SelectedRoomIndex < 0 || SelectedRoomIndex >= m_tiles->tileCount())
         return {};
-    return tiles->caption(SelectedRoomIndex);
+    return m_tiles->caption(SelectedRoomIndex);
 }
 
 QString RoomBoardWindow::selectedRoom() const
@@ -187,7 +187,7 @@ QString RoomBoardWindow::selectedRoom() const
 
 void RoomBoardWindow::roomSelected(int index)
 {
-    if (tiles->tileCount() == 0)
+    if (m_tiles->tileCount() == 0)
         return;
     SelectedRoomIndex = index;
     const QString room = selectedRoom();
@@ -249,7 +249,7 @@ void RoomBoardWindow::showConsumption(const QString& room)
 void RoomBoardWindow::roomDoubleClicked()
 {
     const QString room = selectedRoom();
-    if (tiles->tileCount() == 0 || SelectedRoomIndex < 0 || room.isEmpty())
+    if (m_tiles->tileCount() == 0 || SelectedRoomIndex < 0 || room.isEmpty())
         return;
     SlidingNotice::closeAll();
     const QString state = RoomState(room);

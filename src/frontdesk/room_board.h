@@ -27,7 +27,7 @@ public:
     QToolButton* m_backButton;    // 返回
     QPushButton* m_refreshButton;        // refresh, hidden
     QPushButton* m_findButton;        // search, hidden
-    ThumbnailView* tiles;
+    ThumbnailView* m_tiles;
 
     // The room number of the selected tile, empty when the remembered index names no shown tile.
     QString selectedRoom() const;

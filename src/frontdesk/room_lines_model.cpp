@@ -6,7 +6,6 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/room_ops.h"
@@ -142,7 +141,7 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
             RequireNotPrepared(m_room);
             const int size = dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), f);
             if (size > 0 && value.toString().size() > size) {
-                InfoBox(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
+                Q_EMIT refused(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
                 return false;
             }
             dataModule().txhlsb.update(iid, {{f, value.toString()}});
@@ -151,7 +150,7 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
             return false;
         }
     } catch (const FrontdeskRefusal& e) {
-        InfoBox(e.text());
+        Q_EMIT refused(e.text());
         return false;
     }
     Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(kColumnCount - 1));

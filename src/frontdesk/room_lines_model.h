@@ -26,6 +26,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+Q_SIGNALS:
+    // A change was refused and nothing stored; the text says why.
+    void refused(const QString& text);
+
 private:
     QString m_room;
     QList<QVariantMap> m_rows;

@@ -201,7 +201,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         OpenTaskWindow(roomBoardWindow);
-        QCOMPARE(roomBoardWindow->tiles->tileCount(), 0);
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
         CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
         QVERIFY(FindTaskWindow("TFormftgl"));  // the board stays
@@ -211,10 +211,10 @@ private Q_SLOTS:
             choose(d, "ComboBox2", "大包");
             click(d, "spSkinButton2");
         });
-        QCOMPARE(roomBoardWindow->tiles->tileCount(), 0);
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
         click(Formftszr, "spSkinButton4");
         QVERIFY(!Formftszr);
-        QCOMPARE(roomBoardWindow->tiles->tileCount(), 1);  // the board shows the new room
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1);  // the board shows the new room
     }
 
     void batchCreation_data()

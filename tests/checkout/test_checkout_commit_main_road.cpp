@@ -43,7 +43,7 @@ void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& na
 
 void SelectTile(RoomBoardWindow& board, int index)
 {
-    board.tiles->setCurrentRow(index);
+    board.m_tiles->setCurrentRow(index);
 }
 
 void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& guests)
@@ -124,7 +124,7 @@ private Q_SLOTS:
         board.resize(900, 500);
         board.show();
         board.m_refreshButton->click();
-        QCOMPARE(board.tiles->tileCount(), 2);
+        QCOMPARE(board.m_tiles->tileCount(), 2);
         OpenRoom(fx, board, 0, "4");
         OpenRoom(fx, board, 1, "2");
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 2);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         // The board shows both rooms free again.
         board.m_refreshButton->click();
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and yjjez=0 and sc=0"), 2);
-        QCOMPARE(board.tiles->tileCount(), 2);
+        QCOMPARE(board.m_tiles->tileCount(), 2);
         Look(&board, "3-board-free");
         if (qEnvironmentVariableIsSet("KARVEX_LOOK_DIR"))
             QFile::copy(pdf, qEnvironmentVariable("KARVEX_LOOK_DIR") + "/4-receipt.pdf");

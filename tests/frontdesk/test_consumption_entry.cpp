@@ -147,8 +147,11 @@ private Q_SLOTS:
         Trigger(*s, "N2");
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(30).raw());
 
-        // a taste note typed into the grid is stored
-        QVERIFY(s->lines()->setData(s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("少冰")));
+        // a taste note typed into the grid is stored; one longer than its column is refused
+        const QModelIndex taste = s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm")));
+        QVERIFY(!s->lines()->setData(taste, QString(61, QLatin1Char('x'))));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("口味说明最多60个字！"));
+        QVERIFY(s->lines()->setData(taste, QStringLiteral("少冰")));
         QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toString(),
                  QStringLiteral("少冰"));
         // the print mark toggles by a click on its cell
@@ -191,7 +194,9 @@ private Q_SLOTS:
         fx.prompts.clear();
         Trigger(*s, "N1");
         QCOMPARE(fx.prompts.last(), locked);
+        fx.prompts.clear();
         QVERIFY(!s->lines()->setData(s->lines()->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
+        QCOMPARE(fx.prompts.texts(), QStringList{locked});  // the screen shows the model's refusal
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("kwsm is null")), 1);
     }

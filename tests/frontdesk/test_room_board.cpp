@@ -50,15 +50,15 @@ class TestRoomBoard : public QObject {
     }
     static void Select(RoomBoardWindow& board, int index)
     {
-        board.tiles->setCurrentRow(index);  // as the arrow keys do
+        board.m_tiles->setCurrentRow(index);  // as the arrow keys do
     }
     static void DoubleClick(RoomBoardWindow& board, int index)
     {
         Select(board, index);
-        board.tiles->doItemsLayout();
-        const QRect r = board.tiles->visualRect(board.tiles->model()->index(index, 0));
-        QTest::mouseClick(board.tiles->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(board.tiles->viewport(), Qt::LeftButton, {}, r.center());
+        board.m_tiles->doItemsLayout();
+        const QRect r = board.m_tiles->visualRect(board.m_tiles->model()->index(index, 0));
+        QTest::mouseClick(board.m_tiles->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(board.m_tiles->viewport(), Qt::LeftButton, {}, r.center());
     }
     // Handles the opening dialog: checks what the board handed over, types the guests and opens.
     static void OpenWith(TestFixture& fx, const QString& caption, const QString& deposit, bool open = true)
@@ -94,9 +94,9 @@ private Q_SLOTS:
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"), QStringLiteral("001"));
         auto board = Board(fx);
         QCOMPARE(board->windowTitle(), QStringLiteral("开台管理"));
-        QCOMPARE(board->tiles->tileCount(), 3);
-        QCOMPARE(board->tiles->caption(0), QStringLiteral("A01 大包"));
-        QCOMPARE(board->tiles->caption(2), QStringLiteral("A03 小包"));
+        QCOMPARE(board->m_tiles->tileCount(), 3);
+        QCOMPARE(board->m_tiles->caption(0), QStringLiteral("A01 大包"));
+        QCOMPARE(board->m_tiles->caption(2), QStringLiteral("A03 小包"));
         QCOMPARE(board->m_roomTypeCombo->itemText(0), QStringLiteral("所有"));
         QCOMPARE(board->m_roomTypeCombo->count(), 4);
         QVERIFY(RoomPicture(kStateFree).endsWith(QStringLiteral("pic/wr.bmp")));
@@ -105,24 +105,24 @@ private Q_SLOTS:
 
         board->m_roomTypeCombo->setCurrentIndex(2);  // 小包
         board->m_byTypeButton->click();
-        QCOMPARE(board->tiles->tileCount(), 1);
+        QCOMPARE(board->m_tiles->tileCount(), 1);
         board->m_roomTypeCombo->setCurrentIndex(3);  // a type without rooms
         board->m_byTypeButton->click();
-        QCOMPARE(board->tiles->tileCount(), 0);
+        QCOMPARE(board->m_tiles->tileCount(), 0);
         board->m_roomTypeCombo->setCurrentIndex(0);
         board->m_byTypeButton->click();
-        QCOMPARE(board->tiles->tileCount(), 3);
+        QCOMPARE(board->m_tiles->tileCount(), 3);
 
         QTest::keyClicks(board->m_roomNumberEdit, QStringLiteral("A02"));
         QTest::keyClick(board->m_roomNumberEdit, Qt::Key_Return);
-        QCOMPARE(board->tiles->tileCount(), 1);
-        QCOMPARE(board->tiles->caption(0), QStringLiteral("A02 大包"));
+        QCOMPARE(board->m_tiles->tileCount(), 1);
+        QCOMPARE(board->m_tiles->caption(0), QStringLiteral("A02 大包"));
         board->m_roomNumberEdit->setText(QStringLiteral("Z9"));
         board->m_findRoomButton->click();
-        QCOMPARE(board->tiles->tileCount(), 0);
+        QCOMPARE(board->m_tiles->tileCount(), 0);
         board->m_roomNumberEdit->clear();
         board->m_findRoomButton->click();
-        QCOMPARE(board->tiles->tileCount(), 0);
+        QCOMPARE(board->m_tiles->tileCount(), 0);
     }
 
     void menuCommandOpensOneBoard()
@@ -136,10 +136,10 @@ private Q_SLOTS:
         CommandFor(QStringLiteral("s_ktgl"))();
         QCOMPARE(roomBoardWindow.data(), first);
         // A room made elsewhere shows once a screen says room states changed.
-        QCOMPARE(roomBoardWindow->tiles->tileCount(), 0);
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree});
         Q_EMIT notifier().roomStatesChanged();
-        QCOMPARE(roomBoardWindow->tiles->tileCount(), 1);
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1);
         CloseAllChildForms();
         QTRY_VERIFY(!roomBoardWindow);
     }
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("合计消费金额：150元")));
         // a refresh keeps the selection
         board->m_refreshButton->click();
-        QCOMPARE(board->tiles->currentRow(), 2);
+        QCOMPARE(board->m_tiles->currentRow(), 2);
         fx.settings().str_cgf = QStringLiteral("x");
         Select(*board, 1);
         Select(*board, 2);
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定是否需要打印！")));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A01' and xmmc='包厢费'")), 1);
-        QCOMPARE(board->tiles->tileCount(), 3);  // refreshed
+        QCOMPARE(board->m_tiles->tileCount(), 3);  // refreshed
     }
 
     void openButtonRules()
