@@ -27,7 +27,7 @@ public:
     QGroupBox* m_linesBox;
     QLabel* m_totalLabel;
     QPushButton* m_addButton;  // 添加
-    QPushButton* m_hiddenAddButton;        // the add itself, hidden
+    QPushButton* m_hiddenAddButton;  // the add itself, pressed by Enter and double-click
     QPushButton* m_batchCashierButton;        // 临时收银
     QPushButton* m_editOpeningButton;  // 修改业务员
     QPushButton* m_returnButton;  // 退单
@@ -47,21 +47,21 @@ public:
 public Q_SLOTS:
     void searchChanged();
     void categoryChanged();
-    void addLine();          // add
-    void deleteCurrentLine();       // delete the current line
-    void editOpening();    // open-room edit
-    void returnLine();    // return
-    void addPackage();    // package
-    void giveAway();    // give-away
-    void printStatement();    // pre-checkout statement
-    void batchCashier();          // temporary cashier
-    void reprintVoucher();    // temporary voucher
+    void addLine();
+    void deleteCurrentLine();
+    void editOpening();  // 修改业务员: the open-room edit
+    void returnLine();
+    void addPackage();
+    void giveAway();
+    void printStatement();  // 结帐前打印
+    void batchCashier();  // 临时收银
+    void reprintVoucher();  // 临时收银重打印: the ticked lines
     void changeQuantity();   // 修改数量
     void changePrice();      // 修改单价
     void allowKitchenReprint();  // 设置允许重新打印到厨部
     void printKitchenTicket();         // 厨部打印
     void printLineKitchenTicket();     // 单条厨部打印
-    void togglePrintMark();
+    void togglePrintMark();  // 选择打印
 
 protected:
     void showEvent(QShowEvent* event) override;
