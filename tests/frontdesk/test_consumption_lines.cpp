@@ -11,16 +11,16 @@
 class TestConsumptionLines : public QObject {
     Q_OBJECT
 
-    static void OccupiedRoom(TestFixture& fx, const QString& fjh)
+    static void OccupiedRoom(TestFixture& fx, const QString& room)
     {
-        AddRoom(fx, {fjh, QStringLiteral("大包"), kStateOccupied});
+        AddRoom(fx, {room, QStringLiteral("大包"), kStateOccupied});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',sgdh='S1',xhrs=3,fwy='小王' where fjh= :fjh"),
-                {{QStringLiteral("fjh"), fjh}});
+                {{QStringLiteral("fjh"), room}});
     }
-    static QString Xhs(TestFixture& fx, const QString& fjh)
+    static QString Xhs(TestFixture& fx, const QString& room)
     {
         return fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb where fjh= :fjh order by iid)"),
-                         {{QStringLiteral("fjh"), fjh}}).toString();
+                         {{QStringLiteral("fjh"), room}}).toString();
     }
 
 private Q_SLOTS:
