@@ -23,11 +23,10 @@
 #include "frontdesk/consumption_prints.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
+#include "platform/widgets/form_builders.h"
 
 namespace batchops {
 namespace {
-
-const QString kPrepared = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
 
 // Quantity and price as typed: empty quantity is 1, empty price 0; other text must be a number.
 QString readAmounts(const QString& quantityText, const QString& priceText, double* qty, Money* price)
@@ -52,9 +51,9 @@ QString StageLine(const StageRequest& r)
 {
     if (r.item.name.isEmpty())
         return QStringLiteral("拼音检索码或名称不能为空！");
-    if (r.item.dl.isEmpty())
+    if (r.item.category.isEmpty())
         return QStringLiteral("大类不能为空！");
-    if (r.item.xl.isEmpty())
+    if (r.item.subcategory.isEmpty())
         return QStringLiteral("小类不能为空！");
     double qty = 1;
     Money price;
@@ -64,20 +63,20 @@ QString StageLine(const StageRequest& r)
     if (!IsAdminLogin())
         price = r.item.price;
     if (IsPreparedForCheckout(r.room))
-        return kPrepared;
+        return kRoomPreparedText;
     const lineops::RoomOpening o = lineops::ReadRoomOpening(r.room);
     const Money amount = price.times(qty);
     BoundRow row(QVariantMap{
-        {QStringLiteral("fjh"), r.room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), o.zdlsh},
-        {QStringLiteral("reallsh"), o.zdlsh}, {QStringLiteral("sgdh"), o.sgdh}, {QStringLiteral("rs"), o.guests},
+        {QStringLiteral("fjh"), r.room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), o.billNumber},
+        {QStringLiteral("reallsh"), o.billNumber}, {QStringLiteral("sgdh"), o.ticket}, {QStringLiteral("rs"), o.guests},
         {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
         {QStringLiteral("xmmc"), r.item.name}, {QStringLiteral("xmmcbz"), r.item.name},
         {QStringLiteral("pyjsm"), GetPyHead(r.item.name).toUpper()}, {QStringLiteral("sl"), qty},
         {QStringLiteral("dw"), r.item.unit}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
         {QStringLiteral("zkdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
-        {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.dl},
-        {QStringLiteral("xl"), r.item.xl}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
+        {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.category},
+        {QStringLiteral("xl"), r.item.subcategory}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
     dataModule().txhlsb2.insert(row);
     return {};
 }
@@ -113,7 +112,7 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
     Transaction t;
     // The room may have been chosen at the cashier since the lines were staged.
     if (IsPreparedForCheckout(room))
-        return kPrepared;
+        return kRoomPreparedText;
     Query staged(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by iid"));
     staged.bind(QStringLiteral("ckbs"), owner).exec();
     int saved = 0;
@@ -151,97 +150,81 @@ Money BatchTotal(const QString& owner)
 
 // ---- the window ----
 
-namespace {
-QLineEdit* entry(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-} // namespace
-
 BatchCashierDialog::BatchCashierDialog(QWidget* parent)
     : QDialog(parent), m_owner(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    setObjectName(QStringLiteral("TFormlssr2"));
     setWindowTitle(QStringLiteral("分批量收银管理"));
     resize(900, 560);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("分批收银适合客户即时消费即时付款结帐的情况！"), this));
     v->addWidget(new QLabel(QStringLiteral("对于客户先消费，最后统一结帐的则不要用此功能！"), this));
     auto* row = new QHBoxLayout();
-    Edit1 = entry(this, "Edit1");
-    Edit2 = entry(this, "Edit2");
-    Edit3 = entry(this, "Edit3", !IsAdminLogin());
-    Edit4 = entry(this, "Edit4");
-    Edit5 = entry(this, "Edit5");
-    Edit6 = entry(this, "Edit6", true);
-    Edit7 = entry(this, "Edit7", true);
-    Edit8 = entry(this, "Edit8", true);
-    Edit9 = entry(this, "Edit9");
-    Edit10 = entry(this, "Edit10");
-    Edit10->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb2"), QStringLiteral("kwsm")));
-    for (QLineEdit* hidden : {Edit4, Edit5, Edit9})
+    m_searchEdit = MakeEdit(this, "Edit1");
+    m_quantityEdit = MakeEdit(this, "Edit2");
+    m_priceEdit = MakeEdit(this, "Edit3", !IsAdminLogin());
+    m_roomEdit = MakeEdit(this, "Edit4");
+    m_roomLabelEdit = MakeEdit(this, "Edit5");
+    m_unitEdit = MakeEdit(this, "Edit6", true);
+    m_categoryEdit = MakeEdit(this, "Edit7", true);
+    m_subcategoryEdit = MakeEdit(this, "Edit8", true);
+    m_salesmanEdit = MakeEdit(this, "Edit9");
+    m_tasteEdit = MakeEdit(this, "Edit10");
+    m_tasteEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb2"), QStringLiteral("kwsm")));
+    for (QLineEdit* hidden : {m_roomEdit, m_roomLabelEdit, m_salesmanEdit})
         hidden->hide();
-    NumericKeyFilter::install(Edit2);
-    NumericKeyFilter::install(Edit3);
-    BitBtn7 = new QPushButton(QStringLiteral("选择"), this);
-    BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
+    NumericKeyFilter::install(m_quantityEdit);
+    NumericKeyFilter::install(m_priceEdit);
+    m_chooseButton = MakeButton(this, "BitBtn7", QStringLiteral("选择"));
     const struct { const char* caption; QLineEdit* edit; } fields[] = {
-        {"拼音检索码/名称", Edit1}, {"消费数量", Edit2}, {"单价", Edit3}, {"单位", Edit6},
-        {"大类", Edit7},            {"小类", Edit8},     {"口味说明", Edit10}};
+        {"拼音检索码/名称", m_searchEdit}, {"消费数量", m_quantityEdit}, {"单价", m_priceEdit}, {"单位", m_unitEdit},
+        {"大类", m_categoryEdit},            {"小类", m_subcategoryEdit},     {"口味说明", m_tasteEdit}};
     for (const auto& f : fields) {
         row->addWidget(new QLabel(QString::fromUtf8(f.caption), this));
         row->addWidget(f.edit);
-        if (f.edit == Edit1)
-            row->addWidget(BitBtn7);
+        if (f.edit == m_searchEdit)
+            row->addWidget(m_chooseButton);
     }
     v->addLayout(row);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new DisplayModel(this);
-    DBGrid1->setModel(m_model);
-    v->addWidget(DBGrid1);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    v->addWidget(m_grid);
     v->addWidget(new QLabel(QStringLiteral("提示：输入好消费记录后，点下面的打印预览和“保存整张单据”按钮！"), this));
     auto* buttons = new QHBoxLayout();
     auto make = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        b = MakeButton(this, name, QString::fromUtf8(caption));
         b->setAutoDefault(false);
         buttons->addWidget(b);
     };
-    make(BitBtn1, "BitBtn1", "保存F2");
-    make(BitBtn2, "BitBtn2", "修改");
-    make(BitBtn3, "BitBtn3", "删除");
-    make(BitBtn4, "BitBtn4", "打印预览F3");
-    make(BitBtn5, "BitBtn5", "保存整张单据F4");
-    make(BitBtn6, "BitBtn6", "返回");
-    BitBtn7->setAutoDefault(false);
+    make(m_stageButton, "BitBtn1", "保存F2");
+    make(m_changeButton, "BitBtn2", "修改");
+    make(m_deleteButton, "BitBtn3", "删除");
+    make(m_previewButton, "BitBtn4", "打印预览F3");
+    make(m_saveBatchButton, "BitBtn5", "保存整张单据F4");
+    make(m_backButton, "BitBtn6", "返回");
+    m_chooseButton->setAutoDefault(false);
     buttons->addStretch();
-    StatusTotal = new QLabel(this);
-    StatusTotal->setObjectName(QStringLiteral("StatusTotal"));
-    buttons->addWidget(StatusTotal);
+    m_totalLabel = new QLabel(this);
+    m_totalLabel->setObjectName(QStringLiteral("StatusTotal"));
+    buttons->addWidget(m_totalLabel);
     v->addLayout(buttons);
 
-    connect(BitBtn7, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn7Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &BatchCashierDialog::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit1, &QLineEdit::returnPressed, BitBtn7, &QPushButton::click);
-    connect(Edit2, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
+    connect(m_chooseButton, &QPushButton::clicked, this, &BatchCashierDialog::chooseItem);
+    connect(m_stageButton, &QPushButton::clicked, this, &BatchCashierDialog::stageLine);
+    connect(m_changeButton, &QPushButton::clicked, this, &BatchCashierDialog::changeLine);
+    connect(m_deleteButton, &QPushButton::clicked, this, &BatchCashierDialog::deleteLine);
+    connect(m_previewButton, &QPushButton::clicked, this, &BatchCashierDialog::previewBatch);
+    connect(m_saveBatchButton, &QPushButton::clicked, this, &BatchCashierDialog::saveBatch);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_searchEdit, &QLineEdit::returnPressed, m_chooseButton, &QPushButton::click);
+    connect(m_quantityEdit, &QLineEdit::returnPressed, m_stageButton, &QPushButton::click);
     // A changed name no longer names the looked-up item.
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { m_haveItem = false; });
+    connect(m_searchEdit, &QLineEdit::textEdited, this, [this] { m_haveItem = false; });
 
     // The same commands from the right-click menu, with their function keys.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     const struct { const char* caption; Qt::Key key; QPushButton* button; } menu[] = {
-        {"保存", Qt::Key_F2, BitBtn1}, {"打印预览", Qt::Key_F3, BitBtn4}, {"保存整张单据", Qt::Key_F4, BitBtn5}};
+        {"保存", Qt::Key_F2, m_stageButton}, {"打印预览", Qt::Key_F3, m_previewButton}, {"保存整张单据", Qt::Key_F4, m_saveBatchButton}};
     for (const auto& m : menu) {
         auto* a = new QAction(QString::fromUtf8(m.caption), this);
         a->setShortcut(QKeySequence(m.key));
@@ -264,9 +247,9 @@ BatchCashierDialog::~BatchCashierDialog()
 
 void BatchCashierDialog::setRoom(const QString& room, const QString& roomLabel, const QString& salesman)
 {
-    Edit4->setText(room);
-    Edit5->setText(roomLabel);
-    Edit9->setText(salesman);
+    m_roomEdit->setText(room);
+    m_roomLabelEdit->setText(roomLabel);
+    m_salesmanEdit->setText(salesman);
 }
 
 void BatchCashierDialog::done(int r)
@@ -282,15 +265,15 @@ void BatchCashierDialog::refresh()
     m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"),
                          QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("口味说明"), QStringLiteral("服务员"),
                          QStringLiteral("操作员")});
-    DBGrid1->hideColumn(0);
+    m_grid->hideColumn(0);
     if (m_model->rowCount() > 0)
-        DBGrid1->selectRow(m_model->rowCount() - 1);
-    StatusTotal->setText(QStringLiteral("总金额：") + batchops::BatchTotal(m_owner).format(2));
+        m_grid->selectRow(m_model->rowCount() - 1);
+    m_totalLabel->setText(QStringLiteral("总金额：") + batchops::BatchTotal(m_owner).format(2));
 }
 
 void BatchCashierDialog::clearEntry()
 {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit6, Edit7, Edit8})
+    for (QLineEdit* e : {m_searchEdit, m_quantityEdit, m_priceEdit, m_unitEdit, m_categoryEdit, m_subcategoryEdit})
         e->clear();
     m_haveItem = false;
     m_item = {};
@@ -305,21 +288,21 @@ void BatchCashierDialog::takeItem(const QString& name)
     m_item.name = q.str(QStringLiteral("xmmc"));
     m_item.price = q.money(QStringLiteral("yhhdj"));
     m_item.unit = q.str(QStringLiteral("dw"));
-    m_item.dl = q.str(QStringLiteral("dl"));
-    m_item.xl = q.str(QStringLiteral("xl"));
+    m_item.category = q.str(QStringLiteral("dl"));
+    m_item.subcategory = q.str(QStringLiteral("xl"));
     m_haveItem = true;
-    Edit1->setText(m_item.name);
-    Edit3->setText(m_item.price.format(2));
-    Edit6->setText(m_item.unit);
-    Edit7->setText(m_item.dl);
-    Edit8->setText(m_item.xl);
-    Edit2->setText(QStringLiteral("1"));
-    Edit2->setFocus();
+    m_searchEdit->setText(m_item.name);
+    m_priceEdit->setText(m_item.price.format(2));
+    m_unitEdit->setText(m_item.unit);
+    m_categoryEdit->setText(m_item.category);
+    m_subcategoryEdit->setText(m_item.subcategory);
+    m_quantityEdit->setText(QStringLiteral("1"));
+    m_quantityEdit->setFocus();
 }
 
-void BatchCashierDialog::BitBtn7Click()
+void BatchCashierDialog::chooseItem()
 {
-    const QString pattern = QLatin1Char('%') + Edit1->text() + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + m_searchEdit->text() + QLatin1Char('%');
     Query q(QStringLiteral("select * from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc "));
     q.bind(QStringLiteral("pyjsm"), pattern).bind(QStringLiteral("xmmc"), pattern).exec();
     QStringList names;
@@ -333,31 +316,31 @@ void BatchCashierDialog::BitBtn7Click()
         takeItem(names.first());
     } else {
         ItemSearchDialog picker(this);
-        picker.Edit1->setText(Edit1->text());
-        picker.search(Edit1->text());
+        picker.m_searchEdit->setText(m_searchEdit->text());
+        picker.search(m_searchEdit->text());
         if (RunModal(&picker) == QDialog::Accepted && !picker.chosenItem().isEmpty())
             takeItem(picker.chosenItem());
     }
     Query room(QStringLiteral("select * from ftb where fjh= :fjh"));
-    room.bind(QStringLiteral("fjh"), Edit4->text());
+    room.bind(QStringLiteral("fjh"), m_roomEdit->text());
     if (room.first())
-        Edit9->setText(room.str(QStringLiteral("fwy")));
+        m_salesmanEdit->setText(room.str(QStringLiteral("fwy")));
 }
 
-void BatchCashierDialog::BitBtn1Click()
+void BatchCashierDialog::stageLine()
 {
     batchops::StageRequest r;
     r.owner = m_owner;
-    r.room = Edit4->text();
-    r.roomLabel = Edit5->text();
-    r.salesman = Edit9->text();
+    r.room = m_roomEdit->text();
+    r.roomLabel = m_roomLabelEdit->text();
+    r.salesman = m_salesmanEdit->text();
     if (m_haveItem)
         r.item = m_item;
-    else if (!Edit1->text().isEmpty())
-        r.item.name = Edit1->text();  // typed but not looked up: refused below for its missing categories
-    r.quantityText = Edit2->text();
-    r.priceText = Edit3->text();
-    r.taste = Edit10->text();
+    else if (!m_searchEdit->text().isEmpty())
+        r.item.name = m_searchEdit->text();  // typed but not looked up: refused below for its missing categories
+    r.quantityText = m_quantityEdit->text();
+    r.priceText = m_priceEdit->text();
+    r.taste = m_tasteEdit->text();
     const QString refused = batchops::StageLine(r);
     if (!refused.isEmpty()) {
         InfoBox(refused);
@@ -365,18 +348,18 @@ void BatchCashierDialog::BitBtn1Click()
     }
     refresh();
     clearEntry();
-    Edit9->clear();
-    Edit10->clear();
-    Edit1->setFocus();
+    m_salesmanEdit->clear();
+    m_tasteEdit->clear();
+    m_searchEdit->setFocus();
 }
 
 qint64 BatchCashierDialog::selectedIid() const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? m_model->rawValue(i.row(), QStringLiteral("iid")).toLongLong() : 0;
 }
 
-void BatchCashierDialog::BitBtn2Click()
+void BatchCashierDialog::changeLine()
 {
     const qint64 iid = selectedIid();
     if (!iid)
@@ -386,13 +369,13 @@ void BatchCashierDialog::BitBtn2Click()
     if (!q.first())
         return;
     StagedLineEditDialog dlg(this);
-    dlg.Edit1->setText(q.str(QStringLiteral("xmmc")));
-    dlg.Edit2->setText(FormatNumber(q.dbl(QStringLiteral("sl"))));
-    dlg.Edit3->setText(q.money(QStringLiteral("yfhdj")).format(2));
-    dlg.Edit3->setReadOnly(!IsAdminLogin());
+    dlg.m_itemEdit->setText(q.str(QStringLiteral("xmmc")));
+    dlg.m_quantityEdit->setText(FormatNumber(q.dbl(QStringLiteral("sl"))));
+    dlg.m_priceEdit->setText(q.money(QStringLiteral("yfhdj")).format(2));
+    dlg.m_priceEdit->setReadOnly(!IsAdminLogin());
     if (RunModal(&dlg) != QDialog::Accepted)
         return;
-    const QString refused = batchops::ChangeStagedLine(m_owner, iid, dlg.Edit2->text(), dlg.Edit3->text());
+    const QString refused = batchops::ChangeStagedLine(m_owner, iid, dlg.m_quantityEdit->text(), dlg.m_priceEdit->text());
     if (!refused.isEmpty()) {
         InfoBox(refused);
         return;
@@ -400,7 +383,7 @@ void BatchCashierDialog::BitBtn2Click()
     refresh();
 }
 
-void BatchCashierDialog::BitBtn3Click()
+void BatchCashierDialog::deleteLine()
 {
     const qint64 iid = selectedIid();
     if (!iid)
@@ -411,17 +394,18 @@ void BatchCashierDialog::BitBtn3Click()
     refresh();
 }
 
-void BatchCashierDialog::BitBtn4Click()
+void BatchCashierDialog::previewBatch()
 {
-    PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"), {{QStringLiteral("ckbs"), m_owner}},
-                   QStringLiteral("消费凭证"));
+    if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"), {{QStringLiteral("ckbs"), m_owner}},
+                        QStringLiteral("消费凭证")))
+        InfoBox(kNothingToPrint);
 }
 
-void BatchCashierDialog::BitBtn5Click()
+void BatchCashierDialog::saveBatch()
 {
     if (m_model->rowCount() == 0)
         return;
-    const QString refused = batchops::SaveBatch(m_owner, Edit4->text(), Edit5->text());
+    const QString refused = batchops::SaveBatch(m_owner, m_roomEdit->text(), m_roomLabelEdit->text());
     if (!refused.isEmpty()) {
         InfoBox(refused);
         return;

@@ -16,19 +16,19 @@ namespace batchops {
 
 // The item a look-up found: name, price and the rest come from the catalogue, not from typing.
 struct Item {
-    QString name, unit, dl, xl, pyjsm;
+    QString name, unit, category, subcategory, quickCode;
     Money price;
 };
 
 struct StageRequest {
     QString owner;      // the window's token
-    QString room;       // Edit4
-    QString roomLabel;  // Edit5
-    QString salesman;   // Edit9
+    QString room;
+    QString roomLabel;  // the tile caption
+    QString salesman;
     Item item;
     QString quantityText;
     QString priceText;  // only an administrator's differs from the item's price
-    QString taste;      // Edit10
+    QString taste;      // 口味说明
 };
 
 // Each returns an empty text on success, else the refusal; nothing is written when refused.
@@ -52,33 +52,33 @@ public:
     void setRoom(const QString& room, const QString& roomLabel, const QString& salesman);
     QString owner() const { return m_owner; }
 
-    QLineEdit* Edit1;  // 拼音检索码/名称
-    QLineEdit* Edit2;  // 消费数量
-    QLineEdit* Edit3;  // 单价
-    QLineEdit* Edit4;  // room number (hidden)
-    QLineEdit* Edit5;  // room label (hidden)
-    QLineEdit* Edit6;  // 单位
-    QLineEdit* Edit7;  // 大类
-    QLineEdit* Edit8;  // 小类
-    QLineEdit* Edit9;  // salesman (hidden)
-    QLineEdit* Edit10; // 口味说明
-    QTableView* DBGrid1;
-    QLabel* StatusTotal;
-    QPushButton* BitBtn1;  // 保存F2
-    QPushButton* BitBtn2;  // 修改
-    QPushButton* BitBtn3;  // 删除
-    QPushButton* BitBtn4;  // 打印预览F3
-    QPushButton* BitBtn5;  // 保存整张单据F4
-    QPushButton* BitBtn6;  // 返回
-    QPushButton* BitBtn7;  // 选择
+    QLineEdit* m_searchEdit;  // 拼音检索码/名称
+    QLineEdit* m_quantityEdit;  // 消费数量
+    QLineEdit* m_priceEdit;  // 单价
+    QLineEdit* m_roomEdit;  // room number (hidden)
+    QLineEdit* m_roomLabelEdit;  // room label (hidden)
+    QLineEdit* m_unitEdit;  // 单位
+    QLineEdit* m_categoryEdit;  // 大类
+    QLineEdit* m_subcategoryEdit;  // 小类
+    QLineEdit* m_salesmanEdit;  // salesman (hidden)
+    QLineEdit* m_tasteEdit; // 口味说明
+    QTableView* m_grid;
+    QLabel* m_totalLabel;
+    QPushButton* m_stageButton;  // 保存F2
+    QPushButton* m_changeButton;  // 修改
+    QPushButton* m_deleteButton;  // 删除
+    QPushButton* m_previewButton;  // 打印预览F3
+    QPushButton* m_saveBatchButton;  // 保存整张单据F4
+    QPushButton* m_backButton;  // 返回
+    QPushButton* m_chooseButton;  // 选择
 
 public Q_SLOTS:
-    void BitBtn7Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn5Click();
+    void chooseItem();
+    void stageLine();
+    void changeLine();
+    void deleteLine();
+    void previewBatch();
+    void saveBatch();
 
 protected:
     void done(int r) override;

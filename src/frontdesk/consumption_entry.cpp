@@ -28,15 +28,16 @@
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_lines_model.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
 const QString kAllCategories = QStringLiteral("所有类别");
 
-QPushButton* Button(const QString& caption, const char* name)
+// Consumption entry's buttons do not take Enter from the edits.
+QPushButton* EntryButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = MakeButton(parent, name, caption);
     b->setAutoDefault(false);
     return b;
 }
@@ -61,89 +62,78 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("录入消费数据"));
     resize(980, 640);
 
-    Edit1 = new QLineEdit;
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    Edit2 = new QLineEdit;
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    NumericKeyFilter::install(Edit2);
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->hide();
-    spSkinButton1 = Button(QStringLiteral("添加"), "spSkinButton1");
-    BitBtn1 = Button(QStringLiteral("添加"), "BitBtn1");
-    BitBtn1->setParent(this);
-    BitBtn1->hide();
-    BitBtn2 = Button(QStringLiteral("临时收银"), "BitBtn2");
+    m_searchEdit = MakeEdit(nullptr, "Edit1");
+    m_categoryCombo = new QComboBox;
+    m_categoryCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_quantityEdit = MakeEdit(nullptr, "Edit2");
+    NumericKeyFilter::install(m_quantityEdit);
+    m_roomEdit = MakeEdit(this, "Edit3");
+    m_roomEdit->hide();
+    m_addButton = EntryButton(nullptr, "spSkinButton1", QStringLiteral("添加"));
+    m_hiddenAddButton = EntryButton(this, "BitBtn1", QStringLiteral("添加"));
+    m_hiddenAddButton->hide();
+    m_batchCashierButton = EntryButton(nullptr, "BitBtn2", QStringLiteral("临时收银"));
 
     m_pick = new DisplayModel(this);
     m_pick->setHeaders({QString(), QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
-    DBGrid2 = new QTableView;
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setModel(m_pick);
-    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid2->setToolTip(QStringLiteral("双击可以新增消费"));
-    DBGrid2->verticalHeader()->hide();
-    DBGrid2->installEventFilter(this);
+    m_pickGrid = MakeReadOnlyGrid(nullptr, "DBGrid2", m_pick);
+    m_pickGrid->setToolTip(QStringLiteral("双击可以新增消费"));
+    m_pickGrid->verticalHeader()->hide();
+    m_pickGrid->installEventFilter(this);
 
     m_lines = new RoomLinesModel(this);
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_lines);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    DBGrid1->setToolTip(QStringLiteral("双击可以删除一条记录"));
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->installEventFilter(this);
-    DBGrid1->viewport()->installEventFilter(this);
-    GroupBox2 = new QGroupBox;
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    lhj = new QLabel(QStringLiteral("0"));
-    lhj->setObjectName(QStringLiteral("lhj"));
-    lhj->setMinimumWidth(90);
+    connect(m_lines, &RoomLinesModel::refused, this, [](const QString& text) { InfoBox(text); });
+    // Row selection as in every grid, but the text columns are edited in place.
+    m_linesGrid = MakeReadOnlyGrid(nullptr, "DBGrid1", m_lines);
+    m_linesGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    m_linesGrid->setToolTip(QStringLiteral("双击可以删除一条记录"));
+    m_linesGrid->verticalHeader()->hide();
+    m_linesGrid->installEventFilter(this);
+    m_linesGrid->viewport()->installEventFilter(this);
+    m_linesBox = new QGroupBox;
+    m_linesBox->setObjectName(QStringLiteral("GroupBox2"));
+    m_totalLabel = new QLabel(QStringLiteral("0"));
+    m_totalLabel->setObjectName(QStringLiteral("lhj"));
+    m_totalLabel->setMinimumWidth(90);
 
-    spSkinButton2 = Button(QStringLiteral("修改业务员"), "spSkinButton2");
-    spSkinButton3 = Button(QStringLiteral("退单(F3)"), "spSkinButton3");
-    spSkinButton4 = Button(QStringLiteral("套餐(F4)"), "spSkinButton4");
-    spSkinButton5 = Button(QStringLiteral("赠送(F6)"), "spSkinButton5");
-    spSkinButton6 = Button(QStringLiteral("结帐前打印(F7)"), "spSkinButton6");
-    spSkinButton7 = Button(QStringLiteral("返回(F5)"), "spSkinButton7");
-    spSkinButton8 = Button(QStringLiteral("临时收银重打印"), "spSkinButton8");
+    m_editOpeningButton = EntryButton(nullptr, "spSkinButton2", QStringLiteral("修改业务员"));
+    m_returnButton = EntryButton(nullptr, "spSkinButton3", QStringLiteral("退单(F3)"));
+    m_packageButton = EntryButton(nullptr, "spSkinButton4", QStringLiteral("套餐(F4)"));
+    m_giveAwayButton = EntryButton(nullptr, "spSkinButton5", QStringLiteral("赠送(F6)"));
+    m_statementButton = EntryButton(nullptr, "spSkinButton6", QStringLiteral("结帐前打印(F7)"));
+    m_backButton = EntryButton(nullptr, "spSkinButton7", QStringLiteral("返回(F5)"));
+    m_voucherReprintButton = EntryButton(nullptr, "spSkinButton8", QStringLiteral("临时收银重打印"));
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("拼音检索码/名称")));
-    search->addWidget(Edit1, 2);
+    search->addWidget(m_searchEdit, 2);
     search->addWidget(new QLabel(QStringLiteral("查看类别")));
-    search->addWidget(ComboBox1, 1);
+    search->addWidget(m_categoryCombo, 1);
     search->addWidget(new QLabel(QStringLiteral("消费数量")));
-    search->addWidget(Edit2);
-    search->addWidget(spSkinButton1);
-    search->addWidget(BitBtn2);
-    auto* lineBox = new QVBoxLayout(GroupBox2);
+    search->addWidget(m_quantityEdit);
+    search->addWidget(m_addButton);
+    search->addWidget(m_batchCashierButton);
+    auto* lineBox = new QVBoxLayout(m_linesBox);
     lineBox->addWidget(new QLabel(QStringLiteral("提示：双击删除一条记录,右键可设置重新打印到厨部和修改数量")));
-    lineBox->addWidget(DBGrid1, 1);
+    lineBox->addWidget(m_linesGrid, 1);
     auto* total = new QHBoxLayout;
     total->addStretch(1);
     total->addWidget(new QLabel(QStringLiteral("合计金额：")));
-    total->addWidget(lhj);
+    total->addWidget(m_totalLabel);
     lineBox->addLayout(total);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {spSkinButton2, spSkinButton3, spSkinButton4, spSkinButton5, spSkinButton6, spSkinButton8, spSkinButton7})
+    for (QPushButton* b : {m_editOpeningButton, m_returnButton, m_packageButton, m_giveAwayButton, m_statementButton, m_voucherReprintButton, m_backButton})
         buttons->addWidget(b);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(search);
     lay->addWidget(new QLabel(QStringLiteral("提示：双击网络中一条记录可以新增消费")));
-    lay->addWidget(DBGrid2, 2);
-    lay->addWidget(GroupBox2, 3);
+    lay->addWidget(m_pickGrid, 2);
+    lay->addWidget(m_linesBox, 3);
     lay->addLayout(buttons);
 
     // The pop-up menu; entries with a key also serve the buttons that name it.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     auto entry = [this](const QString& caption, const char* name, QKeySequence key, void (ConsumptionDialog::*slot)(), bool visible) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
@@ -154,65 +144,65 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
         }
         connect(a, &QAction::triggered, this, slot);
         if (visible)
-            PopupMenu1->addAction(a);
+            m_popupMenu->addAction(a);
         return a;
     };
-    entry(QStringLiteral("修改数量"), "N1", {}, &ConsumptionDialog::ChangeQuantityClick, true);
-    entry(QStringLiteral("修改单价"), "N2", {}, &ConsumptionDialog::ChangePriceClick, true);
-    entry(QStringLiteral("设置允许重新打印到厨部"), "N3", {}, &ConsumptionDialog::AllowKitchenReprintClick, true);
-    entry(QStringLiteral("厨部打印(大类设置为收银台的可以到厨部打印)"), "N4", QKeySequence(Qt::Key_F9), &ConsumptionDialog::KitchenPrintClick, true);
-    entry(QStringLiteral("单条厨部打印"), "N5", {}, &ConsumptionDialog::KitchenLinePrintClick, true);
-    entry(QStringLiteral("修改客人信息或业务员"), "N6", QKeySequence(Qt::Key_F2), &ConsumptionDialog::spSkinButton2Click, false);
-    entry(QStringLiteral("退单"), "N7", QKeySequence(Qt::Key_F3), &ConsumptionDialog::spSkinButton3Click, false);
-    entry(QStringLiteral("套餐"), "N8", QKeySequence(Qt::Key_F4), &ConsumptionDialog::spSkinButton4Click, false);
-    entry(QStringLiteral("赠送"), "N9", QKeySequence(Qt::Key_F6), &ConsumptionDialog::spSkinButton5Click, false);
-    entry(QStringLiteral("结帐前打印"), "N10", QKeySequence(Qt::Key_F7), &ConsumptionDialog::spSkinButton6Click, false);
+    entry(QStringLiteral("修改数量"), "N1", {}, &ConsumptionDialog::changeQuantity, true);
+    entry(QStringLiteral("修改单价"), "N2", {}, &ConsumptionDialog::changePrice, true);
+    entry(QStringLiteral("设置允许重新打印到厨部"), "N3", {}, &ConsumptionDialog::allowKitchenReprint, true);
+    entry(QStringLiteral("厨部打印(大类设置为收银台的可以到厨部打印)"), "N4", QKeySequence(Qt::Key_F9), &ConsumptionDialog::printKitchenTicket, true);
+    entry(QStringLiteral("单条厨部打印"), "N5", {}, &ConsumptionDialog::printLineKitchenTicket, true);
+    entry(QStringLiteral("修改客人信息或业务员"), "N6", QKeySequence(Qt::Key_F2), &ConsumptionDialog::editOpening, false);
+    entry(QStringLiteral("退单"), "N7", QKeySequence(Qt::Key_F3), &ConsumptionDialog::returnLine, false);
+    entry(QStringLiteral("套餐"), "N8", QKeySequence(Qt::Key_F4), &ConsumptionDialog::addPackage, false);
+    entry(QStringLiteral("赠送"), "N9", QKeySequence(Qt::Key_F6), &ConsumptionDialog::giveAway, false);
+    entry(QStringLiteral("结帐前打印"), "N10", QKeySequence(Qt::Key_F7), &ConsumptionDialog::printStatement, false);
     entry(QStringLiteral("返回"), "N11", QKeySequence(Qt::Key_F5), &QDialog::reject, false);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &ConsumptionDialog::Edit1Change);
-    connect(ComboBox1, &QComboBox::activated, this, &ConsumptionDialog::ComboBox1Change);
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
-        Edit2->setFocus();
-        if (Edit2->text().isEmpty())
-            Edit2->setText(QStringLiteral("1"));
-        Edit2->selectAll();
-        BitBtn1->click();
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &ConsumptionDialog::searchChanged);
+    connect(m_categoryCombo, &QComboBox::activated, this, &ConsumptionDialog::categoryChanged);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] {
+        m_quantityEdit->setFocus();
+        if (m_quantityEdit->text().isEmpty())
+            m_quantityEdit->setText(QStringLiteral("1"));
+        m_quantityEdit->selectAll();
+        m_hiddenAddButton->click();
     });
-    connect(Edit2, &QLineEdit::returnPressed, spSkinButton1, [this] { spSkinButton1->setFocus(); });
-    Edit2->installEventFilter(this);
-    Edit1->installEventFilter(this);
-    connect(spSkinButton1, &QPushButton::clicked, BitBtn1, &QPushButton::click);
-    connect(BitBtn1, &QPushButton::clicked, this, &ConsumptionDialog::BitBtn1Click);
-    connect(DBGrid2, &QTableView::doubleClicked, this, [this] { BitBtn1->click(); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    connect(m_quantityEdit, &QLineEdit::returnPressed, m_addButton, [this] { m_addButton->setFocus(); });
+    m_quantityEdit->installEventFilter(this);
+    m_searchEdit->installEventFilter(this);
+    connect(m_addButton, &QPushButton::clicked, m_hiddenAddButton, &QPushButton::click);
+    connect(m_hiddenAddButton, &QPushButton::clicked, this, &ConsumptionDialog::addLine);
+    connect(m_pickGrid, &QTableView::doubleClicked, this, [this] { m_hiddenAddButton->click(); });
+    connect(m_linesGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.column() != 0)
-            DBGrid1DblClick();
+            deleteCurrentLine();
     });
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    connect(m_linesGrid, &QTableView::clicked, this, [this](const QModelIndex& i) {
         CurIid = m_lines->iidAt(i.row());
         if (i.column() == 0)
-            ToggleBoolCell();
+            togglePrintMark();
     });
-    connect(spSkinButton2, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton2Click);
-    connect(spSkinButton3, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton3Click);
-    connect(spSkinButton4, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton4Click);
-    connect(spSkinButton5, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton5Click);
-    connect(spSkinButton6, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton6Click);
-    connect(spSkinButton7, &QPushButton::clicked, this, &QDialog::reject);
-    connect(spSkinButton8, &QPushButton::clicked, this, &ConsumptionDialog::spSkinButton8Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ConsumptionDialog::BitBtn2Click);
+    connect(m_editOpeningButton, &QPushButton::clicked, this, &ConsumptionDialog::editOpening);
+    connect(m_returnButton, &QPushButton::clicked, this, &ConsumptionDialog::returnLine);
+    connect(m_packageButton, &QPushButton::clicked, this, &ConsumptionDialog::addPackage);
+    connect(m_giveAwayButton, &QPushButton::clicked, this, &ConsumptionDialog::giveAway);
+    connect(m_statementButton, &QPushButton::clicked, this, &ConsumptionDialog::printStatement);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_voucherReprintButton, &QPushButton::clicked, this, &ConsumptionDialog::reprintVoucher);
+    connect(m_batchCashierButton, &QPushButton::clicked, this, &ConsumptionDialog::batchCashier);
 }
 
 QString ConsumptionDialog::roomLabel() const
 {
-    return GroupBox2->title().section(QStringLiteral("->"), 0, 0);
+    return m_linesBox->title().section(QStringLiteral("->"), 0, 0);
 }
 
 void ConsumptionDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     prepare();
-    Edit1->setFocus();
+    m_searchEdit->setFocus();
 }
 
 void ConsumptionDialog::prepare()
@@ -221,17 +211,17 @@ void ConsumptionDialog::prepare()
         return;
     m_prepared = true;
     runPickQuery(QString(), 0, true);
-    DBGrid2->hideColumn(0);
+    m_pickGrid->hideColumn(0);
     reopenLines(-1);
-    ComboBox1->clear();
-    ComboBox1->addItem(kAllCategories);
+    m_categoryCombo->clear();
+    m_categoryCombo->addItem(kAllCategories);
     Query q(QStringLiteral("select distinct xl from sfxmb order by xl"));
     q.exec();
     while (q.next())
-        ComboBox1->addItem(q.str(QStringLiteral("xl")));
-    ComboBox1->setCurrentIndex(0);
-    Edit1->clear();
-    Edit2->clear();
+        m_categoryCombo->addItem(q.str(QStringLiteral("xl")));
+    m_categoryCombo->setCurrentIndex(0);
+    m_searchEdit->clear();
+    m_quantityEdit->clear();
     refreshTotal();
 }
 
@@ -245,7 +235,7 @@ void ConsumptionDialog::runPickQuery(const QString& text, int category, bool byI
     }
     if (category > 0) {
         where += where.isEmpty() ? QStringLiteral(" where xl= :xl") : QStringLiteral(" and xl= :xl");
-        p.insert(QStringLiteral("xl"), ComboBox1->itemText(category));
+        p.insert(QStringLiteral("xl"), m_categoryCombo->itemText(category));
     }
     const QString order = byIid ? QStringLiteral(" order by iid") : QStringLiteral(" order by xmmc");
     try {
@@ -254,17 +244,17 @@ void ConsumptionDialog::runPickQuery(const QString& text, int category, bool byI
         // a failed filter leaves the list as it was
     }
     if (m_pick->rowCount() > 0)
-        DBGrid2->selectRow(0);
+        m_pickGrid->selectRow(0);
 }
 
-void ConsumptionDialog::Edit1Change()
+void ConsumptionDialog::searchChanged()
 {
-    runPickQuery(Edit1->text().trimmed().isEmpty() ? QString() : Edit1->text(), ComboBox1->currentIndex());
+    runPickQuery(m_searchEdit->text().trimmed().isEmpty() ? QString() : m_searchEdit->text(), m_categoryCombo->currentIndex());
 }
 
-void ConsumptionDialog::ComboBox1Change()
+void ConsumptionDialog::categoryChanged()
 {
-    runPickQuery(QString(), ComboBox1->currentIndex());
+    runPickQuery(QString(), m_categoryCombo->currentIndex());
 }
 
 void ConsumptionDialog::movePick(int delta)
@@ -272,31 +262,31 @@ void ConsumptionDialog::movePick(int delta)
     const int rows = m_pick->rowCount();
     if (rows == 0)
         return;
-    DBGrid2->setFocus();
-    const int row = std::clamp(DBGrid2->currentIndex().row() + delta, 0, rows - 1);
-    DBGrid2->selectRow(row);
+    m_pickGrid->setFocus();
+    const int row = std::clamp(m_pickGrid->currentIndex().row() + delta, 0, rows - 1);
+    m_pickGrid->selectRow(row);
 }
 
 void ConsumptionDialog::refreshTotal()
 {
-    lhj->setText(RoomTotal(Edit3->text()).toShortText());
+    m_totalLabel->setText(RoomTotal(m_roomEdit->text()).toShortText());
 }
 
 void ConsumptionDialog::reopenLines(qint64 iid)
 {
-    m_lines->reopen(Edit3->text());
+    m_lines->reopen(m_roomEdit->text());
     const int rows = m_lines->rowCount();
     if (rows == 0)
         return;
     int row = iid > 0 ? m_lines->rowOfIid(iid) : (iid < 0 ? rows - 1 : 0);
     if (row < 0)
         row = rows - 1;
-    DBGrid1->selectRow(row);
+    m_linesGrid->selectRow(row);
 }
 
 int ConsumptionDialog::currentLineRow() const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_linesGrid->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -305,32 +295,32 @@ qint64 ConsumptionDialog::currentLine() const
     return m_lines->iidAt(currentLineRow());
 }
 
-void ConsumptionDialog::BitBtn1Click()
+void ConsumptionDialog::addLine()
 {
-    if (Edit2->text().trimmed().isEmpty())
-        Edit2->setText(QStringLiteral("1"));
-    const QString fjh = Edit3->text();
+    if (m_quantityEdit->text().trimmed().isEmpty())
+        m_quantityEdit->setText(QStringLiteral("1"));
+    const QString room = m_roomEdit->text();
     Act([&] {
-        RequireNotPrepared(fjh);
-        const int row = DBGrid2->currentIndex().isValid() ? DBGrid2->currentIndex().row() : 0;
+        RequireNotPrepared(room);
+        const int row = m_pickGrid->currentIndex().isValid() ? m_pickGrid->currentIndex().row() : 0;
         if (m_pick->rowCount() == 0)
             return;
         double quantity = 0;
-        if (!ParseNumber(Edit2->text(), &quantity))
+        if (!ParseNumber(m_quantityEdit->text(), &quantity))
             throw FrontdeskRefusal(QStringLiteral("消费数量格式不对，应为数字！"));
-        AddConsumptionLine(fjh, roomLabel(), m_pick->rawValue(row, QStringLiteral("iid")).toLongLong(), quantity);
+        AddConsumptionLine(room, roomLabel(), m_pick->rawValue(row, QStringLiteral("iid")).toLongLong(), quantity);
         reopenLines(-1);
         refreshTotal();
     });
-    Edit1->clear();
-    Edit2->clear();
-    Edit1->setFocus();
+    m_searchEdit->clear();
+    m_quantityEdit->clear();
+    m_searchEdit->setFocus();
 }
 
-void ConsumptionDialog::DBGrid1DblClick()
+void ConsumptionDialog::deleteCurrentLine()
 {
     Act([this] {
-        RequireNotPrepared(Edit3->text());
+        RequireNotPrepared(m_roomEdit->text());
         const int row = currentLineRow();
         if (row < 0)
             return;
@@ -343,19 +333,19 @@ void ConsumptionDialog::DBGrid1DblClick()
     });
 }
 
-void ConsumptionDialog::spSkinButton2Click()
+void ConsumptionDialog::editOpening()
 {
     Act([this] {
         OpenRoomEditDialog dialog(this);
-        dialog.loadRoom(Edit3->text());
+        dialog.loadRoom(m_roomEdit->text());
         RunModal(&dialog);
     });
 }
 
-void ConsumptionDialog::spSkinButton3Click()
+void ConsumptionDialog::returnLine()
 {
     Act([this] {
-        RequireNotPrepared(Edit3->text());
+        RequireNotPrepared(m_roomEdit->text());
         const int row = currentLineRow();
         if (row < 0)
             return;
@@ -366,7 +356,7 @@ void ConsumptionDialog::spSkinButton3Click()
         ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
         ReturnLinePyjsm = m_lines->field(row, QStringLiteral("pyjsm")).toString();
         ReturnDialog dialog(this);
-        dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
+        dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
                        m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(-1);
@@ -374,27 +364,27 @@ void ConsumptionDialog::spSkinButton3Click()
     });
 }
 
-void ConsumptionDialog::spSkinButton4Click()
+void ConsumptionDialog::addPackage()
 {
     Act([this] {
-        RequireNotPrepared(Edit3->text());
-        PackageDialog dialog(Edit3->text(), this);
+        RequireNotPrepared(m_roomEdit->text());
+        PackageDialog dialog(m_roomEdit->text(), this);
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(-1);
         refreshTotal();
     });
 }
 
-void ConsumptionDialog::spSkinButton5Click()
+void ConsumptionDialog::giveAway()
 {
     Act([this] {
-        RequireNotPrepared(Edit3->text());
+        RequireNotPrepared(m_roomEdit->text());
         const int row = currentLineRow();
         if (row < 0)
             return;
         RequireGivable(m_lines->iidAt(row));
         GiveAwayDialog dialog(this);
-        dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("xmmc")).toString(),
+        dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("xmmc")).toString(),
                        Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).format(2),
                        FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted)
@@ -403,71 +393,79 @@ void ConsumptionDialog::spSkinButton5Click()
     });
 }
 
-void ConsumptionDialog::spSkinButton6Click()
+void ConsumptionDialog::printStatement()
 {
     Act([this] {
-        PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), Edit3->text()}},
-                       QStringLiteral("结帐前预打印"));
+        if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), m_roomEdit->text()}},
+                            QStringLiteral("结帐前预打印")))
+            throw FrontdeskRefusal(kNothingToPrint);
     });
 }
 
-void ConsumptionDialog::BitBtn2Click()
+void ConsumptionDialog::batchCashier()
 {
     Act([this] {
-        const QString salesman = Scalar(QStringLiteral("select fwy from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), Edit3->text()}}).toString();
+        const QString salesman = Scalar(QStringLiteral("select fwy from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), m_roomEdit->text()}}).toString();
         BatchCashierDialog dialog(this);
-        dialog.setRoom(Edit3->text(), roomLabel(), salesman);
+        dialog.setRoom(m_roomEdit->text(), roomLabel(), salesman);
         RunModal(&dialog);
         reopenLines(-1);
         refreshTotal();
     });
 }
 
-void ConsumptionDialog::spSkinButton8Click()
-{
-    Act([this] { PrintSelectedLinesVoucher(Edit3->text()); });
-}
-
-void ConsumptionDialog::KitchenPrintClick()
+void ConsumptionDialog::reprintVoucher()
 {
     Act([this] {
-        if (PrintRoomKitchenTicket(Edit3->text()))
-            reopenLines(-1);
+        if (!PrintSelectedLinesVoucher(m_roomEdit->text()))
+            throw FrontdeskRefusal(kNothingToPrint);
     });
 }
 
-void ConsumptionDialog::KitchenLinePrintClick()
+void ConsumptionDialog::printKitchenTicket()
 {
     Act([this] {
-        const qint64 iid = currentLine();
-        if (iid && PrintLineKitchenTicket(iid))
-            reopenLines(-1);
-    });
-}
-
-void ConsumptionDialog::AllowKitchenReprintClick()
-{
-    Act([this] {
-        if (!AskYesNo(QStringLiteral("您确定要设置为重新打印到厨部吗？")))
-            return;
-        ResetKitchenMarks(Edit3->text());
+        if (!PrintRoomKitchenTicket(m_roomEdit->text()))
+            throw FrontdeskRefusal(kNothingToPrint);
         reopenLines(-1);
     });
 }
 
-void ConsumptionDialog::ChangeQuantityClick()
+void ConsumptionDialog::printLineKitchenTicket()
 {
     Act([this] {
-        RequireNotPrepared(Edit3->text());
+        const qint64 iid = currentLine();
+        if (!iid)
+            return;
+        if (!PrintLineKitchenTicket(iid))
+            throw FrontdeskRefusal(kNothingToPrint);
+        reopenLines(-1);
+    });
+}
+
+void ConsumptionDialog::allowKitchenReprint()
+{
+    Act([this] {
+        if (!AskYesNo(QStringLiteral("您确定要设置为重新打印到厨部吗？")))
+            return;
+        ResetKitchenMarks(m_roomEdit->text());
+        reopenLines(-1);
+    });
+}
+
+void ConsumptionDialog::changeQuantity()
+{
+    Act([this] {
+        RequireNotPrepared(m_roomEdit->text());
         const int row = currentLineRow();
         if (row < 0)
             return;
         const qint64 iid = m_lines->iidAt(row);
         QuantityEditDialog dialog(this);
-        dialog.Edit1->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
-        dialog.Edit2->setText(FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
+        dialog.m_itemEdit->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
+        dialog.m_oldValueEdit->setText(FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted) {
-            const QString text = dialog.Edit3->text().trimmed();
+            const QString text = dialog.m_newValueEdit->text().trimmed();
             double quantity = 0;
             if (text.isEmpty())
                 InfoBox(QStringLiteral("数量不能为空！"));
@@ -483,21 +481,21 @@ void ConsumptionDialog::ChangeQuantityClick()
     });
 }
 
-void ConsumptionDialog::ChangePriceClick()
+void ConsumptionDialog::changePrice()
 {
     Act([this] {
         if (!IsAdminLogin())
             throw FrontdeskRefusal(QStringLiteral("您不是admin操作员不能使用本功能！"));
-        RequireNotPrepared(Edit3->text());
+        RequireNotPrepared(m_roomEdit->text());
         const int row = currentLineRow();
         if (row < 0)
             return;
         const qint64 iid = m_lines->iidAt(row);
         PriceEditDialog dialog(this);
-        dialog.Edit1->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
-        dialog.Edit2->setText(Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).toShortText());
+        dialog.m_itemEdit->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
+        dialog.m_oldValueEdit->setText(Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).toShortText());
         if (RunModal(&dialog) == QDialog::Accepted) {
-            const QString text = dialog.Edit3->text().trimmed();
+            const QString text = dialog.m_newValueEdit->text().trimmed();
             const auto price = Money::parse(text);
             if (text.isEmpty())
                 InfoBox(QStringLiteral("单价不能为空！"));
@@ -513,7 +511,7 @@ void ConsumptionDialog::ChangePriceClick()
     });
 }
 
-void ConsumptionDialog::ToggleBoolCell()
+void ConsumptionDialog::togglePrintMark()
 {
     const int row = currentLineRow();
     if (row < 0)
@@ -525,23 +523,23 @@ void ConsumptionDialog::ToggleBoolCell()
 
 bool ConsumptionDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == Edit2 && Edit2->text().isEmpty()) {
-        Edit2->setText(QStringLiteral("1"));
-        Edit2->end(false);
+    if (event->type() == QEvent::FocusIn && watched == m_quantityEdit && m_quantityEdit->text().isEmpty()) {
+        m_quantityEdit->setText(QStringLiteral("1"));
+        m_quantityEdit->end(false);
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((watched == Edit1 || watched == Edit2) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        if ((watched == m_searchEdit || watched == m_quantityEdit) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             movePick(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
-        if (watched == DBGrid2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (watched == m_pickGrid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (m_pick->rowCount() > 0)
-                BitBtn1->click();
+                m_hiddenAddButton->click();
             return true;
         }
-        if (watched == DBGrid1 && key->key() == Qt::Key_Space && DBGrid1->currentIndex().column() == 0) {
-            ToggleBoolCell();
+        if (watched == m_linesGrid && key->key() == Qt::Key_Space && m_linesGrid->currentIndex().column() == 0) {
+            togglePrintMark();
             return true;
         }
     }
@@ -550,5 +548,5 @@ bool ConsumptionDialog::eventFilter(QObject* watched, QEvent* event)
 
 void ConsumptionDialog::contextMenuEvent(QContextMenuEvent* event)
 {
-    PopupMenu1->popup(event->globalPos());
+    m_popupMenu->popup(event->globalPos());
 }

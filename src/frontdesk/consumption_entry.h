@@ -18,25 +18,25 @@ class ConsumptionDialog : public QDialog {
 public:
     explicit ConsumptionDialog(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;      // 拼音检索码/名称
-    QComboBox* ComboBox1;  // 查看类别
-    QLineEdit* Edit2;      // 消费数量
-    QLineEdit* Edit3;      // room number, hidden
-    QTableView* DBGrid2;   // pick list
-    QTableView* DBGrid1;   // the room's lines
-    QGroupBox* GroupBox2;
-    QLabel* lhj;
-    QPushButton* spSkinButton1;  // 添加
-    QPushButton* BitBtn1;        // the add itself, hidden
-    QPushButton* BitBtn2;        // 临时收银
-    QPushButton* spSkinButton2;  // 修改业务员
-    QPushButton* spSkinButton3;  // 退单
-    QPushButton* spSkinButton4;  // 套餐
-    QPushButton* spSkinButton5;  // 赠送
-    QPushButton* spSkinButton6;  // 结帐前打印
-    QPushButton* spSkinButton7;  // 返回
-    QPushButton* spSkinButton8;  // 临时收银重打印
-    QMenu* PopupMenu1;
+    QLineEdit* m_searchEdit;      // 拼音检索码/名称
+    QComboBox* m_categoryCombo;  // 查看类别
+    QLineEdit* m_quantityEdit;      // 消费数量
+    QLineEdit* m_roomEdit;      // room number, hidden
+    QTableView* m_pickGrid;   // pick list
+    QTableView* m_linesGrid;   // the room's lines
+    QGroupBox* m_linesBox;
+    QLabel* m_totalLabel;
+    QPushButton* m_addButton;  // 添加
+    QPushButton* m_hiddenAddButton;  // the add itself, pressed by Enter and double-click
+    QPushButton* m_batchCashierButton;        // 临时收银
+    QPushButton* m_editOpeningButton;  // 修改业务员
+    QPushButton* m_returnButton;  // 退单
+    QPushButton* m_packageButton;  // 套餐
+    QPushButton* m_giveAwayButton;  // 赠送
+    QPushButton* m_statementButton;  // 结帐前打印
+    QPushButton* m_backButton;  // 返回
+    QPushButton* m_voucherReprintButton;  // 临时收银重打印
+    QMenu* m_popupMenu;
 
     DisplayModel* pickList() const { return m_pick; }
     RoomLinesModel* lines() const { return m_lines; }
@@ -45,23 +45,23 @@ public:
     QString roomLabel() const;
 
 public Q_SLOTS:
-    void Edit1Change();
-    void ComboBox1Change();
-    void BitBtn1Click();          // add
-    void DBGrid1DblClick();       // delete the current line
-    void spSkinButton2Click();    // open-room edit
-    void spSkinButton3Click();    // return
-    void spSkinButton4Click();    // package
-    void spSkinButton5Click();    // give-away
-    void spSkinButton6Click();    // pre-checkout statement
-    void BitBtn2Click();          // temporary cashier
-    void spSkinButton8Click();    // temporary voucher
-    void ChangeQuantityClick();   // 修改数量
-    void ChangePriceClick();      // 修改单价
-    void AllowKitchenReprintClick();  // 设置允许重新打印到厨部
-    void KitchenPrintClick();         // 厨部打印
-    void KitchenLinePrintClick();     // 单条厨部打印
-    void ToggleBoolCell();
+    void searchChanged();
+    void categoryChanged();
+    void addLine();
+    void deleteCurrentLine();
+    void editOpening();  // 修改业务员: the open-room edit
+    void returnLine();
+    void addPackage();
+    void giveAway();
+    void printStatement();  // 结帐前打印
+    void batchCashier();  // 临时收银
+    void reprintVoucher();  // 临时收银重打印: the ticked lines
+    void changeQuantity();   // 修改数量
+    void changePrice();      // 修改单价
+    void allowKitchenReprint();  // 设置允许重新打印到厨部
+    void printKitchenTicket();         // 厨部打印
+    void printLineKitchenTicket();     // 单条厨部打印
+    void togglePrintMark();  // 选择打印
 
 protected:
     void showEvent(QShowEvent* event) override;

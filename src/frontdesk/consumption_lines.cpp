@@ -9,23 +9,12 @@
 
 namespace {
 
-struct LineInfo {
-    QString fjh;
-    QString xmmc;
-    QString xmmcbz;
-    QString reallsh;
-    double sl = 0;
-    Money yfhdj;
-};
-
-LineInfo ReadLine(qint64 iid)
+ConsumptionLine ExistingLine(qint64 iid)
 {
-    Query q(QStringLiteral("select fjh,xmmc,xmmcbz,reallsh,sl,yfhdj from ftxhmxlsb where iid= :iid"));
-    q.bind(QStringLiteral("iid"), iid);
-    if (!q.exec().first())
+    const ConsumptionLine line = FindConsumptionLine(iid);
+    if (!line.found)
         throw FrontdeskRefusal(QStringLiteral("此消费记录已不存在！"));
-    return {q.str(QStringLiteral("fjh")), q.str(QStringLiteral("xmmc")), q.str(QStringLiteral("xmmcbz")),
-            q.str(QStringLiteral("reallsh")), q.dbl(QStringLiteral("sl")), q.money(QStringLiteral("yfhdj"))};
+    return line;
 }
 
 void SetAmounts(qint64 iid, const QString& set, const QVariantMap& values)
@@ -37,35 +26,56 @@ void SetAmounts(qint64 iid, const QString& set, const QVariantMap& values)
 
 } // namespace
 
-bool IsPreparedForCheckout(const QString& fjh)
+ConsumptionLine FindConsumptionLine(qint64 iid)
+{
+    ConsumptionLine l;
+    Query q(QStringLiteral("select * from ftxhmxlsb where iid= :iid"));
+    q.bind(QStringLiteral("iid"), iid);
+    if (!q.first())
+        return l;
+    l.found = true;
+    l.room = q.str(QStringLiteral("fjh"));
+    l.name = q.str(QStringLiteral("xmmc"));
+    l.taggedName = q.str(QStringLiteral("xmmcbz"));
+    l.realBill = q.str(QStringLiteral("reallsh"));
+    l.quickCode = q.str(QStringLiteral("pyjsm"));
+    l.unit = q.str(QStringLiteral("dw"));
+    l.category = q.str(QStringLiteral("dl"));
+    l.subcategory = q.str(QStringLiteral("xl"));
+    l.quantity = q.dbl(QStringLiteral("sl"));
+    l.price = q.money(QStringLiteral("yfhdj"));
+    return l;
+}
+
+bool IsPreparedForCheckout(const QString& room)
 {
     return Scalar(QStringLiteral("select count(*) as expr1001 from zbjzfjb where fjh= :fjh"),
-                  {{QStringLiteral("fjh"), fjh}}).toInt() > 0;
+                  {{QStringLiteral("fjh"), room}}).toInt() > 0;
 }
 
-void RequireNotPrepared(const QString& fjh)
+void RequireNotPrepared(const QString& room)
 {
-    if (IsPreparedForCheckout(fjh))
-        throw FrontdeskRefusal(QStringLiteral("此餐台已准备结帐了，不能修改消费数据！"));
+    if (IsPreparedForCheckout(room))
+        throw FrontdeskRefusal(kRoomPreparedText);
 }
 
-Money RoomTotal(const QString& fjh)
+Money RoomTotal(const QString& room)
 {
     return Money::fromVariant(Scalar(QStringLiteral("select sum(xsje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
-                                     {{QStringLiteral("fjh"), fjh}}));
+                                     {{QStringLiteral("fjh"), room}}));
 }
 
-Money RoomGoodsAmount(const QString& fjh)
+Money RoomGoodsAmount(const QString& room)
 {
     return Money::fromVariant(Scalar(QStringLiteral("select sum(zkhje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
-                                     {{QStringLiteral("fjh"), fjh}}));
+                                     {{QStringLiteral("fjh"), room}}));
 }
 
-void RenumberRoom(const QString& fjh)
+void RenumberRoom(const QString& room)
 {
     Transaction tx;
     Query q(QStringLiteral("select iid from ftxhmxlsb where fjh= :fjh order by iid"));
-    q.bind(QStringLiteral("fjh"), fjh).exec();
+    q.bind(QStringLiteral("fjh"), room).exec();
     int n = 0;
     while (q.next())
         Exec(QStringLiteral("update ftxhmxlsb set xh= :xh where iid= :iid"),
@@ -78,13 +88,13 @@ Money LineAmount(double quantity, Money price)
     return price.times(quantity);
 }
 
-qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 itemIid, double quantity)
+qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 itemIid, double quantity)
 {
-    RequireNotPrepared(fjh);
-    Query room(QStringLiteral("select * from ftb where fjh= :fjh"));
-    room.bind(QStringLiteral("fjh"), fjh);
-    // A free or booked room still holds the previous stay's bill number.
-    if (!room.exec().first() || room.str(QStringLiteral("fjzt")) != kStateOccupied)
+    RequireNotPrepared(room);
+    Query roomRow(QStringLiteral("select * from ftb where fjh= :fjh"));
+    roomRow.bind(QStringLiteral("fjh"), room);
+    // A free or booked roomRow still holds the previous stay's bill number.
+    if (!roomRow.exec().first() || roomRow.str(QStringLiteral("fjzt")) != kStateOccupied)
         throw FrontdeskRefusal(QStringLiteral("请先开台！"));
     Query item(QStringLiteral("select * from sfxmb where iid= :iid"));
     item.bind(QStringLiteral("iid"), itemIid);
@@ -93,14 +103,14 @@ qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 i
     const Money price = item.money(QStringLiteral("yhhdj"));
     const Money amount = LineAmount(quantity, price);
     const QDateTime now = Clock::now();
-    const QString bill = room.str(QStringLiteral("zdlsh"));
+    const QString bill = roomRow.str(QStringLiteral("zdlsh"));
     QVariantMap line{
-        {QStringLiteral("fjh"), fjh},
+        {QStringLiteral("fjh"), room},
         {QStringLiteral("fjmc"), roomLabel},
         {QStringLiteral("zdlsh"), bill},
-        {QStringLiteral("sgdh"), room.str(QStringLiteral("sgdh"))},
+        {QStringLiteral("sgdh"), roomRow.str(QStringLiteral("sgdh"))},
         {QStringLiteral("reallsh"), bill},
-        {QStringLiteral("rs"), room.toInt(QStringLiteral("xhrs"))},
+        {QStringLiteral("rs"), roomRow.toInt(QStringLiteral("xhrs"))},
         {QStringLiteral("djsj"), now},
         {QStringLiteral("djrq"), now.date()},
         {QStringLiteral("czy"), CurLoginUser},
@@ -114,7 +124,7 @@ qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 i
         {QStringLiteral("zkd"), 10.0},
         {QStringLiteral("zkdj"), QVariant::fromValue(price)},
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
-        {QStringLiteral("fwy"), room.str(QStringLiteral("fwy"))},
+        {QStringLiteral("fwy"), roomRow.str(QStringLiteral("fwy"))},
         {QStringLiteral("dyf"), QStringLiteral("否")},
         {QStringLiteral("dl"), item.str(QStringLiteral("dl"))},
         {QStringLiteral("xl"), item.str(QStringLiteral("xl"))},
@@ -127,21 +137,21 @@ qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 i
 
 void DeleteConsumptionLine(qint64 iid)
 {
-    const LineInfo line = ReadLine(iid);
-    RequireNotPrepared(line.fjh);
+    const ConsumptionLine line = ExistingLine(iid);
+    RequireNotPrepared(line.room);
     Transaction tx;
     dataModule().txhlsb.remove(iid);
-    RenumberRoom(line.fjh);
+    RenumberRoom(line.room);
     tx.commit();
 }
 
 void ChangeLineQuantity(qint64 iid, double quantity)
 {
-    const LineInfo line = ReadLine(iid);
-    RequireNotPrepared(line.fjh);
+    const ConsumptionLine line = ExistingLine(iid);
+    RequireNotPrepared(line.room);
     if (quantity == 0)
         throw FrontdeskRefusal(QStringLiteral("数量不能为零!"));
-    const Money amount = IsGiveAwayLine(line.xmmcbz) ? Money() : LineAmount(quantity, line.yfhdj);
+    const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(quantity, line.price);
     SetAmounts(iid, QStringLiteral("sl= :sl,xsje= :xsje,zkhje= :zkhje"),
                {{QStringLiteral("sl"), quantity}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
                 {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
@@ -149,11 +159,11 @@ void ChangeLineQuantity(qint64 iid, double quantity)
 
 void ChangeLinePrice(qint64 iid, Money price)
 {
-    const LineInfo line = ReadLine(iid);
-    RequireNotPrepared(line.fjh);
+    const ConsumptionLine line = ExistingLine(iid);
+    RequireNotPrepared(line.room);
     if (price.isZero())
         throw FrontdeskRefusal(QStringLiteral("单价不能为零!"));
-    const Money amount = IsGiveAwayLine(line.xmmcbz) ? Money() : LineAmount(line.sl, price);
+    const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(line.quantity, price);
     SetAmounts(iid, QStringLiteral("yfhdj= :yfhdj,xsje= :xsje,zkhje= :zkhje"),
                {{QStringLiteral("yfhdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
                 {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
@@ -164,53 +174,53 @@ void SetLinePrintMark(qint64 iid, bool selected)
     dataModule().txhlsb.update(iid, {{QStringLiteral("sf"), selected ? 1 : 0}});
 }
 
-bool IsReturnLine(const QString& xmmcbz)
+bool IsReturnLine(const QString& taggedName)
 {
-    return xmmcbz.contains(QStringLiteral("退单"));
+    return taggedName.contains(QStringLiteral("退单"));
 }
 
-bool IsGiveAwayLine(const QString& xmmcbz)
+bool IsGiveAwayLine(const QString& taggedName)
 {
-    return xmmcbz.contains(QStringLiteral("赠送"));
+    return taggedName.contains(QStringLiteral("赠送"));
 }
 
 double ReturnableQuantity(qint64 iid)
 {
-    const LineInfo line = ReadLine(iid);
-    if (IsReturnLine(line.xmmcbz) || IsGiveAwayLine(line.xmmcbz) || line.sl <= 0)
+    const ConsumptionLine line = ExistingLine(iid);
+    if (IsReturnLine(line.taggedName) || IsGiveAwayLine(line.taggedName) || line.quantity <= 0)
         return 0;
     // Returns name no line, so they count against all sold lines of the same item and price.
     Query q(QStringLiteral("select sum(sl) as expr1001 from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc "
                            "and yfhdj= :yfhdj and reallsh= :reallsh and xmmcbz not like :gift"));
-    q.bind(QStringLiteral("fjh"), line.fjh)
-        .bind(QStringLiteral("xmmc"), line.xmmc)
-        .bind(QStringLiteral("yfhdj"), line.yfhdj)
-        .bind(QStringLiteral("reallsh"), line.reallsh)
+    q.bind(QStringLiteral("fjh"), line.room)
+        .bind(QStringLiteral("xmmc"), line.name)
+        .bind(QStringLiteral("yfhdj"), line.price)
+        .bind(QStringLiteral("reallsh"), line.realBill)
         .bind(QStringLiteral("gift"), QStringLiteral("%赠送%"));
     const double net = q.exec().first() ? q.dbl(QStringLiteral("expr1001")) : 0;
-    return std::max(0.0, std::min(line.sl, net));
+    return std::max(0.0, std::min(line.quantity, net));
 }
 
 void RequireReturnable(qint64 iid)
 {
-    const LineInfo line = ReadLine(iid);
-    RequireNotPrepared(line.fjh);
-    if (IsGiveAwayLine(line.xmmcbz) && !IsReturnLine(line.xmmcbz))
-        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.xmmc + QStringLiteral("已经赠送了，不能退单！"));
-    if (IsReturnLine(line.xmmcbz) || ReturnableQuantity(iid) <= 0)
-        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.xmmc + QStringLiteral("已经退单了！"));
+    const ConsumptionLine line = ExistingLine(iid);
+    RequireNotPrepared(line.room);
+    if (IsGiveAwayLine(line.taggedName) && !IsReturnLine(line.taggedName))
+        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了，不能退单！"));
+    if (IsReturnLine(line.taggedName) || ReturnableQuantity(iid) <= 0)
+        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经退单了！"));
 }
 
 void RequireGivable(qint64 iid)
 {
-    const LineInfo line = ReadLine(iid);
-    RequireNotPrepared(line.fjh);
-    if (IsGiveAwayLine(line.xmmcbz))
-        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.xmmc + QStringLiteral("已经赠送了！"));
+    const ConsumptionLine line = ExistingLine(iid);
+    RequireNotPrepared(line.room);
+    if (IsGiveAwayLine(line.taggedName))
+        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了！"));
 }
 
-void ResetKitchenMarks(const QString& fjh)
+void ResetKitchenMarks(const QString& room)
 {
     Exec(QStringLiteral("update ftxhmxlsb set dyf= :dyf where fjh= :fjh "),
-         {{QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("fjh"), fjh}});
+         {{QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("fjh"), room}});
 }

@@ -5,21 +5,36 @@
 
 #include "core/money.h"
 
+// One consumption line as stored; found is false when there is no such line.
+struct ConsumptionLine {
+    bool found = false;
+    QString room;
+    QString name;        // xmmc
+    QString taggedName;  // xmmcbz: the name with its return or give-away tag
+    QString realBill;    // reallsh
+    QString quickCode, unit, category, subcategory;
+    double quantity = 0;
+    Money price;         // yfhdj
+};
+ConsumptionLine FindConsumptionLine(qint64 iid);
+
 // The room has a row in zbjzfjb: its lines are frozen until the cashier gives it back.
-bool IsPreparedForCheckout(const QString& fjh);
-// Throws FrontdeskRefusal("此餐台已准备结帐了，不能修改消费数据！") for a room chosen for checkout.
-void RequireNotPrepared(const QString& fjh);
+bool IsPreparedForCheckout(const QString& room);
+// The refusal of every change to the lines of a room chosen for checkout.
+inline const QString kRoomPreparedText = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
+// Throws FrontdeskRefusal(kRoomPreparedText) for a room chosen for checkout.
+void RequireNotPrepared(const QString& room);
 // Sum of xsje of the room's lines (shown as the total of consumption entry).
-Money RoomTotal(const QString& fjh);
+Money RoomTotal(const QString& room);
 // Sum of zkhje of the room's lines (the goods amount of the board's notice).
-Money RoomGoodsAmount(const QString& fjh);
+Money RoomGoodsAmount(const QString& room);
 // xh := 1, 2, 3 ... in iid order.
-void RenumberRoom(const QString& fjh);
+void RenumberRoom(const QString& room);
 // quantity × price rounded half to even to a ten-thousandth.
 Money LineAmount(double quantity, Money price);
 
 // Adds a line of the charge item (sfxmb.iid) to an occupied room; returns the line's iid.
-qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 itemIid, double quantity);
+qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 itemIid, double quantity);
 // Deletes a line and renumbers its room.
 void DeleteConsumptionLine(qint64 iid);
 // New quantity (not 0); a give-away line stays at amount 0.
@@ -29,8 +44,8 @@ void ChangeLinePrice(qint64 iid, Money price);
 // Sets or clears the 选择打印 mark.
 void SetLinePrintMark(qint64 iid, bool selected);
 
-bool IsReturnLine(const QString& xmmcbz);
-bool IsGiveAwayLine(const QString& xmmcbz);
+bool IsReturnLine(const QString& taggedName);
+bool IsGiveAwayLine(const QString& taggedName);
 // What may still be returned of a line: its quantity less what returns of the same item and price
 // in the room already took back; 0 for return and give-away lines.
 double ReturnableQuantity(qint64 iid);
@@ -40,4 +55,4 @@ void RequireReturnable(qint64 iid);
 void RequireGivable(qint64 iid);
 
 // Marks every line of the room as not yet printed for the kitchen.
-void ResetKitchenMarks(const QString& fjh);
+void ResetKitchenMarks(const QString& room);

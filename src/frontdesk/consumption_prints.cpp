@@ -7,7 +7,6 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
 #include "core/text_wrap.h"
@@ -82,11 +81,9 @@ double leftMargin()
 bool printKitchen(const QString& sql, const QVariantMap& params, const QString& markSql, const QVariantMap& markParams)
 {
     const ReportRows rows = LoadReportRows(sql, params);
-    if (rows.isEmpty()) {
-        InfoBox(QStringLiteral("没有您需要打印的数据！"));
+    if (rows.isEmpty())
         return false;
-    }
-    BandedReport& r = Tscpzxhfm();
+    BandedReport& r = KitchenTicketReport();
     r.setRows(rows);
     r.setText(QStringLiteral("cth"), rows.first().value(QStringLiteral("fjh")).toString());
     r.setText(QStringLiteral("dysj"), dates::toDb(Clock::now()));
@@ -101,13 +98,13 @@ bool printKitchen(const QString& sql, const QVariantMap& params, const QString& 
 
 } // namespace
 
-BandedReport& TFormgzsckbbtong2()
+BandedReport& StatementReport()
 {
     static std::unique_ptr<BandedReport> r = buildStatement();
     return *r;
 }
 
-BandedReport& Tscpzxhfm()
+BandedReport& KitchenTicketReport()
 {
     static std::unique_ptr<BandedReport> r = buildKitchenTicket();
     return *r;
@@ -116,11 +113,9 @@ BandedReport& Tscpzxhfm()
 bool PrintStatement(const QString& sql, const QVariantMap& params, const QString& statusText)
 {
     const ReportRows rows = LoadReportRows(sql, params);
-    if (rows.isEmpty()) {
-        InfoBox(QStringLiteral("没有您需要打印的数据！"));
+    if (rows.isEmpty())
         return false;
-    }
-    BandedReport& r = TFormgzsckbbtong2();
+    BandedReport& r = StatementReport();
     Query head(QStringLiteral("select * from dycsb "));
     head.exec();
     const bool haveHead = head.next();

@@ -8,16 +8,17 @@
 class BandedReport;
 
 // The statement form "预打印结算单" and the kitchen ticket "厨部报表", kept for the whole run.
-BandedReport& TFormgzsckbbtong2();
-BandedReport& Tscpzxhfm();
+BandedReport& StatementReport();
+BandedReport& KitchenTicketReport();
 
-// Fills the statement from the caller's query and shows its preview. With no row it shows
-// "没有您需要打印的数据！" and returns false.
+// What the screens say when a print finds nothing.
+inline const QString kNothingToPrint = QStringLiteral("没有您需要打印的数据！");
+
+// Fills the statement from the caller's query and shows its preview; false, printing nothing, with no row.
 bool PrintStatement(const QString& sql, const QVariantMap& params, const QString& statusText);
 
 // The kitchen ticket of a room's unprinted kitchen lines (category "收银台"), after which every line
-// of the room counts as sent; or of one kitchen line, printed or not. With nothing to print it shows
-// "没有您需要打印的数据！" and returns false.
+// of the room counts as sent; or of one kitchen line, printed or not. False with nothing to print.
 bool PrintRoomKitchenTicket(const QString& room);
 bool PrintLineKitchenTicket(qint64 lineIid);
 

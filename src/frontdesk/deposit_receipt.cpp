@@ -15,10 +15,10 @@ DepositReceipt DepositReceiptFrom(const OpeningDialog* d)
 {
     DepositReceipt r;
     r.venue = Scalar(QStringLiteral("select gsmc from dycsb order by iid")).toString();
-    r.room = d->Edit3->text();
-    r.start = d->dtrq->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + d->dtsj->time().toString(QStringLiteral("HH:mm:ss"));
-    r.deposit = d->Edit7->text();
+    r.room = d->m_roomCaptionEdit->text();
+    r.start = d->m_dateEdit->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + d->m_timeEdit->time().toString(QStringLiteral("HH:mm:ss"));
+    r.deposit = d->m_depositEdit->text();
     r.operatorName = CurLoginUser;
     return r;
 }
@@ -47,10 +47,10 @@ void FillDepositReceipt(BandedReport& report, const DepositReceipt& receipt)
 
 void PrintDepositReceipt(const DepositReceipt& receipt, bool preview)
 {
-    BandedReport Tcxbbfmyj(QStringLiteral("押金收款收据"));
-    FillDepositReceipt(Tcxbbfmyj, receipt);
+    BandedReport report(QStringLiteral("押金收款收据"));
+    FillDepositReceipt(report, receipt);
     if (preview)
-        Tcxbbfmyj.preview();
+        report.preview();
     else
-        Tcxbbfmyj.print();
+        report.print();
 }

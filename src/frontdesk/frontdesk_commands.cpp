@@ -8,6 +8,6 @@ void RegisterFrontdeskCommands()
 {
     RegisterCommand(QStringLiteral("s_ktgl"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formftgl);
+        OpenTaskWindow(roomBoardWindow);
     });
 }

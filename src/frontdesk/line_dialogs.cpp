@@ -20,21 +20,14 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/line_operations.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = false)
+// The dialogs' buttons do not take Enter from the edits.
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = MakeButton(parent, name, caption);
     b->setAutoDefault(false);
     return b;
 }
@@ -84,96 +77,87 @@ protected:
 
 } // namespace
 
-// ---- return ----
+// ---- return and give-away ----
 
-ReturnDialog::ReturnDialog(QWidget* parent) : QDialog(parent)
+LineReasonDialog::LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption,
+                                   const QString& reasonKind, bool quantityEditable, QWidget* parent)
+    : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("退单管理"));
+    setWindowTitle(title);
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout();
-    Edit1 = makeEdit(this, "Edit1", true);
-    Edit2 = makeEdit(this, "Edit2", true);
-    Edit3 = makeEdit(this, "Edit3");
-    NumericKeyFilter::install(Edit3);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
-    f->addRow(QStringLiteral("退单项目名称"), Edit1);
-    f->addRow(QStringLiteral("单价"), Edit2);
-    f->addRow(QStringLiteral("数量"), Edit3);
-    f->addRow(QStringLiteral("退单原因"), ComboBox1);
+    m_itemEdit = MakeEdit(this, "Edit1", true);
+    m_priceEdit = MakeEdit(this, "Edit2", true);
+    m_quantityEdit = MakeEdit(this, "Edit3", !quantityEditable);
+    if (quantityEditable)
+        NumericKeyFilter::install(m_quantityEdit);
+    m_reasonCombo = new QComboBox(this);
+    m_reasonCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_reasonCombo->setEditable(true);
+    m_reasonCombo->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
+    f->addRow(itemCaption, m_itemEdit);
+    f->addRow(QStringLiteral("单价"), m_priceEdit);
+    f->addRow(QStringLiteral("数量"), m_quantityEdit);
+    f->addRow(reasonCaption, m_reasonCombo);
     v->addLayout(f);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
-    v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &ReturnDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    fillReasons(ComboBox1, QStringLiteral("T"));
-    Edit3->setFocus();
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = dialogButton(this, "BitBtn2", QStringLiteral("返回"));
+    v->addLayout(buttonRow(m_okButton, m_backButton));
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    fillReasons(m_reasonCombo, reasonKind);
+}
+
+void LineReasonDialog::setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText)
+{
+    m_room = room;
+    m_iid = iid;
+    m_itemEdit->setText(name);
+    m_priceEdit->setText(priceText);
+}
+
+ReturnDialog::ReturnDialog(QWidget* parent)
+    : LineReasonDialog(QStringLiteral("退单管理"), QStringLiteral("退单项目名称"), QStringLiteral("退单原因"), QStringLiteral("T"), true, parent)
+{
+    setObjectName(QStringLiteral("TFormtdgl"));
+    connect(m_okButton, &QPushButton::clicked, this, &ReturnDialog::confirm);
+    m_quantityEdit->setFocus();
 }
 
 void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
 {
-    m_room = room;
-    m_iid = iid;
+    setLineFields(room, iid, name, priceText);
     m_reallsh = reallsh;
-    Edit1->setText(name);
-    Edit2->setText(priceText);
 }
 
-void ReturnDialog::BitBtn1Click()
+void ReturnDialog::confirm()
 {
-    const QString refused = lineops::ReturnLine(m_room, m_iid, Edit3->text(), ComboBox1->currentText());
+    const QString refused = lineops::ReturnLine(m_room, m_iid, m_quantityEdit->text(), m_reasonCombo->currentText());
     if (!refused.isEmpty()) {
         InfoBox(refused);
-        Edit3->setFocus();
+        m_quantityEdit->setFocus();
         return;
     }
     InfoBox(QStringLiteral("退单成功！"));
     accept();
 }
 
-// ---- give-away ----
-
-GiveAwayDialog::GiveAwayDialog(QWidget* parent) : QDialog(parent)
+GiveAwayDialog::GiveAwayDialog(QWidget* parent)
+    : LineReasonDialog(QStringLiteral("赠送"), QStringLiteral("赠送项目名称"), QStringLiteral("赠送原因"), QStringLiteral("Z"), false, parent)
 {
-    setWindowTitle(QStringLiteral("赠送"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout();
-    Edit1 = makeEdit(this, "Edit1", true);
-    Edit2 = makeEdit(this, "Edit2", true);
-    Edit3 = makeEdit(this, "Edit3", true);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->lineEdit()->setMaxLength(dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), QStringLiteral("bz")));
-    f->addRow(QStringLiteral("赠送项目名称"), Edit1);
-    f->addRow(QStringLiteral("单价"), Edit2);
-    f->addRow(QStringLiteral("数量"), Edit3);
-    f->addRow(QStringLiteral("赠送原因"), ComboBox1);
-    v->addLayout(f);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
-    v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &GiveAwayDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    fillReasons(ComboBox1, QStringLiteral("Z"));
-    ComboBox1->setFocus();
+    setObjectName(QStringLiteral("TFormzsgl"));
+    connect(m_okButton, &QPushButton::clicked, this, &GiveAwayDialog::confirm);
+    m_reasonCombo->setFocus();
 }
 
 void GiveAwayDialog::setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
 {
-    m_room = room;
-    m_iid = iid;
-    Edit1->setText(name);
-    Edit2->setText(priceText);
-    Edit3->setText(quantityText);
+    setLineFields(room, iid, name, priceText);
+    m_quantityEdit->setText(quantityText);
 }
 
-void GiveAwayDialog::BitBtn1Click()
+void GiveAwayDialog::confirm()
 {
-    const QString refused = lineops::GiveAwayLine(m_room, m_iid, ComboBox1->currentText());
+    const QString refused = lineops::GiveAwayLine(m_room, m_iid, m_reasonCombo->currentText());
     if (!refused.isEmpty()) {
         InfoBox(refused);
         return;
@@ -186,48 +170,49 @@ void GiveAwayDialog::BitBtn1Click()
 
 PackageDialog::PackageDialog(const QString& room, QWidget* parent) : QDialog(parent), m_room(room)
 {
+    setObjectName(QStringLiteral("TFormtc"));
     setWindowTitle(QStringLiteral("套餐"));
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout();
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    Edit1 = makeEdit(this, "Edit1");
-    Edit1->setText(QStringLiteral("1"));
-    Edit1->installEventFilter(new DigitsOnly(Edit1));
-    f->addRow(QStringLiteral("请选择套餐名称"), ComboBox1);
-    f->addRow(QStringLiteral("数量"), Edit1);
+    m_packageCombo = new QComboBox(this);
+    m_packageCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_countEdit = MakeEdit(this, "Edit1");
+    m_countEdit->setText(QStringLiteral("1"));
+    m_countEdit->installEventFilter(new DigitsOnly(m_countEdit));
+    f->addRow(QStringLiteral("请选择套餐名称"), m_packageCombo);
+    f->addRow(QStringLiteral("数量"), m_countEdit);
     v->addLayout(f);
-    RadioButton1 = new QRadioButton(QStringLiteral("覆盖原餐台的消费记录"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("添加在原餐台消费后面"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    m_replaceRadio = new QRadioButton(QStringLiteral("覆盖原餐台的消费记录"), this);
+    m_replaceRadio->setObjectName(QStringLiteral("RadioButton1"));
+    m_appendRadio = new QRadioButton(QStringLiteral("添加在原餐台消费后面"), this);
+    m_appendRadio->setObjectName(QStringLiteral("RadioButton2"));
     // Adding is the safe choice; replacing deletes the room's lines and asks first.
-    RadioButton2->setChecked(true);
-    v->addWidget(RadioButton1);
-    v->addWidget(RadioButton2);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
-    v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &PackageDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_appendRadio->setChecked(true);
+    v->addWidget(m_replaceRadio);
+    v->addWidget(m_appendRadio);
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = dialogButton(this, "BitBtn2", QStringLiteral("返回"));
+    v->addLayout(buttonRow(m_okButton, m_backButton));
+    connect(m_okButton, &QPushButton::clicked, this, &PackageDialog::confirm);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
     Query q(QStringLiteral("select * from tcmlb order by iid"));
     q.exec();
     while (q.next())
-        ComboBox1->addItem(q.str(QStringLiteral("tcmc")));
-    ComboBox1->setCurrentIndex(-1);
+        m_packageCombo->addItem(q.str(QStringLiteral("tcmc")));
+    m_packageCombo->setCurrentIndex(-1);
     PackageCommission = 0;
 }
 
-void PackageDialog::BitBtn1Click()
+void PackageDialog::confirm()
 {
-    if (ComboBox1->currentIndex() < 0) {
+    if (m_packageCombo->currentIndex() < 0) {
         InfoBox(QStringLiteral("请先选择套餐！"));
         return;
     }
-    const bool replace = RadioButton1->isChecked();
+    const bool replace = m_replaceRadio->isChecked();
     if (replace && !AskYesNo(QStringLiteral("覆盖原餐台的消费记录将删除此餐台现有的全部消费记录，您确定吗？")))
         return;
-    const QString refused = lineops::AddPackage(m_room, ComboBox1->currentText(), Edit1->text(), replace);
+    const QString refused = lineops::AddPackage(m_room, m_packageCombo->currentText(), m_countEdit->text(), replace);
     if (!refused.isEmpty()) {
         InfoBox(refused);
         return;
@@ -239,34 +224,30 @@ void PackageDialog::BitBtn1Click()
 
 ItemSearchDialog::ItemSearchDialog(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("TFormdcxm"));
     setWindowTitle(QStringLiteral("信息查询"));
     resize(560, 420);
     auto* v = new QVBoxLayout(this);
     auto* h = new QHBoxLayout();
     h->addWidget(new QLabel(QStringLiteral("输入拼音检索码或名称"), this));
-    Edit1 = makeEdit(this, "Edit1");
-    h->addWidget(Edit1);
-    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("查询"));
-    h->addWidget(BitBtn3);
+    m_searchEdit = MakeEdit(this, "Edit1");
+    h->addWidget(m_searchEdit);
+    m_searchButton = dialogButton(this, "BitBtn3", QStringLiteral("查询"));
+    h->addWidget(m_searchButton);
     v->addLayout(h);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setToolTip(QStringLiteral("双击可以新增消费"));
     m_model = new DisplayModel(this);
-    DBGrid1->setModel(m_model);
-    v->addWidget(DBGrid1);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("返回"));
-    v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { search(Edit1->text()); });
-    connect(Edit1, &QLineEdit::returnPressed, BitBtn3, &QPushButton::click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &QTableView::doubleClicked, BitBtn1, &QPushButton::click);
-    connect(DBGrid1, &QTableView::activated, BitBtn1, &QPushButton::click);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    m_grid->setToolTip(QStringLiteral("双击可以新增消费"));
+    v->addWidget(m_grid);
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = dialogButton(this, "BitBtn2", QStringLiteral("返回"));
+    v->addLayout(buttonRow(m_okButton, m_backButton));
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { search(m_searchEdit->text()); });
+    connect(m_searchEdit, &QLineEdit::returnPressed, m_searchButton, &QPushButton::click);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QTableView::doubleClicked, m_okButton, &QPushButton::click);
+    connect(m_grid, &QTableView::activated, m_okButton, &QPushButton::click);
 }
 
 void ItemSearchDialog::search(const QString& text)
@@ -276,12 +257,12 @@ void ItemSearchDialog::search(const QString& text)
                           {{QStringLiteral("pyjsm"), pattern}, {QStringLiteral("xmmc"), pattern}});
     m_model->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     if (m_model->rowCount() > 0)
-        DBGrid1->selectRow(0);
+        m_grid->selectRow(0);
 }
 
 QString ItemSearchDialog::chosenItem() const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_grid->currentIndex();
     if (!i.isValid())
         return {};
     return m_model->rawValue(i.row(), QStringLiteral("xmmc")).toString();
@@ -291,21 +272,22 @@ QString ItemSearchDialog::chosenItem() const
 
 StagedLineEditDialog::StagedLineEditDialog(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("TFormxgxh"));
     setWindowTitle(QStringLiteral("修改信息"));
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout();
-    Edit1 = makeEdit(this, "Edit1", true);
-    Edit2 = makeEdit(this, "Edit2");
-    Edit3 = makeEdit(this, "Edit3");
-    NumericKeyFilter::install(Edit2);
-    NumericKeyFilter::install(Edit3);
-    f->addRow(QStringLiteral("拼音检索码/名称"), Edit1);
-    f->addRow(QStringLiteral("消费数量"), Edit2);
-    f->addRow(QStringLiteral("单价"), Edit3);
+    m_itemEdit = MakeEdit(this, "Edit1", true);
+    m_quantityEdit = MakeEdit(this, "Edit2");
+    m_priceEdit = MakeEdit(this, "Edit3");
+    NumericKeyFilter::install(m_quantityEdit);
+    NumericKeyFilter::install(m_priceEdit);
+    f->addRow(QStringLiteral("拼音检索码/名称"), m_itemEdit);
+    f->addRow(QStringLiteral("消费数量"), m_quantityEdit);
+    f->addRow(QStringLiteral("单价"), m_priceEdit);
     v->addLayout(f);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("取消"));
-    v->addLayout(buttonRow(BitBtn1, BitBtn2));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = dialogButton(this, "BitBtn1", QStringLiteral("确定"));
+    m_cancelButton = dialogButton(this, "BitBtn2", QStringLiteral("取消"));
+    v->addLayout(buttonRow(m_okButton, m_cancelButton));
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

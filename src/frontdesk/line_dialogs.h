@@ -11,48 +11,51 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
+// The return and give-away dialogs: a line's name, price and quantity, and a remembered reason.
+class LineReasonDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit* m_itemEdit;
+    QLineEdit* m_priceEdit;
+    QLineEdit* m_quantityEdit;
+    QComboBox* m_reasonCombo;
+    QPushButton* m_okButton;    // 确定
+    QPushButton* m_backButton;  // 返回
+
+protected:
+    // reasonKind: the reasons of "T" returns or "Z" give-aways offered in the list.
+    LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption, const QString& reasonKind,
+                     bool quantityEditable, QWidget* parent);
+    void setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText);
+
+    QString m_room;
+    qint64 m_iid = 0;
+};
+
 // "退单管理"
-class ReturnDialog : public QDialog {
+class ReturnDialog : public LineReasonDialog {
     Q_OBJECT
 public:
     explicit ReturnDialog(QWidget* parent = nullptr);
     // The line being returned, as the opener found it.
     void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
-    QLineEdit* Edit1;  // 退单项目名称
-    QLineEdit* Edit2;  // 单价
-    QLineEdit* Edit3;  // 数量
-    QComboBox* ComboBox1;  // 退单原因
-    QPushButton* BitBtn1;  // 确定
-    QPushButton* BitBtn2;  // 返回
 
 public Q_SLOTS:
-    void BitBtn1Click();
+    void confirm();
 
 private:
-    QString m_room;
-    qint64 m_iid = 0;
     QString m_reallsh;
 };
 
 // "赠送"
-class GiveAwayDialog : public QDialog {
+class GiveAwayDialog : public LineReasonDialog {
     Q_OBJECT
 public:
     explicit GiveAwayDialog(QWidget* parent = nullptr);
     void setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QComboBox* ComboBox1;  // 赠送原因
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
 public Q_SLOTS:
-    void BitBtn1Click();
-
-private:
-    QString m_room;
-    qint64 m_iid = 0;
+    void confirm();
 };
 
 // "套餐"
@@ -60,15 +63,15 @@ class PackageDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PackageDialog(const QString& room, QWidget* parent = nullptr);
-    QComboBox* ComboBox1;  // 请选择套餐名称
-    QLineEdit* Edit1;      // 数量
-    QRadioButton* RadioButton1;  // 覆盖原餐台的消费记录
-    QRadioButton* RadioButton2;  // 添加在原餐台消费后面
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QComboBox* m_packageCombo;  // 请选择套餐名称
+    QLineEdit* m_countEdit;      // 数量
+    QRadioButton* m_replaceRadio;  // 覆盖原餐台的消费记录
+    QRadioButton* m_appendRadio;  // 添加在原餐台消费后面
+    QPushButton* m_okButton;
+    QPushButton* m_backButton;
 
 public Q_SLOTS:
-    void BitBtn1Click();
+    void confirm();
 
 private:
     QString m_room;
@@ -79,11 +82,11 @@ class ItemSearchDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ItemSearchDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit1;
-    QPushButton* BitBtn3;  // 查询
-    QTableView* DBGrid1;
-    QPushButton* BitBtn1;  // 确定
-    QPushButton* BitBtn2;  // 返回
+    QLineEdit* m_searchEdit;
+    QPushButton* m_searchButton;  // 查询
+    QTableView* m_grid;
+    QPushButton* m_okButton;  // 确定
+    QPushButton* m_backButton;  // 返回
     DisplayModel* model() const { return m_model; }
     // Name of the item on the grid's current row, empty when none.
     QString chosenItem() const;
@@ -98,9 +101,9 @@ class StagedLineEditDialog : public QDialog {
     Q_OBJECT
 public:
     explicit StagedLineEditDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit1;  // 拼音检索码/名称 (read-only)
-    QLineEdit* Edit2;  // 消费数量
-    QLineEdit* Edit3;  // 单价
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QLineEdit* m_itemEdit;  // 拼音检索码/名称 (read-only)
+    QLineEdit* m_quantityEdit;  // 消费数量
+    QLineEdit* m_priceEdit;  // 单价
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };

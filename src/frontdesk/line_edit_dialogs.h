@@ -11,11 +11,11 @@ class LineValueDialog : public QDialog {
     Q_OBJECT
 public:
     LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent);
-    QLineEdit* Edit1;  // 项目名称
-    QLineEdit* Edit2;  // the old value
-    QLineEdit* Edit3;  // the new value
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QLineEdit* m_itemEdit;  // 项目名称
+    QLineEdit* m_oldValueEdit;  // the old value
+    QLineEdit* m_newValueEdit;  // the new value
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };
 
 class QuantityEditDialog : public LineValueDialog {

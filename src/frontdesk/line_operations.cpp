@@ -13,36 +13,8 @@
 namespace lineops {
 namespace {
 
-const QString kPrepared = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
 const QString kReturnTag = QStringLiteral("(退单)");
 const QString kGiftTag = QStringLiteral("(赠送)");
-
-struct Line {
-    bool found = false;
-    QString room, reallsh, xmmc, pyjsm, dw, dl, xl;
-    double sl = 0;
-    Money price;
-};
-
-Line readLine(qint64 iid)
-{
-    Line l;
-    Query q(QStringLiteral("select * from ftxhmxlsb where iid= :iid"));
-    q.bind(QStringLiteral("iid"), iid);
-    if (!q.first())
-        return l;
-    l.found = true;
-    l.room = q.str(QStringLiteral("fjh"));
-    l.reallsh = q.str(QStringLiteral("reallsh"));
-    l.xmmc = q.str(QStringLiteral("xmmc"));
-    l.pyjsm = q.str(QStringLiteral("pyjsm"));
-    l.dw = q.str(QStringLiteral("dw"));
-    l.dl = q.str(QStringLiteral("dl"));
-    l.xl = q.str(QStringLiteral("xl"));
-    l.sl = q.dbl(QStringLiteral("sl"));
-    l.price = q.money(QStringLiteral("yfhdj"));
-    return l;
-}
 
 } // namespace
 
@@ -52,10 +24,10 @@ RoomOpening ReadRoomOpening(const QString& room)
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
     q.bind(QStringLiteral("fjh"), room);
     if (q.first()) {
-        r.fjmc = q.str(QStringLiteral("fjmc"));
-        r.zdlsh = q.str(QStringLiteral("zdlsh"));
-        r.sgdh = q.str(QStringLiteral("sgdh"));
-        r.fwy = q.str(QStringLiteral("fwy"));
+        r.roomLabel = q.str(QStringLiteral("fjmc"));
+        r.billNumber = q.str(QStringLiteral("zdlsh"));
+        r.ticket = q.str(QStringLiteral("sgdh"));
+        r.salesman = q.str(QStringLiteral("fwy"));
         r.guests = q.toInt(QStringLiteral("xhrs"));
     }
     return r;
@@ -72,7 +44,7 @@ void RememberReason(const QString& reason, const QString& kind)
 QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityText, const QString& reason)
 {
     if (IsPreparedForCheckout(room))
-        return kPrepared;
+        return kRoomPreparedText;
     if (quantityText.trimmed().isEmpty())
         return QStringLiteral("退单数量不能为空！");
     double qty = 0;
@@ -80,7 +52,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
         return QStringLiteral("退单数量必须是数字！");
     if (qty <= 0)
         return QStringLiteral("退单数量必须大于0！");
-    const Line l = readLine(lineIid);
+    const ConsumptionLine l = FindConsumptionLine(lineIid);
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
         return QStringLiteral("请先选择要退单的消费项目！");
     try {
@@ -97,14 +69,14 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
     RememberReason(reason, QStringLiteral("T"));
     const RoomOpening r = ReadRoomOpening(room);
     BoundRow row(QVariantMap{
-        {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.fjmc}, {QStringLiteral("zdlsh"), r.zdlsh},
-        {QStringLiteral("sgdh"), r.sgdh}, {QStringLiteral("reallsh"), l.reallsh}, {QStringLiteral("rs"), r.guests},
+        {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), r.billNumber},
+        {QStringLiteral("sgdh"), r.ticket}, {QStringLiteral("reallsh"), l.realBill}, {QStringLiteral("rs"), r.guests},
         {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
-        {QStringLiteral("xmmc"), l.xmmc}, {QStringLiteral("xmmcbz"), l.xmmc + kReturnTag}, {QStringLiteral("pyjsm"), l.pyjsm},
-        {QStringLiteral("sl"), -qty}, {QStringLiteral("dw"), l.dw}, {QStringLiteral("yfhdj"), QVariant::fromValue(l.price)},
+        {QStringLiteral("xmmc"), l.name}, {QStringLiteral("xmmcbz"), l.name + kReturnTag}, {QStringLiteral("pyjsm"), l.quickCode},
+        {QStringLiteral("sl"), -qty}, {QStringLiteral("dw"), l.unit}, {QStringLiteral("yfhdj"), QVariant::fromValue(l.price)},
         {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
-        {QStringLiteral("zkd"), 10.0}, {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.fwy},
-        {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.dl}, {QStringLiteral("xl"), l.xl},
+        {QStringLiteral("zkd"), 10.0}, {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.salesman},
+        {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.category}, {QStringLiteral("xl"), l.subcategory},
         {QStringLiteral("bz"), reason}});
     dataModule().txhlsb.insert(row);
     t.commit();
@@ -114,8 +86,8 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
 QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
 {
     if (IsPreparedForCheckout(room))
-        return kPrepared;
-    const Line l = readLine(lineIid);
+        return kRoomPreparedText;
+    const ConsumptionLine l = FindConsumptionLine(lineIid);
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
         return QStringLiteral("请先选择要赠送的消费项目！");
     try {
@@ -126,7 +98,7 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
     Transaction t;
     RememberReason(reason, QStringLiteral("Z"));
     Query q(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz where iid= :iid"));
-    q.bind(QStringLiteral("tdyy"), reason).bind(QStringLiteral("xmmcbz"), l.xmmc + kGiftTag).bind(QStringLiteral("sl"), l.sl)
+    q.bind(QStringLiteral("tdyy"), reason).bind(QStringLiteral("xmmcbz"), l.name + kGiftTag).bind(QStringLiteral("sl"), l.quantity)
         .bind(QStringLiteral("xsje"), Money()).bind(QStringLiteral("zkhje"), Money()).bind(QStringLiteral("bz"), reason)
         .bind(QStringLiteral("iid"), lineIid).exec();
     t.commit();
@@ -136,7 +108,7 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
 QString AddPackage(const QString& room, const QString& packageName, const QString& countText, bool replaceLines)
 {
     if (IsPreparedForCheckout(room))
-        return kPrepared;
+        return kRoomPreparedText;
     if (packageName.trimmed().isEmpty())
         return QStringLiteral("请先选择套餐！");
     int count = 1;
@@ -168,18 +140,18 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
         const Money price = items.money(QStringLiteral("yfhdj"));
         const Money amount = LineAmount(sl, price);
         BoundRow row(QVariantMap{
-            {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.fjmc}, {QStringLiteral("zdlsh"), r.zdlsh},
-            {QStringLiteral("sgdh"), r.sgdh}, {QStringLiteral("reallsh"), r.zdlsh}, {QStringLiteral("rs"), r.guests},
+            {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), r.billNumber},
+            {QStringLiteral("sgdh"), r.ticket}, {QStringLiteral("reallsh"), r.billNumber}, {QStringLiteral("rs"), r.guests},
             {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
             {QStringLiteral("xmmc"), items.str(QStringLiteral("xmmc"))}, {QStringLiteral("xmmcbz"), items.str(QStringLiteral("xmmc"))},
             {QStringLiteral("pyjsm"), items.str(QStringLiteral("pyjsm"))}, {QStringLiteral("sl"), sl},
             {QStringLiteral("dw"), items.str(QStringLiteral("dw"))}, {QStringLiteral("dl"), items.str(QStringLiteral("dl"))},
             {QStringLiteral("xl"), items.str(QStringLiteral("xl"))}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
             {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
-            {QStringLiteral("zkd"), 10.0}, {QStringLiteral("fwy"), r.fwy}, {QStringLiteral("dyf"), QStringLiteral("否")}});
+            {QStringLiteral("zkd"), 10.0}, {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}});
         dataModule().txhlsb.insert(row);
     }
-    RecordPackageSale({0, r.zdlsh, room, name, count, commission, itemsTotal});
+    RecordPackageSale({0, r.billNumber, room, name, count, commission, itemsTotal});
     t.commit();
 
     PackageCommission = commission;

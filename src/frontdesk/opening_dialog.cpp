@@ -20,6 +20,7 @@
 #include "core/routines.h"
 #include "frontdesk/deposit_receipt.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/form_builders.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ T* Named(T* w, const char* name)
     return w;
 }
 
-QLineEdit* Edit(const char* name, const QString& table = {}, const QString& column = {})
+// An edit no longer than its column, when it has one.
+QLineEdit* ColumnEdit(QWidget* parent, const char* name, const QString& table = {}, const QString& column = {})
 {
-    auto* e = Named(new QLineEdit, name);
+    QLineEdit* e = MakeEdit(parent, name);
     if (!table.isEmpty()) {
         const int size = dataModule().ColumnSize(table, column);
         if (size > 0)
@@ -57,57 +59,57 @@ OpeningDialog::OpeningDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormktgl"));
     setWindowTitle(QStringLiteral("开台管理"));
-    Edit3 = Edit("Edit3");
-    Edit3->setReadOnly(true);
-    Edit1 = Edit("Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
-    ComboBox1 = Named(new QComboBox, "ComboBox1");
-    ComboBox1->setEditable(true);
-    Edit4 = Edit("Edit4");
-    NumericKeyFilter::install(Edit4);
-    Edit2 = Edit("Edit2");
-    Edit2->setReadOnly(true);
-    dtrq = Named(new QDateEdit, "dtrq");
-    dtrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtrq->setCalendarPopup(true);
-    dtsj = Named(new QTimeEdit, "dtsj");
-    dtsj->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    Edit7 = Edit("Edit7");
-    NumericKeyFilter::install(Edit7);
+    m_roomCaptionEdit = ColumnEdit(nullptr, "Edit3");
+    m_roomCaptionEdit->setReadOnly(true);
+    m_ticketEdit = ColumnEdit(nullptr, "Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
+    m_salesmanCombo = Named(new QComboBox, "ComboBox1");
+    m_salesmanCombo->setEditable(true);
+    m_guestsEdit = ColumnEdit(nullptr, "Edit4");
+    NumericKeyFilter::install(m_guestsEdit);
+    m_billNumberEdit = ColumnEdit(nullptr, "Edit2");
+    m_billNumberEdit->setReadOnly(true);
+    m_dateEdit = Named(new QDateEdit, "dtrq");
+    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dateEdit->setCalendarPopup(true);
+    m_timeEdit = Named(new QTimeEdit, "dtsj");
+    m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    m_depositEdit = ColumnEdit(nullptr, "Edit7");
+    NumericKeyFilter::install(m_depositEdit);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("包厢名称"), Edit3);
-    form->addRow(QStringLiteral("手工单号"), Edit1);
-    form->addRow(QStringLiteral("业务员"), ComboBox1);
+    form->addRow(QStringLiteral("包厢名称"), m_roomCaptionEdit);
+    form->addRow(QStringLiteral("手工单号"), m_ticketEdit);
+    form->addRow(QStringLiteral("业务员"), m_salesmanCombo);
     auto* guests = new QHBoxLayout;
-    guests->addWidget(Edit4);
+    guests->addWidget(m_guestsEdit);
     guests->addWidget(new QLabel(QStringLiteral("（可以不填）")));
     form->addRow(QStringLiteral("消费人数"), guests);
-    form->addRow(QStringLiteral("结帐单号"), Edit2);
-    form->addRow(QStringLiteral("开台日期"), dtrq);
-    form->addRow(QStringLiteral("开台时间"), dtsj);
-    form->addRow(QStringLiteral("押金或预收包厢费"), Edit7);
+    form->addRow(QStringLiteral("结帐单号"), m_billNumberEdit);
+    form->addRow(QStringLiteral("开台日期"), m_dateEdit);
+    form->addRow(QStringLiteral("开台时间"), m_timeEdit);
+    form->addRow(QStringLiteral("押金或预收包厢费"), m_depositEdit);
 
-    spSkinButton5 = Named(new QPushButton(QStringLiteral("开台 (F7)")), "spSkinButton5");
-    spSkinButton1 = Named(new QPushButton(QStringLiteral("返回 (F5)")), "spSkinButton1");
-    spSkinButton2 = Named(new QPushButton(QStringLiteral("打印押金收据")), "spSkinButton2");
-    for (QPushButton* b : {spSkinButton5, spSkinButton1, spSkinButton2})
+    m_openButton = MakeButton(nullptr, "spSkinButton5", QStringLiteral("开台 (F7)"));
+    m_backButton = MakeButton(nullptr, "spSkinButton1", QStringLiteral("返回 (F5)"));
+    m_printReceiptButton = MakeButton(nullptr, "spSkinButton2", QStringLiteral("打印押金收据"));
+    for (QPushButton* b : {m_openButton, m_backButton, m_printReceiptButton})
         b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(spSkinButton5);
-    buttons->addWidget(spSkinButton2);
-    buttons->addWidget(spSkinButton1);
+    buttons->addWidget(m_openButton);
+    buttons->addWidget(m_printReceiptButton);
+    buttons->addWidget(m_backButton);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);
 
-    connect(spSkinButton5, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton5Click(); }); });
-    connect(spSkinButton1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(spSkinButton2, &QPushButton::clicked, this, [this] { Guarded([this] { spSkinButton2Click(); }); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, spSkinButton5, &QPushButton::click);
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, spSkinButton1, &QPushButton::click);
-    connect(Edit1, &QLineEdit::returnPressed, ComboBox1, [this] { ComboBox1->setFocus(); });
-    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, Edit4, [this] { Edit4->setFocus(); });
-    connect(Edit4, &QLineEdit::returnPressed, spSkinButton5, [this] { spSkinButton5->setFocus(); });
+    connect(m_openButton, &QPushButton::clicked, this, [this] { Guarded([this] { openRoom(); }); });
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_printReceiptButton, &QPushButton::clicked, this, [this] { Guarded([this] { previewReceipt(); }); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, m_openButton, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, m_backButton, &QPushButton::click);
+    connect(m_ticketEdit, &QLineEdit::returnPressed, m_salesmanCombo, [this] { m_salesmanCombo->setFocus(); });
+    connect(m_salesmanCombo->lineEdit(), &QLineEdit::returnPressed, m_guestsEdit, [this] { m_guestsEdit->setFocus(); });
+    connect(m_guestsEdit, &QLineEdit::returnPressed, m_openButton, [this] { m_openButton->setFocus(); });
 }
 
 void OpeningDialog::showEvent(QShowEvent* event)
@@ -121,31 +123,31 @@ void OpeningDialog::prepare()
     if (m_prepared)
         return;
     m_prepared = true;
-    Edit2->setText(NextBillSerial());
-    ComboBox1->clear();
-    ComboBox1->addItems(StaffNames());
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
-    Edit1->clear();
-    Edit4->clear();
+    m_billNumberEdit->setText(NextBillSerial());
+    m_salesmanCombo->clear();
+    m_salesmanCombo->addItems(StaffNames());
+    m_salesmanCombo->setCurrentIndex(-1);
+    m_salesmanCombo->setEditText(QString());
+    m_ticketEdit->clear();
+    m_guestsEdit->clear();
     const QDateTime now = Clock::now();
-    dtrq->setDate(now.date());
-    dtsj->setTime(now.time());
-    Edit1->setFocus();
+    m_dateEdit->setDate(now.date());
+    m_timeEdit->setTime(now.time());
+    m_ticketEdit->setFocus();
 }
 
-void OpeningDialog::spSkinButton5Click()
+void OpeningDialog::openRoom()
 {
     OpeningInput in;
-    in.fjh = RoomNumberOf(Edit3->text());
-    in.guests = Edit4->text();
-    in.ticket = Edit1->text();
-    in.salesman = ComboBox1->currentText();
-    in.deposit = Edit7->text();
-    in.billNumber = Edit2->text();
+    in.room = RoomNumberOf(m_roomCaptionEdit->text());
+    in.guests = m_guestsEdit->text();
+    in.ticket = m_ticketEdit->text();
+    in.salesman = m_salesmanCombo->currentText();
+    in.deposit = m_depositEdit->text();
+    in.billNumber = m_billNumberEdit->text();
     try {
         const OpeningResult r = OpenRoom(in);
-        Edit2->setText(r.billNumber);
+        m_billNumberEdit->setText(r.billNumber);
     } catch (const FrontdeskRefusal& e) {
         InfoBox(e.text());
         return;
@@ -156,7 +158,7 @@ void OpeningDialog::spSkinButton5Click()
     accept();
 }
 
-void OpeningDialog::spSkinButton2Click()
+void OpeningDialog::previewReceipt()
 {
     PrintDepositReceipt(DepositReceiptFrom(this), true);
 }
@@ -165,75 +167,75 @@ OpenRoomEditDialog::OpenRoomEditDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormktxg"));
     setWindowTitle(QStringLiteral("信息修改"));
-    Edit1 = Edit("Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
-    Edit2 = Edit("Edit2");
-    Edit2->setReadOnly(true);
-    Edit3 = Edit("Edit3");
-    Edit3->setReadOnly(true);
-    Edit4 = Edit("Edit4");
-    NumericKeyFilter::install(Edit4);
-    ComboBox1 = Named(new QComboBox, "ComboBox1");
-    ComboBox1->setEditable(true);
-    Edit7 = Edit("Edit7");
-    NumericKeyFilter::install(Edit7);
-    Edit5 = Edit("Edit5");
-    Edit6 = Edit("Edit6");
-    dtrq = Named(new QDateEdit, "dtrq");
-    dtsj = Named(new QTimeEdit, "dtsj");
+    m_ticketEdit = ColumnEdit(nullptr, "Edit1", QStringLiteral("ftb"), QStringLiteral("sgdh"));
+    m_billNumberEdit = ColumnEdit(nullptr, "Edit2");
+    m_billNumberEdit->setReadOnly(true);
+    m_roomNameEdit = ColumnEdit(nullptr, "Edit3");
+    m_roomNameEdit->setReadOnly(true);
+    m_guestsEdit = ColumnEdit(nullptr, "Edit4");
+    NumericKeyFilter::install(m_guestsEdit);
+    m_salesmanCombo = Named(new QComboBox, "ComboBox1");
+    m_salesmanCombo->setEditable(true);
+    m_depositEdit = ColumnEdit(nullptr, "Edit7");
+    NumericKeyFilter::install(m_depositEdit);
+    m_roomEdit = ColumnEdit(nullptr, "Edit5");
+    m_minutesEdit = ColumnEdit(nullptr, "Edit6");
+    m_dateEdit = Named(new QDateEdit, "dtrq");
+    m_timeEdit = Named(new QTimeEdit, "dtsj");
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("手工单号"), Edit1);
-    form->addRow(QStringLiteral("自动流水号"), Edit2);
-    form->addRow(QStringLiteral("餐名称"), Edit3);
-    form->addRow(QStringLiteral("消费人数"), Edit4);
-    form->addRow(QStringLiteral("服务员"), ComboBox1);
-    form->addRow(QStringLiteral("押金或预收包厢费"), Edit7);
-    BitBtn1 = Named(new QPushButton(QStringLiteral("确定")), "BitBtn1");
-    BitBtn2 = Named(new QPushButton(QStringLiteral("返回")), "BitBtn2");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    form->addRow(QStringLiteral("手工单号"), m_ticketEdit);
+    form->addRow(QStringLiteral("自动流水号"), m_billNumberEdit);
+    form->addRow(QStringLiteral("餐名称"), m_roomNameEdit);
+    form->addRow(QStringLiteral("消费人数"), m_guestsEdit);
+    form->addRow(QStringLiteral("服务员"), m_salesmanCombo);
+    form->addRow(QStringLiteral("押金或预收包厢费"), m_depositEdit);
+    m_okButton = MakeButton(nullptr, "BitBtn1", QStringLiteral("确定"));
+    m_backButton = MakeButton(nullptr, "BitBtn2", QStringLiteral("返回"));
+    for (QPushButton* b : {m_okButton, m_backButton})
+        b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_backButton);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Edit5, Edit6, dtrq, dtsj}) {
+    for (QWidget* hidden : std::initializer_list<QWidget*>{m_roomEdit, m_minutesEdit, m_dateEdit, m_timeEdit}) {
         hidden->setParent(this);
         hidden->hide();
     }
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void OpenRoomEditDialog::loadRoom(const QString& fjh)
+void OpenRoomEditDialog::loadRoom(const QString& room)
 {
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), room);
     if (!q.exec().first())
         return;
-    ComboBox1->clear();
-    ComboBox1->addItems(StaffNames());
-    Edit1->setText(q.str(QStringLiteral("sgdh")));
-    Edit2->setText(q.str(QStringLiteral("zdlsh")));
-    Edit3->setText(q.str(QStringLiteral("fjmc")));
-    Edit4->setText(q.str(QStringLiteral("xhrs")));
-    ComboBox1->setEditText(q.str(QStringLiteral("fwy")));
-    Edit7->setText(q.money(QStringLiteral("yjjez")).toShortText());
-    Edit5->setText(fjh);
-    Edit6->setText(q.str(QStringLiteral("sc")));
-    dtrq->setDate(q.date(QStringLiteral("rq")));
-    dtsj->setTime(q.dateTime(QStringLiteral("djsj")).time());
+    m_salesmanCombo->clear();
+    m_salesmanCombo->addItems(StaffNames());
+    m_ticketEdit->setText(q.str(QStringLiteral("sgdh")));
+    m_billNumberEdit->setText(q.str(QStringLiteral("zdlsh")));
+    m_roomNameEdit->setText(q.str(QStringLiteral("fjmc")));
+    m_guestsEdit->setText(q.str(QStringLiteral("xhrs")));
+    m_salesmanCombo->setEditText(q.str(QStringLiteral("fwy")));
+    m_depositEdit->setText(q.money(QStringLiteral("yjjez")).toShortText());
+    m_roomEdit->setText(room);
+    m_minutesEdit->setText(q.str(QStringLiteral("sc")));
+    m_dateEdit->setDate(q.date(QStringLiteral("rq")));
+    m_timeEdit->setTime(q.dateTime(QStringLiteral("djsj")).time());
 }
 
-void OpenRoomEditDialog::BitBtn1Click()
+void OpenRoomEditDialog::save()
 {
     OpenRoomChange c;
-    c.fjh = Edit5->text();
-    c.guests = Edit4->text();
-    c.ticket = Edit1->text();
-    c.salesman = ComboBox1->currentText();
-    c.deposit = Edit7->text();
+    c.room = m_roomEdit->text();
+    c.guests = m_guestsEdit->text();
+    c.ticket = m_ticketEdit->text();
+    c.salesman = m_salesmanCombo->currentText();
+    c.deposit = m_depositEdit->text();
     try {
         UpdateOpenRoom(c);
     } catch (const FrontdeskRefusal& e) {

@@ -13,25 +13,25 @@ class OpeningDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpeningDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit1;      // 手工单号
-    QComboBox* ComboBox1;  // 业务员
-    QLineEdit* Edit4;      // 消费人数
-    QLineEdit* Edit2;      // 结帐单号
-    QLineEdit* Edit3;      // 包厢名称 (caption of the tile)
-    QLineEdit* Edit7;      // 押金或预收包厢费
-    QDateEdit* dtrq;
-    QTimeEdit* dtsj;
-    QPushButton* spSkinButton5;
-    QPushButton* spSkinButton1;
-    QPushButton* spSkinButton2;
+    QLineEdit* m_ticketEdit;      // 手工单号
+    QComboBox* m_salesmanCombo;  // 业务员
+    QLineEdit* m_guestsEdit;      // 消费人数
+    QLineEdit* m_billNumberEdit;      // 结帐单号
+    QLineEdit* m_roomCaptionEdit;      // 包厢名称 (caption of the tile)
+    QLineEdit* m_depositEdit;      // 押金或预收包厢费
+    QDateEdit* m_dateEdit;
+    QTimeEdit* m_timeEdit;
+    QPushButton* m_openButton;
+    QPushButton* m_backButton;
+    QPushButton* m_printReceiptButton;
     // The room was opened by this dialog.
     bool opened() const { return m_opened; }
     // Bill number, staff list, cleared boxes and the pickers; done once, also by showing.
     void prepare();
 
 public Q_SLOTS:
-    void spSkinButton5Click();  // 开台
-    void spSkinButton2Click();  // 打印押金收据
+    void openRoom();  // 开台
+    void previewReceipt();  // 打印押金收据
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,23 +45,23 @@ class OpenRoomEditDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpenRoomEditDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit1;      // 手工单号
-    QLineEdit* Edit2;      // 自动流水号
-    QLineEdit* Edit3;      // 餐名称
-    QLineEdit* Edit4;      // 消费人数
-    QComboBox* ComboBox1;  // 服务员
-    QLineEdit* Edit7;      // 押金或预收包厢费
-    QLineEdit* Edit5;      // room number, hidden
-    QLineEdit* Edit6;      // planned minutes, hidden
-    QDateEdit* dtrq;
-    QTimeEdit* dtsj;
-    QPushButton* BitBtn1;  // 确定
-    QPushButton* BitBtn2;  // 返回
+    QLineEdit* m_ticketEdit;      // 手工单号
+    QLineEdit* m_billNumberEdit;      // 自动流水号
+    QLineEdit* m_roomNameEdit;      // 餐名称
+    QLineEdit* m_guestsEdit;      // 消费人数
+    QComboBox* m_salesmanCombo;  // 服务员
+    QLineEdit* m_depositEdit;      // 押金或预收包厢费
+    QLineEdit* m_roomEdit;      // room number, hidden
+    QLineEdit* m_minutesEdit;      // planned minutes, hidden
+    QDateEdit* m_dateEdit;
+    QTimeEdit* m_timeEdit;
+    QPushButton* m_okButton;  // 确定
+    QPushButton* m_backButton;  // 返回
     // Fills the fields from the room's row.
-    void loadRoom(const QString& fjh);
+    void loadRoom(const QString& room);
 
 public Q_SLOTS:
-    void BitBtn1Click();
+    void save();
 };
 
 // Names of the staff for the salesman lists.

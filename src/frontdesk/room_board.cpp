@@ -14,16 +14,18 @@
 
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/prompts.h"
 #include "core/timed_fee.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/form_builders.h"
 #include "platform/widgets/sliding_notice.h"
 #include "platform/widgets/thumbnail_view.h"
 
-QPointer<RoomBoardWindow> Formftgl;
+QPointer<RoomBoardWindow> roomBoardWindow;
 int SelectedRoomIndex = -1;
 
 namespace {
@@ -38,14 +40,6 @@ QToolButton* Tool(const QString& caption, const char* name)
     return b;
 }
 
-QPushButton* Button(const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
@@ -54,69 +48,70 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("开台管理"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    ToolButton1 = Tool(QStringLiteral("开台"), "ToolButton1");
-    ToolButton2 = Tool(QStringLiteral("消费录入"), "ToolButton2");
-    spSkinButton2 = Button(QStringLiteral("开台取消"), "spSkinButton2");
-    ToolButton5 = Tool(QStringLiteral("刷新包厢"), "ToolButton5");
-    cb1 = new QComboBox;
-    cb1->setObjectName(QStringLiteral("cb1"));
-    spSkinButton1 = Button(QStringLiteral("分类查询"), "spSkinButton1");
-    Edit2 = new QLineEdit;
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaximumWidth(120);
-    spSkinButton3 = Button(QStringLiteral("查询包厢"), "spSkinButton3");
-    ToolButton9 = Tool(QStringLiteral("返回"), "ToolButton9");
-    BitBtn1 = Button(QStringLiteral("刷新"), "BitBtn1");
-    BitBtn2 = Button(QStringLiteral("查询"), "BitBtn2");
-    BitBtn1->setParent(this);
-    BitBtn2->setParent(this);
-    BitBtn1->hide();
-    BitBtn2->hide();
-    tiles = new ThumbnailView;
-    tiles->setObjectName(QStringLiteral("tiles"));
-    tiles->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
+    m_openButton = Tool(QStringLiteral("开台"), "ToolButton1");
+    m_consumptionButton = Tool(QStringLiteral("消费录入"), "ToolButton2");
+    m_cancelOpeningButton = MakeButton(nullptr, "spSkinButton2", QStringLiteral("开台取消"));
+    m_refreshRoomsButton = Tool(QStringLiteral("刷新包厢"), "ToolButton5");
+    m_roomTypeCombo = new QComboBox;
+    m_roomTypeCombo->setObjectName(QStringLiteral("cb1"));
+    m_byTypeButton = MakeButton(nullptr, "spSkinButton1", QStringLiteral("分类查询"));
+    m_roomNumberEdit = MakeEdit(nullptr, "Edit2");
+    m_roomNumberEdit->setMaximumWidth(120);
+    m_findRoomButton = MakeButton(nullptr, "spSkinButton3", QStringLiteral("查询包厢"));
+    m_backButton = Tool(QStringLiteral("返回"), "ToolButton9");
+    m_refreshButton = MakeButton(this, "BitBtn1", QStringLiteral("刷新"));
+    m_findButton = MakeButton(this, "BitBtn2", QStringLiteral("查询"));
+    m_refreshButton->hide();
+    m_findButton->hide();
+    for (QPushButton* b : {m_cancelOpeningButton, m_byTypeButton, m_findRoomButton, m_refreshButton, m_findButton})
+        b->setAutoDefault(false);
+    m_tiles = new ThumbnailView;
+    m_tiles->setObjectName(QStringLiteral("tiles"));
+    m_tiles->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
 
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{ToolButton1, ToolButton2, spSkinButton2, ToolButton5})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_openButton, m_consumptionButton, m_cancelOpeningButton, m_refreshRoomsButton})
         bar->addWidget(w);
     bar->addSpacing(12);
-    bar->addWidget(cb1);
-    bar->addWidget(spSkinButton1);
+    bar->addWidget(m_roomTypeCombo);
+    bar->addWidget(m_byTypeButton);
     bar->addSpacing(12);
     bar->addWidget(new QLabel(QStringLiteral("输入包厢号")));
-    bar->addWidget(Edit2);
-    bar->addWidget(spSkinButton3);
+    bar->addWidget(m_roomNumberEdit);
+    bar->addWidget(m_findRoomButton);
     bar->addStretch(1);
-    bar->addWidget(ToolButton9);
+    bar->addWidget(m_backButton);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(bar);
-    lay->addWidget(tiles, 1);
+    lay->addWidget(m_tiles, 1);
 
     auto guarded = [this](void (RoomBoardWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
-    connect(BitBtn1, &QPushButton::clicked, this, guarded(&RoomBoardWindow::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, guarded(&RoomBoardWindow::BitBtn2Click));
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(&RoomBoardWindow::ToolButton1Click));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded(&RoomBoardWindow::ToolButton2Click));
-    connect(spSkinButton2, &QPushButton::clicked, this, guarded(&RoomBoardWindow::spSkinButton2Click));
-    connect(ToolButton5, &QToolButton::clicked, BitBtn1, &QPushButton::click);
-    connect(spSkinButton1, &QPushButton::clicked, this, guarded(&RoomBoardWindow::spSkinButton1Click));
-    connect(spSkinButton3, &QPushButton::clicked, BitBtn2, &QPushButton::click);
-    connect(Edit2, &QLineEdit::returnPressed, this, [this] {
-        if (!Edit2->text().isEmpty())
-            BitBtn2->click();
+    connect(m_refreshButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::refresh));
+    // Other screens that open, settle or change rooms say so; the board shows the new states.
+    connect(&notifier(), &Notifier::roomStatesChanged, this, guarded(&RoomBoardWindow::refresh));
+    connect(m_findButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::findRoom));
+    connect(m_openButton, &QToolButton::clicked, this, guarded(&RoomBoardWindow::openRoom));
+    connect(m_consumptionButton, &QToolButton::clicked, this, guarded(&RoomBoardWindow::enterConsumption));
+    connect(m_cancelOpeningButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::cancelOpening));
+    connect(m_refreshRoomsButton, &QToolButton::clicked, m_refreshButton, &QPushButton::click);
+    connect(m_byTypeButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::filterByType));
+    connect(m_findRoomButton, &QPushButton::clicked, m_findButton, &QPushButton::click);
+    connect(m_roomNumberEdit, &QLineEdit::returnPressed, this, [this] {
+        if (!m_roomNumberEdit->text().isEmpty())
+            m_findButton->click();
     });
-    connect(ToolButton9, &QToolButton::clicked, this, &RoomBoardWindow::closeBoard);
-    connect(tiles, &ThumbnailView::tileSelected, this, [this](int i) { Guarded([this, i] { RoomSelected(i); }); });
-    connect(tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&RoomBoardWindow::RoomDblClick));
+    connect(m_backButton, &QToolButton::clicked, this, &RoomBoardWindow::closeBoard);
+    connect(m_tiles, &ThumbnailView::tileSelected, this, [this](int i) { Guarded([this, i] { roomSelected(i); }); });
+    connect(m_tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&RoomBoardWindow::roomDoubleClicked));
 
     SelectedRoomIndex = -1;
-    cb1->addItem(QStringLiteral("所有"));
+    m_roomTypeCombo->addItem(QStringLiteral("所有"));
     Query q(QStringLiteral("select ftlx from ftlxb order by iid"));
     q.exec();
     while (q.next())
-        cb1->addItem(q.str(QStringLiteral("ftlx")));
-    cb1->setCurrentIndex(0);
-    tiles->removeAllTiles();
+        m_roomTypeCombo->addItem(q.str(QStringLiteral("ftlx")));
+    m_roomTypeCombo->setCurrentIndex(0);
+    m_tiles->removeAllTiles();
 }
 
 RoomBoardWindow::~RoomBoardWindow()
@@ -130,7 +125,7 @@ void RoomBoardWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    QTimer::singleShot(500, BitBtn1, &QPushButton::click);
+    QTimer::singleShot(500, m_refreshButton, &QPushButton::click);
 }
 
 void RoomBoardWindow::closeBoard()
@@ -147,42 +142,42 @@ void RoomBoardWindow::fillTiles(const QString& sql, const QVariantMap& params)
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
-    tiles->removeAllTiles();
-    tiles->suspendPainting();
+    m_tiles->removeAllTiles();
+    m_tiles->suspendPainting();
     while (q.next())
-        tiles->appendTile(RoomPicture(q.str(QStringLiteral("fjzt"))),
+        m_tiles->appendTile(RoomPicture(q.str(QStringLiteral("fjzt"))),
                           TileCaption(q.str(QStringLiteral("fjh")), q.str(QStringLiteral("ftlx"))));
-    tiles->resumePainting();
-    if (SelectedRoomIndex >= 0 && SelectedRoomIndex < tiles->tileCount())
-        tiles->selectTile(SelectedRoomIndex);
+    m_tiles->resumePainting();
+    if (SelectedRoomIndex >= 0 && SelectedRoomIndex < m_tiles->tileCount())
+        m_tiles->selectTile(SelectedRoomIndex);
 }
 
-void RoomBoardWindow::BitBtn1Click()
+void RoomBoardWindow::refresh()
 {
     RunBookingPass();
-    if (cb1->currentIndex() <= 0)
+    if (m_roomTypeCombo->currentIndex() <= 0)
         fillTiles(QStringLiteral("select * from ftb order by iid"), {});
     else
-        fillTiles(QStringLiteral("select * from ftb where ftlx= :ftlx order by iid"), {{QStringLiteral("ftlx"), cb1->currentText()}});
+        fillTiles(QStringLiteral("select * from ftb where ftlx= :ftlx order by iid"), {{QStringLiteral("ftlx"), m_roomTypeCombo->currentText()}});
 }
 
-void RoomBoardWindow::BitBtn2Click()
+void RoomBoardWindow::findRoom()
 {
-    fillTiles(QStringLiteral("select * from ftb where fjh= :fjh order by iid"), {{QStringLiteral("fjh"), Edit2->text()}});
+    fillTiles(QStringLiteral("select * from ftb where fjh= :fjh order by iid"), {{QStringLiteral("fjh"), m_roomNumberEdit->text()}});
 }
 
-void RoomBoardWindow::spSkinButton1Click()
+void RoomBoardWindow::filterByType()
 {
-    if (cb1->currentIndex() < 0)
+    if (m_roomTypeCombo->currentIndex() < 0)
         return;
-    BitBtn1Click();
+    refresh();
 }
 
 QString RoomBoardWindow::selectedCaption() const
 {
-    if (SelectedRoomIndex < 0 || SelectedRoomIndex >= tiles->tileCount())
+    if (SelectedRoomIndex < 0 || SelectedRoomIndex >= m_tiles->tileCount())
         return {};
-    return tiles->caption(SelectedRoomIndex);
+    return m_tiles->caption(SelectedRoomIndex);
 }
 
 QString RoomBoardWindow::selectedRoom() const
@@ -190,15 +185,15 @@ QString RoomBoardWindow::selectedRoom() const
     return RoomNumberOf(selectedCaption());
 }
 
-void RoomBoardWindow::RoomSelected(int index)
+void RoomBoardWindow::roomSelected(int index)
 {
-    if (tiles->tileCount() == 0)
+    if (m_tiles->tileCount() == 0)
         return;
     SelectedRoomIndex = index;
-    const QString fjh = selectedRoom();
+    const QString room = selectedRoom();
     RoomNotice n;
     try {
-        n = BuildRoomNotice(fjh);
+        n = BuildRoomNotice(room);
     } catch (const TimedFeeError& e) {
         SlidingNotice::closeAll();
         ErrorBox(e.text());
@@ -216,124 +211,124 @@ void RoomBoardWindow::RoomSelected(int index)
     notice->showNotice();
 }
 
-bool RoomBoardWindow::confirmBookedGuest(const QString& fjh)
+bool RoomBoardWindow::confirmBookedGuest(const QString& room)
 {
     Query q(QStringLiteral("select dh,bz from ftydb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
-    QString dh, bz;
+    q.bind(QStringLiteral("fjh"), room);
+    QString phone, note;
     if (q.exec().first()) {
-        dh = q.str(QStringLiteral("dh"));
-        bz = q.str(QStringLiteral("bz"));
+        phone = q.str(QStringLiteral("dh"));
+        note = q.str(QStringLiteral("bz"));
     }
-    return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + dh + QStringLiteral("  ") + bz);
+    return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + phone + QStringLiteral("  ") + note);
 }
 
-bool RoomBoardWindow::openingDialog(const QString& fjh, bool withDeposit)
+bool RoomBoardWindow::runOpeningDialog(const QString& room, bool withDeposit)
 {
     OpeningDialog dialog(this);
-    dialog.Edit3->setText(selectedCaption());
+    dialog.m_roomCaptionEdit->setText(selectedCaption());
     if (withDeposit) {
-        const Money deposit = Money::fromVariant(Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), fjh}}));
-        dialog.Edit7->setText(deposit.toShortText());
+        const Money deposit = Money::fromVariant(Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}));
+        dialog.m_depositEdit->setText(deposit.toShortText());
     }
     dialog.prepare();
     RunModal(&dialog);
     return dialog.opened();
 }
 
-void RoomBoardWindow::consumptionEntry(const QString& fjh)
+void RoomBoardWindow::showConsumption(const QString& room)
 {
     ConsumptionDialog screen(this);
-    screen.Edit3->setText(fjh);
-    screen.GroupBox2->setTitle(selectedCaption() + QStringLiteral("->消费清单"));
-    screen.lhj->setText(RoomTotal(fjh).toShortText());
+    screen.m_roomEdit->setText(room);
+    screen.m_linesBox->setTitle(selectedCaption() + QStringLiteral("->消费清单"));
+    screen.m_totalLabel->setText(RoomTotal(room).toShortText());
     screen.prepare();
     RunModal(&screen);
 }
 
-void RoomBoardWindow::RoomDblClick()
+void RoomBoardWindow::roomDoubleClicked()
 {
-    const QString fjh = selectedRoom();
-    if (tiles->tileCount() == 0 || SelectedRoomIndex < 0 || fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (m_tiles->tileCount() == 0 || SelectedRoomIndex < 0 || room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    const QString state = RoomState(fjh);
+    const QString state = RoomState(room);
     if (state == kStateFree) {
-        openingDialog(fjh, true);
-        BitBtn1Click();
+        runOpeningDialog(room, true);
+        refresh();
     } else if (state == kStateBooked) {
-        if (!confirmBookedGuest(fjh))
+        if (!confirmBookedGuest(room))
             return;
         // Bookings go only when the booked guests really took the room.
-        if (openingDialog(fjh, true))
-            DeleteTodaysBookings(fjh);
-        BitBtn1Click();
+        if (runOpeningDialog(room, true))
+            DeleteTodaysBookings(room);
+        refresh();
     } else {
-        consumptionEntry(fjh);
+        showConsumption(room);
     }
 }
 
-void RoomBoardWindow::ToolButton1Click()
+void RoomBoardWindow::openRoom()
 {
     if (SelectedRoomIndex == -1) {
         InfoBox(QStringLiteral("请您先选择一个包厢！"));
         return;
     }
-    const QString fjh = selectedRoom();
-    if (fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    const QString state = RoomState(fjh);
+    const QString state = RoomState(room);
     if (state == kStateFree) {
-        openingDialog(fjh, true);
+        runOpeningDialog(room, true);
     } else if (state == kStateBooked) {
-        if (confirmBookedGuest(fjh) && openingDialog(fjh, false))
-            DeleteTodaysBookings(fjh);
+        if (confirmBookedGuest(room) && runOpeningDialog(room, false))
+            DeleteTodaysBookings(room);
     } else {
         InfoBox(QStringLiteral("此包厢已占用！"));
     }
-    BitBtn1Click();
+    refresh();
 }
 
-void RoomBoardWindow::ToolButton2Click()
+void RoomBoardWindow::enterConsumption()
 {
     if (SelectedRoomIndex < 0)
         return;
-    const QString fjh = selectedRoom();
-    if (fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    if (RoomState(fjh) != kStateOccupied) {
+    if (RoomState(room) != kStateOccupied) {
         InfoBox(QStringLiteral("请先开台！"));
         return;
     }
-    consumptionEntry(fjh);
+    showConsumption(room);
 }
 
-void RoomBoardWindow::spSkinButton2Click()
+void RoomBoardWindow::cancelOpening()
 {
     if (SelectedRoomIndex == -1) {
         InfoBox(QStringLiteral("请您先选择一个台号！"));
         return;
     }
-    const QString fjh = selectedRoom();
-    if (fjh.isEmpty())
+    const QString room = selectedRoom();
+    if (room.isEmpty())
         return;
     if (!IsAdminLogin()) {
         InfoBox(QStringLiteral("您不是admin操作员不能使用本功能！"));
         return;
     }
-    if (IsPreparedForCheckout(fjh)) {
+    if (IsPreparedForCheckout(room)) {
         InfoBox(QStringLiteral("此台号准备结帐了不能取消！"));
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要取消台号为：") + selectedCaption() + QStringLiteral("的开台吗")))
         return;
     try {
-        CancelOpening(fjh);
+        CancelOpening(room);
     } catch (const FrontdeskRefusal& e) {
         InfoBox(e.text());
         return;
     }
-    BitBtn1Click();
+    refresh();
 }

@@ -16,32 +16,33 @@ public:
     explicit RoomBoardWindow(QWidget* parent = nullptr);
     ~RoomBoardWindow() override;
 
-    QToolButton* ToolButton1;    // 开台
-    QToolButton* ToolButton2;    // 消费录入
-    QPushButton* spSkinButton2;  // 开台取消
-    QToolButton* ToolButton5;    // 刷新包厢
-    QComboBox* cb1;              // room types
-    QPushButton* spSkinButton1;  // 分类查询
-    QLineEdit* Edit2;            // 输入包厢号
-    QPushButton* spSkinButton3;  // 查询包厢
-    QToolButton* ToolButton9;    // 返回
-    QPushButton* BitBtn1;        // refresh, hidden
-    QPushButton* BitBtn2;        // search, hidden
-    ThumbnailView* tiles;
+    QToolButton* m_openButton;    // 开台
+    QToolButton* m_consumptionButton;    // 消费录入
+    QPushButton* m_cancelOpeningButton;  // 开台取消
+    QToolButton* m_refreshRoomsButton;    // 刷新包厢
+    QComboBox* m_roomTypeCombo;              // room types
+    QPushButton* m_byTypeButton;  // 分类查询
+    QLineEdit* m_roomNumberEdit;            // 输入包厢号
+    QPushButton* m_findRoomButton;  // 查询包厢
+    QToolButton* m_backButton;    // 返回
+    QPushButton* m_refreshButton;        // refresh, hidden
+    QPushButton* m_findButton;        // search, hidden
+    ThumbnailView* m_tiles;
 
     // The room number of the selected tile, empty when the remembered index names no shown tile.
     QString selectedRoom() const;
     QString selectedCaption() const;
 
 public Q_SLOTS:
-    void BitBtn1Click();        // refresh
-    void BitBtn2Click();        // search
-    void ToolButton1Click();    // open
-    void ToolButton2Click();    // consumption entry
-    void spSkinButton2Click();  // cancel opening
-    void spSkinButton1Click();  // by room type
-    void RoomSelected(int index);
-    void RoomDblClick();
+    // Runs the booking pass and shows the rooms of the chosen type.
+    void refresh();
+    void findRoom();
+    void openRoom();
+    void enterConsumption();
+    void cancelOpening();
+    void filterByType();
+    void roomSelected(int index);
+    void roomDoubleClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,14 +50,14 @@ protected:
 private:
     void fillTiles(const QString& sql, const QVariantMap& params);
     // Shows the opening dialog; true when the room was opened.
-    bool openingDialog(const QString& fjh, bool withDeposit);
-    void consumptionEntry(const QString& fjh);
+    bool runOpeningDialog(const QString& room, bool withDeposit);
+    void showConsumption(const QString& room);
     // The question before a booked room is opened; false when answered No.
-    bool confirmBookedGuest(const QString& fjh);
+    bool confirmBookedGuest(const QString& room);
     void closeBoard();
     bool m_shown = false;
 };
 
-extern QPointer<RoomBoardWindow> Formftgl;
+extern QPointer<RoomBoardWindow> roomBoardWindow;
 // The tile the user selected last; -1 when the board is shown.
 extern int SelectedRoomIndex;

@@ -2,12 +2,10 @@
 #include "frontdesk/room_lines_model.h"
 
 #include <QColor>
-#include <QSqlRecord>
 
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/room_ops.h"
@@ -45,20 +43,15 @@ int RoomLinesModel::columnOf(const QString& column)
     return -1;
 }
 
-void RoomLinesModel::reopen(const QString& fjh)
+void RoomLinesModel::reopen(const QString& room)
 {
     beginResetModel();
-    m_fjh = fjh;
+    m_room = room;
     m_rows.clear();
     Query q(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by iid"));
-    q.bind(QStringLiteral("fjh"), fjh).exec();
-    const QSqlRecord rec = q.raw().record();
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), q.raw().value(i));
-        m_rows << row;
-    }
+    q.bind(QStringLiteral("fjh"), room).exec();
+    while (q.next())
+        m_rows << q.row();
     endResetModel();
 }
 
@@ -145,10 +138,10 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
         } else if (role == Qt::EditRole && kColumns[index.column()].editable) {
             if (value.toString() == m_rows[index.row()].value(f).toString())
                 return true;
-            RequireNotPrepared(m_fjh);
+            RequireNotPrepared(m_room);
             const int size = dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), f);
             if (size > 0 && value.toString().size() > size) {
-                InfoBox(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
+                Q_EMIT refused(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
                 return false;
             }
             dataModule().txhlsb.update(iid, {{f, value.toString()}});
@@ -157,7 +150,7 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
             return false;
         }
     } catch (const FrontdeskRefusal& e) {
-        InfoBox(e.text());
+        Q_EMIT refused(e.text());
         return false;
     }
     Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(kColumnCount - 1));

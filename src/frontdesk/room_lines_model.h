@@ -11,8 +11,8 @@ public:
     explicit RoomLinesModel(QObject* parent = nullptr);
 
     // Reloads the lines of the room in iid order (the room number is a bound parameter).
-    void reopen(const QString& fjh);
-    QString room() const { return m_fjh; }
+    void reopen(const QString& room);
+    QString room() const { return m_room; }
     qint64 iidAt(int row) const;
     int rowOfIid(qint64 iid) const;
     QVariant field(int row, const QString& column) const;
@@ -26,7 +26,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+Q_SIGNALS:
+    // A change was refused and nothing stored; the text says why.
+    void refused(const QString& text);
+
 private:
-    QString m_fjh;
+    QString m_room;
     QList<QVariantMap> m_rows;
 };

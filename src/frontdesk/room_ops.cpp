@@ -20,9 +20,9 @@ QString RoomNumberOf(const QString& caption)
     return SplitText(caption.trimmed(), QLatin1Char(' ')).value(0);
 }
 
-QString TileCaption(const QString& fjh, const QString& ftlx)
+QString TileCaption(const QString& room, const QString& roomType)
 {
-    return fjh.trimmed() + QLatin1Char(' ') + ftlx.trimmed();
+    return room.trimmed() + QLatin1Char(' ') + roomType.trimmed();
 }
 
 QString RoomPicture(const QString& state)
@@ -35,9 +35,9 @@ QString RoomPicture(const QString& state)
     return ProgramFolder() + file;
 }
 
-QString RoomState(const QString& fjh)
+QString RoomState(const QString& room)
 {
-    return Scalar(QStringLiteral("select fjzt from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), fjh}}).toString();
+    return Scalar(QStringLiteral("select fjzt from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}).toString();
 }
 
 namespace {
@@ -102,10 +102,10 @@ int RunBookingPass()
     return changed;
 }
 
-void DeleteTodaysBookings(const QString& fjh)
+void DeleteTodaysBookings(const QString& room)
 {
     Query q(QStringLiteral("delete from ftydb where fjh= :fjh and date(drq)= :drq"));
-    q.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("drq"), Clock::today()).exec();
+    q.bind(QStringLiteral("fjh"), room).bind(QStringLiteral("drq"), Clock::today()).exec();
 }
 
 int ParseGuests(const QString& text)
@@ -137,11 +137,11 @@ OpeningResult OpenRoom(const OpeningInput& in)
     const Money deposit = ParseDeposit(in.deposit);
 
     Transaction tx;
-    Query room(QStringLiteral("select * from ftb where fjh= :fjh"));
-    room.bind(QStringLiteral("fjh"), in.fjh);
-    if (!room.exec().first())
-        throw FrontdeskRefusal(QStringLiteral("没有此包厢：") + in.fjh);
-    if (room.str(QStringLiteral("fjzt")) == kStateOccupied)
+    Query roomRow(QStringLiteral("select * from ftb where fjh= :fjh"));
+    roomRow.bind(QStringLiteral("fjh"), in.room);
+    if (!roomRow.exec().first())
+        throw FrontdeskRefusal(QStringLiteral("没有此包厢：") + in.room);
+    if (roomRow.str(QStringLiteral("fjzt")) == kStateOccupied)
         throw FrontdeskRefusal(QStringLiteral("此包厢已占用！"));
 
     OpeningResult result;
@@ -167,18 +167,18 @@ OpeningResult OpenRoom(const OpeningInput& in)
         .bind(QStringLiteral("sc"), 0)
         .bind(QStringLiteral("tzts"), QStringLiteral("否"))
         .bind(QStringLiteral("yjjez"), deposit)
-        .bind(QStringLiteral("fjh"), in.fjh)
+        .bind(QStringLiteral("fjh"), in.room)
         .exec();
 
-    const bool timed = room.flag(QStringLiteral("sfjf"));
-    const Money fee = room.money(QStringLiteral("zdje"));
+    const bool timed = roomRow.flag(QStringLiteral("sfjf"));
+    const Money fee = roomRow.money(QStringLiteral("zdje"));
     const int feeLines = Scalar(QStringLiteral("select count(*) as expr1001 from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc "),
-                                {{QStringLiteral("fjh"), in.fjh}, {QStringLiteral("xmmc"), QStringLiteral("包厢费")}}).toInt();
+                                {{QStringLiteral("fjh"), in.room}, {QStringLiteral("xmmc"), QStringLiteral("包厢费")}}).toInt();
     if (!timed && feeLines == 0 && !fee.isZero()) {
         const QString name = QStringLiteral("包厢费");
         QVariantMap line{
-            {QStringLiteral("fjh"), in.fjh},
-            {QStringLiteral("fjmc"), room.str(QStringLiteral("fjmc"))},
+            {QStringLiteral("fjh"), in.room},
+            {QStringLiteral("fjmc"), roomRow.str(QStringLiteral("fjmc"))},
             {QStringLiteral("zdlsh"), result.billNumber},
             {QStringLiteral("reallsh"), result.billNumber},
             {QStringLiteral("sgdh"), in.ticket},
@@ -220,40 +220,40 @@ void UpdateOpenRoom(const OpenRoomChange& in)
         .bind(QStringLiteral("fwy"), in.salesman)
         .bind(QStringLiteral("sc"), 0)
         .bind(QStringLiteral("yjjez"), deposit)
-        .bind(QStringLiteral("fjh"), in.fjh)
+        .bind(QStringLiteral("fjh"), in.room)
         .exec();
     Exec(QStringLiteral("update ftxhmxlsb set fwy= :fwy  where fjh= :fjh"),
-         {{QStringLiteral("fwy"), in.salesman}, {QStringLiteral("fjh"), in.fjh}});
+         {{QStringLiteral("fwy"), in.salesman}, {QStringLiteral("fjh"), in.room}});
     tx.commit();
 }
 
-void CancelOpening(const QString& fjh)
+void CancelOpening(const QString& room)
 {
     Transaction tx;
-    if (IsPreparedForCheckout(fjh))
+    if (IsPreparedForCheckout(room))
         throw FrontdeskRefusal(QStringLiteral("此台号准备结帐了不能取消！"));
-    const QString state = RoomState(fjh);
+    const QString state = RoomState(room);
     if (state == kStateFree)
         throw FrontdeskRefusal(QStringLiteral("此台号是空闲状态，不用取消！"));
-    const QVariantMap p{{QStringLiteral("fjh"), fjh}};
+    const QVariantMap p{{QStringLiteral("fjh"), room}};
     Exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh"), p);
-    DeleteTodaysBookings(fjh);
+    DeleteTodaysBookings(room);
     Exec(QStringLiteral("delete from dxjzfjb where fjh= :fjh"), p);
     Exec(QStringLiteral("delete from zbjzfjb where fjh= :fjh"), p);
-    Exec(QStringLiteral("update ftb set fjzt= :fjzt where fjh= :fjh"), {{QStringLiteral("fjzt"), kStateFree}, {QStringLiteral("fjh"), fjh}});
+    Exec(QStringLiteral("update ftb set fjzt= :fjzt where fjh= :fjh"), {{QStringLiteral("fjzt"), kStateFree}, {QStringLiteral("fjh"), room}});
     tx.commit();
 }
 
-RoomNotice BuildRoomNotice(const QString& fjh)
+RoomNotice BuildRoomNotice(const QString& room)
 {
     RoomNotice n;
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), room);
     if (!q.exec().first())
         return n;
     const QString crlf = QStringLiteral("\r\n");
     const QString state = q.str(QStringLiteral("fjzt"));
-    const QString number = QStringLiteral("当前餐台号：") + fjh;
+    const QString number = QStringLiteral("当前餐台号：") + room;
     if (state == kStateFree) {
         n.title = QStringLiteral("餐台信息(空闲)");
         n.text = number + crlf + QStringLiteral("额定人数：") + q.str(QStringLiteral("edrs")) + QStringLiteral(" 人");
@@ -269,17 +269,17 @@ RoomNotice BuildRoomNotice(const QString& fjh)
     n.width = 230;
     n.seconds = 10;
     const QDateTime now = Clock::now();
-    TimedFeeRoom room;
-    room.start = q.isNull(QStringLiteral("djsj")) ? now : q.dateTime(QStringLiteral("djsj"));
-    room.coveredHours = q.dbl(QStringLiteral("qxssl"));
-    room.base = q.money(QStringLiteral("zdje"));
-    room.rate = q.money(QStringLiteral("xsfy"));
-    const TimedFeeResult fee = TimedRoomFee(room, now);
+    TimedFeeRoom timedRoom;
+    timedRoom.start = q.isNull(QStringLiteral("djsj")) ? now : q.dateTime(QStringLiteral("djsj"));
+    timedRoom.coveredHours = q.dbl(QStringLiteral("qxssl"));
+    timedRoom.base = q.money(QStringLiteral("zdje"));
+    timedRoom.rate = q.money(QStringLiteral("xsfy"));
+    const TimedFeeResult fee = TimedRoomFee(timedRoom, now);
     const Money timed = q.flag(QStringLiteral("sfjf")) ? fee.fee : Money();
-    const Money goods = RoomGoodsAmount(fjh);
+    const Money goods = RoomGoodsAmount(room);
     QStringList lines;
     lines << number
-          << QStringLiteral("开台时间：") + dates::toDb(room.start)
+          << QStringLiteral("开台时间：") + dates::toDb(timedRoom.start)
           << QStringLiteral("消费人数：") + q.str(QStringLiteral("xhrs")) + QStringLiteral(" 人")
           << QStringLiteral("手工单号：") + q.str(QStringLiteral("sgdh"))
           << QStringLiteral("结帐单号：") + q.str(QStringLiteral("zdlsh"))

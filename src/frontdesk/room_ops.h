@@ -29,11 +29,11 @@ QStringList SplitText(const QString& text, QChar separator);
 // The room number of a tile caption: the trimmed caption before its first blank.
 QString RoomNumberOf(const QString& caption);
 // "A01 大包": number and type, each trimmed.
-QString TileCaption(const QString& fjh, const QString& ftlx);
+QString TileCaption(const QString& room, const QString& roomType);
 // The picture of a state below the program folder.
 QString RoomPicture(const QString& state);
 // The room's state, empty when there is no such room.
-QString RoomState(const QString& fjh);
+QString RoomState(const QString& room);
 
 // A booking period from kssj included to jssj excluded; a missing period matches nothing.
 struct BookingWindow {
@@ -45,10 +45,10 @@ BookingWindow ReadBookingWindow(const QString& period);
 // Turns free rooms booked for the current period into booked rooms; returns the rooms changed.
 int RunBookingPass();
 // Deletes the room's bookings of today.
-void DeleteTodaysBookings(const QString& fjh);
+void DeleteTodaysBookings(const QString& room);
 
 struct OpeningInput {
-    QString fjh;
+    QString room;
     QString guests;      // 消费人数, an integer or empty
     QString ticket;      // 手工单号
     QString salesman;    // 业务员
@@ -64,7 +64,7 @@ struct OpeningResult {
 OpeningResult OpenRoom(const OpeningInput& in);
 
 struct OpenRoomChange {
-    QString fjh;
+    QString room;
     QString guests;
     QString ticket;
     QString salesman;
@@ -75,7 +75,7 @@ void UpdateOpenRoom(const OpenRoomChange& in);
 
 // Cancels an opening in one transaction: lines, today's bookings, cashier lists, state free.
 // Refuses a room chosen for checkout and a free room.
-void CancelOpening(const QString& fjh);
+void CancelOpening(const QString& room);
 
 // Integer guests text; empty reads 0. Throws FrontdeskRefusal.
 int ParseGuests(const QString& text);
@@ -91,4 +91,4 @@ struct RoomNotice {
     int seconds = 4;
 };
 // Throws TimedFeeError when the tolerance setting is not a number.
-RoomNotice BuildRoomNotice(const QString& fjh);
+RoomNotice BuildRoomNotice(const QString& room);

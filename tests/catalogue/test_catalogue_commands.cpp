@@ -27,7 +27,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(bool, boardStays);
         TestFixture fx;
-        OpenTaskWindow(Formftgl);
+        OpenTaskWindow(roomBoardWindow);
         QVERIFY(HasCommand(command));
         CommandFor(command)();
         QWidget* w = FindTaskWindow(window.toLatin1().constData());
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void setupGridsOpenWithTheBoardStaying()
     {
         TestFixture fx;
-        OpenTaskWindow(Formftgl);
+        OpenTaskWindow(roomBoardWindow);
         OpenRoomSetupGrid();
         QVERIFY(FindTaskWindow("TFormftsz"));
         OpenItemSetupGrid();

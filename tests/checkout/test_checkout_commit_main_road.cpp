@@ -26,16 +26,6 @@
 
 namespace {
 
-// The other folders' screens are driven by their controls' given names.
-template <class T>
-T* named(QObject* parent, const char* name)
-{
-    T* w = parent->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& name)
 {
     fx.prompts.onDialog([=](QDialog* d) {
@@ -53,7 +43,7 @@ void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& na
 
 void SelectTile(RoomBoardWindow& board, int index)
 {
-    board.tiles->setCurrentRow(index);
+    board.m_tiles->setCurrentRow(index);
 }
 
 void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& guests)
@@ -63,11 +53,11 @@ void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& 
         auto* dlg = qobject_cast<OpeningDialog*>(d);
         if (!dlg)
             return int(QDialog::Rejected);
-        QTest::keyClicks(named<QLineEdit>(dlg, "Edit4"), guests);
-        named<QAbstractButton>(dlg, "spSkinButton5")->click();
+        QTest::keyClicks(dlg->m_guestsEdit, guests);
+        dlg->m_openButton->click();
         return dlg->result();
     });
-    board.ToolButton1->click();
+    board.m_openButton->click();
 }
 
 // Consumption entry for the tile's room: `enter` runs inside the screen.
@@ -79,14 +69,14 @@ void EnterLines(TestFixture& fx, RoomBoardWindow& board, int tile, std::function
             enter(s);
         return int(QDialog::Rejected);
     });
-    board.ToolButton2->click();
+    board.m_consumptionButton->click();
 }
 
 void Add(ConsumptionDialog* s, const QString& code, const QString& quantity)
 {
-    named<QLineEdit>(s, "Edit1")->setText(code);
-    named<QLineEdit>(s, "Edit2")->setText(quantity);
-    named<QAbstractButton>(s, "spSkinButton1")->click();
+    s->m_searchEdit->setText(code);
+    s->m_quantityEdit->setText(quantity);
+    s->m_addButton->click();
 }
 
 void DoubleClickRow(QTableView* grid, int row)
@@ -133,12 +123,12 @@ private Q_SLOTS:
         RoomBoardWindow board;
         board.resize(900, 500);
         board.show();
-        named<QAbstractButton>(&board, "BitBtn1")->click();
-        QCOMPARE(board.tiles->tileCount(), 2);
+        board.m_refreshButton->click();
+        QCOMPARE(board.m_tiles->tileCount(), 2);
         OpenRoom(fx, board, 0, "4");
         OpenRoom(fx, board, 1, "2");
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 2);
-        named<QAbstractButton>(&board, "BitBtn1")->click();
+        board.m_refreshButton->click();
         Look(&board, "1-board-open");
         const QString a01 = fx.scalar("select zdlsh from ftb where fjh='A01'").toString();
 
@@ -146,17 +136,16 @@ private Q_SLOTS:
             Add(s, "PJ", "6");
             Add(s, "GP", "1");
             Add(s, "BXF", "1");
-            auto* lines = named<QTableView>(s, "DBGrid1");
-            lines->setCurrentIndex(lines->model()->index(0, 2));  // the beer
+            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 2));  // the beer
             fx.prompts.onDialog([](QDialog* d) {
                 if (auto* r = qobject_cast<ReturnDialog*>(d)) {
-                    named<QLineEdit>(r, "Edit3")->setText("2");
-                    named<QComboBox>(r, "ComboBox1")->setEditText("太多");
-                    named<QAbstractButton>(r, "BitBtn1")->click();
+                    r->m_quantityEdit->setText("2");
+                    r->m_reasonCombo->setEditText("太多");
+                    r->m_okButton->click();
                 }
                 return int(QDialog::Accepted);
             });
-            named<QAbstractButton>(s, "spSkinButton3")->click();
+            s->m_returnButton->click();
         });
         EnterLines(fx, board, 1, [](ConsumptionDialog* s) {
             Add(s, "PJ", "3");
@@ -227,9 +216,9 @@ private Q_SLOTS:
             QCOMPARE(fx.count(t), 0);
 
         // The board shows both rooms free again.
-        named<QAbstractButton>(&board, "BitBtn1")->click();
+        board.m_refreshButton->click();
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and yjjez=0 and sc=0"), 2);
-        QCOMPARE(board.tiles->tileCount(), 2);
+        QCOMPARE(board.m_tiles->tileCount(), 2);
         Look(&board, "3-board-free");
         if (qEnvironmentVariableIsSet("KARVEX_LOOK_DIR"))
             QFile::copy(pdf, qEnvironmentVariable("KARVEX_LOOK_DIR") + "/4-receipt.pdf");

@@ -13,8 +13,8 @@ inline QVariant Raw(double yuan)
 }
 
 struct RoomSpec {
-    QString fjh;
-    QString ftlx = QStringLiteral("大包");
+    QString room;
+    QString type = QStringLiteral("大包");
     QString state = QStringLiteral("空闲");
     bool timed = false;
     double fixedFee = 0;  // zdje: fixed fee, or the base amount of a timed room
@@ -27,10 +27,10 @@ inline void AddRoom(TestFixture& fx, const RoomSpec& r)
 {
     fx.exec(QStringLiteral("insert into ftb (fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl,xsfy,yjje) "
                            "values (:fjh,:fjmc,:fjzt,:ftlx,6,:sfjf,:zdje,:qxssl,:xsfy,:yjje)"),
-            {{QStringLiteral("fjh"), r.fjh},
-             {QStringLiteral("fjmc"), r.fjh + QStringLiteral("包厢")},
+            {{QStringLiteral("fjh"), r.room},
+             {QStringLiteral("fjmc"), r.room + QStringLiteral("包厢")},
              {QStringLiteral("fjzt"), r.state},
-             {QStringLiteral("ftlx"), r.ftlx},
+             {QStringLiteral("ftlx"), r.type},
              {QStringLiteral("sfjf"), r.timed ? 1 : 0},
              {QStringLiteral("zdje"), Raw(r.fixedFee)},
              {QStringLiteral("qxssl"), r.coveredHours},
@@ -48,14 +48,14 @@ inline qint64 AddItem(TestFixture& fx, const QString& name, const QString& code,
     return fx.scalar(QStringLiteral("select max(iid) from sfxmb")).toLongLong();
 }
 
-inline void AddBooking(TestFixture& fx, const QString& fjh, const QString& day, const QString& time,
+inline void AddBooking(TestFixture& fx, const QString& room, const QString& day, const QString& time,
                        const QString& phone = QStringLiteral("13800000000"))
 {
     fx.exec(QStringLiteral("insert into ftydb (fjh,drq,sj,dh,bz) values (:fjh,:drq,:sj,:dh,'生日')"),
-            {{QStringLiteral("fjh"), fjh}, {QStringLiteral("drq"), day}, {QStringLiteral("sj"), time}, {QStringLiteral("dh"), phone}});
+            {{QStringLiteral("fjh"), room}, {QStringLiteral("drq"), day}, {QStringLiteral("sj"), time}, {QStringLiteral("dh"), phone}});
 }
 
-inline QString RoomField(TestFixture& fx, const QString& fjh, const QString& column)
+inline QString RoomField(TestFixture& fx, const QString& room, const QString& column)
 {
-    return fx.scalar(QStringLiteral("select %1 from ftb where fjh= :fjh").arg(column), {{QStringLiteral("fjh"), fjh}}).toString();
+    return fx.scalar(QStringLiteral("select %1 from ftb where fjh= :fjh").arg(column), {{QStringLiteral("fjh"), room}}).toString();
 }

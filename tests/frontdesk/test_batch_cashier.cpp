@@ -39,31 +39,31 @@ private Q_SLOTS:
         seed(fx);
         std::unique_ptr<BatchCashierDialog> w(openBatch());
         // One match fills the boxes at once.
-        QTest::keyClicks(w->Edit1, "pj");
-        QTest::mouseClick(w->BitBtn7, Qt::LeftButton);
-        QCOMPARE(w->Edit1->text(), QStringLiteral("啤酒"));
-        QCOMPARE(w->Edit3->text(), QStringLiteral("10.00"));
-        QCOMPARE(w->Edit2->text(), QStringLiteral("1"));
-        QCOMPARE(w->Edit9->text(), QStringLiteral("小李"));
-        w->Edit2->setText("3");
-        w->Edit10->setText("冰镇");
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        QTest::keyClicks(w->m_searchEdit, "pj");
+        QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
+        QCOMPARE(w->m_searchEdit->text(), QStringLiteral("啤酒"));
+        QCOMPARE(w->m_priceEdit->text(), QStringLiteral("10.00"));
+        QCOMPARE(w->m_quantityEdit->text(), QStringLiteral("1"));
+        QCOMPARE(w->m_salesmanEdit->text(), QStringLiteral("小李"));
+        w->m_quantityEdit->setText("3");
+        w->m_tasteEdit->setText("冰镇");
+        QTest::mouseClick(w->m_stageButton, Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb2"), 1);
         // Several matches open the picker; its choice is taken.
-        w->Edit1->setText("k");
+        w->m_searchEdit->setText("k");
         fx.prompts.onDialog([](QDialog* d) {
             auto* p = static_cast<ItemSearchDialog*>(d);
-            p->DBGrid1->setCurrentIndex(p->model()->index(p->model()->rowOf("xmmc", "可乐"), 0));
+            p->m_grid->setCurrentIndex(p->model()->index(p->model()->rowOf("xmmc", "可乐"), 0));
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(w->BitBtn7, Qt::LeftButton);
-        QCOMPARE(w->Edit1->text(), QStringLiteral("可乐"));
-        w->Edit2->clear();
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);  // no quantity: 1
-        QCOMPARE(w->StatusTotal->text(), QStringLiteral("总金额：35.00"));
+        QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
+        QCOMPARE(w->m_searchEdit->text(), QStringLiteral("可乐"));
+        w->m_quantityEdit->clear();
+        QTest::mouseClick(w->m_stageButton, Qt::LeftButton);  // no quantity: 1
+        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("总金额：35.00"));
         QCOMPARE(fx.scalar("select pyjsm from ftxhmxlsb2 where xmmc='可乐'").toString(), QStringLiteral("KL"));
 
-        QTest::mouseClick(w->BitBtn5, Qt::LeftButton);
+        QTest::mouseClick(w->m_saveBatchButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(fx.count("ftxhmxlsb2"), 0);
         QCOMPARE(fx.count("ftxhmxlsb", "fjh='A01'"), 2);
@@ -99,11 +99,11 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         std::unique_ptr<BatchCashierDialog> w(openBatch());
-        w->Edit1->setText(name);
+        w->m_searchEdit->setText(name);
         if (lookUp)
-            QTest::mouseClick(w->BitBtn7, Qt::LeftButton);
-        w->Edit2->setText(quantity);
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
+        w->m_quantityEdit->setText(quantity);
+        QTest::mouseClick(w->m_stageButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("ftxhmxlsb2"), 0);
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
             printed = r.textLines();
             return true;
         });
-        QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+        QTest::mouseClick(w->m_previewButton, Qt::LeftButton);
         SetReportHook({});
         const QString all = printed.join('\n');
         QVERIFY2(all.contains("星光KTV"), qPrintable(all));

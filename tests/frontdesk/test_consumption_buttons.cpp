@@ -27,11 +27,11 @@ void seed(TestFixture& fx)
 std::unique_ptr<ConsumptionDialog> openScreen()
 {
     auto s = std::make_unique<ConsumptionDialog>();
-    s->Edit3->setText("A01");
-    s->GroupBox2->setTitle("A01 豪华->消费清单");
+    s->m_roomEdit->setText("A01");
+    s->m_linesBox->setTitle("A01 豪华->消费清单");
     s->prepare();
-    s->DBGrid1->selectRow(0);
-    s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(0, 1));
+    s->m_linesGrid->selectRow(0);
+    s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 1));
     return s;
 }
 } // namespace
@@ -49,40 +49,40 @@ private Q_SLOTS:
             auto* r = qobject_cast<ReturnDialog*>(d);
             if (!r)
                 return int(QDialog::Rejected);
-            shownName = r->Edit1->text();
-            shownPrice = r->Edit2->text();
-            r->Edit3->setText("1");
-            r->ComboBox1->setEditText("太冰");
-            r->BitBtn1->click();
+            shownName = r->m_itemEdit->text();
+            shownPrice = r->m_priceEdit->text();
+            r->m_quantityEdit->setText("1");
+            r->m_reasonCombo->setEditText("太冰");
+            r->m_okButton->click();
             return r->result();
         });
-        QTest::mouseClick(s->spSkinButton3, Qt::LeftButton);
+        QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
         QCOMPARE(shownName, QStringLiteral("啤酒"));
         QCOMPARE(shownPrice, QStringLiteral("10.00"));
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(退单)' and sl=-1"), 1);
 
-        s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(0, 1));
+        s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 1));
         fx.prompts.onDialog([](QDialog* d) {
             auto* z = qobject_cast<GiveAwayDialog*>(d);
             if (!z)
                 return int(QDialog::Rejected);
-            z->BitBtn1->click();
+            z->m_okButton->click();
             return z->result();
         });
-        QTest::mouseClick(s->spSkinButton5, Qt::LeftButton);
+        QTest::mouseClick(s->m_giveAwayButton, Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(赠送)' and xsje=0"), 1);
 
         fx.prompts.onDialog([](QDialog* d) {
             auto* t = qobject_cast<PackageDialog*>(d);
             if (!t)
                 return int(QDialog::Rejected);
-            t->ComboBox1->setCurrentIndex(0);
-            t->BitBtn1->click();
+            t->m_packageCombo->setCurrentIndex(0);
+            t->m_okButton->click();
             return t->result();
         });
-        QTest::mouseClick(s->spSkinButton4, Qt::LeftButton);
+        QTest::mouseClick(s->m_packageButton, Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='可乐' and sl=2 and xsje=80000"), 1);
-        QCOMPARE(s->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(s->m_linesGrid->model()->rowCount(), 3);
     }
 
     void batchCashierAndPrints()
@@ -95,15 +95,15 @@ private Q_SLOTS:
             auto* b = qobject_cast<BatchCashierDialog*>(d);
             if (!b)
                 return int(QDialog::Rejected);
-            given << b->Edit4->text() << b->Edit5->text() << b->Edit9->text();
-            b->Edit1->setText("kl");
-            b->BitBtn7->click();
-            b->Edit2->setText("4");
-            b->BitBtn1->click();
-            b->BitBtn5->click();
+            given << b->m_roomEdit->text() << b->m_roomLabelEdit->text() << b->m_salesmanEdit->text();
+            b->m_searchEdit->setText("kl");
+            b->m_chooseButton->click();
+            b->m_quantityEdit->setText("4");
+            b->m_stageButton->click();
+            b->m_saveBatchButton->click();
             return b->result();
         });
-        QTest::mouseClick(s->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(s->m_batchCashierButton, Qt::LeftButton);
         QCOMPARE(given, QStringList({"A01", "A01 豪华", "小李"}));
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='可乐' and sl=4 and fjmc='A01 豪华'"), 1);
         QCOMPARE(fx.count("ftxhmxlsb2"), 0);
@@ -113,14 +113,53 @@ private Q_SLOTS:
             titles << r.title();
             return true;
         });
-        QTest::mouseClick(s->spSkinButton6, Qt::LeftButton);
-        s->KitchenPrintClick();  // no kitchen lines: a message, no ticket
+        QTest::mouseClick(s->m_statementButton, Qt::LeftButton);
+        s->printKitchenTicket();  // no kitchen lines: a message, no ticket
         fx.exec("update ftxhmxlsb set dl='收银台' where xmmc='可乐'");
-        s->KitchenPrintClick();
+        s->printKitchenTicket();
         SetReportHook({});
         QCOMPARE(titles, QStringList({"预打印结算单", "厨部报表"}));
         QVERIFY(fx.prompts.saw("没有您需要打印的数据！"));
         QCOMPARE(fx.count("ftxhmxlsb", "dyf='否'"), 0);
+    }
+
+    // Every print of the screen and of the batch window says so when it finds nothing.
+    void printsWithNothingToPrintSaySo_data()
+    {
+        QTest::addColumn<QString>("print");
+        QTest::newRow("结帐前打印") << "statement";
+        QTest::newRow("临时收银重打印") << "voucher";
+        QTest::newRow("厨部打印") << "kitchen";
+        QTest::newRow("单条厨部打印") << "kitchenLine";
+        QTest::newRow("分批打印预览") << "batch";
+    }
+
+    void printsWithNothingToPrintSaySo()
+    {
+        QFETCH(QString, print);
+        TestFixture fx;
+        seed(fx);  // one bar line: not ticked, not for the kitchen
+        if (print == "statement")
+            fx.exec("delete from ftxhmxlsb");
+        auto s = openScreen();
+        int reports = 0;
+        SetReportHook([&](BandedReport&, ReportOutput) {
+            ++reports;
+            return true;
+        });
+        if (print == "statement")
+            QTest::mouseClick(s->m_statementButton, Qt::LeftButton);
+        else if (print == "voucher")
+            QTest::mouseClick(s->m_voucherReprintButton, Qt::LeftButton);
+        else if (print == "kitchen")
+            s->printKitchenTicket();
+        else if (print == "kitchenLine")
+            s->printLineKitchenTicket();
+        else
+            QTest::mouseClick(BatchCashierDialog(s.get()).m_previewButton, Qt::LeftButton);
+        SetReportHook({});
+        QCOMPARE(reports, 0);
+        QCOMPARE(fx.prompts.texts(), QStringList{"没有您需要打印的数据！"});
     }
 };
 

@@ -31,8 +31,8 @@ class TestConsumptionEntry : public QObject {
         AddItem(fx, QStringLiteral("矿泉水"), QStringLiteral("KQS"), 3);
         AddItem(fx, QStringLiteral("啤酒"), QStringLiteral("PJ"), 12.5, QStringLiteral("酒水"));
         auto s = std::make_unique<ConsumptionDialog>();
-        s->Edit3->setText(QStringLiteral("A01"));
-        s->GroupBox2->setTitle(QStringLiteral("A01 大包->消费清单"));
+        s->m_roomEdit->setText(QStringLiteral("A01"));
+        s->m_linesBox->setTitle(QStringLiteral("A01 大包->消费清单"));
         s->show();
         s->prepare();
         return s;
@@ -46,17 +46,17 @@ class TestConsumptionEntry : public QObject {
     }
     static void AddByCode(ConsumptionDialog& s, const QString& code, const QString& quantity = {})
     {
-        s.Edit1->setText(code);
+        s.m_searchEdit->setText(code);
         if (!quantity.isEmpty()) {
-            s.Edit2->setText(quantity);
-            s.spSkinButton1->click();
+            s.m_quantityEdit->setText(quantity);
+            s.m_addButton->click();
         } else {
-            QTest::keyClick(s.Edit1, Qt::Key_Return);
+            QTest::keyClick(s.m_searchEdit, Qt::Key_Return);
         }
     }
     static void SelectLine(ConsumptionDialog& s, int row)
     {
-        s.DBGrid1->setCurrentIndex(s.lines()->index(row, 2));
+        s.m_linesGrid->setCurrentIndex(s.lines()->index(row, 2));
     }
     static void Trigger(ConsumptionDialog& s, const char* action)
     {
@@ -70,16 +70,16 @@ private Q_SLOTS:
         auto s = Screen(fx);
         QCOMPARE(s->windowTitle(), QStringLiteral("录入消费数据"));
         QCOMPARE(PickNames(*s).size(), 3);
-        QTest::keyClicks(s->Edit1, QStringLiteral("KL"));
+        QTest::keyClicks(s->m_searchEdit, QStringLiteral("KL"));
         QCOMPARE(PickNames(*s), QStringList{QStringLiteral("可乐")});
-        s->Edit1->setText(QStringLiteral("k"));
+        s->m_searchEdit->setText(QStringLiteral("k"));
         QCOMPARE(PickNames(*s).size(), 2);  // prefix of the code, any case
-        s->Edit1->setText(QStringLiteral("可"));
+        s->m_searchEdit->setText(QStringLiteral("可"));
         QCOMPARE(PickNames(*s).size(), 0);  // the name is not searched
-        s->Edit1->clear();
-        QCOMPARE(s->ComboBox1->itemText(0), QStringLiteral("所有类别"));
-        s->ComboBox1->setCurrentIndex(s->ComboBox1->findText(QStringLiteral("酒水")));
-        Q_EMIT s->ComboBox1->activated(s->ComboBox1->currentIndex());
+        s->m_searchEdit->clear();
+        QCOMPARE(s->m_categoryCombo->itemText(0), QStringLiteral("所有类别"));
+        s->m_categoryCombo->setCurrentIndex(s->m_categoryCombo->findText(QStringLiteral("酒水")));
+        Q_EMIT s->m_categoryCombo->activated(s->m_categoryCombo->currentIndex());
         QCOMPARE(PickNames(*s), QStringList{QStringLiteral("啤酒")});
     }
 
@@ -89,14 +89,14 @@ private Q_SLOTS:
         auto s = Screen(fx);
         AddByCode(*s, QStringLiteral("KL"));  // Enter with an empty quantity adds 1
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("xmmc='可乐' and sl=1 and fjmc='A01 大包'")), 1);
-        QCOMPARE(s->lhj->text(), QStringLiteral("5"));
-        QVERIFY(s->Edit1->text().isEmpty());
-        QVERIFY(s->Edit2->text().isEmpty());
+        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("5"));
+        QVERIFY(s->m_searchEdit->text().isEmpty());
+        QVERIFY(s->m_quantityEdit->text().isEmpty());
         AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(25).raw());
-        QCOMPARE(s->lhj->text(), QStringLiteral("30"));
+        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("30"));
         QCOMPARE(s->lines()->rowCount(), 2);
-        QCOMPARE(s->DBGrid1->currentIndex().row(), 1);  // on the new line
+        QCOMPARE(s->m_linesGrid->currentIndex().row(), 1);  // on the new line
         AddByCode(*s, QStringLiteral("KQS"), QStringLiteral("-1"));
         QCOMPARE(s->lines()->data(s->lines()->index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(s->lines()->data(s->lines()->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(96, 89, 74));
@@ -122,9 +122,9 @@ private Q_SLOTS:
                 auto* dlg = qobject_cast<QuantityEditDialog*>(d);
                 if (!dlg)
                     return int(QDialog::Rejected);
-                [&] { QCOMPARE(dlg->Edit1->text(), QStringLiteral("啤酒")); QCOMPARE(dlg->Edit2->text(), QStringLiteral("2")); }();
-                dlg->Edit3->setText(typed);
-                dlg->BitBtn1->click();
+                [&] { QCOMPARE(dlg->m_itemEdit->text(), QStringLiteral("啤酒")); QCOMPARE(dlg->m_oldValueEdit->text(), QStringLiteral("2")); }();
+                dlg->m_newValueEdit->setText(typed);
+                dlg->m_okButton->click();
                 return dlg->result();
             });
             Trigger(*s, "N1");
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为空！")));
         QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为零!")));
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromDouble(37.5).raw());
-        QCOMPARE(s->lhj->text(), QStringLiteral("45.5"));
+        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("45.5"));
 
         // unit price: only admin
         Trigger(*s, "N2");
@@ -141,33 +141,36 @@ private Q_SLOTS:
         SelectLine(*s, 1);
         fx.prompts.onDialog([](QDialog* d) {
             auto* dlg = qobject_cast<PriceEditDialog*>(d);
-            dlg->Edit3->setText(QStringLiteral("10"));
+            dlg->m_newValueEdit->setText(QStringLiteral("10"));
             return int(QDialog::Accepted);
         });
         Trigger(*s, "N2");
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(30).raw());
 
-        // a taste note typed into the grid is stored
-        QVERIFY(s->lines()->setData(s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("少冰")));
+        // a taste note typed into the grid is stored; one longer than its column is refused
+        const QModelIndex taste = s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm")));
+        QVERIFY(!s->lines()->setData(taste, QString(61, QLatin1Char('x'))));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("口味说明最多60个字！"));
+        QVERIFY(s->lines()->setData(taste, QStringLiteral("少冰")));
         QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toString(),
                  QStringLiteral("少冰"));
         // the print mark toggles by a click on its cell
-        const QRect cell = s->DBGrid1->visualRect(s->lines()->index(1, 0));
-        QTest::mouseClick(s->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = s->m_linesGrid->visualRect(s->lines()->index(1, 0));
+        QTest::mouseClick(s->m_linesGrid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(), 1);
 
         // delete the first line after the question; the rest renumbered
         SelectLine(*s, 0);
         fx.prompts.answer(false);
-        s->DBGrid1DblClick();
+        s->deleteCurrentLine();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：可乐的记录吗？"));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 3);
-        s->DBGrid1DblClick();
+        s->deleteCurrentLine();
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 2);
         QCOMPARE(fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)")).toString(),
                  QStringLiteral("1,2"));
         QCOMPARE(s->lines()->rowCount(), 2);
-        QCOMPARE(s->lhj->text(), QStringLiteral("33"));
+        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("33"));
     }
 
     void roomAtTheCashierIsLocked()
@@ -180,18 +183,20 @@ private Q_SLOTS:
         AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1"));
         QCOMPARE(fx.prompts.last(), locked);
         SelectLine(*s, 0);
-        for (QPushButton* b : {s->spSkinButton3, s->spSkinButton4, s->spSkinButton5}) {
+        for (QPushButton* b : {s->m_returnButton, s->m_packageButton, s->m_giveAwayButton}) {
             fx.prompts.clear();
             b->click();
             QCOMPARE(fx.prompts.last(), locked);
         }
         fx.prompts.clear();
-        s->DBGrid1DblClick();
+        s->deleteCurrentLine();
         QCOMPARE(fx.prompts.last(), locked);
         fx.prompts.clear();
         Trigger(*s, "N1");
         QCOMPARE(fx.prompts.last(), locked);
+        fx.prompts.clear();
         QVERIFY(!s->lines()->setData(s->lines()->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
+        QCOMPARE(fx.prompts.texts(), QStringList{locked});  // the screen shows the model's refusal
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("kwsm is null")), 1);
     }
@@ -209,11 +214,11 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要设置为重新打印到厨部吗？"));
         s->lines()->reopen(QStringLiteral("A01"));
         SelectLine(*s, 1);
-        s->spSkinButton3->click();
+        s->m_returnButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称为：啤酒已经退单了！"));
         SelectLine(*s, 0);
         fx.prompts.clear();
-        s->spSkinButton3->click();
+        s->m_returnButton->click();
         QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(ReturnLinePrice, Money::fromDouble(12.5));
         QCOMPARE(ReturnLineXl, QStringLiteral("酒水"));

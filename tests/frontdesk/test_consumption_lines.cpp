@@ -11,16 +11,17 @@
 class TestConsumptionLines : public QObject {
     Q_OBJECT
 
-    static void OccupiedRoom(TestFixture& fx, const QString& fjh)
+    static void OccupiedRoom(TestFixture& fx, const QString& room)
     {
-        AddRoom(fx, {fjh, QStringLiteral("大包"), kStateOccupied});
+        AddRoom(fx, {room, QStringLiteral("大包"), kStateOccupied});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',sgdh='S1',xhrs=3,fwy='小王' where fjh= :fjh"),
-                {{QStringLiteral("fjh"), fjh}});
+                {{QStringLiteral("fjh"), room}});
     }
-    static QString Xhs(TestFixture& fx, const QString& fjh)
+    // The room's line numbers (xh) in iid order.
+    static QString LineNumbers(TestFixture& fx, const QString& room)
     {
         return fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb where fjh= :fjh order by iid)"),
-                         {{QStringLiteral("fjh"), fjh}}).toString();
+                         {{QStringLiteral("fjh"), room}}).toString();
     }
 
 private Q_SLOTS:
@@ -34,8 +35,8 @@ private Q_SLOTS:
         const qint64 iid = AddConsumptionLine(QStringLiteral("A01"), QStringLiteral("A01 大包"), cola, 2);
         AddConsumptionLine(QStringLiteral("A02"), QStringLiteral("A02 大包"), cola, 1);
         AddConsumptionLine(QStringLiteral("A01"), QStringLiteral("A01 大包"), cola, -1);
-        QCOMPARE(Xhs(fx, QStringLiteral("A01")), QStringLiteral("1,2"));
-        QCOMPARE(Xhs(fx, QStringLiteral("A02")), QStringLiteral("1"));
+        QCOMPARE(LineNumbers(fx, QStringLiteral("A01")), QStringLiteral("1,2"));
+        QCOMPARE(LineNumbers(fx, QStringLiteral("A02")), QStringLiteral("1"));
         Query q(QStringLiteral("select * from ftxhmxlsb where iid= :iid"));
         q.bind(QStringLiteral("iid"), iid);
         QVERIFY(q.exec().first());
@@ -73,9 +74,9 @@ private Q_SLOTS:
         const qint64 b = AddConsumptionLine(QStringLiteral("A01"), QString(), item, 1);
         AddConsumptionLine(QStringLiteral("A01"), QString(), item, 1);
         DeleteConsumptionLine(b);
-        QCOMPARE(Xhs(fx, QStringLiteral("A01")), QStringLiteral("1,2"));
+        QCOMPARE(LineNumbers(fx, QStringLiteral("A01")), QStringLiteral("1,2"));
         DeleteConsumptionLine(a);
-        QCOMPARE(Xhs(fx, QStringLiteral("A01")), QStringLiteral("1"));
+        QCOMPARE(LineNumbers(fx, QStringLiteral("A01")), QStringLiteral("1"));
         // keys are never given out again
         QVERIFY(AddConsumptionLine(QStringLiteral("A01"), QString(), item, 1) > b);
     }

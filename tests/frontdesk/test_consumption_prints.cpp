@@ -76,7 +76,7 @@ private Q_SLOTS:
         Capture cap;
         QVERIFY(!PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "B09"}}, "结帐前预打印"));
         QCOMPARE(cap.calls, 0);
-        QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要打印的数据！"));
+        QVERIFY(fx.prompts.texts().isEmpty());  // the screen says why
     }
 
     void kitchenTicketPrintsUnprintedKitchenLinesAndMarksThem()
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxlsb", "dyf='否'"), 0);
         // Nothing left for the kitchen: no ticket.
         QVERIFY(!PrintRoomKitchenTicket("A01"));
-        QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要打印的数据！"));
+        QVERIFY(fx.prompts.texts().isEmpty());  // the screen says why
         QCOMPARE(cap.calls, 1);
         // One line: only a kitchen line, printed before or not.
         const qint64 beer = fx.scalar("select min(iid) from ftxhmxlsb").toLongLong();
@@ -114,7 +114,7 @@ private Q_SLOTS:
         fx.exec("insert into ftxhmxlsb2(fjh, xmmc, sl, ckbs) values('B01', '别人的', 1, 'other-window')");
         Capture cap;
         QVERIFY(!PrintSelectedLinesVoucher("A01"));
-        QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要打印的数据！"));
+        QVERIFY(fx.prompts.texts().isEmpty());  // the screen says why
         fx.exec("update ftxhmxlsb set sf=1 where xmmc='果盘'");
         QVERIFY(PrintSelectedLinesVoucher("A01"));
         QVERIFY(cap.all().contains("消费凭证"));

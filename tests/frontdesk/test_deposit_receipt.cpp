@@ -40,12 +40,12 @@ private Q_SLOTS:
         fx.exec(QStringLiteral("update dycsb set gsmc='星光KTV'"));
         AddRoom(fx, {QStringLiteral("A01")});
         OpeningDialog dialog;
-        dialog.Edit3->setText(QStringLiteral("A01 大包"));
+        dialog.m_roomCaptionEdit->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
-        dialog.Edit7->setText(QStringLiteral("300"));
-        dialog.dtrq->setDate(QDate(2026, 12, 21));
-        dialog.dtsj->setTime(QTime(1, 30, 0));
-        dialog.spSkinButton2->click();
+        dialog.m_depositEdit->setText(QStringLiteral("300"));
+        dialog.m_dateEdit->setDate(QDate(2026, 12, 21));
+        dialog.m_timeEdit->setTime(QTime(1, 30, 0));
+        dialog.m_printReceiptButton->click();
         QCOMPARE(m_printed.size(), 1);
         QCOMPARE(m_printed[0].output, ReportOutput::Preview);
         QCOMPARE(m_printed[0].lines, (QStringList{QStringLiteral("星光KTV"), QStringLiteral("押金收款收据"),
@@ -67,10 +67,10 @@ private Q_SLOTS:
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01")});
         OpeningDialog dialog;
-        dialog.Edit3->setText(QStringLiteral("A01 大包"));
+        dialog.m_roomCaptionEdit->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
         fx.prompts.answer(print);
-        dialog.spSkinButton5->click();
+        dialog.m_openButton->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateOccupied);
         QCOMPARE(m_printed.size(), print ? 1 : 0);
         if (print) {

@@ -8,6 +8,7 @@
 
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/task_windows.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/frontdesk_commands.h"
@@ -36,7 +37,7 @@ class TestRoomBoard : public QObject {
         auto board = std::make_unique<RoomBoardWindow>();
         board->resize(900, 500);
         board->show();
-        board->BitBtn1->click();
+        board->m_refreshButton->click();
         return board;
     }
     static QStringList Dialogs(TestFixture& fx)
@@ -49,15 +50,15 @@ class TestRoomBoard : public QObject {
     }
     static void Select(RoomBoardWindow& board, int index)
     {
-        board.tiles->setCurrentRow(index);  // as the arrow keys do
+        board.m_tiles->setCurrentRow(index);  // as the arrow keys do
     }
     static void DoubleClick(RoomBoardWindow& board, int index)
     {
         Select(board, index);
-        board.tiles->doItemsLayout();
-        const QRect r = board.tiles->visualRect(board.tiles->model()->index(index, 0));
-        QTest::mouseClick(board.tiles->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(board.tiles->viewport(), Qt::LeftButton, {}, r.center());
+        board.m_tiles->doItemsLayout();
+        const QRect r = board.m_tiles->visualRect(board.m_tiles->model()->index(index, 0));
+        QTest::mouseClick(board.m_tiles->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(board.m_tiles->viewport(), Qt::LeftButton, {}, r.center());
     }
     // Handles the opening dialog: checks what the board handed over, types the guests and opens.
     static void OpenWith(TestFixture& fx, const QString& caption, const QString& deposit, bool open = true)
@@ -67,16 +68,16 @@ class TestRoomBoard : public QObject {
             if (!dlg)
                 return int(QDialog::Rejected);
             [&] {
-                QCOMPARE(dlg->Edit3->text(), caption);
-                QCOMPARE(dlg->Edit7->text(), deposit);
-                QCOMPARE(dlg->Edit2->text(), QStringLiteral("XH26122000100001").left(11) + QStringLiteral("00001"));
+                QCOMPARE(dlg->m_roomCaptionEdit->text(), caption);
+                QCOMPARE(dlg->m_depositEdit->text(), deposit);
+                QCOMPARE(dlg->m_billNumberEdit->text(), QStringLiteral("XH26122000100001").left(11) + QStringLiteral("00001"));
             }();
             if (!open) {
-                dlg->spSkinButton1->click();
+                dlg->m_backButton->click();
                 return int(QDialog::Rejected);
             }
-            QTest::keyClicks(dlg->Edit4, QStringLiteral("3"));
-            dlg->spSkinButton5->click();
+            QTest::keyClicks(dlg->m_guestsEdit, QStringLiteral("3"));
+            dlg->m_openButton->click();
             return dlg->result();
         });
     }
@@ -93,35 +94,35 @@ private Q_SLOTS:
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"), QStringLiteral("001"));
         auto board = Board(fx);
         QCOMPARE(board->windowTitle(), QStringLiteral("开台管理"));
-        QCOMPARE(board->tiles->tileCount(), 3);
-        QCOMPARE(board->tiles->caption(0), QStringLiteral("A01 大包"));
-        QCOMPARE(board->tiles->caption(2), QStringLiteral("A03 小包"));
-        QCOMPARE(board->cb1->itemText(0), QStringLiteral("所有"));
-        QCOMPARE(board->cb1->count(), 4);
+        QCOMPARE(board->m_tiles->tileCount(), 3);
+        QCOMPARE(board->m_tiles->caption(0), QStringLiteral("A01 大包"));
+        QCOMPARE(board->m_tiles->caption(2), QStringLiteral("A03 小包"));
+        QCOMPARE(board->m_roomTypeCombo->itemText(0), QStringLiteral("所有"));
+        QCOMPARE(board->m_roomTypeCombo->count(), 4);
         QVERIFY(RoomPicture(kStateFree).endsWith(QStringLiteral("pic/wr.bmp")));
         QVERIFY(RoomPicture(kStateBooked).endsWith(QStringLiteral("pic/yd.bmp")));
         QVERIFY(RoomPicture(kStateOccupied).endsWith(QStringLiteral("pic/yr.bmp")));
 
-        board->cb1->setCurrentIndex(2);  // 小包
-        board->spSkinButton1->click();
-        QCOMPARE(board->tiles->tileCount(), 1);
-        board->cb1->setCurrentIndex(3);  // a type without rooms
-        board->spSkinButton1->click();
-        QCOMPARE(board->tiles->tileCount(), 0);
-        board->cb1->setCurrentIndex(0);
-        board->spSkinButton1->click();
-        QCOMPARE(board->tiles->tileCount(), 3);
+        board->m_roomTypeCombo->setCurrentIndex(2);  // 小包
+        board->m_byTypeButton->click();
+        QCOMPARE(board->m_tiles->tileCount(), 1);
+        board->m_roomTypeCombo->setCurrentIndex(3);  // a type without rooms
+        board->m_byTypeButton->click();
+        QCOMPARE(board->m_tiles->tileCount(), 0);
+        board->m_roomTypeCombo->setCurrentIndex(0);
+        board->m_byTypeButton->click();
+        QCOMPARE(board->m_tiles->tileCount(), 3);
 
-        QTest::keyClicks(board->Edit2, QStringLiteral("A02"));
-        QTest::keyClick(board->Edit2, Qt::Key_Return);
-        QCOMPARE(board->tiles->tileCount(), 1);
-        QCOMPARE(board->tiles->caption(0), QStringLiteral("A02 大包"));
-        board->Edit2->setText(QStringLiteral("Z9"));
-        board->spSkinButton3->click();
-        QCOMPARE(board->tiles->tileCount(), 0);
-        board->Edit2->clear();
-        board->spSkinButton3->click();
-        QCOMPARE(board->tiles->tileCount(), 0);
+        QTest::keyClicks(board->m_roomNumberEdit, QStringLiteral("A02"));
+        QTest::keyClick(board->m_roomNumberEdit, Qt::Key_Return);
+        QCOMPARE(board->m_tiles->tileCount(), 1);
+        QCOMPARE(board->m_tiles->caption(0), QStringLiteral("A02 大包"));
+        board->m_roomNumberEdit->setText(QStringLiteral("Z9"));
+        board->m_findRoomButton->click();
+        QCOMPARE(board->m_tiles->tileCount(), 0);
+        board->m_roomNumberEdit->clear();
+        board->m_findRoomButton->click();
+        QCOMPARE(board->m_tiles->tileCount(), 0);
     }
 
     void menuCommandOpensOneBoard()
@@ -130,13 +131,17 @@ private Q_SLOTS:
         RegisterFrontdeskCommands();
         QVERIFY(HasCommand(QStringLiteral("s_ktgl")));
         CommandFor(QStringLiteral("s_ktgl"))();
-        QVERIFY(Formftgl);
-        RoomBoardWindow* first = Formftgl;
+        QVERIFY(roomBoardWindow);
+        RoomBoardWindow* first = roomBoardWindow;
         CommandFor(QStringLiteral("s_ktgl"))();
-        QCOMPARE(Formftgl.data(), first);
-        QVERIFY(PressTaskButton("TFormftgl", QStringLiteral("BitBtn1")));
+        QCOMPARE(roomBoardWindow.data(), first);
+        // A room made elsewhere shows once a screen says room states changed.
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree});
+        Q_EMIT notifier().roomStatesChanged();
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1);
         CloseAllChildForms();
-        QTRY_VERIFY(!Formftgl);
+        QTRY_VERIFY(!roomBoardWindow);
     }
 
     void selectingShowsTheNotice()
@@ -153,8 +158,8 @@ private Q_SLOTS:
         QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("计时金额：150元")));
         QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("合计消费金额：150元")));
         // a refresh keeps the selection
-        board->BitBtn1->click();
-        QCOMPARE(board->tiles->currentRow(), 2);
+        board->m_refreshButton->click();
+        QCOMPARE(board->m_tiles->currentRow(), 2);
         fx.settings().str_cgf = QStringLiteral("x");
         Select(*board, 1);
         Select(*board, 2);
@@ -175,17 +180,17 @@ private Q_SLOTS:
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定是否需要打印！")));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A01' and xmmc='包厢费'")), 1);
-        QCOMPARE(board->tiles->tileCount(), 3);  // refreshed
+        QCOMPARE(board->m_tiles->tileCount(), 3);  // refreshed
     }
 
     void openButtonRules()
     {
         TestFixture fx;
         auto board = Board(fx);
-        board->ToolButton1->click();
+        board->m_openButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择一个包厢！"));
         Select(*board, 2);
-        board->ToolButton1->click();
+        board->m_openButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此包厢已占用！"));
     }
 
@@ -195,7 +200,7 @@ private Q_SLOTS:
         auto board = Board(fx);
         Select(*board, 1);
         fx.prompts.answer(false);
-        board->ToolButton1->click();
+        board->m_openButton->click();
         QVERIFY(fx.prompts.saw(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：13800000000  生日")));
         QVERIFY(Dialogs(fx).isEmpty());  // no dialog after No
 
@@ -209,7 +214,7 @@ private Q_SLOTS:
         OpenWith(fx, QStringLiteral("A02 大包"), QString());
         fx.prompts.answer(true);
         fx.prompts.answer(false);
-        board->ToolButton1->click();
+        board->m_openButton->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateOccupied);
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
         QCOMPARE(fx.scalar(QStringLiteral("select drq from ftydb")).toString(), QStringLiteral("2026-12-27"));
@@ -222,7 +227,7 @@ private Q_SLOTS:
         for (int i : {0, 1}) {
             Select(*board, i);
             fx.prompts.clear();
-            board->ToolButton2->click();
+            board->m_consumptionButton->click();
             QCOMPARE(fx.prompts.last(), QStringLiteral("请先开台！"));
         }
         Select(*board, 2);
@@ -230,10 +235,10 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* screen = qobject_cast<ConsumptionDialog*>(d);
             if (screen)
-                group = screen->GroupBox2->title() + QLatin1Char('|') + screen->Edit3->text();
+                group = screen->m_linesBox->title() + QLatin1Char('|') + screen->m_roomEdit->text();
             return int(QDialog::Rejected);
         });
-        board->ToolButton2->click();
+        board->m_consumptionButton->click();
         QCOMPARE(group, QStringLiteral("A03 小包->消费清单|A03"));
         // double click on an occupied room opens consumption entry too
         fx.prompts.clear();
@@ -245,32 +250,32 @@ private Q_SLOTS:
     {
         TestFixture fx;
         auto board = Board(fx);
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择一个台号！"));
         Select(*board, 2);
         fx.loginAs(QStringLiteral("cashier"), QStringLiteral("张三"));
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您不是admin操作员不能使用本功能！"));
 
         fx.loginAs(QStringLiteral("Admin"), QStringLiteral("管理员"));
         fx.exec(QStringLiteral("insert into zbjzfjb (fjh) values ('A03')"));
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此台号准备结帐了不能取消！"));
         fx.exec(QStringLiteral("delete from zbjzfjb"));
 
         fx.prompts.answer(false);
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要取消台号为：A03 小包的开台吗"));
         QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), kStateOccupied);
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), kStateFree);
 
         Select(*board, 0);
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此台号是空闲状态，不用取消！"));
         // a booked room: today's booking goes, the room is free
         Select(*board, 1);
-        board->spSkinButton2->click();
+        board->m_cancelOpeningButton->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateFree);
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
     }

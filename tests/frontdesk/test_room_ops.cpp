@@ -12,11 +12,11 @@
 class TestRoomOps : public QObject {
     Q_OBJECT
 
-    static OpeningInput Opening(const QString& fjh, const QString& guests = QStringLiteral("4"),
+    static OpeningInput Opening(const QString& room, const QString& guests = QStringLiteral("4"),
                                 const QString& deposit = QStringLiteral("200"))
     {
         OpeningInput in;
-        in.fjh = fjh;
+        in.room = room;
         in.guests = guests;
         in.ticket = QStringLiteral("S-17");
         in.salesman = QStringLiteral("小王");
