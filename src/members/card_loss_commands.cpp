@@ -1,0 +1,11 @@
+// The main-window commands of the card loss, loss cancel, reissue, password and refund screens.
+#include "members/card_loss_commands.h"
+
+#include "core/task_windows.h"
+#include "members/card_loss_screen.h"
+
+void RegisterCardLossCommands()
+{
+    RegisterCommand(QStringLiteral("s_fygs"), [] { OpenTaskWindow(Formgsk); });
+    RegisterCommand(QStringLiteral("s_fygsqx"), [] { OpenTaskWindow(Formgsqx); });
+}
