@@ -3,9 +3,11 @@
 
 #include "core/task_windows.h"
 #include "members/card_loss_screen.h"
+#include "members/card_reissue_screen.h"
 
 void RegisterCardLossCommands()
 {
     RegisterCommand(QStringLiteral("s_fygs"), [] { OpenTaskWindow(Formgsk); });
     RegisterCommand(QStringLiteral("s_fygsqx"), [] { OpenTaskWindow(Formgsqx); });
+    RegisterCommand(QStringLiteral("s_fygsbb"), [] { OpenTaskWindow(Formgsbb); });
 }
