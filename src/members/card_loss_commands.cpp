@@ -4,6 +4,7 @@
 #include "core/task_windows.h"
 #include "members/card_loss_screen.h"
 #include "members/card_password_screen.h"
+#include "members/card_refund_screen.h"
 #include "members/card_reissue_screen.h"
 
 void RegisterCardLossCommands()
@@ -12,4 +13,5 @@ void RegisterCardLossCommands()
     RegisterCommand(QStringLiteral("s_fygsqx"), [] { OpenTaskWindow(Formgsqx); });
     RegisterCommand(QStringLiteral("s_fygsbb"), [] { OpenTaskWindow(Formgsbb); });
     RegisterCommand(QStringLiteral("s_mmxg"), [] { OpenTaskWindow(dgdwfm); });
+    RegisterCommand(QStringLiteral("s_tkgl"), [] { OpenTaskWindow(dgdwfmtk); });
 }
