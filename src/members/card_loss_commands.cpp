@@ -9,9 +9,24 @@
 
 void RegisterCardLossCommands()
 {
-    RegisterCommand(QStringLiteral("s_fygs"), [] { OpenTaskWindow(Formgsk); });
-    RegisterCommand(QStringLiteral("s_fygsqx"), [] { OpenTaskWindow(Formgsqx); });
-    RegisterCommand(QStringLiteral("s_fygsbb"), [] { OpenTaskWindow(Formgsbb); });
-    RegisterCommand(QStringLiteral("s_mmxg"), [] { OpenTaskWindow(dgdwfm); });
-    RegisterCommand(QStringLiteral("s_tkgl"), [] { OpenTaskWindow(dgdwfmtk); });
+    RegisterCommand(QStringLiteral("s_fygs"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formgsk);
+    });
+    RegisterCommand(QStringLiteral("s_fygsqx"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formgsqx);
+    });
+    RegisterCommand(QStringLiteral("s_fygsbb"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formgsbb);
+    });
+    RegisterCommand(QStringLiteral("s_mmxg"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(dgdwfm);
+    });
+    RegisterCommand(QStringLiteral("s_tkgl"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(dgdwfmtk);
+    });
 }
