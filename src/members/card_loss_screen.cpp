@@ -1,20 +1,16 @@
 // "卡挂失" and "挂失取消": the two screens that switch a card's loss flag.
 #include "members/card_loss_screen.h"
 
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include "core/prompts.h"
-#include "core/settings.h"
 #include "core/task_windows.h"
 #include "members/card_loss.h"
+#include "members/card_loss_layout.h"
 #include "platform/widgets/form_builders.h"
 
 QPointer<CardLossWindow> Formgsk;
@@ -48,23 +44,11 @@ CardLossScreen::CardLossScreen(Mode mode, QWidget* parent) : QWidget(parent), m_
     form->addRow(MakeLabel(this, report ? QStringLiteral("卡号") : QStringLiteral("卡  号")), m_cardEdit);
     form->addRow(MakeLabel(this, QStringLiteral("密  码")), m_passwordEdit);
     form->addRow(MakeLabel(this, QStringLiteral("客户名称")), m_holderEdit);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_confirmButton, m_backButton, m_helpButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(buttons);
-    v->addStretch();
+    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton);
 
     connect(m_cardEdit, &QLineEdit::returnPressed, this, &CardLossScreen::cardEntered);
     connect(m_passwordEdit, &QLineEdit::returnPressed, this, &CardLossScreen::passwordEntered);
     connect(m_confirmButton, &QPushButton::clicked, this, &CardLossScreen::confirm);
-    connect(m_backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help"))); });
     if (report)
         m_passwordEdit->installEventFilter(this);
 }
@@ -92,6 +76,14 @@ void CardLossScreen::showCard(const QString& cardNo, const QString& holder)
     m_cardEdit->setText(cardNo);
 }
 
+LossCardLookup CardLossScreen::lookUpWithPassword() const
+{
+    LossCardLookup found = FindCardByNumberOrId(m_cardEdit->text());
+    if (found.outcome == LossCardLookup::Found && !CardPasswordAccepted(found.card, m_passwordEdit->text()))
+        found.outcome = LossCardLookup::NotFound;
+    return found;
+}
+
 void CardLossScreen::cardEntered()
 {
     Guarded([this] {
@@ -114,8 +106,8 @@ void CardLossScreen::passwordEntered()
         return;
     }
     Guarded([this] {
-        const LossCardLookup found = FindCardByNumberOrId(m_cardEdit->text());
-        if (found.outcome == LossCardLookup::Found && CardPasswordAccepted(found.card, m_passwordEdit->text()))
+        const LossCardLookup found = lookUpWithPassword();
+        if (found.outcome == LossCardLookup::Found)
             showCard(found.card.cardNo, found.card.holder);
         else
             showCard({}, {});
@@ -129,8 +121,8 @@ void CardLossScreen::passwordLeft()
         return;
     m_busy = true;
     Guarded([this] {
-        const LossCardLookup found = FindCardByNumberOrId(m_cardEdit->text());
-        if (found.outcome == LossCardLookup::Found && CardPasswordAccepted(found.card, m_passwordEdit->text()))
+        const LossCardLookup found = lookUpWithPassword();
+        if (found.outcome == LossCardLookup::Found)
             showCard(found.card.cardNo, found.card.holder);
         else
             InfoBox(found.outcome == LossCardLookup::SeveralCards ? SeveralCardsText()
@@ -160,8 +152,8 @@ void CardLossScreen::confirmReport()
         m_passwordEdit->setFocus();
         return;
     }
-    const LossCardLookup found = FindCardByNumberOrId(m_cardEdit->text());
-    if (found.outcome != LossCardLookup::Found || !CardPasswordAccepted(found.card, m_passwordEdit->text())) {
+    const LossCardLookup found = lookUpWithPassword();
+    if (found.outcome != LossCardLookup::Found) {
         InfoBox(found.outcome == LossCardLookup::SeveralCards ? SeveralCardsText()
                                                               : QStringLiteral("不存在此卡号或密码！"));
         m_cardEdit->setFocus();
@@ -198,8 +190,8 @@ void CardLossScreen::confirmCancel()
         m_passwordEdit->setFocus();
         return;
     }
-    const LossCardLookup found = FindCardByNumberOrId(m_cardEdit->text());
-    if (found.outcome != LossCardLookup::Found || !CardPasswordAccepted(found.card, m_passwordEdit->text())) {
+    const LossCardLookup found = lookUpWithPassword();
+    if (found.outcome != LossCardLookup::Found) {
         InfoBox(found.outcome == LossCardLookup::SeveralCards ? SeveralCardsText() : QStringLiteral("不存在此卡号！"));
         m_passwordEdit->setFocus();
         return;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+struct LossCardLookup;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +33,8 @@ private:
     void confirmReport();
     void confirmCancel();
     void showCard(const QString& cardNo, const QString& holder);
+    // The card of the card field, counted as not found when the password does not open it.
+    LossCardLookup lookUpWithPassword() const;
     Mode m_mode;
     bool m_busy = false;
     QLineEdit* m_cardEdit;

@@ -1,22 +1,18 @@
 // "口令修改": a card's password changed by its holder, or reset by the administrator.
 #include "members/card_password_screen.h"
 
-#include <QDesktopServices>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QUrl>
-#include <QVBoxLayout>
 
-#include "core/data_module.h"
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "core/task_windows.h"
+#include "members/card_loss_layout.h"
 #include "members/card_password.h"
 #include "members/card_password_check.h"
 #include "platform/widgets/form_builders.h"
@@ -29,9 +25,7 @@ CardPasswordWindow::CardPasswordWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("口令修改"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_cardEdit = MakeEdit(this, "Edit4");
-    const int size = dataModule().ColumnSize(QStringLiteral("fkb"), QStringLiteral("khkh"));
-    m_cardEdit->setMaxLength(size > 0 ? size : 20);
+    m_cardEdit = MakeCardNumberEdit(this, "Edit4");
     m_oldEdit = MakeEdit(this, "Edit1");
     m_newEdit = MakeEdit(this, "Edit2");
     m_confirmEdit = MakeEdit(this, "Edit3");
@@ -52,17 +46,8 @@ CardPasswordWindow::CardPasswordWindow(QWidget* parent) : QWidget(parent)
     form->addRow(MakeLabel(this, QStringLiteral("原始口令")), m_oldEdit);
     form->addRow(MakeLabel(this, QStringLiteral("修改口令")), m_newEdit);
     form->addRow(MakeLabel(this, QStringLiteral("确认口令")), m_confirmEdit);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_confirmButton, m_resetButton, m_backButton, m_helpButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addWidget(MakeLabel(this, QStringLiteral("提示：密码为数字,且最长不超过7位！")));
-    v->addLayout(buttons);
-    v->addStretch();
+    LayOutCardScreen(this, form, {m_confirmButton, m_resetButton, m_backButton, m_helpButton}, m_backButton,
+                     m_helpButton, {}, {MakeLabel(this, QStringLiteral("提示：密码为数字,且最长不超过7位！"))});
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_oldEdit, qOverload<>(&QWidget::setFocus));
     connect(m_oldEdit, &QLineEdit::returnPressed, this, &CardPasswordWindow::oldPasswordEntered);
@@ -70,9 +55,6 @@ CardPasswordWindow::CardPasswordWindow(QWidget* parent) : QWidget(parent)
     connect(m_confirmEdit, &QLineEdit::returnPressed, this, &CardPasswordWindow::confirmationEntered);
     connect(m_confirmButton, &QPushButton::clicked, this, &CardPasswordWindow::change);
     connect(m_resetButton, &QPushButton::clicked, this, &CardPasswordWindow::reset);
-    connect(m_backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help"))); });
 }
 
 void CardPasswordWindow::showEvent(QShowEvent* e)

@@ -1,21 +1,16 @@
 // "退卡操作": a member card taken back, its balance paid out.
 #include "members/card_refund_screen.h"
 
-#include <QDesktopServices>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
-#include "core/data_module.h"
 #include "core/dialogs.h"
 #include "core/prompts.h"
-#include "core/settings.h"
 #include "core/task_windows.h"
+#include "members/card_loss_layout.h"
 #include "members/card_refund.h"
 #include "platform/widgets/form_builders.h"
 
@@ -27,9 +22,7 @@ CardRefundWindow::CardRefundWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("退卡操作"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_cardEdit = MakeEdit(this, "Edit2");
-    const int size = dataModule().ColumnSize(QStringLiteral("fkb"), QStringLiteral("khkh"));
-    m_cardEdit->setMaxLength(size > 0 ? size : 20);
+    m_cardEdit = MakeCardNumberEdit(this, "Edit2");
     m_passwordEdit = MakeEdit(this, "Edit1");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_confirmButton = MakeButton(this, "spSkinButton2", QStringLiteral("确定"));
@@ -39,23 +32,11 @@ CardRefundWindow::CardRefundWindow(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout;
     form->addRow(MakeLabel(this, QStringLiteral("卡号")), m_cardEdit);
     form->addRow(MakeLabel(this, QStringLiteral("原始口令")), m_passwordEdit);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_confirmButton, m_backButton, m_helpButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(buttons);
-    v->addStretch();
+    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton);
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_passwordEdit, qOverload<>(&QWidget::setFocus));
     connect(m_passwordEdit, &QLineEdit::returnPressed, this, &CardRefundWindow::passwordEntered);
     connect(m_confirmButton, &QPushButton::clicked, this, &CardRefundWindow::refund);
-    connect(m_backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help"))); });
 }
 
 void CardRefundWindow::showEvent(QShowEvent* e)

@@ -1,23 +1,18 @@
 // "挂失补办": a lost card reissued under a new number.
 #include "members/card_reissue_screen.h"
 
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
-#include "core/data_module.h"
 #include "core/dialogs.h"
 #include "core/globals.h"
 #include "core/password_dialogs.h"
 #include "core/prompts.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
+#include "members/card_loss_layout.h"
 #include "members/card_password_check.h"
 #include "members/card_reissue.h"
 #include "platform/widgets/form_builders.h"
@@ -34,15 +29,12 @@ CardReissueWindow::CardReissueWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("挂失补办"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_cardEdit = MakeEdit(this, "Edit4");
+    m_cardEdit = MakeCardNumberEdit(this, "Edit4");
     m_passwordEdit = MakeEdit(this, "Edit1");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setToolTip(QStringLiteral("回车后上文本框变成卡号"));
     m_holderEdit = MakeEdit(this, "Edit2");
-    m_newCardEdit = MakeEdit(this, "Edit3");
-    const int size = dataModule().ColumnSize(QStringLiteral("fkb"), QStringLiteral("khkh"));
-    for (QLineEdit* e : {m_cardEdit, m_newCardEdit})
-        e->setMaxLength(size > 0 ? size : 20);
+    m_newCardEdit = MakeCardNumberEdit(this, "Edit3");
     m_confirmButton = MakeButton(this, "spSkinButton1", QStringLiteral("确定"));
     m_backButton = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
     m_helpButton = MakeButton(this, "BitBtn9", QStringLiteral("帮助&H"));
@@ -56,17 +48,7 @@ CardReissueWindow::CardReissueWindow(QWidget* parent) : QWidget(parent)
     form->addRow(MakeLabel(this, QStringLiteral("密  码")), m_passwordEdit);
     form->addRow(MakeLabel(this, QStringLiteral("客户姓名")), m_holderEdit);
     form->addRow(MakeLabel(this, QStringLiteral("新卡号")), m_newCardEdit);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_confirmButton, m_backButton, m_helpButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(heading);
-    v->addLayout(form);
-    v->addLayout(buttons);
-    v->addStretch();
+    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton, {heading});
 
     connect(m_cardEdit, &QLineEdit::returnPressed, this, [this] {
         if (!m_cardEdit->text().isEmpty())
@@ -75,9 +57,6 @@ CardReissueWindow::CardReissueWindow(QWidget* parent) : QWidget(parent)
     connect(m_passwordEdit, &QLineEdit::returnPressed, this, &CardReissueWindow::lookUp);
     connect(m_newCardEdit, &QLineEdit::returnPressed, m_confirmButton, qOverload<>(&QWidget::setFocus));
     connect(m_confirmButton, &QPushButton::clicked, this, &CardReissueWindow::confirm);
-    connect(m_backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help"))); });
     m_passwordEdit->installEventFilter(this);
 }
 
