@@ -172,6 +172,8 @@ void ProgramSettings::LoadSettings()
     dbPassword = ini.read(section, QStringLiteral("db_password"), QStringLiteral("k7m2p9q4r8s3"));
     passwordKey = ini.read(section, QStringLiteral("password_key"), QStringLiteral("vob"));
     adminPassword = ini.read(section, QStringLiteral("admin_password"), QStringLiteral("8888"));
+    cardDefaultPassword = ini.read(section, QStringLiteral("card_default_password"), QStringLiteral("517"));
+    cardResetPassword = ini.read(section, QStringLiteral("card_reset_password"), QStringLiteral("517294"));
 }
 
 void ProgramSettings::SaveSettings()

@@ -67,6 +67,8 @@ public:
     QString dbPassword;      // key db_password; SQLite has no password, kept for the record
     QString passwordKey;     // key password_key: mixed into every stored password hash
     QString adminPassword;   // key admin_password: the factory password of admin
+    QString cardDefaultPassword;  // key card_default_password: cards whose type needs no password
+    QString cardResetPassword;    // key card_reset_password: what the administrator's reset sets
 
     // The keys in file order with their fields, for load and save.
     struct Key {

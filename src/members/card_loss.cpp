@@ -1,0 +1,74 @@
+// Reporting a member card lost and cancelling the report.
+#include "members/card_loss.h"
+
+#include "core/db.h"
+
+LossCardLookup FindCardByNumberOrId(const QString& typed)
+{
+    LossCardLookup r;
+    const QString text = CardNumberInput(typed);
+    if (text.isEmpty())
+        return r;
+    if (auto card = ReadCard(text)) {
+        r.outcome = LossCardLookup::Found;
+        r.card = *card;
+        return r;
+    }
+    // Passwords are salted hashes, so an ID number shared by several cards cannot be settled by the password.
+    Query byId(QStringLiteral("select khkh from fkb where sfzh= :sfzh"));
+    byId.bind(QStringLiteral("sfzh"), text).exec();
+    QStringList numbers;
+    while (byId.next())
+        numbers << byId.str(QStringLiteral("khkh"));
+    if (numbers.size() > 1) {
+        r.outcome = LossCardLookup::SeveralCards;
+    } else if (numbers.size() == 1) {
+        if (auto card = ReadCard(numbers.first())) {
+            r.outcome = LossCardLookup::Found;
+            r.card = *card;
+        }
+    }
+    return r;
+}
+
+QString SeveralCardsText()
+{
+    return QStringLiteral("此身份证号有多张会员卡，请输入卡号！");
+}
+
+QString ReportCardLost(const QString& cardNo)
+{
+    Transaction t;
+    const auto card = ReadCard(cardNo);
+    if (!card)
+        return QStringLiteral("不存在此卡号或密码！");
+    if (IsCardLost(cardNo))
+        return QStringLiteral("你已经挂失了此卡！");
+    Query u(QStringLiteral("update gsb set gsflag=:hgfdds1 where khkh=:hddgf2"));
+    u.bind(QStringLiteral("hgfdds1"), QStringLiteral("Y")).bind(QStringLiteral("hddgf2"), cardNo).exec();
+    if (u.rowsAffected() == 0) {
+        // A card without its register row would stay usable if only the update ran.
+        Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag)"))
+            .bind(QStringLiteral("khkh"), cardNo)
+            .bind(QStringLiteral("sfzh"), card->holder)
+            .bind(QStringLiteral("gsflag"), QStringLiteral("Y"))
+            .exec();
+    }
+    t.commit();
+    return {};
+}
+
+QString CancelCardLoss(const QString& cardNo)
+{
+    Transaction t;
+    if (!ReadCard(cardNo))
+        return QStringLiteral("不存在此卡号！");
+    if (!IsCardLost(cardNo))
+        return QStringLiteral("此卡没有挂失！");
+    Query u(QStringLiteral("update gsb set gsflag=:hgf1 where khkh=:hgf2"));
+    u.bind(QStringLiteral("hgf1"), QStringLiteral("N")).bind(QStringLiteral("hgf2"), cardNo).exec();
+    if (u.rowsAffected() == 0)
+        FailChange(QStringLiteral("挂失记录没有改变"));
+    t.commit();
+    return {};
+}

@@ -1,0 +1,32 @@
+// The main-window commands of the card loss, loss cancel, reissue, password and refund screens.
+#include "members/card_loss_commands.h"
+
+#include "core/task_windows.h"
+#include "members/card_loss_screen.h"
+#include "members/card_password_screen.h"
+#include "members/card_refund_screen.h"
+#include "members/card_reissue_screen.h"
+
+void RegisterCardLossCommands()
+{
+    RegisterCommand(QStringLiteral("s_fygs"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formgsk);
+    });
+    RegisterCommand(QStringLiteral("s_fygsqx"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formgsqx);
+    });
+    RegisterCommand(QStringLiteral("s_fygsbb"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formgsbb);
+    });
+    RegisterCommand(QStringLiteral("s_mmxg"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(dgdwfm);
+    });
+    RegisterCommand(QStringLiteral("s_tkgl"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(dgdwfmtk);
+    });
+}

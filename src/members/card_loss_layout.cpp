@@ -1,0 +1,45 @@
+// The frame that the card loss, reissue, password and refund screens share.
+#include "members/card_loss_layout.h"
+
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/settings.h"
+#include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
+
+void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushButton*>& buttons, QPushButton* back,
+                      QPushButton* help, const QList<QWidget*>& above, const QList<QWidget*>& below)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    auto* v = new QVBoxLayout(screen);
+    for (QWidget* w : above)
+        v->addWidget(w);
+    v->addLayout(fields);
+    for (QWidget* w : below)
+        v->addWidget(w);
+    v->addLayout(row);
+    v->addStretch();
+    QObject::connect(back, &QPushButton::clicked, screen, [screen] { CloseTaskWindow(screen); });
+    QObject::connect(help, &QPushButton::clicked, screen,
+                     [] { QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help"))); });
+}
+
+QLineEdit* MakeCardNumberEdit(QWidget* parent, const char* objectName)
+{
+    QLineEdit* e = MakeEdit(parent, objectName);
+    const int size = dataModule().ColumnSize(QStringLiteral("fkb"), QStringLiteral("khkh"));
+    e->setMaxLength(size > 0 ? size : 20);
+    return e;
+}

@@ -1,0 +1,61 @@
+// "卡挂失" and "挂失取消": the two screens that switch a card's loss flag.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+struct LossCardLookup;
+class QLineEdit;
+class QPushButton;
+
+class CardLossScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Report, Cancel };
+    CardLossScreen(Mode mode, QWidget* parent = nullptr);
+
+    QLineEdit* cardEdit() const { return m_cardEdit; }
+    QLineEdit* passwordEdit() const { return m_passwordEdit; }
+    QLineEdit* holderEdit() const { return m_holderEdit; }
+    QPushButton* confirmButton() const { return m_confirmButton; }
+
+public Q_SLOTS:
+    void confirm();
+    void cardEntered();
+    void passwordEntered();
+    void passwordLeft();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void confirmReport();
+    void confirmCancel();
+    void showCard(const QString& cardNo, const QString& holder);
+    // The card of the card field, counted as not found when the password does not open it.
+    LossCardLookup lookUpWithPassword() const;
+    Mode m_mode;
+    bool m_busy = false;
+    QLineEdit* m_cardEdit;
+    QLineEdit* m_passwordEdit;
+    QLineEdit* m_holderEdit;
+    QPushButton* m_confirmButton;
+    QPushButton* m_backButton;
+    QPushButton* m_helpButton;
+};
+
+class CardLossWindow : public CardLossScreen {
+    Q_OBJECT
+public:
+    explicit CardLossWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Report, parent) {}
+};
+
+class CardLossCancelWindow : public CardLossScreen {
+    Q_OBJECT
+public:
+    explicit CardLossCancelWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Cancel, parent) {}
+};
+
+extern QPointer<CardLossWindow> Formgsk;
+extern QPointer<CardLossCancelWindow> Formgsqx;

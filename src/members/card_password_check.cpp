@@ -1,0 +1,52 @@
+// The card checks that loss, loss cancel, reissue, password change and refund share.
+#include "members/card_password_check.h"
+
+#include "core/db.h"
+#include "core/globals.h"
+#include "platform/password/password.h"
+
+bool CardTypeNeedsPassword(const QString& type)
+{
+    Query t(QStringLiteral("select sfymm from fyklxb where klx= :klx order by iid"));
+    t.bind(QStringLiteral("klx"), type).exec();
+    return t.first() ? t.flag(QStringLiteral("sfymm")) : true;
+}
+
+std::optional<MemberCard> ReadCard(const QString& cardNo)
+{
+    Query c(QStringLiteral("select * from fkb where khkh= :khkh"));
+    c.bind(QStringLiteral("khkh"), cardNo).exec();
+    if (!c.first())
+        return std::nullopt;
+    MemberCard card;
+    card.cardNo = c.str(QStringLiteral("khkh"));
+    card.holder = c.str(QStringLiteral("khmc"));
+    card.idNumber = c.str(QStringLiteral("sfzh"));
+    card.type = c.str(QStringLiteral("klx"));
+    card.storedHash = c.str(QStringLiteral("mm"));
+    card.needsPassword = CardTypeNeedsPassword(card.type);
+    CardNeedsPassword = card.needsPassword ? QStringLiteral("是") : QStringLiteral("否");
+    return card;
+}
+
+bool CardPasswordAccepted(const MemberCard& card, const QString& typed)
+{
+    return !card.needsPassword || VerifyPassword(card.storedHash, typed.trimmed());
+}
+
+bool IsCardLost(const QString& cardNo)
+{
+    Query g(QStringLiteral("select count(*) as n from gsb where gsflag= :f and khkh= :khkh"));
+    g.bind(QStringLiteral("f"), QStringLiteral("Y")).bind(QStringLiteral("khkh"), cardNo).exec();
+    return g.first() && g.toInt(QStringLiteral("n")) > 0;
+}
+
+QString CardNumberInput(const QString& typed)
+{
+    return typed.trimmed();
+}
+
+void FailChange(const QString& what)
+{
+    throw DbError(what);
+}

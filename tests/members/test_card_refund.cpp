@@ -1,0 +1,141 @@
+// Card refund: the card and its issue rows go, the balance is recorded and paid back; refusals and a failure
+// half-way change nothing.
+#include <QTest>
+
+#include "members/card_refund.h"
+#include "members/card_refund_screen.h"
+#include "card_loss_fixture.h"
+
+using namespace cardtest;
+
+namespace {
+
+void seed(TestFixture& fx)
+{
+    AddTypes(fx);
+    AddCard(fx, {.no = "A001"});
+    AddCard(fx, {.no = "B001", .holder = "李四", .type = "普通卡", .balance = 20});
+    AddCard(fx, {.no = "C001", .holder = "王五", .type = "密码普通卡", .balance = 0});
+    AddCard(fx, {.no = "D001", .holder = "赵六", .type = "已删除的类型"});
+    AddCard(fx, {.no = "L001", .holder = "钱七", .lossFlag = "Y"});
+}
+
+CardRefundWindow* openFilled(const QString& card, const QString& password)
+{
+    auto* s = Open<CardRefundWindow>("s_tkgl", "Tdgdwfmtk");
+    s->cardEdit()->setText(card);
+    s->passwordEdit()->setText(password);
+    return s;
+}
+
+} // namespace
+
+class TestCardRefund : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown card") << "X999" << "123456" << "会员不存在!";
+        QTest::newRow("no card") << "" << "" << "会员不存在!";
+        QTest::newRow("no password") << "A001" << "" << "原始密码框不能为空!";
+        QTest::newRow("wrong password") << "A001" << "12345" << "你所输入的原始密码不对！";
+        QTest::newRow("plain card, wrong password") << "C001" << "000" << "你所输入的原始密码不对！";
+        QTest::newRow("missing type asks") << "D001" << "" << "原始密码框不能为空!";
+        QTest::newRow("lost, right password") << "L001" << "123456" << "此卡已经挂失！不能退卡";
+    }
+    void refusals()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        TestFixture fx;
+        seed(fx);
+        const QString before = Snapshot();
+        auto* s = openFilled(card, password);
+        QCOMPARE(s->windowTitle(), QStringLiteral("退卡操作"));
+        s->confirmButton()->click();
+        QCOMPARE(fx.prompts.texts(), QStringList{message});
+        QCOMPARE(Snapshot(), before);
+    }
+
+    void refunded_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("stored-value card") << " A001 " << "123456 " << "350.5";
+        QTest::newRow("no password needed") << "B001" << "abc" << "20";
+        QTest::newRow("plain card") << "C001" << "123456" << "0";
+    }
+    void refunded()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, password);
+        QFETCH(QString, amount);
+        TestFixture fx;
+        seed(fx);
+        fx.loginAs("001", "收银员");
+        const QString no = card.trimmed();
+        const int others = fx.count("fkb") - 1;
+        auto* s = openFilled(card, password);
+        s->confirmButton()->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：") + amount);
+        QVERIFY(s->cardEdit()->text().isEmpty() && s->passwordEdit()->text().isEmpty());
+
+        const QVariantMap k{{"k", no}};
+        QCOMPARE(fx.count("fkb", "khkh=:k", k), 0);
+        QCOMPARE(fx.count("gsb", "khkh=:k", k), 0);
+        QCOMPARE(fx.count("bkpzh", "khkh=:k", k), 0);
+        QCOMPARE(fx.count("ygtcb", "xmmcbz=:k", k), 0);
+        QCOMPARE(fx.scalar("select group_concat(fkbz) from czpzb where khkh=:k", k).toString(), QStringLiteral("否"));
+        QCOMPARE(fx.count("xs_jfb", "khkh=:k", k), 1);  // points history stays
+        QCOMPARE(fx.count("fkb"), others);
+        QCOMPARE(fx.count("bkpzh"), others);
+
+        Query r(QStringLiteral("select * from tkb"));
+        QVERIFY(r.exec().first());
+        QCOMPARE(r.str("khkh"), no);
+        QCOMPARE(r.money("tkje").toShortText(), amount);
+        QCOMPARE(r.str("tkrq"), QStringLiteral("2026-12-20"));
+        QCOMPARE(r.str("czy"), QStringLiteral("收银员"));
+        QVERIFY(!r.str("khmc").isEmpty());
+    }
+
+    void noPasswordTextOnEnter()
+    {
+        TestFixture fx;
+        seed(fx);
+        const QString before = Snapshot();
+        auto* s = openFilled("B001", QString(16, '7'));
+        s->passwordEntered();
+        QCOMPARE(fx.prompts.texts(), QStringList{"原始密码不能为空!"});
+        QCOMPARE(Snapshot(), before);
+        s->passwordEdit()->setText("x");
+        s->passwordEntered();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：20"));
+    }
+
+    void failureHalfWayKeepsTheCard()
+    {
+        TestFixture fx;
+        seed(fx);
+        fx.exec("create trigger refuse_refund before insert on tkb begin select raise(abort, 'disk full'); end");
+        const QString before = Snapshot();
+        auto* s = openFilled("A001", "123456");
+        s->confirmButton()->click();
+        QCOMPARE(fx.prompts.entries.size(), 1);
+        QCOMPARE(fx.prompts.entries.first().kind, PromptResponder::Error);
+        QVERIFY2(fx.prompts.last().contains("disk full"), qPrintable(fx.prompts.last()));
+        QCOMPARE(Snapshot(), before);
+        QCOMPARE(fx.scalar("select ye from fkb where khkh='A001'").toLongLong(), qlonglong(350.5 * 10000));
+        QCOMPARE(s->cardEdit()->text(), QStringLiteral("A001"));  // nothing happened, so nothing is cleared
+        QVERIFY_THROWS_EXCEPTION(DbError, RefundCard("A001", "123456"));
+        QCOMPARE(Snapshot(), before);
+    }
+};
+
+KARVEX_TEST(TestCardRefund)
+#include "test_card_refund.moc"
