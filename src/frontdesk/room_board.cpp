@@ -14,6 +14,7 @@
 
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/notifier.h"
 #include "core/prompts.h"
 #include "core/timed_fee.h"
 #include "frontdesk/consumption_entry.h"
@@ -108,6 +109,7 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     connect(ToolButton9, &QToolButton::clicked, this, &RoomBoardWindow::closeBoard);
     connect(tiles, &ThumbnailView::tileSelected, this, [this](int i) { Guarded([this, i] { RoomSelected(i); }); });
     connect(tiles, &ThumbnailView::tileDoubleClicked, this, guarded(&RoomBoardWindow::RoomDblClick));
+    connect(&notifier(), &Notifier::roomStatesChanged, this, guarded(&RoomBoardWindow::BitBtn1Click));
 
     SelectedRoomIndex = -1;
     cb1->addItem(QStringLiteral("所有"));
