@@ -3,6 +3,7 @@
 
 #include "core/task_windows.h"
 #include "frontdesk/booking_screens.h"
+#include "frontdesk/room_move_screens.h"
 
 void RegisterRoomDeskCommands()
 {
@@ -13,5 +14,13 @@ void RegisterRoomDeskCommands()
     RegisterCommand(QStringLiteral("s_ydcx"), [] {
         CloseOtherForms();
         OpenTaskWindow(Formftydcx);
+    });
+    RegisterCommand(QStringLiteral("s_hbct"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formhbzh);
+    });
+    RegisterCommand(QStringLiteral("s_hct"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formhct);
     });
 }
