@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "checkout/bill_reopening.h"
@@ -200,14 +199,8 @@ SettledBillPicker::SettledBillPicker(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormdcjzd"));
     setWindowTitle(QStringLiteral("查询结帐单信息"));
-    m_fromDate = new DateField(this, QStringLiteral(">>>"));
-    m_fromDate->setObjectName(QStringLiteral("Edit1"));
-    m_fromDate->edit()->setObjectName(QStringLiteral("Edit1"));
-    m_fromDate->button()->setObjectName(QStringLiteral("BitBtn1"));
-    m_toDate = new DateField(this, QStringLiteral(">>>"));
-    m_toDate->setObjectName(QStringLiteral("Edit2"));
-    m_toDate->edit()->setObjectName(QStringLiteral("Edit2"));
-    m_toDate->button()->setObjectName(QStringLiteral("BitBtn2"));
+    m_fromDate = MakeDateField(this, "Edit1", "BitBtn1");
+    m_toDate = MakeDateField(this, "Edit2", "BitBtn2");
     QPushButton* queryButton = MakeButton(this, "spSkinButton2", QStringLiteral("查询"));
     QPushButton* okButton = MakeButton(this, "spSkinButton1", QStringLiteral("确定"));
     QPushButton* backButton = MakeButton(this, "spSkinButton4", QStringLiteral("返回"));

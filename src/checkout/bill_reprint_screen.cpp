@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "checkout/grid_wheel.h"
@@ -30,14 +29,8 @@ BillReprintWindow::BillReprintWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("帐单补打印"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_billEdit = MakeEdit(this, "Edit1");
-    m_fromDate = new DateField(this, QStringLiteral(">>>"));
-    m_fromDate->setObjectName(QStringLiteral("Edit2"));
-    m_fromDate->edit()->setObjectName(QStringLiteral("Edit2"));
-    m_fromDate->button()->setObjectName(QStringLiteral("BitBtn1"));
-    m_toDate = new DateField(this, QStringLiteral(">>>"));
-    m_toDate->setObjectName(QStringLiteral("Edit3"));
-    m_toDate->edit()->setObjectName(QStringLiteral("Edit3"));
-    m_toDate->button()->setObjectName(QStringLiteral("BitBtn2"));
+    m_fromDate = MakeDateField(this, "Edit2", "BitBtn1");
+    m_toDate = MakeDateField(this, "Edit3", "BitBtn2");
     QPushButton* queryButton = MakeButton(this, "spSkinButton3", QStringLiteral("查询"));
     QPushButton* printButton = MakeButton(this, "spSkinButton1", QStringLiteral("补打印"));
     QPushButton* backButton = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));

@@ -1,6 +1,9 @@
 // Dates typed into date boxes.
 #include "core/date_entry.h"
 
+#include <QToolButton>
+
+#include "core/dialogs.h"
 #include "core/prompts.h"
 
 std::optional<QDate> ReadDateBox(const QString& text, const QString& caption)
@@ -16,4 +19,13 @@ std::optional<QDate> ReadDateBox(const QString& text, const QString& caption)
         return std::nullopt;
     }
     return d;
+}
+
+DateField* MakeDateField(QWidget* parent, const char* editName, const char* buttonName)
+{
+    auto* f = new DateField(parent, QStringLiteral(">>>"));
+    f->setObjectName(QString::fromLatin1(editName));
+    f->edit()->setObjectName(QString::fromLatin1(editName));
+    f->button()->setObjectName(QString::fromLatin1(buttonName));
+    return f;
 }

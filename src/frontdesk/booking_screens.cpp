@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTime>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,15 +31,6 @@ QPointer<RoomBookingWindow> Formftyd;
 QPointer<BookingQueryWindow> Formftydcx;
 
 namespace {
-
-DateField* MakeDateField(QWidget* parent, const char* editName, const char* buttonName)
-{
-    auto* f = new DateField(parent, QStringLiteral(">>>"));
-    f->setObjectName(QString::fromLatin1(editName));
-    f->edit()->setObjectName(QString::fromLatin1(editName));
-    f->button()->setObjectName(QString::fromLatin1(buttonName));
-    return f;
-}
 
 void FillRoomNames(QComboBox* list, const QString& order)
 {

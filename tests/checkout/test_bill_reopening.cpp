@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -19,6 +18,7 @@
 #include "core/package_sales.h"
 #include "core/task_windows.h"
 #include "support/fixture.h"
+#include "support/table_snapshot.h"
 
 namespace {
 
@@ -27,20 +27,7 @@ Money Yuan(double v) { return Money::fromDouble(v); }
 // Every row of the tables a settlement writes, as text, with the package sales without their time and operator.
 QString SettledSnapshot()
 {
-    QString out;
-    const QStringList tables = {"fkb", "cpkcb", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "tdlsbr", "ftxhhzb", "ftxhmxb"};
-    for (const QString& t : tables) {
-        out += t + ":\n";
-        Query q("select * from " + t + " order by rowid");
-        q.exec();
-        while (q.next()) {
-            const QSqlRecord rec = q.raw().record();
-            QStringList cells;
-            for (int i = 0; i < rec.count(); ++i)
-                cells << rec.value(i).toString();
-            out += cells.join('|') + '\n';
-        }
-    }
+    QString out = TableRowsText({"fkb", "cpkcb", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "tdlsbr", "ftxhhzb", "ftxhmxb"});
     Query p("select zdlsh,fjh,tcmc,tcsl,tcje,tcxmje from tcxsb order by iid");
     p.exec();
     out += "tcxsb:\n";

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -14,6 +13,7 @@
 #include "frontdesk/room_move_screens.h"
 #include "frontdesk/room_moves.h"
 #include "support/fixture.h"
+#include "support/table_snapshot.h"
 
 namespace {
 
@@ -45,19 +45,7 @@ void SeedRooms(TestFixture& fx, bool targetLines = true)
 
 QString Snapshot()
 {
-    QString out;
-    for (const char* t : {"ftb", "ftxhmxlsb", "tcxsb"}) {
-        Query q(QString("select * from ") + t + " order by rowid");
-        q.exec();
-        while (q.next()) {
-            QStringList cells;
-            const QSqlRecord rec = q.raw().record();
-            for (int i = 0; i < rec.count(); ++i)
-                cells << rec.value(i).toString();
-            out += cells.join('|') + '\n';
-        }
-    }
-    return out;
+    return TableRowsText({"ftb", "ftxhmxlsb", "tcxsb"});
 }
 
 QString Room(const QString& fjh)
