@@ -58,6 +58,7 @@ RoomBookingWindow::RoomBookingWindow(QWidget* parent) : QWidget(parent)
     m_dateField = MakeDateField(this, "Edit2", "BitBtn1");
     m_timeEdit = MakeEdit(this, "esj");
     m_timeEdit->setInputMask(QStringLiteral("90:00;_"));
+    m_timeEdit->setMaximumWidth(70);
     m_periodList = new QComboBox(this);
     m_periodList->setObjectName(QStringLiteral("cb2"));
     m_periodList->addItems({QStringLiteral("下午"), QStringLiteral("晚上")});
