@@ -2,6 +2,7 @@
 #include "checkout/checkout_commands.h"
 
 #include "checkout/cashier_screen.h"
+#include "checkout/settled_bill_commands.h"
 #include "checkout/sign_bills.h"
 #include "checkout/sign_companies.h"
 #include "core/task_windows.h"
@@ -20,4 +21,5 @@ void RegisterCheckoutCommands()
         CloseAllChildForms();
         OpenTaskWindow(signCompaniesWindow);
     });
+    RegisterSettledBillCommands();
 }

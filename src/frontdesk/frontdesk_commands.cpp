@@ -3,6 +3,7 @@
 
 #include "core/task_windows.h"
 #include "frontdesk/room_board.h"
+#include "frontdesk/room_desk_commands.h"
 
 void RegisterFrontdeskCommands()
 {
@@ -10,4 +11,5 @@ void RegisterFrontdeskCommands()
         CloseOtherForms();
         OpenTaskWindow(roomBoardWindow);
     });
+    RegisterRoomDeskCommands();
 }

@@ -58,6 +58,11 @@ QTime TimeOfText(const QString& stored)
 
 } // namespace
 
+QTime BookedTimeOf(const QString& stored)
+{
+    return TimeOfText(stored);
+}
+
 BookingWindow ReadBookingWindow(const QString& period)
 {
     BookingWindow w;

@@ -42,6 +42,8 @@ struct BookingWindow {
     bool contains(const QTime& t) const { return t >= from && t < to; }
 };
 BookingWindow ReadBookingWindow(const QString& period);
+// The time of day a booking's sj holds (with or without a date part); invalid when none.
+QTime BookedTimeOf(const QString& stored);
 // Turns free rooms booked for the current period into booked rooms; returns the rooms changed.
 int RunBookingPass();
 // Deletes the room's bookings of today.

@@ -1,0 +1,270 @@
+// The reopening window "已结帐单置未结帐" and its bill picker "查询结帐单信息".
+#include "checkout/bill_reopening_screen.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "checkout/bill_reopening.h"
+#include "checkout/grid_wheel.h"
+#include "core/data_module.h"
+#include "core/date_entry.h"
+#include "core/dates.h"
+#include "core/dialogs.h"
+#include "core/globals.h"
+#include "core/notifier.h"
+#include "core/prompts.h"
+#include "core/task_windows.h"
+#include "platform/widgets/form_builders.h"
+
+QPointer<BillReopeningWindow> Formyjzbwjz;
+
+namespace {
+
+const QString kLineColumns = QStringLiteral("xh,fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj");
+const QStringList kLineHeaders = {QStringLiteral("序号"),     QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
+                                  QStringLiteral("消费项目名称"), QStringLiteral("数量"),     QStringLiteral("销售价"),
+                                  QStringLiteral("消费金额"), QStringLiteral("打几折"),   QStringLiteral("打折后金额"),
+                                  QStringLiteral("记帐时间")};
+
+} // namespace
+
+BillReopeningWindow::BillReopeningWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TFormyjzbwjz"));
+    setWindowTitle(QStringLiteral("已结帐单置未结帐"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_billEdit = MakeEdit(this, "Edit1");
+    m_pickButton = MakeButton(this, "BitBtn3", QStringLiteral(">>>"));
+    m_pickButton->setVisible(false);
+    m_pickButton->setFocusPolicy(Qt::StrongFocus);
+    QPushButton* queryButton = MakeButton(this, "spSkinButton3", QStringLiteral("查询"));
+    QPushButton* reopenButton = MakeButton(this, "spSkinButton1", QStringLiteral("置未结帐状态"));
+    QPushButton* backButton = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
+    auto* top = new QHBoxLayout();
+    top->addWidget(MakeLabel(this, QStringLiteral("结帐单号")));
+    top->addWidget(m_billEdit);
+    top->addWidget(m_pickButton);
+    top->addWidget(queryButton);
+    top->addWidget(reopenButton);
+    top->addWidget(backButton);
+    top->addWidget(MakeLabel(this, QStringLiteral("提示：选择好结帐单号后点“查询”按钮！")));
+    top->addStretch();
+
+    m_roomLabel = MakeLabel(this, QString(), "lcth");
+    m_amountLabel = MakeLabel(this, QString(), "lhj");
+    m_methodEdit = MakeEdit(this, "Edit4", true);
+    m_discountEdit = MakeEdit(this, "Edit5", true);
+    m_cardCaption = MakeLabel(this, QStringLiteral("会员卡号"), "Label6");
+    m_cardEdit = MakeEdit(this, "Edit6", true);
+    m_voucherEdit = MakeEdit(this, "Edit7", true);
+    m_invoiceEdit = MakeEdit(this, "Edit9", true);
+    m_balanceCaption = MakeLabel(this, QStringLiteral("会员余额"), "Label10");
+    m_balanceEdit = MakeEdit(this, "Edit10", true);
+    auto* boxes = new QGridLayout();
+    boxes->addWidget(MakeLabel(this, QStringLiteral("餐台号")), 0, 0);
+    boxes->addWidget(m_roomLabel, 0, 1);
+    boxes->addWidget(MakeLabel(this, QStringLiteral("实收金额")), 0, 2);
+    boxes->addWidget(m_amountLabel, 0, 3);
+    boxes->addWidget(MakeLabel(this, QStringLiteral("结帐方式")), 0, 4);
+    boxes->addWidget(m_methodEdit, 0, 5);
+    boxes->addWidget(MakeLabel(this, QStringLiteral("优惠金额")), 0, 6);
+    boxes->addWidget(m_discountEdit, 0, 7);
+    boxes->addWidget(m_cardCaption, 1, 0);
+    boxes->addWidget(m_cardEdit, 1, 1);
+    boxes->addWidget(MakeLabel(this, QStringLiteral("赠卷金额")), 1, 2);
+    boxes->addWidget(m_voucherEdit, 1, 3);
+    boxes->addWidget(MakeLabel(this, QStringLiteral("发票金额")), 1, 4);
+    boxes->addWidget(m_invoiceEdit, 1, 5);
+    boxes->addWidget(m_balanceCaption, 1, 6);
+    boxes->addWidget(m_balanceEdit, 1, 7);
+
+    m_model = new DisplayModel(this);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    GridWheelRows::install(m_grid);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addLayout(boxes);
+    v->addWidget(m_grid, 1);
+
+    m_billEdit->installEventFilter(this);
+    m_pickButton->installEventFilter(this);
+    connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
+    connect(reopenButton, &QPushButton::clicked, this, [this] { Guarded([this] { reopen(); }); });
+    connect(m_pickButton, &QPushButton::clicked, this, [this] { Guarded([this] { pickBill(); }); });
+    connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+
+    move(ChildFormLeft, ChildFormTop);
+    clearResults();
+}
+
+BillReopeningWindow::~BillReopeningWindow()
+{
+    // The reopened rooms show as occupied on the board.
+    Q_EMIT notifier().roomStatesChanged();
+}
+
+bool BillReopeningWindow::eventFilter(QObject* o, QEvent* e)
+{
+    // The ">>>" button shows while the bill box has the focus, and stays while it takes the focus itself.
+    if (o == m_billEdit && e->type() == QEvent::FocusIn)
+        m_pickButton->setVisible(true);
+    else if (o == m_billEdit && e->type() == QEvent::FocusOut && !m_pickButton->hasFocus())
+        m_pickButton->setVisible(m_pickButton->underMouse());
+    else if (o == m_pickButton && e->type() == QEvent::FocusOut && !m_billEdit->hasFocus())
+        m_pickButton->setVisible(false);
+    return QWidget::eventFilter(o, e);
+}
+
+void BillReopeningWindow::clearResults()
+{
+    for (QLineEdit* e : {m_methodEdit, m_discountEdit, m_cardEdit, m_voucherEdit, m_invoiceEdit, m_balanceEdit})
+        e->clear();
+    m_roomLabel->clear();
+    m_amountLabel->clear();
+}
+
+void BillReopeningWindow::showLines(const QString& reallsh)
+{
+    m_model->setStatement(QStringLiteral("select %1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
+                          {{QStringLiteral("reallsh"), reallsh}});
+    m_model->setHeaders(kLineHeaders);
+    m_grid->setColumnHidden(1, true);
+    m_grid->setColumnHidden(2, true);
+    m_grid->resizeColumnsToContents();
+}
+
+void BillReopeningWindow::query()
+{
+    const QString reallsh = m_billEdit->text();
+    if (reallsh.isEmpty()) {
+        InfoBox(QStringLiteral("结帐单号不能为空！"));
+        m_billEdit->setFocus();
+        return;
+    }
+    showLines(reallsh);
+    m_shownBill = reallsh;
+    const SettledBillSummary s = ReadSettledBillSummary(reallsh);
+    if (!s.found) {
+        clearResults();
+        InfoBox(QStringLiteral("没有找到您需要的数据！"));
+        return;
+    }
+    m_roomLabel->setText(s.room);
+    m_methodEdit->setText(s.method);
+    m_voucherEdit->setText(s.voucher.format(2));
+    m_cardEdit->setText(s.cardNo);
+    m_invoiceEdit->setText(s.invoice.format(2));
+    m_discountEdit->setText(s.discount.format(2));
+    m_balanceEdit->setText(s.cardBalance.format(2));
+    m_amountLabel->setText(s.received.format(2));
+    const bool signBill = s.method == QStringLiteral("签单");
+    m_cardCaption->setText(signBill ? QStringLiteral("单位编号") : QStringLiteral("会员卡号"));
+    m_balanceCaption->setVisible(!signBill);
+    m_balanceEdit->setVisible(!signBill);
+}
+
+void BillReopeningWindow::reopen()
+{
+    if (m_shownBill.isEmpty() || m_model->rowCount() == 0)
+        return;
+    if (!AskYesNo(QStringLiteral("您确定要把结帐号为：") + m_shownBill + QStringLiteral("单据置成未结帐状态吗？")))
+        return;
+    const ReopenResult r = ReopenSettledBill(m_shownBill);
+    m_model->refresh();
+    if (r.ok)
+        clearResults();
+    InfoBox(r.message);
+}
+
+void BillReopeningWindow::pickBill()
+{
+    auto* picker = new SettledBillPicker(this);
+    if (RunModal(picker) == QDialog::Accepted && !picker->chosenBill().isEmpty())
+        m_billEdit->setText(picker->chosenBill());
+    delete picker;
+    m_pickButton->setVisible(false);
+}
+
+// ---------------------------------------------------------------- picker
+
+SettledBillPicker::SettledBillPicker(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormdcjzd"));
+    setWindowTitle(QStringLiteral("查询结帐单信息"));
+    m_fromDate = MakeDateField(this, "Edit1", "BitBtn1");
+    m_toDate = MakeDateField(this, "Edit2", "BitBtn2");
+    QPushButton* queryButton = MakeButton(this, "spSkinButton2", QStringLiteral("查询"));
+    QPushButton* okButton = MakeButton(this, "spSkinButton1", QStringLiteral("确定"));
+    QPushButton* backButton = MakeButton(this, "spSkinButton4", QStringLiteral("返回"));
+    auto* top = new QHBoxLayout();
+    top->addWidget(MakeLabel(this, QStringLiteral("消费日期从")));
+    top->addWidget(m_fromDate);
+    top->addWidget(MakeLabel(this, QStringLiteral("到")));
+    top->addWidget(m_toDate);
+    top->addWidget(queryButton);
+    top->addWidget(okButton);
+    top->addWidget(backButton);
+    m_model = new DisplayModel(this);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    GridWheelRows::install(m_grid);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(m_grid, 1);
+    resize(900, 500);
+
+    m_fromDate->setDate(Clock::today().addDays(-3));
+    m_toDate->setDate(Clock::today());
+    connect(m_fromDate, &DateField::datePicked, m_toDate->edit(), qOverload<>(&QWidget::setFocus));
+    connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
+    connect(okButton, &QPushButton::clicked, this, &SettledBillPicker::choose);
+    connect(m_grid, &QTableView::doubleClicked, this, &SettledBillPicker::choose);
+    connect(m_grid, &QTableView::activated, this, &SettledBillPicker::choose);
+    connect(backButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void SettledBillPicker::query()
+{
+    const auto from = ReadDateBox(m_fromDate->text(), QStringLiteral("消费日期从"));
+    const auto to = ReadDateBox(m_toDate->text(), QStringLiteral("到"));
+    if (!from || !to)
+        return;
+    QStringList where;
+    QVariantMap params;
+    // Settled lines carry their checkout date without time.
+    if (from->isValid()) {
+        where << QStringLiteral("djrq>= :djrq0");
+        params.insert(QStringLiteral("djrq0"), dates::toDb(*from));
+    }
+    if (to->isValid()) {
+        where << QStringLiteral("djrq<= :djrq1");
+        params.insert(QStringLiteral("djrq1"), dates::toDb(*to));
+    }
+    QString sql = QStringLiteral("select reallsh,%1 from ftxhmxb").arg(QStringLiteral("fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj"));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
+    m_model->setHeaders({QStringLiteral("结帐单号"), QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
+                         QStringLiteral("消费项目名称"), QStringLiteral("数量"), QStringLiteral("销售价"),
+                         QStringLiteral("消费金额"), QStringLiteral("打几折"), QStringLiteral("打折后金额"),
+                         QStringLiteral("记帐时间")});
+    m_grid->resizeColumnsToContents();
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void SettledBillPicker::choose()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
+    m_chosen = m_model->rawValue(row, QStringLiteral("reallsh")).toString();
+    accept();
+}

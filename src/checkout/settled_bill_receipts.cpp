@@ -1,0 +1,119 @@
+// Receipts of bills settled earlier: the reprint and the debt list's preview.
+#include "checkout/settled_bill_receipts.h"
+
+#include "checkout/receipts.h"
+#include "core/dates.h"
+#include "core/db.h"
+#include "platform/report/report.h"
+
+namespace {
+
+// Category, subcategory, then key: each category prints as one group with its subtotal.
+const QString kReceiptLineOrder = QStringLiteral(" order by dl collate gbk, xl collate gbk, iid");
+
+struct Amounts {
+    Money shown;               // qsdje
+    QString extraCaption;      // QRLabel22
+    QString extra;             // qyfje
+    QString changeCaption;     // QRLabel24
+    QString change;            // qzl
+};
+
+// The texts both receipts take from the bill's first line, the company and the amounts.
+void FillFromLines(BandedReport& r, const ReportRows& lines, const QString& roomColumn, const QString& billColumn,
+                   const QString& method, const Amounts& a)
+{
+    const QVariantMap first = lines.value(0);
+    auto text = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
+    r.setRows(lines);
+    FillReceiptCompany(r);
+    r.setText(QStringLiteral("qrfjh"), first.value(roomColumn).toString());
+    r.setText(QStringLiteral("qrsj"), dates::dateTimeFrom(first.value(QStringLiteral("djsj"))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    r.setText(QStringLiteral("qrzt"), method);
+    r.setText(QStringLiteral("qzdlsh"), first.value(billColumn).toString());
+    r.setText(QStringLiteral("qfwy"), text("fwy"));
+    r.setText(QStringLiteral("qrs"), text("rs"));
+    r.setText(QStringLiteral("qjzr"), text("jzr"));
+    r.setText(QStringLiteral("qsgdh"), text("sgdh"));
+    r.setText(QStringLiteral("qsdje"), a.shown.format(2));
+    r.setText(QStringLiteral("QRLabel22"), a.extraCaption);
+    r.setText(QStringLiteral("qyfje"), a.extra);
+    r.setText(QStringLiteral("QRLabel24"), a.changeCaption);
+    r.setText(QStringLiteral("qzl"), a.change);
+}
+
+struct Header {
+    QString method, cardNo;
+    Money xsje, zkhje, discount, voucher;
+};
+
+Header ReadHeader(const QString& reallsh)
+{
+    Header h;
+    Query q(QStringLiteral("select * from ftxhhzb where reallsh= :reallsh"));
+    q.bind(QStringLiteral("reallsh"), reallsh);
+    if (q.first()) {
+        h.method = q.str(QStringLiteral("jzfs"));
+        h.cardNo = q.str(QStringLiteral("khkh"));
+        h.xsje = q.money(QStringLiteral("xsje"));
+        h.zkhje = q.money(QStringLiteral("zkhje"));
+        h.discount = q.money(QStringLiteral("sgsryhje"));
+        h.voucher = q.money(QStringLiteral("zjje"));
+    }
+    return h;
+}
+
+} // namespace
+
+BandedReport& FillBillReprint(const QString& reallsh)
+{
+    const ReportRows lines = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
+                                            {{QStringLiteral("reallsh"), reallsh}});
+    const Header h = ReadHeader(reallsh);
+    const bool stored = h.method == QStringLiteral("储值卡结帐");
+    BandedReport& r = stored ? cardCheckoutReceipt().report() : checkoutReceipt().report();
+    Amounts a;
+    a.shown = h.zkhje;
+    if (h.method == QStringLiteral("现金+赠卷")) {
+        if (!h.voucher.isZero()) {
+            a.extra = h.voucher.format(2);
+            a.extraCaption = QStringLiteral("其中赠卷金额");
+        }
+    } else if (!h.discount.isZero()) {
+        a.extra = h.discount.format(2);
+        a.extraCaption = QStringLiteral("优惠金额：");
+    }
+    FillFromLines(r, lines, QStringLiteral("fjmc"), QStringLiteral("reallsh"), h.method, a);
+    if (stored) {
+        Query v(QStringLiteral("select * from xhpzhhz where xhpzh= :xhpzh"));
+        v.bind(QStringLiteral("xhpzh"), reallsh);
+        const bool found = v.first();
+        r.setText(QStringLiteral("qfykh"), h.cardNo);
+        r.setText(QStringLiteral("QRLabel25"), QStringLiteral("原余额："));
+        r.setText(QStringLiteral("qyy"), QStringLiteral("现余额："));
+        r.setText(QStringLiteral("qyye"), found ? v.money(QStringLiteral("yye")).format(2) : QString());
+        r.setText(QStringLiteral("qxye"), found ? v.money(QStringLiteral("xye")).format(2) : QString());
+    } else {
+        r.setText(QStringLiteral("QRLabel23"), QStringLiteral("折扣后总金额"));
+    }
+    return r;
+}
+
+BandedReport& FillDebtPreview(const QString& reallsh)
+{
+    const ReportRows lines = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :t0") + kReceiptLineOrder,
+                                            {{QStringLiteral("t0"), reallsh}});
+    const Header h = ReadHeader(reallsh);
+    BandedReport& r = checkoutReceipt().report();
+    Amounts a;
+    a.shown = h.xsje;
+    if (!h.discount.isZero()) {
+        a.extra = h.discount.format(2);
+        a.extraCaption = QStringLiteral("优惠金额：");
+        a.changeCaption = QStringLiteral("优惠后总金额:");
+        a.change = h.zkhje.format(2);
+    }
+    FillFromLines(r, lines, QStringLiteral("fjh"), QStringLiteral("zdlsh"), h.method, a);
+    r.setText(QStringLiteral("QRLabel23"), QStringLiteral("消费总金额"));
+    return r;
+}

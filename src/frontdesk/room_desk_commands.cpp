@@ -1,0 +1,26 @@
+// The main-window commands of the bookings and of the room merge and change.
+#include "frontdesk/room_desk_commands.h"
+
+#include "core/task_windows.h"
+#include "frontdesk/booking_screens.h"
+#include "frontdesk/room_move_screens.h"
+
+void RegisterRoomDeskCommands()
+{
+    RegisterCommand(QStringLiteral("s_ftyd"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formftyd, false);
+    });
+    RegisterCommand(QStringLiteral("s_ydcx"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formftydcx);
+    });
+    RegisterCommand(QStringLiteral("s_hbct"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formhbzh);
+    });
+    RegisterCommand(QStringLiteral("s_hct"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formhct);
+    });
+}

@@ -1,0 +1,156 @@
+// Room merge and room change without widgets.
+#include "frontdesk/room_moves.h"
+
+#include "core/db.h"
+#include "frontdesk/consumption_lines.h"
+#include "frontdesk/room_ops.h"
+
+namespace {
+
+const QString kPrepared = QStringLiteral("此餐台已准备结帐了，不能修改消费数据！");
+const QString kMergeFailed = QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+
+struct Refused {
+    QString text;
+};
+
+void Require(bool ok, const QString& text)
+{
+    if (!ok)
+        throw Refused{text};
+}
+
+struct RoomRow {
+    QString fjmc, zdlsh, sgdh, fwy;
+    int guests = 0;
+    Money deposit;
+    QVariant rq, djsj;
+};
+
+RoomRow ReadRoom(const QString& fjh, const QString& failure)
+{
+    Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
+    q.bind(QStringLiteral("fjh"), fjh);
+    Require(q.first(), failure);
+    RoomRow r;
+    r.fjmc = q.str(QStringLiteral("fjmc"));
+    r.zdlsh = q.str(QStringLiteral("zdlsh"));
+    r.sgdh = q.str(QStringLiteral("sgdh"));
+    r.fwy = q.str(QStringLiteral("fwy"));
+    r.guests = q.toInt(QStringLiteral("xhrs"));
+    r.deposit = q.money(QStringLiteral("yjjez"));
+    r.rq = q.value(QStringLiteral("rq"));
+    r.djsj = q.value(QStringLiteral("djsj"));
+    return r;
+}
+
+// The source left free; only while it is still occupied.
+void FreeSource(const QString& source, const QString& failure)
+{
+    Query u(QStringLiteral("update ftb set fjzt= :fjzt,xhrs= :xhrs,fwy= :fwy,zdlsh=:zdlsh,sgdh= :sgdh,yjjez= :yjjez "
+                           "where fjh= :fjh and fjzt= :occupied"));
+    u.bind(QStringLiteral("fjzt"), kStateFree)
+        .bind(QStringLiteral("xhrs"), 0)
+        .bind(QStringLiteral("fwy"), QString())
+        .bind(QStringLiteral("zdlsh"), QString())
+        .bind(QStringLiteral("sgdh"), QString())
+        .bind(QStringLiteral("yjjez"), Money())
+        .bind(QStringLiteral("fjh"), source)
+        .bind(QStringLiteral("occupied"), kStateOccupied)
+        .exec();
+    Require(u.rowsAffected() == 1, failure);
+}
+
+template <typename Work>
+RoomMoveResult InTransaction(const QString& source, const QString& target, const QString& failure, Work work)
+{
+    RoomMoveResult res;
+    try {
+        Transaction t;
+        Require(!IsPreparedForCheckout(source) && !IsPreparedForCheckout(target), kPrepared);
+        work(res);
+        t.commit();
+    } catch (const Refused& r) {
+        res.message = r.text;
+        return res;
+    } catch (const DbError&) {
+        res.message = failure;
+        return res;
+    }
+    res.ok = true;
+    return res;
+}
+
+} // namespace
+
+RoomMoveResult MergeRooms(const QString& source, const QString& target)
+{
+    if (source == target)
+        return {false, QStringLiteral("两个餐台号相同不能合并！")};
+    return InTransaction(source, target, kMergeFailed, [&](RoomMoveResult&) {
+        const RoomRow from = ReadRoom(source, kMergeFailed);
+        const RoomRow to = ReadRoom(target, kMergeFailed);
+        const int guests = from.guests + to.guests;
+        FreeSource(source, kMergeFailed);
+        Query u(QStringLiteral("update ftb set xhrs= :xhrs,yjjez=yjjez+ :yjjez where fjh= :fjh and fjzt= :occupied"));
+        u.bind(QStringLiteral("xhrs"), guests)
+            .bind(QStringLiteral("yjjez"), from.deposit)
+            .bind(QStringLiteral("fjh"), target)
+            .bind(QStringLiteral("occupied"), kStateOccupied)
+            .exec();
+        Require(u.rowsAffected() == 1, kMergeFailed);
+        // The moved lines belong to the target's opening, so one bill settles both parties.
+        Query(QStringLiteral("update ftxhmxlsb set reallsh= :reallsh,zdlsh= :zdlsh,sgdh= :sgdh,fjh= :fjh1,fwy= :fwy,"
+                             "fjmc= :fjmc where fjh= :fjh2"))
+            .bind(QStringLiteral("reallsh"), to.zdlsh)
+            .bind(QStringLiteral("zdlsh"), to.zdlsh)
+            .bind(QStringLiteral("sgdh"), to.sgdh)
+            .bind(QStringLiteral("fjh1"), target)
+            .bind(QStringLiteral("fwy"), to.fwy)
+            .bind(QStringLiteral("fjmc"), to.fjmc)
+            .bind(QStringLiteral("fjh2"), source)
+            .exec();
+        // The bill takes its guests from its first line.
+        Query(QStringLiteral("update ftxhmxlsb set rs= :rs where fjh= :fjh"))
+            .bind(QStringLiteral("rs"), guests)
+            .bind(QStringLiteral("fjh"), target)
+            .exec();
+        if (!from.zdlsh.isEmpty())
+            Query(QStringLiteral("update tcxsb set zdlsh= :to, fjh= :fjh where zdlsh= :from"))
+                .bind(QStringLiteral("to"), to.zdlsh)
+                .bind(QStringLiteral("fjh"), target)
+                .bind(QStringLiteral("from"), from.zdlsh)
+                .exec();
+    });
+}
+
+RoomMoveResult ChangeRoom(const QString& source, const QString& target)
+{
+    const bool hasLines =
+        Scalar(QStringLiteral("select count(*) from ftxhmxlsb where fjh= :fjh"), {{QStringLiteral("fjh"), source}}).toInt() > 0;
+    const QString failure = hasLines ? QStringLiteral("换餐台失败！") : QStringLiteral("换台失败！");
+    if (source == target)
+        return {false, failure};
+    return InTransaction(source, target, failure, [&](RoomMoveResult& res) {
+        const RoomRow from = ReadRoom(source, failure);
+        const RoomRow to = ReadRoom(target, failure);
+        Query lines(QStringLiteral("update ftxhmxlsb set fjh= :fjh1,fjmc= :fjmc where fjh= :fjh2"));
+        lines.bind(QStringLiteral("fjh1"), target).bind(QStringLiteral("fjmc"), to.fjmc).bind(QStringLiteral("fjh2"), source).exec();
+        res.movedLines = lines.rowsAffected() > 0;
+        Query u(QStringLiteral("update ftb set fjzt= :fjzt,fwy= :fwy,zdlsh=:zdlsh,sgdh= :sgdh,xhrs= :xhrs,rq= :rq,djsj= :djsj,"
+                               "yjjez= :yjjez where fjh= :fjh2 and fjzt= :free"));
+        u.bind(QStringLiteral("fjzt"), kStateOccupied)
+            .bind(QStringLiteral("fwy"), from.fwy)
+            .bind(QStringLiteral("zdlsh"), from.zdlsh)
+            .bind(QStringLiteral("sgdh"), from.sgdh)
+            .bind(QStringLiteral("xhrs"), from.guests)
+            .bindVariant(QStringLiteral("rq"), from.rq)
+            .bindVariant(QStringLiteral("djsj"), from.djsj)
+            .bind(QStringLiteral("yjjez"), from.deposit)
+            .bind(QStringLiteral("fjh2"), target)
+            .bind(QStringLiteral("free"), kStateFree)
+            .exec();
+        Require(u.rowsAffected() == 1, failure);
+        FreeSource(source, failure);
+    });
+}

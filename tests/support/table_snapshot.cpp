@@ -1,0 +1,24 @@
+// Every row of some tables as text.
+#include "support/table_snapshot.h"
+
+#include <QSqlRecord>
+
+#include "core/db.h"
+
+QString TableRowsText(const QStringList& tables)
+{
+    QString out;
+    for (const QString& t : tables) {
+        out += t + QStringLiteral(":\n");
+        Query q(QStringLiteral("select * from ") + t + QStringLiteral(" order by rowid"));
+        q.exec();
+        while (q.next()) {
+            const QSqlRecord rec = q.raw().record();
+            QStringList cells;
+            for (int i = 0; i < rec.count(); ++i)
+                cells << rec.value(i).toString();
+            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}

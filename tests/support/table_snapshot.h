@@ -1,0 +1,8 @@
+// Every row of some tables as text, to show that an action left them exactly as they were.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// "table:" then one line per row (its cells joined by '|'), rows in rowid order.
+QString TableRowsText(const QStringList& tables);
