@@ -237,7 +237,7 @@ bool BoundGridModel::post()
                 m_table.update(iid, m_changed);
         }
         t.commit();
-    } catch (const PostCancelled&) {
+    } catch (const SaveRefused&) {
         return false;
     }
     // The grid shows what the rules stored (numbers, codes, defaults).

@@ -26,7 +26,7 @@ void OpenItemSetupGrid()
 
 void RegisterCatalogueCommands()
 {
-    dataModule().tsfxm.setRule(tsfxmBeforePost);
+    dataModule().items.setRule(tsfxmBeforePost);
     RegisterCommand(QStringLiteral("s_ctsz"), [] {
         CloseOtherForms();
         OpenTaskWindow(Formftszr);

@@ -150,7 +150,7 @@ void keepStockRow(const BoundRow& row, const QString& pyjsm)
 {
     if (!message.isEmpty())
         InfoBox(message);
-    throw PostCancelled();
+    throw SaveRefused();
 }
 } // namespace
 
@@ -179,7 +179,7 @@ void tsfxmPostEdit(qint64 iid, const QVariantMap& values, const QVariantMap& cha
     keepStockRow(row, code);
     QVariantMap update = changed;
     update.insert(QStringLiteral("pyjsm"), code);
-    dataModule().tsfxm.update(iid, update);
+    dataModule().items.update(iid, update);
 }
 
 QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,

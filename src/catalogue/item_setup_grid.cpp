@@ -50,7 +50,7 @@ ItemSetupGridWindow::ItemSetupGridWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFormsfxm"));
     setWindowTitle(QStringLiteral("收费项目设置"));
-    m_model = new BoundGridModel(dataModule().tsfxm,
+    m_model = new BoundGridModel(dataModule().items,
                                  {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
                                   {QStringLiteral("xmmc"), QStringLiteral("项目名称"), GridColumn::Text, false, {}},
                                   {QStringLiteral("dl"), QStringLiteral("大类"), GridColumn::Text, false, lookup("dlb", "dllx")},
@@ -127,7 +127,7 @@ void ItemSetupGridWindow::DeleteClick()
     if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_model->value(row, QStringLiteral("xmmc")).toString() + QStringLiteral("的记录吗？")))
         return;
     if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dataModule().tsfxm.remove(m_model->iidAt(row));
+        dataModule().items.remove(m_model->iidAt(row));
     RenumberRows(QStringLiteral("sfxmb"));
     m_model->reload();
 }

@@ -47,7 +47,7 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("TFormftsz"));
     setWindowTitle(QStringLiteral("餐台设置"));
     const QStringList types = roomTypes();
-    m_model = new BoundGridModel(dataModule().tftsz,
+    m_model = new BoundGridModel(dataModule().rooms,
                                  {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
                                   {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
                                   {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},
@@ -156,7 +156,7 @@ void RoomSetupGridWindow::DeleteClick()
     if (!AskYesNo(QStringLiteral("您确定要删除餐台名称为：") + m_model->value(row, QStringLiteral("fjmc")).toString() + QStringLiteral("吗？")))
         return;
     if (!m_model->value(row, QStringLiteral("iid")).isNull())
-        dataModule().tftsz.remove(m_model->iidAt(row));
+        dataModule().rooms.remove(m_model->iidAt(row));
     RenumberRows(QStringLiteral("ftb"));
     m_model->reload();
 }

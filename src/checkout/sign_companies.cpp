@@ -27,7 +27,7 @@ const QStringList kColumns{QStringLiteral("dwbh"), QStringLiteral("dwmc"), QStri
 [[noreturn]] void refuse(const QString& text)
 {
     InfoBox(text);
-    throw PostCancelled();
+    throw SaveRefused();
 }
 
 // Text columns limited to their declared size; the rate column takes only numeric keys.
@@ -54,7 +54,7 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     const QString dwbh = row.str(QStringLiteral("dwbh"));
     if (dwbh.isEmpty()) {
         if (iid == 0)
-            throw PostCancelled();  // a new row without its number is dropped without a word
+            throw SaveRefused();  // a new row without its number is dropped without a word
         refuse(QStringLiteral("签单单位编号不能为空！"));
     }
     // Lists hand the number on as the text before the first blank.
@@ -80,12 +80,12 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     Transaction t;
     qint64 id = iid;
     if (iid == 0) {
-        id = dataModule().tqddw.insert(row);
+        id = dataModule().signCompanies.insert(row);
     } else {
         QVariantMap v;
         for (const QString& c : kColumns)
             v.insert(c, row.value(c));
-        dataModule().tqddw.update(iid, v);
+        dataModule().signCompanies.update(iid, v);
     }
     t.commit();
     return id;
@@ -103,7 +103,7 @@ bool DeleteSignBillCompany(qint64 iid)
         InfoBox(QStringLiteral("此签单单位还有未结的签单，不能删除！"));
         return false;
     }
-    dataModule().tqddw.remove(iid);
+    dataModule().signCompanies.remove(iid);
     return true;
 }
 
@@ -230,7 +230,7 @@ bool SignCompaniesWindow::post(int row)
         values.insert(kColumns.at(c), tqddw->item(row, c)->text().trimmed());
     try {
         SaveSignBillCompany(iidOf(row), values);
-    } catch (const PostCancelled&) {
+    } catch (const SaveRefused&) {
         reload(iidOf(row));
         return false;
     } catch (const DbError&) {

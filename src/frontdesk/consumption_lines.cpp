@@ -120,7 +120,7 @@ qint64 AddConsumptionLine(const QString& fjh, const QString& roomLabel, qint64 i
         {QStringLiteral("xl"), item.str(QStringLiteral("xl"))},
     };
     Transaction tx;
-    const qint64 iid = dataModule().txhlsb.insert(BoundRow(line));
+    const qint64 iid = dataModule().roomLines.insert(BoundRow(line));
     tx.commit();
     return iid;
 }
@@ -130,7 +130,7 @@ void DeleteConsumptionLine(qint64 iid)
     const LineInfo line = ReadLine(iid);
     RequireNotPrepared(line.fjh);
     Transaction tx;
-    dataModule().txhlsb.remove(iid);
+    dataModule().roomLines.remove(iid);
     RenumberRoom(line.fjh);
     tx.commit();
 }
@@ -161,7 +161,7 @@ void ChangeLinePrice(qint64 iid, Money price)
 
 void SetLinePrintMark(qint64 iid, bool selected)
 {
-    dataModule().txhlsb.update(iid, {{QStringLiteral("sf"), selected ? 1 : 0}});
+    dataModule().roomLines.update(iid, {{QStringLiteral("sf"), selected ? 1 : 0}});
 }
 
 bool IsReturnLine(const QString& xmmcbz)

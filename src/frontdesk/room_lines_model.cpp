@@ -151,7 +151,7 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
                 InfoBox(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
                 return false;
             }
-            dataModule().txhlsb.update(iid, {{f, value.toString()}});
+            dataModule().roomLines.update(iid, {{f, value.toString()}});
             m_rows[index.row()].insert(f, value.toString());
         } else {
             return false;

@@ -24,7 +24,7 @@ bool refused(qint64 iid, const QVariantMap& row)
     try {
         SaveSignBillCompany(iid, row);
         return false;
-    } catch (const PostCancelled&) {
+    } catch (const SaveRefused&) {
         return true;
     }
 }

@@ -173,18 +173,18 @@ private Q_SLOTS:
     void roomSaveRule()
     {
         TestFixture fx;
-        auto post = [](const QVariantMap& m) { return dataModule().tftsz.insert(BoundRow(m)); };
+        auto post = [](const QVariantMap& m) { return dataModule().rooms.insert(BoundRow(m)); };
         const qint64 first = post({{"fjh", "A01"}, {"fjmc", "A01 大厅"}, {"fjzt", "空闲"}});
         QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", first}}).toInt(), 1);
         QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
         // Same label in another case: refused.
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}));
+        QVERIFY_THROWS_EXCEPTION(SaveRefused, post({{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称相同不能保存！"));
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}));
+        QVERIFY_THROWS_EXCEPTION(SaveRefused, post({{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("餐台号相同不能保存！"));
         // An empty required field cancels without a message.
         fx.prompts.clear();
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}));
+        QVERIFY_THROWS_EXCEPTION(SaveRefused, post({{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}));
         QVERIFY(fx.prompts.texts().isEmpty());
         const qint64 second = post({{"fjh", "A02"}, {"fjmc", "A02 小厅"}, {"fjzt", "空闲"}, {"edrs", 8}});
         QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", second}}).toInt(), 2);
@@ -197,8 +197,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into ftxhmxlsb(fjh, xh, xmmc) values('B01', 7, 'x')");
         BoundRow row(QVariantMap{{"fjh", "A01"}, {"xmmc", "可乐"}});
-        dataModule().txhlsb.insert(row);
-        dataModule().txhlsb.insert(row);
+        dataModule().roomLines.insert(row);
+        dataModule().roomLines.insert(row);
         QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb where fjh='A01' order by iid)").toString(), QStringLiteral("1,2"));
     }
 
@@ -225,12 +225,12 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QFETCH(QString, message);
         TestFixture fx;
-        BoundTable* t = table == "cprk" ? &dataModule().cprk : table == "cpck" ? &dataModule().cpck
-                      : table == "tklx" ? &dataModule().tklx : &dataModule().tqddw;
+        BoundTable* t = table == "cprk" ? &dataModule().stockIn : table == "cpck" ? &dataModule().stockOut
+                      : table == "tklx" ? &dataModule().cardTypes : &dataModule().signCompanies;
         bool ok = true;
         try {
             t->insert(BoundRow(row));
-        } catch (const PostCancelled&) {
+        } catch (const SaveRefused&) {
             ok = false;
         }
         QCOMPARE(ok, saved);
@@ -241,22 +241,22 @@ private Q_SLOTS:
     void defaultsAndDuplicatesOfCardTypesAndCompanies()
     {
         TestFixture fx;
-        dataModule().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
+        dataModule().cardTypes.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
         QCOMPARE(fx.scalar("select zk from fyklxb").toDouble(), 10.0);
         QCOMPARE(fx.scalar("select jfl from fyklxb").toDouble(), 0.0);
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, dataModule().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}})));
+        QVERIFY_THROWS_EXCEPTION(SaveRefused, dataModule().cardTypes.insert(BoundRow(QVariantMap{{"klx", "金卡"}})));
         QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
-        dataModule().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
+        dataModule().signCompanies.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
         QCOMPARE(fx.scalar("select zkd from qddwb").toDouble(), 10.0);
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, dataModule().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "02"}, {"dwmc", "甲公司"}})));
+        QVERIFY_THROWS_EXCEPTION(SaveRefused, dataModule().signCompanies.insert(BoundRow(QVariantMap{{"dwbh", "02"}, {"dwmc", "甲公司"}})));
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
     }
 
     void calculatedFieldsAndColumnSizes()
     {
         TestFixture fx;
-        QCOMPARE(kcje2(Money::fromDouble(2.5), 3).format(2), QStringLiteral("7.50"));
-        QCOMPARE(yksl(8, 10), -2.0);
+        QCOMPARE(StockValue(Money::fromDouble(2.5), 3).format(2), QStringLiteral("7.50"));
+        QCOMPARE(StocktakingSurplus(8, 10), -2.0);
         QCOMPARE(dataModule().ColumnSize("sfxmb", "xmmc"), 80);
         QCOMPARE(dataModule().ColumnSize("cpkcb", "dw"), 10);
         QCOMPARE(dataModule().ColumnSize("sfxmb", "cbdj"), 0);
