@@ -20,10 +20,10 @@
 #include "core/backup.h"
 #include "core/dates.h"
 #include "core/db.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<DataInitialisationWindow> Formcsh;
 

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "core/db.h"
-#include "core/prompts.h"
-#include "core/task_windows.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<RightsWindow> yhsqglfm;
 

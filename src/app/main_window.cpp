@@ -28,14 +28,14 @@
 #include "core/backup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/shift_reminder.h"
-#include "core/task_windows.h"
 #include "platform/sms/sms.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
 
 namespace {

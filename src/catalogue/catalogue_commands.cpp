@@ -10,7 +10,7 @@
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
 #include "core/data_module.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 void OpenRoomSetupGrid()
 {

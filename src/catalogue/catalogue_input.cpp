@@ -17,8 +17,8 @@
 
 #include "core/db.h"
 #include "core/gbk.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/prompts.h"
 
 bool ReadNumberField(const QString& text, const QString& label, double* value)
 {

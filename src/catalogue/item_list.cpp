@@ -19,7 +19,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
 
 QPointer<ItemListWindow> Formsfxmr;

@@ -5,8 +5,8 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "platform/password/password.h"
+#include "platform/widgets/prompts.h"
 
 void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj)
 {

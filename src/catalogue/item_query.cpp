@@ -13,7 +13,7 @@
 #include "catalogue/item_operations.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<ItemQueryWindow> Formxmcx;
 

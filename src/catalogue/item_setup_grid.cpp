@@ -13,8 +13,8 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<ItemSetupGridWindow> Formsfxm;
 

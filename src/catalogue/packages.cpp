@@ -16,8 +16,9 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<PackagesWindow> Formtcsz;
 

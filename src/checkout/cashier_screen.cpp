@@ -15,11 +15,11 @@
 #include "checkout/grid_wheel.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<CashierWindow> Formsygl;
 

@@ -4,7 +4,7 @@
 #include "checkout/cashier_screen.h"
 #include "checkout/sign_bills.h"
 #include "checkout/sign_companies.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterCheckoutCommands()
 {

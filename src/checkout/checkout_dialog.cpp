@@ -11,8 +11,8 @@
 #include "checkout/checkout_rates.h"
 #include "checkout/receipts.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include "checkout/sign_bills.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

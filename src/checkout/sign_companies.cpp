@@ -15,8 +15,9 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<SignCompaniesWindow> Formqddw;
 
@@ -80,7 +81,13 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     Transaction t;
     qint64 id = iid;
     if (iid == 0) {
-        id = dataModule().signCompanies.insert(row);
+        try {
+            id = dataModule().signCompanies.insert(row);
+        } catch (const SaveRefused& refusal) {
+            if (refusal.message().isEmpty())
+                throw;
+            refuse(refusal.message());
+        }
     } else {
         QVariantMap v;
         for (const QString& c : kColumns)

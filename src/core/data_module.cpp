@@ -9,7 +9,6 @@
 
 #include "core/dates.h"
 #include "core/gbk.h"
-#include "core/prompts.h"
 
 #include <sqlite3.h>
 
@@ -268,9 +267,7 @@ int countOf(const QString& sql, const QString& param, const QVariant& v)
 
 [[noreturn]] void cancel(const QString& message = {})
 {
-    if (!message.isEmpty())
-        InfoBox(message);
-    throw SaveRefused();
+    throw SaveRefused(message);
 }
 } // namespace
 

@@ -11,10 +11,15 @@
 
 #include <functional>
 
-// A save rule refused the row: the row stays unsaved. The message, if any, was already shown.
+// A save rule refused the row: the row stays unsaved. The message, if any, is for the caller to show.
 class SaveRefused : public std::exception {
 public:
-    const char* what() const noexcept override { return "post cancelled"; }
+    explicit SaveRefused(QString message = {}) : m_message(std::move(message)) {}
+    const char* what() const noexcept override { return "save refused"; }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // A row being posted to a bound table: column name → value (any case).

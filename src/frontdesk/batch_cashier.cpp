@@ -17,12 +17,13 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/consumption_prints.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace batchops {
 namespace {

@@ -18,7 +18,6 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/batch_cashier.h"
 #include "frontdesk/consumption_lines.h"
@@ -28,6 +27,8 @@
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_lines_model.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
 #include "core/text_wrap.h"
 #include "platform/report/report.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

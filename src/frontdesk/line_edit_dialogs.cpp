@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
 
 LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent)
     : QDialog(parent)

@@ -14,12 +14,12 @@
 
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/timed_fee.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/prompts.h"
 #include "platform/widgets/sliding_notice.h"
 #include "platform/widgets/thumbnail_view.h"
 

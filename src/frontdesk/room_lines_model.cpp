@@ -7,10 +7,10 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

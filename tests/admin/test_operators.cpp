@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "admin/operators.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/password_dialogs.h"
 #include "platform/password/password.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/password_dialogs.h"
 #include "support/fixture.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "admin/rights_management.h"
 #include "app/main_window.h"
 #include "core/data_module.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/task_windows.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/shift_reminder.h"
-#include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "catalogue/item_list.h"
 #include "catalogue/item_operations.h"
 #include "catalogue/item_query.h"
-#include "core/task_windows.h"
-#include "platform/password/password.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "platform/password/password.h"
+#include "platform/widgets/task_windows.h"
+#include "support/fixture.h"
 
 namespace {
 void seedLists(TestFixture& fx)

@@ -8,7 +8,7 @@
 #include "checkout/sign_companies.h"
 #include "core/data_module.h"
 #include "core/db.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

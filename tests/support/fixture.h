@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-#include "core/prompts.h"
 #include "core/settings.h"
+#include "platform/widgets/prompts.h"
 
 #include <deque>
 #include <functional>

@@ -13,7 +13,7 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 
 #include <cmath>
 #include <map>

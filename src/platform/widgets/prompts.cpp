@@ -1,5 +1,5 @@
 // Message boxes and modal dialogs.
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 
 #include <QApplication>
 #include <QDialog>

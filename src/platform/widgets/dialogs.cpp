@@ -1,5 +1,5 @@
 // Shared dialogs.
-#include "core/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent)
 {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/globals.h"
-#include "core/password_dialogs.h"
+#include "platform/widgets/password_dialogs.h"
 #include "support/fixture.h"
 
 class TestPasswordDialogs : public QObject {

@@ -1,5 +1,5 @@
 // The password entry dialogs.
-#include "core/password_dialogs.h"
+#include "platform/widgets/password_dialogs.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Task-window registry and the commands the main window dispatches.
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 #include <QApplication>
 #include <QHash>
