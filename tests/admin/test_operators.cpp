@@ -19,11 +19,11 @@ void answerNumber(TestFixture& fx, std::optional<QString> password)
         auto* n = qobject_cast<NumberPasswordDialog*>(d);
         if (!n || !password) {
             if (n)
-                n->BitBtn2->click();
+                n->m_cancelButton->click();
             return int(QDialog::Rejected);
         }
-        n->Edit1->setText(*password);
-        n->BitBtn1->click();
+        n->m_passwordEdit->setText(*password);
+        n->m_okButton->click();
         return int(QDialog::Accepted);
     });
 }
@@ -135,8 +135,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         NumberPasswordDialog d;
-        QTest::keyClicks(d.Edit1, "12a3456789");
-        QCOMPARE(d.Edit1->text(), QStringLiteral("1234567"));
+        QTest::keyClicks(d.m_passwordEdit, "12a3456789");
+        QCOMPARE(d.m_passwordEdit->text(), QStringLiteral("1234567"));
     }
 
     void editingKeepsIdsUniqueAndMovesRights()
@@ -236,13 +236,13 @@ private Q_SLOTS:
         f.selectRow(iidOf(fx, "admin"));  // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
             auto* m = qobject_cast<ChangePasswordDialog*>(d);
-            m->Edit1->setText(oldPassword);
-            m->Edit2->setText("4321");
-            m->Edit3->setText("4321");
+            m->m_oldEdit->setText(oldPassword);
+            m->m_newEdit->setText("4321");
+            m->m_confirmEdit->setText("4321");
             if (confirm)
-                m->BitBtn1->click();
+                m->m_okButton->click();
             else
-                m->N1Click();
+                m->quit();
             return m->result();
         });
         f.BitBtn6->click();

@@ -25,19 +25,21 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password)
 {
     fx.prompts.onDialog([code, password](QDialog* d) {
         auto* box = qobject_cast<LoginDialog*>(d);
-        box->Edit1->setText(code);
-        QTest::keyClicks(box->Edit2, password);
-        QTest::keyClick(box->Edit2, Qt::Key_Return);
+        Control<QLineEdit>(box, "Edit1")->setText(code);
+        QTest::keyClicks(Control<QLineEdit>(box, "Edit2"), password);
+        QTest::keyClick(Control<QLineEdit>(box, "Edit2"), Qt::Key_Return);
         return box->result();
     });
 }
 
 void grant(RightsWindow* f, const QString& main, const QString& sub)
 {
-    f->Look1->setCurrentItem(f->Look1->findItems(main, Qt::MatchExactly).first());
-    f->look3->setCurrentItem(f->look3->findItems(sub, Qt::MatchExactly).first());
-    f->setActiveList(f->look3);
-    QTest::mouseClick(f->SB1, Qt::LeftButton);
+    auto* mainFunctions = Control<QListWidget>(f, "Look1");
+    auto* subFunctions = Control<QListWidget>(f, "look3");
+    mainFunctions->setCurrentItem(mainFunctions->findItems(main, Qt::MatchExactly).first());
+    subFunctions->setCurrentItem(subFunctions->findItems(sub, Qt::MatchExactly).first());
+    f->setActiveList(subFunctions);
+    QTest::mouseClick(Control<QPushButton>(f, "SB1"), Qt::LeftButton);
 }
 } // namespace
 
@@ -51,23 +53,23 @@ private Q_SLOTS:
             std::unique_ptr<MainWindow> w(new MainWindow());
             w->show();
             answerLogin(fx, "admin", "8888");
-            w->Timer1Timer();
+            w->startLogin();
             QCOMPARE(w->panelText(1), QStringLiteral("管理员"));
 
             w->menuItem("s_czygl")->trigger();
             auto* users = qobject_cast<OperatorsWindow*>(FindTaskWindow("Tuserfm"));
             QVERIFY(users);
-            QTest::mouseClick(users->BitBtn1, Qt::LeftButton);
-            QTest::keyClicks(users->DBEdit1, "zhang");
-            users->DBEdit2->insert("张三");
-            QTest::keyClicks(users->DBEdit3, "002");
+            QTest::mouseClick(Control<QPushButton>(users, "BitBtn1"), Qt::LeftButton);
+            QTest::keyClicks(Control<QLineEdit>(users, "DBEdit1"), "zhang");
+            Control<QLineEdit>(users, "DBEdit2")->insert("张三");
+            QTest::keyClicks(Control<QLineEdit>(users, "DBEdit3"), "002");
             fx.prompts.onDialog([](QDialog* d) {
                 auto* n = qobject_cast<NumberPasswordDialog*>(d);
-                QTest::keyClicks(n->Edit1, "123456");
-                QTest::mouseClick(n->BitBtn1, Qt::LeftButton);
+                QTest::keyClicks(n->m_passwordEdit, "123456");
+                QTest::mouseClick(n->m_okButton, Qt::LeftButton);
                 return d->result();
             });
-            QTest::keyClick(users->DBEdit3, Qt::Key_Return);
+            QTest::keyClick(Control<QLineEdit>(users, "DBEdit3"), Qt::Key_Return);
             QCOMPARE(fx.count("userk", "dm='zhang'"), 1);
 
             w->menuItem("s_sqgl")->trigger();
@@ -75,10 +77,11 @@ private Q_SLOTS:
             auto* rights = qobject_cast<RightsWindow*>(FindTaskWindow("Tyhsqglfm"));
             QVERIFY(rights);
             QVERIFY(!FindTaskWindow("Tuserfm"));  // close mode all
-            rights->ComboBox1->setCurrentIndex(rights->ComboBox1->findText("zhang"));
+            auto* operatorBox = Control<QComboBox>(rights, "ComboBox1");
+            operatorBox->setCurrentIndex(operatorBox->findText("zhang"));
             grant(rights, "前台收银管理", "开台管理");
             grant(rights, "库存管理", "库存查询");
-            QCOMPARE(rights->Look2->count(), 4);
+            QCOMPARE(Control<QListWidget>(rights, "Look2")->count(), 4);
             w->menuItem("ifmessageboxhandlembiconquestionormbyesnoidyesthen1")->trigger();
         }
         dataModule().OpenDatabase(fx.dbPath());
@@ -86,7 +89,7 @@ private Q_SLOTS:
             std::unique_ptr<MainWindow> w(new MainWindow());
             w->show();
             answerLogin(fx, "zhang", "123456");
-            w->Timer1Timer();
+            w->startLogin();
             QCOMPARE(w->panelText(1), QStringLiteral("张三"));
             QStringList enabled;
             for (QAction* top : w->menuBar()->actions())
@@ -98,7 +101,7 @@ private Q_SLOTS:
         }
         dataModule().OpenDatabase(fx.dbPath());
         OperatorLogWindow log;
-        log.BitBtn1->click();
+        Control<QPushButton>(&log, "BitBtn1")->click();
         QStringList rows;
         for (int r = 0; r < log.model()->rowCount(); ++r)
             rows << log.model()->rawValue(r, "yhmc").toString() + " " + log.model()->rawValue(r, "sbsj").toString();

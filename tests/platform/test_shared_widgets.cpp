@@ -89,16 +89,16 @@ private Q_SLOTS:
         DatePickerDialog picker;
         QCOMPARE(picker.GetDate(), QDate(2026, 12, 20));
         picker.setDate(QDate(2027, 1, 31));
-        picker.NextMonthBtnClick();
+        picker.nextMonth();
         QCOMPARE(picker.GetDate(), QDate(2027, 2, 28));
         picker.setDate(QDate(2028, 2, 29));
-        picker.nextyearClick();
+        picker.nextYear();
         QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));  // refused with a message
         QVERIFY(!fx.prompts.texts().isEmpty());
-        picker.prioryearClick();
+        picker.previousYear();
         QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));
         picker.setDate(QDate(2027, 3, 15));
-        picker.prioryearClick();
+        picker.previousYear();
         QCOMPARE(picker.GetDate(), QDate(2026, 3, 15));
         QCOMPARE(picker.findChild<QLabel*>("yf")->text(), QStringLiteral("3"));
     }
@@ -125,15 +125,15 @@ private Q_SLOTS:
         TestFixture fx;
         fx.prompts.onDialog([](QDialog* d) {
             auto* n = static_cast<NumberPasswordDialog*>(d);
-            QTest::keyClicks(n->Edit1, "12a3");
-            n->BitBtn2->click();
+            QTest::keyClicks(n->m_passwordEdit, "12a3");
+            n->m_cancelButton->click();
             return d->result();
         });
         QVERIFY(!AskNumberPassword().has_value());
         fx.prompts.onDialog([](QDialog* d) {
             auto* n = static_cast<NumberPasswordDialog*>(d);
-            QTest::keyClicks(n->Edit1, "12a3");
-            n->BitBtn1->click();
+            QTest::keyClicks(n->m_passwordEdit, "12a3");
+            n->m_okButton->click();
             return d->result();
         });
         QCOMPARE(AskNumberPassword().value(), QStringLiteral("123"));

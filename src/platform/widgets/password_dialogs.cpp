@@ -30,12 +30,12 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name, int maxLength, bool n
 // "退出" with Esc, as the dialogs' pop-up menu offers it.
 void addExitAction(QDialog* d, const std::function<void()>& onExit)
 {
-    auto* n1 = new QAction(QStringLiteral("退出"), d);
-    n1->setObjectName(QStringLiteral("N1"));
-    n1->setShortcut(QKeySequence(Qt::Key_Escape));
-    d->addAction(n1);
+    auto* exitAction = new QAction(QStringLiteral("退出"), d);
+    exitAction->setObjectName(QStringLiteral("N1"));
+    exitAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    d->addAction(exitAction);
     d->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QObject::connect(n1, &QAction::triggered, d, onExit);
+    QObject::connect(exitAction, &QAction::triggered, d, onExit);
 }
 
 // The checks shared by both dialogs; false (with the box shown and the field focused) on the first failure.
@@ -77,56 +77,51 @@ NewPasswordDialog::NewPasswordDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("密码录入框"));
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout();
-    Edit2 = passwordEdit(this, "Edit2", 6, true);
-    Edit3 = passwordEdit(this, "Edit3", 6, false);
-    form->addRow(QStringLiteral("请输入你的新密码:"), Edit2);
-    form->addRow(QStringLiteral("请确认你的新密码:"), Edit3);
+    m_newEdit = passwordEdit(this, "Edit2", 6, true);
+    m_confirmEdit = passwordEdit(this, "Edit3", 6, false);
+    form->addRow(QStringLiteral("请输入你的新密码:"), m_newEdit);
+    form->addRow(QStringLiteral("请确认你的新密码:"), m_confirmEdit);
     v->addLayout(form);
-    BitBtn1 = okButton(this);
-    v->addWidget(BitBtn1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->showMessage(QStringLiteral("密码长度不能大于7位"));
-    v->addWidget(StatusBar1);
-    addExitAction(this, [this] { N1Click(); });
-    connect(Edit2, &QLineEdit::returnPressed, this, &NewPasswordDialog::Edit2KeyPress);
-    connect(Edit3, &QLineEdit::returnPressed, this, &NewPasswordDialog::Edit3KeyPress);
-    connect(BitBtn1, &QPushButton::clicked, this, &NewPasswordDialog::BitBtn1Click);
+    m_okButton = okButton(this);
+    v->addWidget(m_okButton);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->showMessage(QStringLiteral("密码长度不能大于7位"));
+    v->addWidget(m_statusBar);
+    addExitAction(this, [this] { quit(); });
+    connect(m_newEdit, &QLineEdit::returnPressed, this, &NewPasswordDialog::newEntered);
+    connect(m_confirmEdit, &QLineEdit::returnPressed, this, &NewPasswordDialog::confirmEntered);
+    connect(m_okButton, &QPushButton::clicked, this, &NewPasswordDialog::confirm);
 }
 
 void NewPasswordDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    m_newEdit->setFocus();
 }
 
-void NewPasswordDialog::FormShow()
+void NewPasswordDialog::newEntered()
 {
-    Edit2->setFocus();
+    if (!m_newEdit->text().isEmpty())
+        m_confirmEdit->setFocus();
 }
 
-void NewPasswordDialog::Edit2KeyPress()
+void NewPasswordDialog::confirmEntered()
 {
-    if (!Edit2->text().isEmpty())
-        Edit3->setFocus();
+    confirm();
 }
 
-void NewPasswordDialog::Edit3KeyPress()
+void NewPasswordDialog::confirm()
 {
-    BitBtn1Click();
-}
-
-void NewPasswordDialog::BitBtn1Click()
-{
-    if (!checkNewPair(Edit2, Edit3))
+    if (!checkNewPair(m_newEdit, m_confirmEdit))
         return;
-    EnteredPassword = Edit2->text();
-    ConfirmedPassword = Edit3->text();
+    EnteredPassword = m_newEdit->text();
+    ConfirmedPassword = m_confirmEdit->text();
     accept();
 }
 
-void NewPasswordDialog::N1Click()
+void NewPasswordDialog::quit()
 {
     reject();
 }
@@ -139,67 +134,67 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("密码录入框"));
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout();
-    Edit1 = passwordEdit(this, "Edit1", 7, true);
-    Edit2 = passwordEdit(this, "Edit2", 7, true);
-    Edit3 = passwordEdit(this, "Edit3", 7, true);
-    form->addRow(QStringLiteral("请输入你的旧密码:"), Edit1);
-    form->addRow(QStringLiteral("请输入你的新密码:"), Edit2);
-    form->addRow(QStringLiteral("请确认你的新密码:"), Edit3);
+    m_oldEdit = passwordEdit(this, "Edit1", 7, true);
+    m_newEdit = passwordEdit(this, "Edit2", 7, true);
+    m_confirmEdit = passwordEdit(this, "Edit3", 7, true);
+    form->addRow(QStringLiteral("请输入你的旧密码:"), m_oldEdit);
+    form->addRow(QStringLiteral("请输入你的新密码:"), m_newEdit);
+    form->addRow(QStringLiteral("请确认你的新密码:"), m_confirmEdit);
     v->addLayout(form);
-    Label4 = new QLabel(QStringLiteral("提示：密码为数字,且最长不超过7位！"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    v->addWidget(Label4);
-    BitBtn1 = okButton(this);
-    v->addWidget(BitBtn1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    v->addWidget(StatusBar1);
-    addExitAction(this, [this] { N1Click(); });
-    connect(Edit1, &QLineEdit::returnPressed, this, &ChangePasswordDialog::Edit1KeyPress);
-    connect(Edit2, &QLineEdit::returnPressed, this, &ChangePasswordDialog::Edit2KeyPress);
-    connect(Edit3, &QLineEdit::returnPressed, this, &ChangePasswordDialog::Edit3KeyPress);
-    connect(BitBtn1, &QPushButton::clicked, this, &ChangePasswordDialog::BitBtn1Click);
+    m_hintLabel = new QLabel(QStringLiteral("提示：密码为数字,且最长不超过7位！"), this);
+    m_hintLabel->setObjectName(QStringLiteral("Label4"));
+    v->addWidget(m_hintLabel);
+    m_okButton = okButton(this);
+    v->addWidget(m_okButton);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    v->addWidget(m_statusBar);
+    addExitAction(this, [this] { quit(); });
+    connect(m_oldEdit, &QLineEdit::returnPressed, this, &ChangePasswordDialog::oldEntered);
+    connect(m_newEdit, &QLineEdit::returnPressed, this, &ChangePasswordDialog::newEntered);
+    connect(m_confirmEdit, &QLineEdit::returnPressed, this, &ChangePasswordDialog::confirmEntered);
+    connect(m_okButton, &QPushButton::clicked, this, &ChangePasswordDialog::confirm);
 }
 
 void ChangePasswordDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Edit1->setFocus();
+    m_oldEdit->setFocus();
 }
 
-void ChangePasswordDialog::Edit1KeyPress()
+void ChangePasswordDialog::oldEntered()
 {
-    if (!Edit1->text().isEmpty())
-        Edit2->setFocus();
+    if (!m_oldEdit->text().isEmpty())
+        m_newEdit->setFocus();
 }
 
-void ChangePasswordDialog::Edit2KeyPress()
+void ChangePasswordDialog::newEntered()
 {
-    if (!Edit2->text().isEmpty())
-        Edit3->setFocus();
+    if (!m_newEdit->text().isEmpty())
+        m_confirmEdit->setFocus();
 }
 
-void ChangePasswordDialog::Edit3KeyPress()
+void ChangePasswordDialog::confirmEntered()
 {
-    BitBtn1Click();
+    confirm();
 }
 
-void ChangePasswordDialog::BitBtn1Click()
+void ChangePasswordDialog::confirm()
 {
-    if (Edit1->text().isEmpty()) {
+    if (m_oldEdit->text().isEmpty()) {
         InfoBox(QStringLiteral("请重输新密码！"));
-        Edit1->setFocus();
+        m_oldEdit->setFocus();
         return;
     }
-    if (!checkNewPair(Edit2, Edit3))
+    if (!checkNewPair(m_newEdit, m_confirmEdit))
         return;
-    EnteredPassword = Edit1->text();
-    ConfirmedPassword = Edit3->text();
+    EnteredPassword = m_oldEdit->text();
+    ConfirmedPassword = m_confirmEdit->text();
     accept();
 }
 
-void ChangePasswordDialog::N1Click()
+void ChangePasswordDialog::quit()
 {
     reject();
 }

@@ -13,17 +13,16 @@ class NewPasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit NewPasswordDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QPushButton* BitBtn1;
-    QStatusBar* StatusBar1;
+    QLineEdit* m_newEdit;
+    QLineEdit* m_confirmEdit;
+    QPushButton* m_okButton;
+    QStatusBar* m_statusBar;
 
 public Q_SLOTS:
-    void FormShow();
-    void Edit2KeyPress();
-    void Edit3KeyPress();
-    void BitBtn1Click();
-    void N1Click();
+    void newEntered();
+    void confirmEntered();
+    void confirm();
+    void quit();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -35,19 +34,19 @@ class ChangePasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ChangePasswordDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLabel* Label4;
-    QPushButton* BitBtn1;
-    QStatusBar* StatusBar1;
+    QLineEdit* m_oldEdit;
+    QLineEdit* m_newEdit;
+    QLineEdit* m_confirmEdit;
+    QLabel* m_hintLabel;
+    QPushButton* m_okButton;
+    QStatusBar* m_statusBar;
 
 public Q_SLOTS:
-    void Edit1KeyPress();
-    void Edit2KeyPress();
-    void Edit3KeyPress();
-    void BitBtn1Click();
-    void N1Click();
+    void oldEntered();
+    void newEntered();
+    void confirmEntered();
+    void confirm();
+    void quit();
 
 protected:
     void showEvent(QShowEvent* e) override;
