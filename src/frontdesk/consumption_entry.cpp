@@ -361,11 +361,11 @@ void ConsumptionDialog::spSkinButton3Click()
         if (row < 0)
             return;
         RequireReturnable(m_lines->iidAt(row));
-        ReturnLineDl = m_lines->field(row, QStringLiteral("dl")).toString();
-        ReturnLineXl = m_lines->field(row, QStringLiteral("xl")).toString();
+        ReturnLineCategory = m_lines->field(row, QStringLiteral("dl")).toString();
+        ReturnLineSubcategory = m_lines->field(row, QStringLiteral("xl")).toString();
         ReturnLinePrice = Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj")));
         ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
-        ReturnLinePyjsm = m_lines->field(row, QStringLiteral("pyjsm")).toString();
+        ReturnLinePinyinCode = m_lines->field(row, QStringLiteral("pyjsm")).toString();
         ReturnDialog dialog(this);
         dialog.setLine(Edit3->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
                        m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));

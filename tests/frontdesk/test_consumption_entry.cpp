@@ -216,8 +216,8 @@ private Q_SLOTS:
         s->spSkinButton3->click();
         QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(ReturnLinePrice, Money::fromDouble(12.5));
-        QCOMPARE(ReturnLineXl, QStringLiteral("酒水"));
-        QCOMPARE(ReturnLinePyjsm, QStringLiteral("PJ"));
+        QCOMPARE(ReturnLineSubcategory, QStringLiteral("酒水"));
+        QCOMPARE(ReturnLinePinyinCode, QStringLiteral("PJ"));
     }
 };
 
