@@ -553,7 +553,7 @@ void MainWindow::stopReminding()
     if (!AskYesNo(QStringLiteral("您确定要停止下面列出的记录不再提醒吗")))
         return;
     DisplayModel* model = m_reminderModel;
-    Transaction t;
+    Transaction t(QStringLiteral("stop reminding"));
     for (int row = 0; row < model->rowCount(); ++row) {
         Query q(QStringLiteral("update x_fwygzb set tzts= :tzts where fwyxm= :fwyxm and drq= :drq"));
         q.bind(QStringLiteral("tzts"), QStringLiteral("是"));

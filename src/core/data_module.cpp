@@ -101,7 +101,7 @@ void DataModule::OpenDatabase(const QString& path)
         connection.execute(QStringLiteral("PRAGMA synchronous=FULL"));
         applySchema();
         if (!existed) {
-            Transaction t(connection);
+            Transaction t(connection, QStringLiteral("first start"));
             for (const auto& seed : seeders())
                 seed();
             t.commit();
@@ -149,7 +149,7 @@ void DataModule::applySchema()
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("cannot read schema file %1").arg(f));
-        Transaction t(connection);
+        Transaction t(connection, QStringLiteral("schema ") + f);
         try {
             execScript(h, file.readAll());
         } catch (const DbError& e) {

@@ -175,6 +175,46 @@ private Q_SLOTS:
         QVERIFY(!dataModule().connection.inTransaction());
     }
 
+    void errorsNameTheOperationTheyBroke()
+    {
+        TestFixture fx;
+        auto failure = [] {
+            try {
+                Query("insert into nosuchtable values(1)").exec();
+            } catch (const DbError& e) {
+                return e;
+            }
+            return DbError(QStringLiteral("no error"), QStringLiteral("none"));
+        };
+        // Outside a named guard: no operation, the log text is the driver's text.
+        DbError plain = failure();
+        QVERIFY(plain.text().contains("nosuchtable"));
+        QVERIFY(plain.operation().isEmpty());
+        QCOMPARE(plain.context(), plain.text());
+
+        QString innerName, outerName, commitName;
+        try {
+            Transaction outer("checkout");
+            fx.exec("insert into ftlxb(ftlx) values('a')");
+            {
+                Transaction inner(dataModule().connection, "card payment");
+                innerName = failure().operation();
+                inner.commit();
+            }
+            outerName = failure().operation();  // the inner guard is closed again
+            { Transaction inner; }              // an unnamed one rolls the whole back ...
+            outer.commit();
+        } catch (const DbError& e) {
+            commitName = e.operation();  // ... and its failing commit still names the outer work
+            QCOMPARE(e.context(), "checkout: " + e.text());
+        }
+        QCOMPARE(innerName, QStringLiteral("card payment"));
+        QCOMPARE(outerName, QStringLiteral("checkout"));
+        QCOMPARE(commitName, QStringLiteral("checkout"));
+        QCOMPARE(fx.count("ftlxb"), 0);
+        QVERIFY(failure().operation().isEmpty());  // every guard is closed
+    }
+
     void autoincrementNeverReusesAKey()
     {
         TestFixture fx;

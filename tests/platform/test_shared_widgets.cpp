@@ -1,15 +1,18 @@
-// The shared widgets: the numeric key filter, task windows and the shared dialogs.
+// The shared widgets: the numeric key filter, guarded handlers, task windows and the shared dialogs.
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
 #include "core/dates.h"
+#include "core/db.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
@@ -48,6 +51,19 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), QStringLiteral("12.-3"));
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QCOMPARE(edit.text(), QStringLiteral("12.-"));
+    }
+
+    void guardedHandlerShowsTheDriverTextAndLogsTheOperation()
+    {
+        TestFixture fx;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database error: checkout: .*nosuchtable"));
+        Guarded([] {
+            Transaction t("checkout");
+            Query("insert into nosuchtable values(1)").exec();
+            t.commit();
+        });
+        QVERIFY(fx.prompts.last().contains("nosuchtable"));
+        QVERIFY(!fx.prompts.last().contains("checkout"));
     }
 
     void taskWindowReferenceEmptiesOnClose()
