@@ -156,16 +156,7 @@ bool NumericKeyAllowed(QChar c)
 
 QString FormatNumber(double value, int maxDecimals)
 {
-    QString s = QString::number(value, 'f', maxDecimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
+    return WithoutTrailingZeros(QString::number(value, 'f', maxDecimals));
 }
 
 bool ParseNumber(const QString& text, double* value)

@@ -8,36 +8,16 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
-// Asks for a new password and its confirmation; on 确定 sets EnteredPassword and ConfirmedPassword.
-class NewPasswordDialog : public QDialog {
+// What both dialogs share: the edits, 确定, the status bar, 退出 on Esc, and the checks.
+// On 确定 sets EnteredPassword (the old password, or the new one when none is asked) and
+// ConfirmedPassword (the new one). Whether the old one is right is for the caller to decide.
+class PasswordEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NewPasswordDialog(QWidget* parent = nullptr);
+    QLineEdit* m_oldEdit = nullptr;  // only when the old password is asked
     QLineEdit* m_newEdit;
     QLineEdit* m_confirmEdit;
-    QPushButton* m_okButton;
-    QStatusBar* m_statusBar;
-
-public Q_SLOTS:
-    void newEntered();
-    void confirmEntered();
-    void confirm();
-    void quit();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-};
-
-// Asks for the old password and a new one twice; on 确定 sets EnteredPassword (old) and
-// ConfirmedPassword (new). Whether the old one is right is for the caller to decide.
-class ChangePasswordDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit ChangePasswordDialog(QWidget* parent = nullptr);
-    QLineEdit* m_oldEdit;
-    QLineEdit* m_newEdit;
-    QLineEdit* m_confirmEdit;
-    QLabel* m_hintLabel;
+    QLabel* m_hintLabel = nullptr;   // only with a hint
     QPushButton* m_okButton;
     QStatusBar* m_statusBar;
 
@@ -49,5 +29,28 @@ public Q_SLOTS:
     void quit();
 
 protected:
+    struct Shape {
+        const char* objectName;
+        int maxLength;
+        bool askOld;
+        bool numericConfirmation;
+        QString hint;
+        QString status;
+    };
+    PasswordEntryDialog(QWidget* parent, const Shape& shape);
     void showEvent(QShowEvent* e) override;
+};
+
+// Asks for a new password and its confirmation.
+class NewPasswordDialog : public PasswordEntryDialog {
+    Q_OBJECT
+public:
+    explicit NewPasswordDialog(QWidget* parent = nullptr);
+};
+
+// Asks for the old password and a new one twice.
+class ChangePasswordDialog : public PasswordEntryDialog {
+    Q_OBJECT
+public:
+    explicit ChangePasswordDialog(QWidget* parent = nullptr);
 };
