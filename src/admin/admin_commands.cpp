@@ -3,11 +3,11 @@
 
 #include "admin/backup_restore.h"
 #include "admin/data_initialisation.h"
-#include "admin/settings_screen.h"
 #include "admin/operator_log.h"
 #include "admin/operators.h"
 #include "admin/rights_management.h"
-#include "core/task_windows.h"
+#include "admin/settings_screen.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterAdminCommands()
 {

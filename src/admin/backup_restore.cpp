@@ -26,14 +26,14 @@
 #include "admin/settings_screen.h"
 #include "core/backup.h"
 #include "core/data_module.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/key_filter.h"
-#include "core/prompts.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 #include <cstdio>
 

@@ -20,12 +20,12 @@
 #include "core/backup.h"
 #include "core/dates.h"
 #include "core/db.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<DataInitialisationWindow> dataInitialisationWindow;
 

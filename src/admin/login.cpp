@@ -12,14 +12,14 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "core/db.h"
 #include "core/dates.h"
-#include "core/dialogs.h"
+#include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
 #include "platform/password/password.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 
 int LoginTried = 0;
 int FailedLogins = 0;

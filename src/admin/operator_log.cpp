@@ -9,10 +9,10 @@
 
 #include "core/data_module.h"
 #include "core/dates.h"
-#include "core/dialogs.h"
-#include "core/prompts.h"
-#include "core/task_windows.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<OperatorLogWindow> operatorLogWindow;
 

@@ -15,14 +15,15 @@
 #include "admin/login.h"
 #include "core/data_module.h"
 #include "core/db.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/password_dialogs.h"
-#include "core/prompts.h"
 #include "core/routines.h"
-#include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/password_dialogs.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<OperatorsWindow> operatorsWindow;
 

@@ -15,9 +15,9 @@
 
 #include "admin/login.h"
 #include "core/db.h"
-#include "core/prompts.h"
-#include "core/task_windows.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<RightsWindow> rightsWindow;
 

@@ -17,13 +17,13 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/key_filter.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
 #include "platform/password/password.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<SettingsWindow> settingsWindow;
 

@@ -28,14 +28,14 @@
 #include "core/backup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/shift_reminder.h"
-#include "core/task_windows.h"
 #include "platform/sms/sms.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
 
 namespace {
@@ -48,7 +48,7 @@ bool ProgramHadDataError()
     return g_dataError;
 }
 
-MainWindow* Formmain()
+MainWindow* mainWindow()
 {
     return g_main;
 }
@@ -83,9 +83,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     SetTaskArea(m_area);
 
-    m_sb1 = new QStatusBar(this);
-    m_sb1->setObjectName(QStringLiteral("sb1"));
-    setStatusBar(m_sb1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("sb1"));
+    setStatusBar(m_statusBar);
     const struct { const char* text; Qt::Alignment align; int width; } panels[] = {
         {"当前操作员：", Qt::AlignCenter, 160}, {"", Qt::AlignLeft | Qt::AlignVCenter, 160},
         {"日期：", Qt::AlignCenter, 120},        {"", Qt::AlignLeft | Qt::AlignVCenter, 120},
@@ -93,28 +93,28 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     };
     int i = 0;
     for (const auto& p : panels) {
-        auto* l = new QLabel(QString::fromUtf8(p.text), m_sb1);
+        auto* l = new QLabel(QString::fromUtf8(p.text), m_statusBar);
         l->setObjectName(QStringLiteral("sb1_panel%1").arg(i++));
         l->setAlignment(p.align);
         l->setMinimumWidth(p.width);
         l->setFrameShape(QFrame::StyledPanel);
-        m_sb1->addWidget(l, i == 5 ? 1 : 0);
+        m_statusBar->addWidget(l, i == 5 ? 1 : 0);
         m_panels << l;
     }
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(500);
-    Timer4 = new QTimer(this);
-    Timer4->setObjectName(QStringLiteral("Timer4"));
-    Timer4->setInterval(120000);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
-    connect(Timer4, &QTimer::timeout, this, &MainWindow::Timer4Timer);
-    FormCreate();
+    m_loginTimer = new QTimer(this);
+    m_loginTimer->setObjectName(QStringLiteral("Timer1"));
+    m_loginTimer->setInterval(1000);
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(QStringLiteral("Timer2"));
+    m_idleTimer->setInterval(500);
+    m_reminderTimer = new QTimer(this);
+    m_reminderTimer->setObjectName(QStringLiteral("Timer4"));
+    m_reminderTimer->setInterval(120000);
+    connect(m_loginTimer, &QTimer::timeout, this, &MainWindow::startLogin);
+    connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::idleTimeout);
+    connect(m_reminderTimer, &QTimer::timeout, this, &MainWindow::refreshReminder);
+    prepare();
 
     SetLoginPrompt([this] {
         SetDesignState();
@@ -127,10 +127,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     SetReminderPauseHandler([this](bool paused) {
         m_reminderPaused = paused;
         if (paused) {
-            m_reminderWasActive = Timer4->isActive();
-            Timer4->stop();
+            m_reminderWasActive = m_reminderTimer->isActive();
+            m_reminderTimer->stop();
         } else if (m_reminderWasActive) {
-            Timer4->start();
+            m_reminderTimer->start();
         }
     });
 }
@@ -161,15 +161,15 @@ void MainWindow::buildMenu()
                 const QString name = QLatin1String(item.name);
                 connect(a, &QAction::triggered, this, [this, name] {
                     if (name == QLatin1String("N9"))
-                        N9Click();
+                        openHelp();
                     else if (name == QLatin1String("N4"))
-                        N4Click();
+                        showAbout();
                     else if (name == QLatin1String("ifmessageboxhandlembiconquestionormbyesnoidyesthen1"))
-                        ExitClick();
+                        exitProgram();
                     else if (name == QLatin1String("N7"))
-                        BitBtn1->click();
+                        m_tempWaiterButton->click();
                     else if (name == QLatin1String("N8"))
-                        BitBtn2->click();
+                        m_tempWaiterPayButton->click();
                     else
                         RunCommand(name);
                 });
@@ -201,24 +201,24 @@ QWidget* MainWindow::buildSideBar()
         b->setMinimumHeight(40);
         b->setVisible(!def.neverShown);
         const QString name = QLatin1String(def.name);
-        connect(b, &QToolButton::clicked, this, [this, name] { SpeedButtonClick(name); });
+        connect(b, &QToolButton::clicked, this, [this, name] { runSpeedButton(name); });
         v->addWidget(b);
     }
     v->addSpacing(12);
-    cbb1 = new QCheckBox(QStringLiteral("启用提醒功能"), panel);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
-    connect(cbb1, &QCheckBox::toggled, this, &MainWindow::cbb1Click);
-    v->addWidget(cbb1);
-    BitBtn1 = new QPushButton(QStringLiteral("临时服务员登记"), panel);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setVisible(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &MainWindow::BitBtn1Click);
-    BitBtn2 = new QPushButton(QStringLiteral("临时服务员工资管理"), panel);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setVisible(false);
-    connect(BitBtn2, &QPushButton::clicked, this, &MainWindow::BitBtn2Click);
-    v->addWidget(BitBtn1);
-    v->addWidget(BitBtn2);
+    m_reminderBox = new QCheckBox(QStringLiteral("启用提醒功能"), panel);
+    m_reminderBox->setObjectName(QStringLiteral("cbb1"));
+    connect(m_reminderBox, &QCheckBox::toggled, this, &MainWindow::reminderBoxToggled);
+    v->addWidget(m_reminderBox);
+    m_tempWaiterButton = new QPushButton(QStringLiteral("临时服务员登记"), panel);
+    m_tempWaiterButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_tempWaiterButton->setVisible(false);
+    connect(m_tempWaiterButton, &QPushButton::clicked, this, &MainWindow::openTempWaiters);
+    m_tempWaiterPayButton = new QPushButton(QStringLiteral("临时服务员工资管理"), panel);
+    m_tempWaiterPayButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_tempWaiterPayButton->setVisible(false);
+    connect(m_tempWaiterPayButton, &QPushButton::clicked, this, &MainWindow::openTempWaiterPay);
+    v->addWidget(m_tempWaiterButton);
+    v->addWidget(m_tempWaiterPayButton);
     v->addStretch(1);
     return panel;
 }
@@ -229,34 +229,34 @@ QWidget* MainWindow::buildReminderPanel()
     holder->setObjectName(QStringLiteral("ReminderPanel"));
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
-    DBGrid1 = new QTableView(holder);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setMaximumHeight(180);
-    qtscx = new DisplayModel(this);
-    qtscx->setObjectName(QStringLiteral("qtscx"));
-    DBGrid1->setModel(qtscx);
-    h->addWidget(DBGrid1, 1);
-    gb9 = new QGroupBox(holder);
-    gb9->setObjectName(QStringLiteral("gb9"));
-    auto* g = new QVBoxLayout(gb9);
-    g->addWidget(new QLabel(QStringLiteral("左边是美女提醒"), gb9));
-    g->addWidget(new QLabel(QStringLiteral("功能！"), gb9));
+    m_reminderGrid = new QTableView(holder);
+    m_reminderGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_reminderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_reminderGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_reminderGrid->setMaximumHeight(180);
+    m_reminderModel = new DisplayModel(this);
+    m_reminderModel->setObjectName(QStringLiteral("qtscx"));
+    m_reminderGrid->setModel(m_reminderModel);
+    h->addWidget(m_reminderGrid, 1);
+    m_reminderButtons = new QGroupBox(holder);
+    m_reminderButtons->setObjectName(QStringLiteral("gb9"));
+    auto* g = new QVBoxLayout(m_reminderButtons);
+    g->addWidget(new QLabel(QStringLiteral("左边是美女提醒"), m_reminderButtons));
+    g->addWidget(new QLabel(QStringLiteral("功能！"), m_reminderButtons));
     const struct { const char* name; const char* text; void (MainWindow::*slot)(); } buttons[] = {
-        {"spSkinSpeedButton13", "不再提醒", &MainWindow::spSkinSpeedButton13Click},
-        {"spSkinSpeedButton11", "隐藏", &MainWindow::spSkinSpeedButton11Click},
-        {"spSkinSpeedButton12", "导出Excel", &MainWindow::spSkinSpeedButton12Click},
+        {"spSkinSpeedButton13", "不再提醒", &MainWindow::stopReminding},
+        {"spSkinSpeedButton11", "隐藏", &MainWindow::hideReminder},
+        {"spSkinSpeedButton12", "导出Excel", &MainWindow::exportReminder},
     };
     for (const auto& def : buttons) {
-        auto* b = new QToolButton(gb9);
+        auto* b = new QToolButton(m_reminderButtons);
         b->setObjectName(QLatin1String(def.name));
         b->setText(QString::fromUtf8(def.text));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(b, &QToolButton::clicked, this, def.slot);
         g->addWidget(b);
     }
-    h->addWidget(gb9);
+    h->addWidget(m_reminderButtons);
     setReminderShown(false);
     return holder;
 }
@@ -344,7 +344,7 @@ void MainWindow::openStandIn(const QString& name)
     });
 }
 
-void MainWindow::SpeedButtonClick(const QString& name)
+void MainWindow::runSpeedButton(const QString& name)
 {
     for (const SpeedButtonDef& def : SpeedButtons()) {
         if (name != QLatin1String(def.name))
@@ -358,28 +358,28 @@ void MainWindow::SpeedButtonClick(const QString& name)
     }
 }
 
-void MainWindow::BitBtn1Click()
+void MainWindow::openTempWaiters()
 {
     RunCommand(QStringLiteral("N7"));
 }
 
-void MainWindow::BitBtn2Click()
+void MainWindow::openTempWaiterPay()
 {
     RunCommand(QStringLiteral("N8"));
 }
 
-void MainWindow::N9Click()
+void MainWindow::openHelp()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("软件说明")));
 }
 
-void MainWindow::N4Click()
+void MainWindow::showAbout()
 {
     AboutDialog about(this);
     RunModal(&about);
 }
 
-void MainWindow::ExitClick()
+void MainWindow::exitProgram()
 {
     close();
 }
@@ -406,7 +406,7 @@ void MainWindow::setPanelText(int panel, const QString& text)
         l->setText(text);
 }
 
-void MainWindow::FormCreate()
+void MainWindow::prepare()
 {
     // The program keeps its own date and time formats (dates module); nothing system-wide changes.
 }
@@ -416,11 +416,11 @@ void MainWindow::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        startUp();
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::startUp()
 {
     ProgramSettings& s = AppSettings();
     if (s.strautopath.isEmpty())
@@ -456,8 +456,8 @@ void MainWindow::FormShow()
     if (stockRead)
         connectSms();
 
-    Timer1->start();
-    Timer2->start();
+    m_loginTimer->start();
+    m_idleTimer->start();
 }
 
 void MainWindow::connectSms()
@@ -478,82 +478,82 @@ void MainWindow::connectSms()
     }
 }
 
-void MainWindow::Timer1Timer()
+void MainWindow::startLogin()
 {
-    Timer1->stop();
+    m_loginTimer->stop();
     setBoxChecked(HasAppSettings() && AppSettings().strtsp == QLatin1String("1"));
     if (!RunLoginDialog()) {
         close();
         return;
     }
     BusinessDate = Clock::today();
-    Timer4->start();
+    m_reminderTimer->start();
 }
 
-void MainWindow::Timer2Timer()
+void MainWindow::idleTimeout()
 {
-    Timer2->stop();
+    m_idleTimer->stop();
 }
 
 void MainWindow::setBoxChecked(bool checked)
 {
     // A change of the mark runs the box's handler, which stores and saves the setting.
-    cbb1->setChecked(checked);
+    m_reminderBox->setChecked(checked);
 }
 
-void MainWindow::cbb1Click()
+void MainWindow::reminderBoxToggled()
 {
     if (!HasAppSettings())
         return;
-    AppSettings().strtsp = cbb1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    AppSettings().strtsp = m_reminderBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     Guarded([] { AppSettings().SaveSettings(); });
 }
 
 void MainWindow::setReminderShown(bool shown)
 {
-    DBGrid1->setVisible(shown);
-    gb9->setVisible(shown);
+    m_reminderGrid->setVisible(shown);
+    m_reminderButtons->setVisible(shown);
 }
 
-void MainWindow::Timer4Timer()
+void MainWindow::refreshReminder()
 {
-    Timer4->stop();
+    m_reminderTimer->stop();
     try {
         if (!HasAppSettings() || AppSettings().strtsp != QLatin1String("1")) {
             setBoxChecked(false);
         } else {
             setBoxChecked(true);
             RebuildShiftReminderList();
-            qtscx->setStatement(QStringLiteral("select * from x_tsb order by iid "));
-            DBGrid1->resizeColumnsToContents();
-            setReminderShown(qtscx->rowCount() > 0);
+            m_reminderModel->setStatement(QStringLiteral("select * from x_tsb order by iid "));
+            m_reminderGrid->resizeColumnsToContents();
+            setReminderShown(m_reminderModel->rowCount() > 0);
         }
     } catch (...) {
         // A failing run shows nothing; the next one comes as usual.
     }
     if (!m_reminderPaused)
-        Timer4->start();
+        m_reminderTimer->start();
 }
 
-void MainWindow::spSkinSpeedButton11Click()
+void MainWindow::hideReminder()
 {
     setReminderShown(false);
 }
 
-void MainWindow::spSkinSpeedButton12Click()
+void MainWindow::exportReminder()
 {
-    if (qtscx->rowCount() > 0)
-        GridToExcel(DBGrid1);
+    if (m_reminderModel->rowCount() > 0)
+        GridToExcel(m_reminderGrid);
 }
 
-void MainWindow::spSkinSpeedButton13Click()
+void MainWindow::stopReminding()
 {
-    if (qtscx->rowCount() == 0)
+    if (m_reminderModel->rowCount() == 0)
         return;
     if (!AskYesNo(QStringLiteral("您确定要停止下面列出的记录不再提醒吗")))
         return;
-    DisplayModel* model = qtscx;
-    Transaction t;
+    DisplayModel* model = m_reminderModel;
+    Transaction t(QStringLiteral("stop reminding"));
     for (int row = 0; row < model->rowCount(); ++row) {
         Query q(QStringLiteral("update x_fwygzb set tzts= :tzts where fwyxm= :fwyxm and drq= :drq"));
         q.bind(QStringLiteral("tzts"), QStringLiteral("是"));
@@ -566,7 +566,7 @@ void MainWindow::spSkinSpeedButton13Click()
     setReminderShown(false);
 }
 
-bool MainWindow::FormCloseQuery()
+bool MainWindow::logExit()
 {
     if (LoggedIn && dataModule().connection.isOpen()) {
         Guarded([] {
@@ -582,7 +582,7 @@ bool MainWindow::FormCloseQuery()
     return true;
 }
 
-void MainWindow::FormClose()
+void MainWindow::shutDown()
 {
     try {
         CloseAllChildForms();
@@ -604,10 +604,10 @@ void MainWindow::FormClose()
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    if (!FormCloseQuery()) {
+    if (!logExit()) {
         e->ignore();
         return;
     }
-    FormClose();
+    shutDown();
     e->accept();
 }

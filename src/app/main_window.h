@@ -25,20 +25,19 @@ public:
     ~MainWindow() override;
 
     QMdiArea* mdiArea() const { return m_area; }
-    QStatusBar* sb1() const { return m_sb1; }
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
 
-    QTimer* Timer1;
-    QTimer* Timer2;
-    QTimer* Timer4;
+    QTimer* m_loginTimer;     // once, after the window is up: the login box
+    QTimer* m_idleTimer;      // once, at start; does nothing else
+    QTimer* m_reminderTimer;  // the shift reminder's round
 
-    QCheckBox* cbb1;        // 启用提醒功能
-    QPushButton* BitBtn1;   // hidden: opens 临时服务员登记 for N7
-    QPushButton* BitBtn2;   // hidden: opens 临时服务员工资管理 for N8
-    QGroupBox* gb9;         // the reminder's buttons, hidden at start
-    QTableView* DBGrid1;    // the reminder list, hidden at start
-    DisplayModel* qtscx;   // x_tsb as the list shows it
+    QCheckBox* m_reminderBox;             // 启用提醒功能
+    QPushButton* m_tempWaiterButton;      // hidden: opens 临时服务员登记 for N7
+    QPushButton* m_tempWaiterPayButton;   // hidden: opens 临时服务员工资管理 for N8
+    QGroupBox* m_reminderButtons;         // the reminder's buttons, hidden at start
+    QTableView* m_reminderGrid;           // the reminder list, hidden at start
+    DisplayModel* m_reminderModel;        // x_tsb as the list shows it
 
     // A menu item or top menu by its component name, or null.
     QAction* menuItem(const QString& name) const;
@@ -57,29 +56,29 @@ public:
     bool dataError() const { return m_dataError; }
 
 public Q_SLOTS:
-    void FormShow();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer4Timer();
-    void cbb1Click();
-    void SpeedButtonClick(const QString& name);
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void N9Click();
-    void N4Click();
-    void ExitClick();
-    void spSkinSpeedButton11Click();  // 隐藏
-    void spSkinSpeedButton12Click();  // 导出Excel
-    void spSkinSpeedButton13Click();  // 不再提醒
+    void startUp();
+    void startLogin();
+    void idleTimeout();
+    void refreshReminder();
+    void reminderBoxToggled();
+    void runSpeedButton(const QString& name);
+    void openTempWaiters();
+    void openTempWaiterPay();
+    void openHelp();
+    void showAbout();
+    void exitProgram();
+    void hideReminder();  // 隐藏
+    void exportReminder();  // 导出Excel
+    void stopReminding();  // 不再提醒
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void FormCreate();
-    bool FormCloseQuery();
-    void FormClose();
+    void prepare();
+    bool logExit();
+    void shutDown();
     void connectSms();
     void buildMenu();
     QWidget* buildSideBar();
@@ -89,7 +88,7 @@ private:
     void setBoxChecked(bool checked);
 
     QMdiArea* m_area = nullptr;
-    QStatusBar* m_sb1 = nullptr;
+    QStatusBar* m_statusBar = nullptr;
     QList<QLabel*> m_panels;
     bool m_shown = false;
     bool m_dataError = false;
@@ -103,7 +102,7 @@ private:
 bool ProgramHadDataError();
 
 // The main window of the run, null before it is created.
-MainWindow* Formmain();
+MainWindow* mainWindow();
 
 // The name of the automatic backup copy made at exit for this moment: the hour's stamp and lorsk.db.
 QString AutomaticBackupName(const QString& folder, const QDateTime& at);

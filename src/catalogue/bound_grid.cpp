@@ -10,8 +10,9 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 BoundGridModel::BoundGridModel(BoundTable& table, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns))
@@ -237,11 +238,9 @@ bool BoundGridModel::post()
                 m_table.update(iid, m_changed);
         }
         t.commit();
-    } catch (const RowRefused& refusal) {
-        if (!refusal.text().isEmpty())
-            InfoBox(refusal.text());
-        return false;
-    } catch (const PostCancelled&) {
+    } catch (const SaveRefused& refusal) {
+        if (!refusal.message().isEmpty())
+            InfoBox(refusal.message());
         return false;
     }
     // The grid shows what the rules stored (numbers, codes, defaults).

@@ -13,16 +13,6 @@
 
 class BoundTable;
 
-// A save rule refused a grid row; the grid shows the text, when there is one.
-class RowRefused : public PostCancelled {
-public:
-    explicit RowRefused(QString text = {}) : m_text(std::move(text)) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
 struct GridColumn {
     enum Kind { Text, Integer, Number, Amount, Flag };
     QString field;

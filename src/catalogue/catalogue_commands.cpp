@@ -10,7 +10,7 @@
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
 #include "core/data_module.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 namespace {
 // Opens the screen after closing the others; the room board stays unless closeBoard.
@@ -37,7 +37,7 @@ void OpenItemSetupGrid()
 
 void RegisterCatalogueCommands()
 {
-    dataModule().tsfxm.setRule(CheckNewGridItem);
+    dataModule().items.setRule(CheckNewGridItem);
     RegisterCommand(QStringLiteral("s_ctsz"), [] { openAlone(roomListWindow); });
     RegisterCommand(QStringLiteral("s_sfxmsz"), [] { openAlone(itemListWindow); });
     RegisterCommand(QStringLiteral("s_sfxmtz"), [] { openAlone(priceAdjustmentWindow); });

@@ -5,7 +5,7 @@
 #include "catalogue/item_query.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
 #include "platform/xls/xls_writer.h"
 

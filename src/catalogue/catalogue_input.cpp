@@ -17,9 +17,9 @@
 
 #include "core/db.h"
 #include "core/gbk.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 
 bool ReadNumberField(const QString& text, const QString& label, double* value)
 {

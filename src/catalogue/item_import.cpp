@@ -15,9 +15,9 @@
 #include "catalogue/item_operations.h"
 #include "core/db.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 QString cell(const QStringList& row, int column)

@@ -19,8 +19,8 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
 
 QPointer<ItemListWindow> itemListWindow;

@@ -7,6 +7,7 @@
 #include "core/db.h"
 #include "core/pinyin.h"
 #include "platform/password/password.h"
+#include "platform/widgets/prompts.h"
 
 void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj)
 {
@@ -145,10 +146,10 @@ void CheckNewGridItem(BoundRow& row)
 {
     for (const char* required : {"xmmc", "dl", "xl", "dw"})
         if (row.isNull(QLatin1String(required)))
-            throw RowRefused();
+            throw SaveRefused();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
                {{QStringLiteral("xmmc"), row.value(QStringLiteral("xmmc"))}}).toInt() > 0)
-        throw RowRefused(QStringLiteral("项目名称相同不能保存！"));
+        throw SaveRefused(QStringLiteral("项目名称相同不能保存！"));
     for (const char* amount : {"cbdj", "yhhdj", "ygtc"})
         if (row.isNull(QLatin1String(amount)))
             row.set(QLatin1String(amount), 0);
@@ -166,7 +167,7 @@ void PostEditedGridItem(qint64 iid, const QVariantMap& values, const QVariantMap
     keepStockRow(row, code);
     QVariantMap update = changed;
     update.insert(QStringLiteral("pyjsm"), code);
-    dataModule().tsfxm.update(iid, update);
+    dataModule().items.update(iid, update);
 }
 
 QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,

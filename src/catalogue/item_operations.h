@@ -42,7 +42,7 @@ bool IsAdminPassword(const QString& typed);
 // Every item and every stock row.
 void DeleteAllItems();
 
-// Save rule of the item grid's new rows; throws RowRefused (with the text to show, if any) to refuse.
+// Save rule of the item grid's new rows; throws SaveRefused (with the text to show, if any) to refuse.
 void CheckNewGridItem(BoundRow& row);
 // An edited row of the item grid: fresh quick code, stock row kept in step, then the update.
 void PostEditedGridItem(qint64 iid, const QVariantMap& row, const QVariantMap& changed);

@@ -13,8 +13,8 @@
 #include "catalogue/item_operations.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<ItemQueryWindow> itemQueryWindow;
 

@@ -14,9 +14,9 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<ItemSetupGridWindow> itemSetupGridWindow;
 
@@ -51,7 +51,7 @@ ItemSetupGridWindow::ItemSetupGridWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFormsfxm"));
     setWindowTitle(QStringLiteral("收费项目设置"));
-    m_model = new BoundGridModel(dataModule().tsfxm, gridColumns(), this);
+    m_model = new BoundGridModel(dataModule().items, gridColumns(), this);
     m_model->postEdit = PostEditedGridItem;
     m_model->afterFlip = dropEmptyStockRow;
     auto* layout = new QVBoxLayout(this);

@@ -16,10 +16,11 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/category_combo.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<PackagesWindow> packagesWindow;
 

@@ -15,9 +15,10 @@
 #include "catalogue/item_query.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<PriceAdjustmentWindow> priceAdjustmentWindow;
 

@@ -14,11 +14,11 @@
 #include "catalogue/catalogue_input.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
-#include "core/routines.h"
 #include "core/notifier.h"
-#include "core/task_windows.h"
+#include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
 
 QPointer<RoomListWindow> roomListWindow;

@@ -16,10 +16,11 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<RoomSetupGridWindow> roomSetupGridWindow;
 
@@ -28,7 +29,7 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("TFormftsz"));
     setWindowTitle(QStringLiteral("餐台设置"));
     const QStringList types = LookupValues(QStringLiteral("ftlxb"), QStringLiteral("ftlx"));
-    m_model = new BoundGridModel(dataModule().tftsz,
+    m_model = new BoundGridModel(dataModule().rooms,
                                  {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
                                   {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
                                   {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},

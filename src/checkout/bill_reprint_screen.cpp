@@ -11,15 +11,15 @@
 #include "checkout/grid_wheel.h"
 #include "checkout/settled_bill_receipts.h"
 #include "core/data_module.h"
-#include "core/date_entry.h"
+#include "platform/widgets/date_entry.h"
 #include "core/dates.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
 #include "platform/report/report.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<BillReprintWindow> Formzdbdy;
 

@@ -16,11 +16,12 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/notifier.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<CashierWindow> cashierWindow;
 

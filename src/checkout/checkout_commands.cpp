@@ -5,7 +5,7 @@
 #include "checkout/settled_bill_commands.h"
 #include "checkout/sign_bills.h"
 #include "checkout/sign_companies.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterCheckoutCommands()
 {

@@ -12,9 +12,9 @@
 #include "checkout/payment_panels.h"
 #include "checkout/receipts.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

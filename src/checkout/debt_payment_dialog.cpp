@@ -17,9 +17,10 @@
 #include "checkout/sign_bills.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 DebtPaymentDialog::DebtPaymentDialog(QWidget* parent)
     : LaterPaymentDialog("TFormqrqkbj", MethodList::DebtPayment, parent)

@@ -11,10 +11,11 @@
 
 #include "checkout/receipts.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 LaterPaymentDialog::LaterPaymentDialog(const char* objectName, MethodList list, QWidget* parent)
     : QDialog(parent), m_list(list)

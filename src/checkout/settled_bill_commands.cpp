@@ -4,7 +4,7 @@
 #include "checkout/bill_reopening_screen.h"
 #include "checkout/bill_reprint_screen.h"
 #include "checkout/debt_list_screen.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterSettledBillCommands()
 {

@@ -17,9 +17,11 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<SignBillsWindow> signBillsWindow;
 

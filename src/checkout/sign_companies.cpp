@@ -15,9 +15,10 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<SignCompaniesWindow> signCompaniesWindow;
 
@@ -28,7 +29,7 @@ const QStringList kColumns{QStringLiteral("dwbh"), QStringLiteral("dwmc"), QStri
 [[noreturn]] void refuse(const QString& text)
 {
     InfoBox(text);
-    throw PostCancelled();
+    throw SaveRefused();
 }
 
 // Text columns limited to their declared size; the rate column takes only numeric keys.
@@ -55,7 +56,7 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     const QString dwbh = row.str(QStringLiteral("dwbh"));
     if (dwbh.isEmpty()) {
         if (iid == 0)
-            throw PostCancelled();  // a new row without its number is dropped without a word
+            throw SaveRefused();  // a new row without its number is dropped without a word
         refuse(QStringLiteral("签单单位编号不能为空！"));
     }
     // Lists hand the number on as the text before the first blank.
@@ -81,12 +82,18 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     Transaction t;
     qint64 id = iid;
     if (iid == 0) {
-        id = dataModule().tqddw.insert(row);
+        try {
+            id = dataModule().signCompanies.insert(row);
+        } catch (const SaveRefused& refusal) {
+            if (refusal.message().isEmpty())
+                throw;
+            refuse(refusal.message());
+        }
     } else {
         QVariantMap v;
         for (const QString& c : kColumns)
             v.insert(c, row.value(c));
-        dataModule().tqddw.update(iid, v);
+        dataModule().signCompanies.update(iid, v);
     }
     t.commit();
     return id;
@@ -104,7 +111,7 @@ bool DeleteSignBillCompany(qint64 iid)
         InfoBox(QStringLiteral("此签单单位还有未结的签单，不能删除！"));
         return false;
     }
-    dataModule().tqddw.remove(iid);
+    dataModule().signCompanies.remove(iid);
     return true;
 }
 
@@ -226,7 +233,7 @@ bool SignCompaniesWindow::post(int row)
         values.insert(kColumns.at(c), m_companies->item(row, c)->text().trimmed());
     try {
         SaveSignBillCompany(iidOf(row), values);
-    } catch (const PostCancelled&) {
+    } catch (const SaveRefused&) {
         reload(iidOf(row));
         return false;
     } catch (const DbError&) {

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 // Stores a company row (iid 0 = a new row) after its checks and returns its iid. A refused row
-// throws PostCancelled after its message, if any, was shown; throws DbError.
+// throws SaveRefused after its message, if any, was shown; throws DbError.
 qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values);
 // Deletes a company unless it still has unpaid sign bills (then shows why and returns false).
 bool DeleteSignBillCompany(qint64 iid);

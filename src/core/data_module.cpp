@@ -9,7 +9,6 @@
 
 #include "core/dates.h"
 #include "core/gbk.h"
-#include "core/prompts.h"
 
 #include <sqlite3.h>
 
@@ -37,13 +36,13 @@ void AddFirstStartSeeder(std::function<void()> seeder)
 
 DataModule::DataModule()
 {
-    tftsz.setRule(tftszBeforePost);
-    txhlsb.setRule(txhlsbBeforePost);
-    tqddw.setRule(tqddwBeforePost);
-    tklx.setRule(tklxBeforePost);
-    cprk.setRule(cprkBeforePost);
-    cpck.setRule(cpckBeforePost);
-    tfwy.setRule(tfwyBeforePost);
+    rooms.setRule(roomsBeforeSave);
+    roomLines.setRule(roomLinesBeforeSave);
+    signCompanies.setRule(signCompaniesBeforeSave);
+    cardTypes.setRule(cardTypesBeforeSave);
+    stockIn.setRule(stockInBeforeSave);
+    stockOut.setRule(stockOutBeforeSave);
+    waiters.setRule(waitersBeforeSave);
 }
 
 namespace {
@@ -102,7 +101,7 @@ void DataModule::OpenDatabase(const QString& path)
         connection.execute(QStringLiteral("PRAGMA synchronous=FULL"));
         applySchema();
         if (!existed) {
-            Transaction t(connection);
+            Transaction t(connection, QStringLiteral("first start"));
             for (const auto& seed : seeders())
                 seed();
             t.commit();
@@ -150,7 +149,7 @@ void DataModule::applySchema()
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("cannot read schema file %1").arg(f));
-        Transaction t(connection);
+        Transaction t(connection, QStringLiteral("schema ") + f);
         try {
             execScript(h, file.readAll());
         } catch (const DbError& e) {
@@ -268,13 +267,11 @@ int countOf(const QString& sql, const QString& param, const QVariant& v)
 
 [[noreturn]] void cancel(const QString& message = {})
 {
-    if (!message.isEmpty())
-        InfoBox(message);
-    throw PostCancelled();
+    throw SaveRefused(message);
 }
 } // namespace
 
-void tftszBeforePost(BoundRow& row)
+void roomsBeforeSave(BoundRow& row)
 {
     if (row.isNull(QStringLiteral("fjh")) || row.isNull(QStringLiteral("fjmc")) || row.isNull(QStringLiteral("fjzt")))
         cancel();
@@ -289,7 +286,7 @@ void tftszBeforePost(BoundRow& row)
     row.set(QStringLiteral("xh"), (q.next() ? q.toInt(QStringLiteral("expr1001")) : 0) + 1);
 }
 
-void txhlsbBeforePost(BoundRow& row)
+void roomLinesBeforeSave(BoundRow& row)
 {
     Query q(QStringLiteral("select max(xh) as expr1001 from ftxhmxlsb where fjh= :fjh "));
     q.bindVariant(QStringLiteral("fjh"), row.value(QStringLiteral("fjh")));
@@ -297,7 +294,7 @@ void txhlsbBeforePost(BoundRow& row)
     row.set(QStringLiteral("xh"), (q.next() ? q.toInt(QStringLiteral("expr1001")) : 0) + 1);
 }
 
-void tqddwBeforePost(BoundRow& row)
+void signCompaniesBeforeSave(BoundRow& row)
 {
     if (row.isNull(QStringLiteral("dwbh")) || row.isNull(QStringLiteral("dwmc")))
         cancel();
@@ -307,7 +304,7 @@ void tqddwBeforePost(BoundRow& row)
         cancel(QStringLiteral("签单单位名称相同不能保存！"));
 }
 
-void tklxBeforePost(BoundRow& row)
+void cardTypesBeforeSave(BoundRow& row)
 {
     if (row.isNull(QStringLiteral("klx")))
         cancel(QStringLiteral("会员类型不能为空！"));
@@ -319,7 +316,7 @@ void tklxBeforePost(BoundRow& row)
         cancel(QStringLiteral("会员类型相同不能保存！"));
 }
 
-void cprkBeforePost(BoundRow& row)
+void stockInBeforeSave(BoundRow& row)
 {
     if (row.isNull(QStringLiteral("xmmc")))
         cancel(QStringLiteral("项目名称不能为空！"));
@@ -327,7 +324,7 @@ void cprkBeforePost(BoundRow& row)
         cancel(QStringLiteral("入库数量不能为0"));
 }
 
-void cpckBeforePost(BoundRow& row)
+void stockOutBeforeSave(BoundRow& row)
 {
     if (row.isNull(QStringLiteral("xmmc")))
         cancel(QStringLiteral("项目名称不能为空！"));
@@ -335,14 +332,14 @@ void cpckBeforePost(BoundRow& row)
         cancel(QStringLiteral("出库数量不能为0"));
 }
 
-void tfwyBeforePost(BoundRow&) {}
+void waitersBeforeSave(BoundRow&) {}
 
-Money kcje2(Money dj, double kcsl)
+Money StockValue(Money dj, double kcsl)
 {
     return dj.times(kcsl);
 }
 
-double yksl(double pdsl, double kcsl)
+double StocktakingSurplus(double pdsl, double kcsl)
 {
     return pdsl - kcsl;
 }

@@ -11,10 +11,15 @@
 
 #include <functional>
 
-// A save rule refused the row: the row stays unsaved. The message, if any, was already shown.
-class PostCancelled : public std::exception {
+// A save rule refused the row: the row stays unsaved. The message, if any, is for the caller to show.
+class SaveRefused : public std::exception {
 public:
-    const char* what() const noexcept override { return "post cancelled"; }
+    explicit SaveRefused(QString message = {}) : m_message(std::move(message)) {}
+    const char* what() const noexcept override { return "save refused"; }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // A row being posted to a bound table: column name → value (any case).
@@ -36,12 +41,12 @@ private:
 // A table edited directly by a grid or dialog; its save rule runs on every new row.
 class BoundTable {
 public:
-    using Rule = std::function<void(BoundRow&)>;  // throws PostCancelled to refuse
+    using Rule = std::function<void(BoundRow&)>;  // throws SaveRefused to refuse
     BoundTable(QString table, Rule rule = {}) : m_table(std::move(table)), m_rule(std::move(rule)) {}
     const QString& table() const { return m_table; }
     void setRule(Rule r) { m_rule = std::move(r); }
 
-    // Runs the save rule, then inserts; returns the new iid. Throws PostCancelled or DbError.
+    // Runs the save rule, then inserts; returns the new iid. Throws SaveRefused or DbError.
     qint64 insert(BoundRow row);
     // Updates the row with this iid (save rules apply to new rows only).
     void update(qint64 iid, const QVariantMap& values);
@@ -67,19 +72,19 @@ public:
     // Column names declared CURRENCY in any table, lower-cased.
     const QSet<QString>& MoneyColumns();
 
-    BoundTable tftsz{QStringLiteral("ftb")};
-    BoundTable tsfxm{QStringLiteral("sfxmb")};
-    BoundTable txhlsb{QStringLiteral("ftxhmxlsb")};
-    BoundTable txhlsb2{QStringLiteral("ftxhmxlsb2")};
-    BoundTable tqddw{QStringLiteral("qddwb")};
-    BoundTable tklx{QStringLiteral("fyklxb")};
-    BoundTable cprk{QStringLiteral("cprkb")};
-    BoundTable cpck{QStringLiteral("cpckb")};
-    BoundTable cppd{QStringLiteral("cppdb")};
-    BoundTable tfwy{QStringLiteral("fwydjb")};
-    BoundTable quserk{QStringLiteral("userk")};
-    BoundTable subfunk{QStringLiteral("scd")};
-    BoundTable qsave3{QStringLiteral("x_fwylsb")};
+    BoundTable rooms{QStringLiteral("ftb")};
+    BoundTable items{QStringLiteral("sfxmb")};
+    BoundTable roomLines{QStringLiteral("ftxhmxlsb")};
+    BoundTable batchLines{QStringLiteral("ftxhmxlsb2")};
+    BoundTable signCompanies{QStringLiteral("qddwb")};
+    BoundTable cardTypes{QStringLiteral("fyklxb")};
+    BoundTable stockIn{QStringLiteral("cprkb")};
+    BoundTable stockOut{QStringLiteral("cpckb")};
+    BoundTable stocktaking{QStringLiteral("cppdb")};
+    BoundTable waiters{QStringLiteral("fwydjb")};
+    BoundTable operators{QStringLiteral("userk")};
+    BoundTable menuFunctions{QStringLiteral("scd")};
+    BoundTable tempWaiters{QStringLiteral("x_fwylsb")};
 
 private:
     void applySchema();
@@ -99,17 +104,17 @@ void AddFirstStartSeeder(std::function<void()> seeder);
 constexpr int kApplicationId = 0x4B54560A;
 
 // Save rules of the bound tables.
-void tftszBeforePost(BoundRow& row);
-void txhlsbBeforePost(BoundRow& row);
-void tqddwBeforePost(BoundRow& row);
-void tklxBeforePost(BoundRow& row);
-void cprkBeforePost(BoundRow& row);
-void cpckBeforePost(BoundRow& row);
-void tfwyBeforePost(BoundRow& row);
+void roomsBeforeSave(BoundRow& row);
+void roomLinesBeforeSave(BoundRow& row);
+void signCompaniesBeforeSave(BoundRow& row);
+void cardTypesBeforeSave(BoundRow& row);
+void stockInBeforeSave(BoundRow& row);
+void stockOutBeforeSave(BoundRow& row);
+void waitersBeforeSave(BoundRow& row);
 
 // Calculated fields: stock value of a stock row, stocktaking surplus.
-Money kcje2(Money dj, double kcsl);
-double yksl(double pdsl, double kcsl);
+Money StockValue(Money dj, double kcsl);
+double StocktakingSurplus(double pdsl, double kcsl);
 
 // A grid's read-only model: money columns shown as "0.00", dates as stored text.
 class DisplayModel : public QSqlQueryModel {

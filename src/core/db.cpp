@@ -14,6 +14,9 @@
 namespace {
 QAtomicInt g_connectionCounter;
 
+// Names of the named transactions open on this thread, innermost last.
+thread_local QStringList t_operations;
+
 QString errorText(const QSqlError& e)
 {
     QString t = e.databaseText();
@@ -22,6 +25,21 @@ QString errorText(const QSqlError& e)
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 } // namespace
+
+DbError::DbError(const QString& text)
+    : DbError(text, t_operations.isEmpty() ? QString() : t_operations.constLast())
+{
+}
+
+DbError::DbError(const QString& text, QString operation)
+    : std::runtime_error(text.toStdString()), m_text(text), m_operation(std::move(operation))
+{
+}
+
+QString DbError::context() const
+{
+    return m_operation.isEmpty() ? m_text : m_operation + QStringLiteral(": ") + m_text;
+}
 
 Connection::Connection()
     : m_name(QStringLiteral("karvex-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
@@ -130,17 +148,27 @@ void Connection::rollbackTransaction()
     }
 }
 
-Transaction::Transaction(Connection& c) : m_conn(c)
+Transaction::Transaction(Connection& c, QString operation) : m_conn(c), m_operation(std::move(operation))
 {
-    m_conn.beginTransaction();
+    if (!m_operation.isEmpty())
+        t_operations.append(m_operation);
+    try {
+        m_conn.beginTransaction();
+    } catch (...) {
+        if (!m_operation.isEmpty())
+            t_operations.removeLast();
+        throw;
+    }
 }
 
-Transaction::Transaction() : Transaction(dataModule().connection) {}
+Transaction::Transaction(QString operation) : Transaction(dataModule().connection, std::move(operation)) {}
 
 Transaction::~Transaction()
 {
     if (!m_done)
         m_conn.rollbackTransaction();
+    if (!m_operation.isEmpty())
+        t_operations.removeLast();
 }
 
 void Transaction::commit()

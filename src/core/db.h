@@ -14,14 +14,20 @@
 
 struct sqlite3;
 
-// Every database failure: carries the driver's text.
+// Every database failure: carries the driver's text, and the operation it broke (the name of the
+// innermost named transaction open when it was raised; empty outside one).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit DbError(const QString& text);
+    DbError(const QString& text, QString operation);
     const QString& text() const { return m_text; }
+    const QString& operation() const { return m_operation; }
+    // "operation: text" for a log line, or the text alone.
+    QString context() const;
 
 private:
     QString m_text;
+    QString m_operation;
 };
 
 // The one connection of the program (`adoacccon`).
@@ -57,18 +63,21 @@ private:
     bool m_rollbackOnly = false;
 };
 
-// Rolls back unless committed, so an exception never leaves a half-written change.
+// Rolls back unless committed, so an exception never leaves a half-written change. A named guard
+// ("checkout") gives its name to every DbError raised while it is open.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
-    Transaction();  // on dataModule's connection
+    explicit Transaction(Connection& c, QString operation = {});
+    explicit Transaction(QString operation = {});  // on dataModule's connection
     ~Transaction();
     void commit();
+    const QString& operation() const { return m_operation; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
     Connection& m_conn;
+    QString m_operation;
     bool m_done = false;
 };
 

@@ -6,20 +6,20 @@
 
 #include <cmath>
 
-int64_t DivRoundHalfEven(int64_t n, int64_t d)
+namespace {
+
+// n / d rounded half to even (d > 0), wide enough for the product of two raw amounts.
+__int128 quotientHalfEven(__int128 n, __int128 d)
 {
-    int64_t q = n / d;
-    int64_t r = n % d;
+    __int128 q = n / d;
+    const __int128 r = n % d;
     if (r == 0)
         return q;
-    const bool negative = (n < 0);
-    const int64_t twice = 2 * (r < 0 ? -r : r);
+    const __int128 twice = 2 * (r < 0 ? -r : r);
     if (twice > d || (twice == d && (q % 2 != 0)))
-        q += negative ? -1 : 1;
+        q += (n < 0) ? -1 : 1;
     return q;
 }
-
-namespace {
 
 // Decimal text "[-]digits[.digits]" to ten-thousandths, half to even beyond four decimals.
 std::optional<int64_t> parseDecimal(QString s)
@@ -61,6 +61,11 @@ std::optional<int64_t> parseDecimal(QString s)
 }
 
 } // namespace
+
+int64_t DivRoundHalfEven(int64_t n, int64_t d)
+{
+    return static_cast<int64_t>(quotientHalfEven(n, d));
+}
 
 Money Money::fromDouble(double value)
 {
@@ -121,31 +126,13 @@ Money Money::times(double factor) const
     // Factor as an exact decimal with up to 8 places, so 0.85 × 100 is exactly 85.
     const Money f = fromDouble(factor);
     // raw × f.raw is in units of 1e-8 yuan; bring back to 1e-4.
-    __int128 product = static_cast<__int128>(m_raw) * f.raw();
-    const __int128 d = kScale;
-    __int128 q = product / d;
-    __int128 r = product % d;
-    if (r != 0) {
-        const __int128 twice = 2 * (r < 0 ? -r : r);
-        if (twice > d || (twice == d && (q % 2 != 0)))
-            q += (product < 0) ? -1 : 1;
-    }
-    return fromRaw(static_cast<int64_t>(q));
+    return fromRaw(static_cast<int64_t>(quotientHalfEven(static_cast<__int128>(m_raw) * f.raw(), kScale)));
 }
 
 Money Money::discounted(double rate) const
 {
     const Money r = fromDouble(rate);  // rate in ten-thousandths
-    __int128 product = static_cast<__int128>(m_raw) * r.raw();
-    const __int128 d = static_cast<__int128>(kScale) * 10;
-    __int128 q = product / d;
-    __int128 rem = product % d;
-    if (rem != 0) {
-        const __int128 twice = 2 * (rem < 0 ? -rem : rem);
-        if (twice > d || (twice == d && (q % 2 != 0)))
-            q += (product < 0) ? -1 : 1;
-    }
-    return fromRaw(static_cast<int64_t>(q));
+    return fromRaw(static_cast<int64_t>(quotientHalfEven(static_cast<__int128>(m_raw) * r.raw(), static_cast<__int128>(kScale) * 10)));
 }
 
 QString Money::format(int decimals) const
@@ -164,16 +151,20 @@ QString Money::format(int decimals) const
     return r.m_raw < 0 ? QLatin1Char('-') + text : text;
 }
 
+QString WithoutTrailingZeros(QString number)
+{
+    if (number.contains(QLatin1Char('.'))) {
+        while (number.endsWith(QLatin1Char('0')))
+            number.chop(1);
+        if (number.endsWith(QLatin1Char('.')))
+            number.chop(1);
+    }
+    if (number == QLatin1String("-0"))
+        number = QStringLiteral("0");
+    return number;
+}
+
 QString Money::toShortText() const
 {
-    QString t = format(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t;
+    return WithoutTrailingZeros(format(4));
 }

@@ -52,4 +52,6 @@ private:
 
 // Integer division of n by d rounded half to even (d > 0).
 int64_t DivRoundHalfEven(int64_t n, int64_t d);
+// A number's text without trailing decimal zeros: "12.5000" → "12.5", "-0.0" → "0".
+QString WithoutTrailingZeros(QString number);
 Q_DECLARE_METATYPE(Money)

@@ -1,9 +1,6 @@
 // Shared routines.
 #include "core/routines.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -157,41 +154,9 @@ bool NumericKeyAllowed(QChar c)
     return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') || c.unicode() == 8 || c.unicode() == 27;
 }
 
-void NumericKeyFilter::install(QLineEdit* edit)
-{
-    edit->installEventFilter(new NumericKeyFilter(edit));
-}
-
-bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        // Navigation and edit keys carry no text; Enter must still reach the field.
-        if (text.isEmpty() || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab)
-            return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        if (!NumericKeyAllowed(text.at(0))) {
-            QApplication::beep();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 QString FormatNumber(double value, int maxDecimals)
 {
-    QString s = QString::number(value, 'f', maxDecimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
+    return WithoutTrailingZeros(QString::number(value, 'f', maxDecimals));
 }
 
 bool ParseNumber(const QString& text, double* value)

@@ -1,10 +1,7 @@
-// Shared routines: document numbers, rounding, money in capitals, the numeric key filter.
+// Shared routines: document numbers, rounding, money in capitals, number parsing.
 #pragma once
 
-#include <QObject>
 #include <QString>
-
-class QLineEdit;
 
 // Next number of a kind of document: prefix, YYMMDD of the clock, CurUserId, serial.
 // Reads only: the caller stores it with the document.
@@ -23,16 +20,8 @@ QString MoneyDigitChar(QChar c);
 QString MoneyIntegerUnit(int position);
 QString MoneyFractionUnit(int position);
 
-// Key filter of amount and quantity fields: digits, '-', '.', Backspace, Escape pass.
+// Keys of amount and quantity fields: digits, '-', '.', Backspace, Escape pass.
 bool NumericKeyAllowed(QChar c);
-class NumericKeyFilter : public QObject {
-public:
-    explicit NumericKeyFilter(QObject* parent = nullptr) : QObject(parent) {}
-    static void install(QLineEdit* edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 // A number as plain text for status bars and cells: 1234567.5 → "1234567.5", never an exponent.
 QString FormatNumber(double value, int maxDecimals = 4);

@@ -17,13 +17,14 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/pinyin.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/consumption_prints.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace batchops {
 namespace {
@@ -77,7 +78,7 @@ QString StageLine(const StageRequest& r)
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
         {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.category},
         {QStringLiteral("xl"), r.item.subcategory}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
-    dataModule().txhlsb2.insert(row);
+    dataModule().batchLines.insert(row);
     return {};
 }
 
@@ -124,7 +125,7 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
         for (const char* c : {"zdlsh", "sgdh", "rs", "djsj", "djrq", "xmmc", "pyjsm", "sl", "dw", "yfhdj", "xsje", "zkdj",
                               "zkhje", "fwy", "dl", "xl", "kwsm"})
             m.insert(QString::fromLatin1(c), staged.value(QString::fromLatin1(c)));
-        dataModule().txhlsb.insert(BoundRow(m));
+        dataModule().roomLines.insert(BoundRow(m));
         ++saved;
     }
     if (saved == 0)

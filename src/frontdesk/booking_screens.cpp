@@ -14,18 +14,18 @@
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
-#include "core/date_entry.h"
+#include "platform/widgets/date_entry.h"
 #include "core/dates.h"
 #include "core/db.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
 #include "core/notifier.h"
-#include "core/prompts.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
 #include "frontdesk/bookings.h"
 #include "platform/report/report.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<RoomBookingWindow> Formftyd;
 QPointer<BookingQueryWindow> Formftydcx;

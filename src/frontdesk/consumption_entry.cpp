@@ -18,7 +18,6 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/batch_cashier.h"
 #include "frontdesk/consumption_lines.h"
@@ -29,6 +28,8 @@
 #include "frontdesk/room_lines_model.h"
 #include "frontdesk/room_ops.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 
@@ -350,11 +351,11 @@ void ConsumptionDialog::returnLine()
         if (row < 0)
             return;
         RequireReturnable(m_lines->iidAt(row));
-        ReturnLineDl = m_lines->field(row, QStringLiteral("dl")).toString();
-        ReturnLineXl = m_lines->field(row, QStringLiteral("xl")).toString();
+        ReturnLineCategory = m_lines->field(row, QStringLiteral("dl")).toString();
+        ReturnLineSubcategory = m_lines->field(row, QStringLiteral("xl")).toString();
         ReturnLinePrice = Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj")));
         ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
-        ReturnLinePyjsm = m_lines->field(row, QStringLiteral("pyjsm")).toString();
+        ReturnLinePinyinCode = m_lines->field(row, QStringLiteral("pyjsm")).toString();
         ReturnDialog dialog(this);
         dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
                        m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));

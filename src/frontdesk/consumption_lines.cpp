@@ -130,7 +130,7 @@ qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 
         {QStringLiteral("xl"), item.str(QStringLiteral("xl"))},
     };
     Transaction tx;
-    const qint64 iid = dataModule().txhlsb.insert(BoundRow(line));
+    const qint64 iid = dataModule().roomLines.insert(BoundRow(line));
     tx.commit();
     return iid;
 }
@@ -140,7 +140,7 @@ void DeleteConsumptionLine(qint64 iid)
     const ConsumptionLine line = ExistingLine(iid);
     RequireNotPrepared(line.room);
     Transaction tx;
-    dataModule().txhlsb.remove(iid);
+    dataModule().roomLines.remove(iid);
     RenumberRoom(line.room);
     tx.commit();
 }
@@ -171,7 +171,7 @@ void ChangeLinePrice(qint64 iid, Money price)
 
 void SetLinePrintMark(qint64 iid, bool selected)
 {
-    dataModule().txhlsb.update(iid, {{QStringLiteral("sf"), selected ? 1 : 0}});
+    dataModule().roomLines.update(iid, {{QStringLiteral("sf"), selected ? 1 : 0}});
 }
 
 bool IsReturnLine(const QString& taggedName)

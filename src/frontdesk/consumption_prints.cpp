@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text_wrap.h"
 #include "platform/report/report.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

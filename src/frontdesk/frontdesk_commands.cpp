@@ -1,9 +1,9 @@
 // The main-window commands that open this folder's screens.
 #include "frontdesk/frontdesk_commands.h"
 
-#include "core/task_windows.h"
 #include "frontdesk/room_board.h"
 #include "frontdesk/room_desk_commands.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterFrontdeskCommands()
 {

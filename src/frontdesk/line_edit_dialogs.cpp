@@ -9,6 +9,7 @@
 
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
 
 LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent)
     : QDialog(parent)

@@ -78,7 +78,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
         {QStringLiteral("zkd"), 10.0}, {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.salesman},
         {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.category}, {QStringLiteral("xl"), l.subcategory},
         {QStringLiteral("bz"), reason}});
-    dataModule().txhlsb.insert(row);
+    dataModule().roomLines.insert(row);
     t.commit();
     return {};
 }
@@ -149,7 +149,7 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
             {QStringLiteral("xl"), items.str(QStringLiteral("xl"))}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
             {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
             {QStringLiteral("zkd"), 10.0}, {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}});
-        dataModule().txhlsb.insert(row);
+        dataModule().roomLines.insert(row);
     }
     RecordPackageSale({0, r.billNumber, room, name, count, commission, itemsTotal});
     t.commit();

@@ -16,11 +16,12 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
-#include "core/prompts.h"
 #include "core/routines.h"
 #include "frontdesk/deposit_receipt.h"
 #include "frontdesk/room_ops.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 

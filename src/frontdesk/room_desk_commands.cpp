@@ -1,9 +1,9 @@
 // The main-window commands of the bookings and of the room merge and change.
 #include "frontdesk/room_desk_commands.h"
 
-#include "core/task_windows.h"
 #include "frontdesk/booking_screens.h"
 #include "frontdesk/room_move_screens.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterRoomDeskCommands()
 {

@@ -9,6 +9,7 @@
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/prompts.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
                 Q_EMIT refused(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
                 return false;
             }
-            dataModule().txhlsb.update(iid, {{f, value.toString()}});
+            dataModule().roomLines.update(iid, {{f, value.toString()}});
             m_rows[index.row()].insert(f, value.toString());
         } else {
             return false;

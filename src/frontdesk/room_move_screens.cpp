@@ -13,11 +13,11 @@
 #include "core/globals.h"
 #include "core/money.h"
 #include "core/notifier.h"
-#include "core/prompts.h"
-#include "core/task_windows.h"
 #include "frontdesk/room_moves.h"
 #include "frontdesk/room_ops.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<RoomMergeWindow> Formhbzh;
 QPointer<RoomChangeWindow> Formhct;

@@ -206,7 +206,7 @@ OpeningResult OpenRoom(const OpeningInput& in)
             {QStringLiteral("dyf"), QStringLiteral("否")},
             {QStringLiteral("dl"), QStringLiteral("收银台")},
         };
-        dataModule().txhlsb.insert(BoundRow(line));
+        dataModule().roomLines.insert(BoundRow(line));
         result.roomFeeLine = true;
     }
     tx.commit();

@@ -1,11 +1,11 @@
 // The main-window commands of the card loss, loss cancel, reissue, password and refund screens.
 #include "members/card_loss_commands.h"
 
-#include "core/task_windows.h"
 #include "members/card_loss_screen.h"
 #include "members/card_password_screen.h"
 #include "members/card_refund_screen.h"
 #include "members/card_reissue_screen.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterCardLossCommands()
 {

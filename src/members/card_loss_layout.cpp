@@ -11,8 +11,8 @@
 
 #include "core/data_module.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/task_windows.h"
 
 void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushButton*>& buttons, QPushButton* back,
                       QPushButton* help, const QList<QWidget*>& above, const QList<QWidget*>& below)

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/prompts.h"
-#include "core/task_windows.h"
 #include "members/card_loss.h"
 #include "members/card_loss_layout.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<CardLossWindow> Formgsk;
 QPointer<CardLossCancelWindow> Formgsqx;

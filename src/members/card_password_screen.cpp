@@ -9,13 +9,13 @@
 #include <QRegularExpressionValidator>
 
 #include "core/globals.h"
-#include "core/prompts.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
 #include "members/card_loss_layout.h"
 #include "members/card_password.h"
 #include "members/card_password_check.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<CardPasswordWindow> dgdwfm;
 

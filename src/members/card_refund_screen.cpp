@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/dialogs.h"
-#include "core/prompts.h"
-#include "core/task_windows.h"
 #include "members/card_loss_layout.h"
 #include "members/card_refund.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
 
 QPointer<CardRefundWindow> dgdwfmtk;
 

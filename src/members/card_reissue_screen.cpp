@@ -7,15 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/password_dialogs.h"
-#include "core/prompts.h"
 #include "core/settings.h"
 #include "members/card_loss_layout.h"
 #include "members/card_password_check.h"
 #include "members/card_reissue.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/password_dialogs.h"
+#include "platform/widgets/prompts.h"
 
 QPointer<CardReissueWindow> Formgsbb;
 

@@ -1,8 +1,8 @@
 // The main-window commands that open this folder's screens.
 #include "members/members_commands.h"
 
-#include "core/task_windows.h"
 #include "members/card_loss_commands.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterMembersCommands()
 {

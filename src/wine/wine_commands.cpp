@@ -1,7 +1,7 @@
 // The main-window commands that open this folder's screens.
 #include "wine/wine_commands.h"
 
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 void RegisterWineCommands()
 {

@@ -15,7 +15,7 @@
 #include "core/data_module.h"
 #include "core/globals.h"
 #include "core/session.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

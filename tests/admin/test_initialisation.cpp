@@ -9,8 +9,8 @@
 #include "admin/backup_restore.h"
 #include "admin/data_initialisation.h"
 #include "core/backup.h"
-#include "core/dialogs.h"
-#include "core/task_windows.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

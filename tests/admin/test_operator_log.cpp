@@ -5,7 +5,7 @@
 
 #include "admin/operator_log.h"
 #include "core/data_module.h"
-#include "core/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "support/fixture.h"
 
 class TestOperatorLog : public QObject {

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "admin/operators.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/password_dialogs.h"
 #include "platform/password/password.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/password_dialogs.h"
 #include "support/fixture.h"
 
 namespace {
@@ -27,11 +27,11 @@ void answerNumber(TestFixture& fx, std::optional<QString> password)
         auto* n = qobject_cast<NumberPasswordDialog*>(d);
         if (!n || !password) {
             if (n)
-                control<QPushButton>(n, "BitBtn2")->click();  // 取消
+                n->m_cancelButton->click();
             return int(QDialog::Rejected);
         }
-        control<QLineEdit>(n, "Edit1")->setText(*password);
-        control<QPushButton>(n, "BitBtn1")->click();  // 确定
+        n->m_passwordEdit->setText(*password);
+        n->m_okButton->click();
         return int(QDialog::Accepted);
     });
 }
@@ -143,8 +143,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         NumberPasswordDialog d;
-        QTest::keyClicks(control<QLineEdit>(&d, "Edit1"), "12a3456789");
-        QCOMPARE(control<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("1234567"));
+        QTest::keyClicks(d.m_passwordEdit, "12a3456789");
+        QCOMPARE(d.m_passwordEdit->text(), QStringLiteral("1234567"));
     }
 
     void editingKeepsIdsUniqueAndMovesRights()
@@ -244,13 +244,13 @@ private Q_SLOTS:
         f.selectRow(iidOf(fx, "admin"));  // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
             auto* m = qobject_cast<ChangePasswordDialog*>(d);
-            control<QLineEdit>(m, "Edit1")->setText(oldPassword);
-            control<QLineEdit>(m, "Edit2")->setText("4321");
-            control<QLineEdit>(m, "Edit3")->setText("4321");
+            m->m_oldEdit->setText(oldPassword);
+            m->m_newEdit->setText("4321");
+            m->m_confirmEdit->setText("4321");
             if (confirm)
-                control<QPushButton>(m, "BitBtn1")->click();  // 确定
+                m->m_okButton->click();
             else
-                m->findChild<QAction*>(QStringLiteral("N1"))->trigger();  // 退出
+                m->quit();
             return m->result();
         });
         f.m_passwordButton->click();

@@ -10,8 +10,8 @@
 #include "admin/settings_screen.h"
 #include "core/globals.h"
 #include "core/settings.h"
-#include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

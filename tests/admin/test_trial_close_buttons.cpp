@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 class TestTrialCloseButtons : public QObject {

@@ -15,9 +15,9 @@
 #include "admin/rights_management.h"
 #include "app/main_window.h"
 #include "core/data_module.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
-#include "core/task_windows.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {
@@ -51,7 +51,7 @@ private Q_SLOTS:
             std::unique_ptr<MainWindow> w(new MainWindow());
             w->show();
             answerLogin(fx, "admin", "8888");
-            w->Timer1Timer();
+            w->startLogin();
             QCOMPARE(w->panelText(1), QStringLiteral("管理员"));
 
             w->menuItem("s_czygl")->trigger();
@@ -63,8 +63,8 @@ private Q_SLOTS:
             QTest::keyClicks(users->m_idEdit, "002");
             fx.prompts.onDialog([](QDialog* d) {
                 auto* n = qobject_cast<NumberPasswordDialog*>(d);
-                QTest::keyClicks(n->Edit1, "123456");
-                QTest::mouseClick(n->BitBtn1, Qt::LeftButton);
+                QTest::keyClicks(n->m_passwordEdit, "123456");
+                QTest::mouseClick(n->m_okButton, Qt::LeftButton);
                 return d->result();
             });
             QTest::keyClick(users->m_idEdit, Qt::Key_Return);
@@ -86,7 +86,7 @@ private Q_SLOTS:
             std::unique_ptr<MainWindow> w(new MainWindow());
             w->show();
             answerLogin(fx, "zhang", "123456");
-            w->Timer1Timer();
+            w->startLogin();
             QCOMPARE(w->panelText(1), QStringLiteral("张三"));
             QStringList enabled;
             for (QAction* top : w->menuBar()->actions())

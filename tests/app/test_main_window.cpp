@@ -21,8 +21,8 @@
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/shift_reminder.h"
-#include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {
@@ -114,11 +114,11 @@ private Q_SLOTS:
         for (const char* hidden : {"s_sfxmtz", "s_hbct", "s_qkbj", "s_mxhzcx"})
             QVERIFY2(!w->menuItem(hidden)->isVisible(), hidden);
         QVERIFY(w->speedButton("spSkinSpeedButton3")->isHidden());
-        QVERIFY(w->gb9->isHidden());
-        QVERIFY(w->DBGrid1->isHidden());
-        QVERIFY(w->BitBtn1->isHidden());
-        QVERIFY(w->BitBtn2->isHidden());
-        QCOMPARE(w->cbb1->text(), QStringLiteral("启用提醒功能"));
+        QVERIFY(w->m_reminderButtons->isHidden());
+        QVERIFY(w->m_reminderGrid->isHidden());
+        QVERIFY(w->m_tempWaiterButton->isHidden());
+        QVERIFY(w->m_tempWaiterPayButton->isHidden());
+        QCOMPARE(w->m_reminderBox->text(), QStringLiteral("启用提醒功能"));
     }
 
     void seededFunctionsNameTheMenu()
@@ -148,7 +148,7 @@ private Q_SLOTS:
         fx.settings().strtsp = "0";
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "zhang", "123456");
-        w->Timer1Timer();
+        w->startLogin();
         QCOMPARE(LoginOk, 1);
         QCOMPARE(enabledCommands(w.get()), (QStringList{"s_ktgl", "s_kccx"} + kHelp));
         QVERIFY(w->commandAllowed("s_hbct"));
@@ -156,8 +156,8 @@ private Q_SLOTS:
         QVERIFY(!w->commandAllowed("s_qkbj"));
         QCOMPARE(w->panelText(1), QStringLiteral("张三"));
         QCOMPARE(w->panelText(3), QStringLiteral("2026-12-20"));
-        QVERIFY(!w->cbb1->isChecked());
-        QVERIFY(w->Timer4->isActive());
+        QVERIFY(!w->m_reminderBox->isChecked());
+        QVERIFY(w->m_reminderTimer->isActive());
         QVERIFY(w->isVisible());
     }
 
@@ -180,9 +180,9 @@ private Q_SLOTS:
         } else {
             answerLogin(fx, "admin", "1", 3);
         }
-        w->Timer1Timer();
+        w->startLogin();
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->Timer4->isActive());
+        QVERIFY(!w->m_reminderTimer->isActive());
         dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 0);  // nobody logged in: no login and no exit row
     }
@@ -213,7 +213,7 @@ private Q_SLOTS:
                 "('admin','s_qkbj','')");
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
+        w->startLogin();
         QVERIFY(w->commandAllowed(name));
         auto* other = new QWidget();
         other->setWindowTitle("其它窗口");
@@ -254,9 +254,9 @@ private Q_SLOTS:
         w->RunCommand("N222");
         QVERIFY(openTitles().isEmpty());
         answerLogin(fx, "zhang", "1");
-        w->Timer1Timer();
+        w->startLogin();
         w->menuItem("s_ydcx")->trigger();
-        w->BitBtn1->click();  // 临时服务员登记 without N7
+        w->m_tempWaiterButton->click();  // 临时服务员登记 without N7
         settle();
         QVERIFY(openTitles().isEmpty());
         w->menuItem("s_kccx")->trigger();
@@ -269,7 +269,7 @@ private Q_SLOTS:
         TestFixture fx;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
+        w->startLogin();
         w->menuItem("N7")->trigger();
         settle();
         QVERIFY2(openTitles().contains("临时服务员管理"), qPrintable(openTitles().join(',')));
@@ -303,7 +303,7 @@ private Q_SLOTS:
             QTest::mouseClick(w->speedButton(button), Qt::LeftButton);  // before the login
             QCOMPARE(fx.prompts.last(), QStringLiteral("您没有此操作权限"));
             answerLogin(fx, "li", "1");
-            w->Timer1Timer();
+            w->startLogin();
             fx.prompts.clear();
             QTest::mouseClick(w->speedButton(button), Qt::LeftButton);
             QCOMPARE(fx.prompts.last(), QStringLiteral("您没有此操作权限"));
@@ -314,7 +314,7 @@ private Q_SLOTS:
         dataModule().OpenDatabase(fx.dbPath());
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "zhang", "1");
-        w->Timer1Timer();
+        w->startLogin();
         fx.prompts.clear();
         QTest::mouseClick(w->speedButton(button), Qt::LeftButton);
         settle();
@@ -340,9 +340,9 @@ private Q_SLOTS:
         fx.settings().strtsp = "1";
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
-        QVERIFY(w->cbb1->isChecked());
-        QTest::mouseClick(w->cbb1, Qt::LeftButton);
+        w->startLogin();
+        QVERIFY(w->m_reminderBox->isChecked());
+        QTest::mouseClick(w->m_reminderBox, Qt::LeftButton);
         QCOMPARE(fx.settings().strtsp, QStringLiteral("0"));
         ProgramSettings reread(fx.settings().IniFileName);
         QCOMPARE(reread.strtsp, QStringLiteral("0"));
@@ -368,7 +368,7 @@ private Q_SLOTS:
         TestFixture fx;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
+        w->startLogin();
         fx.settings().strtsp = strtsp;
         int runs = 0;
         SetShiftReminderBuilder([&] {
@@ -379,26 +379,26 @@ private Q_SLOTS:
             if (fails)
                 throw DbError("no such table");
         });
-        w->Timer4Timer();
+        w->refreshReminder();
         SetShiftReminderBuilder(nullptr);
         QCOMPARE(runs, strtsp == "1" ? 1 : 0);
-        QCOMPARE(w->cbb1->isChecked(), strtsp == "1");
+        QCOMPARE(w->m_reminderBox->isChecked(), strtsp == "1");
         QCOMPARE(fx.settings().strtsp, strtsp);
-        QCOMPARE(!w->gb9->isHidden(), shown);
-        QCOMPARE(!w->DBGrid1->isHidden(), shown);
-        QVERIFY(w->Timer4->isActive());  // re-armed on every path
+        QCOMPARE(!w->m_reminderButtons->isHidden(), shown);
+        QCOMPARE(!w->m_reminderGrid->isHidden(), shown);
+        QVERIFY(w->m_reminderTimer->isActive());  // re-armed on every path
         const auto dialogs = [&] {
             return std::count_if(fx.prompts.entries.begin(), fx.prompts.entries.end(),
                                  [](const PromptRecorder::Entry& e) { return e.title == "dialog"; });
         };
         const auto before = dialogs();
         w->findChild<QToolButton*>("spSkinSpeedButton12")->click();  // 导出Excel asks for a file only with rows
-        QCOMPARE(dialogs() - before, w->qtscx->rowCount() > 0 ? 1 : 0);
+        QCOMPARE(dialogs() - before, w->m_reminderModel->rowCount() > 0 ? 1 : 0);
         if (shown) {
-            QCOMPARE(w->qtscx->rowCount(), rows);
+            QCOMPARE(w->m_reminderModel->rowCount(), rows);
             w->findChild<QToolButton*>("spSkinSpeedButton11")->click();  // 隐藏
-            QVERIFY(w->gb9->isHidden());
-            QVERIFY(w->DBGrid1->isHidden());
+            QVERIFY(w->m_reminderButtons->isHidden());
+            QVERIFY(w->m_reminderGrid->isHidden());
         }
     }
 
@@ -407,13 +407,13 @@ private Q_SLOTS:
         TestFixture fx;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
+        w->startLogin();
         fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,sfxb,tzts) values"
                 "('A1','小红','2026-12-20','18:00:00',4,'否','否'),('A2','小红','2026-12-20','20:00:00',2,'否','否'),"
                 "('A3','小红','2026-12-19','18:00:00',4,'否','否'),('A4','小兰','2026-12-20','18:00:00',4,'否','否')");
         fx.exec("insert into x_tsb(fjh,fjmc,sc,djsj,je,ysc) values('A1','小红',4,'2026-12-20 18:00:00',0,230)");
-        w->Timer4Timer();
-        QVERIFY(!w->gb9->isHidden());
+        w->refreshReminder();
+        QVERIFY(!w->m_reminderButtons->isHidden());
         auto* stop = w->findChild<QToolButton*>("spSkinSpeedButton13");
         fx.prompts.answer(false);
         stop->click();
@@ -421,7 +421,7 @@ private Q_SLOTS:
         stop->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select group_concat(fjbh) from x_fwygzb where tzts='是'").toString(), QStringLiteral("A1,A2"));
-        QVERIFY(w->gb9->isHidden());
+        QVERIFY(w->m_reminderButtons->isHidden());
     }
 
     void screensPauseTheReminder()
@@ -429,20 +429,20 @@ private Q_SLOTS:
         TestFixture fx;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
-        QVERIFY(w->Timer4->isActive());
+        w->startLogin();
+        QVERIFY(w->m_reminderTimer->isActive());
         {
             ReminderPause outer;
             ReminderPause inner;
-            QVERIFY(!w->Timer4->isActive());
+            QVERIFY(!w->m_reminderTimer->isActive());
         }
-        QVERIFY(w->Timer4->isActive());
+        QVERIFY(w->m_reminderTimer->isActive());
         {
             ReminderPause pause;
-            w->Timer4Timer();  // a run that was already due does not switch it on again
-            QVERIFY(!w->Timer4->isActive());
+            w->refreshReminder();  // a run that was already due does not switch it on again
+            QVERIFY(!w->m_reminderTimer->isActive());
         }
-        QVERIFY(w->Timer4->isActive());
+        QVERIFY(w->m_reminderTimer->isActive());
     }
 
     void loginPromptSwitchesTheOperator()
@@ -451,7 +451,7 @@ private Q_SLOTS:
         addOperator(fx, "zhang", "张三", "002", "1", {"s_kccx"});
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
-        w->Timer1Timer();
+        w->startLogin();
         QVERIFY(w->menuItem("s_czygl")->isEnabled());
         answerLogin(fx, "zhang", "1");
         QVERIFY(PromptLogin());

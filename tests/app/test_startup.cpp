@@ -37,8 +37,8 @@ private Q_SLOTS:
         QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
         QCOMPARE(BusinessDate, QDate(2026, 12, 20));
-        QVERIFY(w->Timer1->isActive());
-        QVERIFY(w->Timer2->isActive());
+        QVERIFY(w->m_loginTimer->isActive());
+        QVERIFY(w->m_idleTimer->isActive());
         QCOMPARE(w->panelText(0), QStringLiteral("当前操作员："));
         QCOMPARE(w->panelText(2), QStringLiteral("日期："));
         QCOMPARE(w->panelText(4), QString());
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(w->dataError());
         QVERIFY(fx.prompts.saw("data error"));
         QTRY_VERIFY(!w->isVisible());
-        QVERIFY(!w->Timer1->isActive());
+        QVERIFY(!w->m_loginTimer->isActive());
         QFile g(fx.dbPath());
         QVERIFY(g.open(QIODevice::ReadOnly));
         QCOMPARE(g.readAll(), QByteArray("not a database"));

@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "catalogue/catalogue_commands.h"
-#include "core/task_windows.h"
 #include "frontdesk/room_board.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 class TestCatalogueCommands : public QObject {

@@ -6,10 +6,10 @@
 #include "catalogue/item_list.h"
 #include "catalogue/item_query.h"
 #include "catalogue/room_list.h"
-#include "core/gbk.h"
-#include "core/task_windows.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "core/gbk.h"
+#include "platform/widgets/task_windows.h"
+#include "support/fixture.h"
 
 namespace {
 void saveAs(TestFixture& fx, const QString& path)

@@ -6,9 +6,9 @@
 
 #include "catalogue/item_import.h"
 #include "catalogue/item_list.h"
-#include "core/task_windows.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "platform/widgets/task_windows.h"
+#include "support/fixture.h"
 
 namespace {
 QStringList titles()

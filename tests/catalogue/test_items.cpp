@@ -9,10 +9,10 @@
 #include "catalogue/item_query.h"
 #include "catalogue/item_setup_grid.h"
 #include "catalogue/price_adjustment.h"
-#include "core/task_windows.h"
-#include "platform/password/password.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "platform/password/password.h"
+#include "platform/widgets/task_windows.h"
+#include "support/fixture.h"
 
 namespace {
 void seedLists(TestFixture& fx)

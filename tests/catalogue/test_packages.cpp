@@ -4,10 +4,10 @@
 
 #include "catalogue/catalogue_input.h"
 #include "catalogue/packages.h"
-#include "core/globals.h"
-#include "core/task_windows.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "core/globals.h"
+#include "platform/widgets/task_windows.h"
+#include "support/fixture.h"
 
 namespace {
 void seedItems(TestFixture& fx)

@@ -9,13 +9,13 @@
 #include "catalogue/catalogue_input.h"
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
-#include "core/globals.h"
-#include "frontdesk/room_board.h"
-#include "platform/widgets/thumbnail_view.h"
-#include "core/notifier.h"
-#include "core/task_windows.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "core/globals.h"
+#include "core/notifier.h"
+#include "frontdesk/room_board.h"
+#include "platform/widgets/task_windows.h"
+#include "platform/widgets/thumbnail_view.h"
+#include "support/fixture.h"
 
 namespace {
 void seedTypes(TestFixture& fx)

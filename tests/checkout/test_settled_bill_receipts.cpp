@@ -13,9 +13,9 @@
 #include "checkout/settled_bill_receipts.h"
 #include "core/data_module.h"
 #include "core/db.h"
-#include "core/dialogs.h"
-#include "core/task_windows.h"
 #include "platform/report/report.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 #include "support/pdf_text.h"
 

@@ -12,8 +12,8 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/task_windows.h"
 #include "platform/report/report.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 #include "test_sign_bill_seed.h"
 

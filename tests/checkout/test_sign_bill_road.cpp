@@ -6,12 +6,12 @@
 
 #include "checkout/checkout_commit.h"
 #include "checkout/sign_bills.h"
+#include "checkout_commit_seed.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
-#include "core/task_windows.h"
-#include "checkout_commit_seed.h"
 #include "platform/report/report.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 class TestSignBillRoad : public QObject {

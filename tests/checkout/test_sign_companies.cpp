@@ -8,7 +8,7 @@
 #include "checkout/sign_companies.h"
 #include "core/data_module.h"
 #include "core/db.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool refused(qint64 iid, const QVariantMap& row)
     try {
         SaveSignBillCompany(iid, row);
         return false;
-    } catch (const PostCancelled&) {
+    } catch (const SaveRefused&) {
         return true;
     }
 }

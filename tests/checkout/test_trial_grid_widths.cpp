@@ -10,7 +10,7 @@
 #include "checkout/checkout_commit.h"
 #include "checkout/sign_bills.h"
 #include "checkout_commit_seed.h"
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 #include "test_cashier_seed.h"
 
 namespace {

@@ -7,6 +7,21 @@
 #include "core/db.h"
 #include "support/fixture.h"
 
+namespace {
+const QString kSaved = QStringLiteral("(saved)");
+
+// The refusal's message when the row is refused, kSaved when it is saved.
+QString refusalOf(BoundTable& table, const QVariantMap& row)
+{
+    try {
+        table.insert(BoundRow(row));
+        return kSaved;
+    } catch (const SaveRefused& refusal) {
+        return refusal.message();
+    }
+}
+} // namespace
+
 class TestDataModule : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -160,6 +175,46 @@ private Q_SLOTS:
         QVERIFY(!dataModule().connection.inTransaction());
     }
 
+    void errorsNameTheOperationTheyBroke()
+    {
+        TestFixture fx;
+        auto failure = [] {
+            try {
+                Query("insert into nosuchtable values(1)").exec();
+            } catch (const DbError& e) {
+                return e;
+            }
+            return DbError(QStringLiteral("no error"), QStringLiteral("none"));
+        };
+        // Outside a named guard: no operation, the log text is the driver's text.
+        DbError plain = failure();
+        QVERIFY(plain.text().contains("nosuchtable"));
+        QVERIFY(plain.operation().isEmpty());
+        QCOMPARE(plain.context(), plain.text());
+
+        QString innerName, outerName, commitName;
+        try {
+            Transaction outer("checkout");
+            fx.exec("insert into ftlxb(ftlx) values('a')");
+            {
+                Transaction inner(dataModule().connection, "card payment");
+                innerName = failure().operation();
+                inner.commit();
+            }
+            outerName = failure().operation();  // the inner guard is closed again
+            { Transaction inner; }              // an unnamed one rolls the whole back ...
+            outer.commit();
+        } catch (const DbError& e) {
+            commitName = e.operation();  // ... and its failing commit still names the outer work
+            QCOMPARE(e.context(), "checkout: " + e.text());
+        }
+        QCOMPARE(innerName, QStringLiteral("card payment"));
+        QCOMPARE(outerName, QStringLiteral("checkout"));
+        QCOMPARE(commitName, QStringLiteral("checkout"));
+        QCOMPARE(fx.count("ftlxb"), 0);
+        QVERIFY(failure().operation().isEmpty());  // every guard is closed
+    }
+
     void autoincrementNeverReusesAKey()
     {
         TestFixture fx;
@@ -173,18 +228,16 @@ private Q_SLOTS:
     void roomSaveRule()
     {
         TestFixture fx;
-        auto post = [](const QVariantMap& m) { return dataModule().tftsz.insert(BoundRow(m)); };
+        auto post = [](const QVariantMap& m) { return dataModule().rooms.insert(BoundRow(m)); };
         const qint64 first = post({{"fjh", "A01"}, {"fjmc", "A01 大厅"}, {"fjzt", "空闲"}});
         QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", first}}).toInt(), 1);
         QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
-        // Same label in another case: refused.
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}));
-        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称相同不能保存！"));
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}));
-        QCOMPARE(fx.prompts.last(), QStringLiteral("餐台号相同不能保存！"));
-        // An empty required field cancels without a message.
-        fx.prompts.clear();
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, post({{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}));
+        // Same label in another case: refused with the rule's text, which the rule itself never shows.
+        BoundTable& rooms = dataModule().rooms;
+        QCOMPARE(refusalOf(rooms, {{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}), QStringLiteral("餐台名称相同不能保存！"));
+        QCOMPARE(refusalOf(rooms, {{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}), QStringLiteral("餐台号相同不能保存！"));
+        // An empty required field refuses without a message.
+        QCOMPARE(refusalOf(rooms, {{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}), QString());
         QVERIFY(fx.prompts.texts().isEmpty());
         const qint64 second = post({{"fjh", "A02"}, {"fjmc", "A02 小厅"}, {"fjzt", "空闲"}, {"edrs", 8}});
         QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", second}}).toInt(), 2);
@@ -197,8 +250,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into ftxhmxlsb(fjh, xh, xmmc) values('B01', 7, 'x')");
         BoundRow row(QVariantMap{{"fjh", "A01"}, {"xmmc", "可乐"}});
-        dataModule().txhlsb.insert(row);
-        dataModule().txhlsb.insert(row);
+        dataModule().roomLines.insert(row);
+        dataModule().roomLines.insert(row);
         QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb where fjh='A01' order by iid)").toString(), QStringLiteral("1,2"));
     }
 
@@ -208,15 +261,15 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("row");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stock in -2") << "cprk" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", -2.0}} << true << "";
-        QTest::newRow("stock in 0") << "cprk" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", 0.0}} << false << "入库数量不能为0";
-        QTest::newRow("stock in no name") << "cprk" << QVariantMap{{"xmmc", ""}, {"rksl", 1.0}} << false << "项目名称不能为空！";
-        QTest::newRow("stock out 0") << "cpck" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 0.0}} << false << "出库数量不能为0";
-        QTest::newRow("stock out 3") << "cpck" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 3.0}} << true << "";
-        QTest::newRow("card type empty") << "tklx" << QVariantMap{{"klx", ""}} << false << "会员类型不能为空！";
-        QTest::newRow("card type") << "tklx" << QVariantMap{{"klx", "金卡"}} << true << "";
-        QTest::newRow("company no number") << "tqddw" << QVariantMap{{"dwbh", ""}, {"dwmc", "某公司"}} << false << "";
-        QTest::newRow("company") << "tqddw" << QVariantMap{{"dwbh", "01"}, {"dwmc", "某公司"}} << true << "";
+        QTest::newRow("stock in -2") << "stockIn" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", -2.0}} << true << "";
+        QTest::newRow("stock in 0") << "stockIn" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", 0.0}} << false << "入库数量不能为0";
+        QTest::newRow("stock in no name") << "stockIn" << QVariantMap{{"xmmc", ""}, {"rksl", 1.0}} << false << "项目名称不能为空！";
+        QTest::newRow("stock out 0") << "stockOut" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 0.0}} << false << "出库数量不能为0";
+        QTest::newRow("stock out 3") << "stockOut" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 3.0}} << true << "";
+        QTest::newRow("card type empty") << "cardTypes" << QVariantMap{{"klx", ""}} << false << "会员类型不能为空！";
+        QTest::newRow("card type") << "cardTypes" << QVariantMap{{"klx", "金卡"}} << true << "";
+        QTest::newRow("company no number") << "signCompanies" << QVariantMap{{"dwbh", ""}, {"dwmc", "某公司"}} << false << "";
+        QTest::newRow("company") << "signCompanies" << QVariantMap{{"dwbh", "01"}, {"dwmc", "某公司"}} << true << "";
     }
     void otherSaveRules()
     {
@@ -225,38 +278,30 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QFETCH(QString, message);
         TestFixture fx;
-        BoundTable* t = table == "cprk" ? &dataModule().cprk : table == "cpck" ? &dataModule().cpck
-                      : table == "tklx" ? &dataModule().tklx : &dataModule().tqddw;
-        bool ok = true;
-        try {
-            t->insert(BoundRow(row));
-        } catch (const PostCancelled&) {
-            ok = false;
-        }
-        QCOMPARE(ok, saved);
-        QCOMPARE(fx.prompts.last(), message);
+        BoundTable* t = table == "stockIn" ? &dataModule().stockIn : table == "stockOut" ? &dataModule().stockOut
+                      : table == "cardTypes" ? &dataModule().cardTypes : &dataModule().signCompanies;
+        QCOMPARE(refusalOf(*t, row), saved ? kSaved : message);
+        QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(fx.count(t->table()), saved ? 1 : 0);
     }
 
     void defaultsAndDuplicatesOfCardTypesAndCompanies()
     {
         TestFixture fx;
-        dataModule().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
+        dataModule().cardTypes.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
         QCOMPARE(fx.scalar("select zk from fyklxb").toDouble(), 10.0);
         QCOMPARE(fx.scalar("select jfl from fyklxb").toDouble(), 0.0);
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, dataModule().tklx.insert(BoundRow(QVariantMap{{"klx", "金卡"}})));
-        QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
-        dataModule().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
+        QCOMPARE(refusalOf(dataModule().cardTypes, {{"klx", "金卡"}}), QStringLiteral("会员类型相同不能保存！"));
+        dataModule().signCompanies.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
         QCOMPARE(fx.scalar("select zkd from qddwb").toDouble(), 10.0);
-        QVERIFY_THROWS_EXCEPTION(PostCancelled, dataModule().tqddw.insert(BoundRow(QVariantMap{{"dwbh", "02"}, {"dwmc", "甲公司"}})));
-        QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
+        QCOMPARE(refusalOf(dataModule().signCompanies, {{"dwbh", "02"}, {"dwmc", "甲公司"}}), QStringLiteral("签单单位名称相同不能保存！"));
     }
 
     void calculatedFieldsAndColumnSizes()
     {
         TestFixture fx;
-        QCOMPARE(kcje2(Money::fromDouble(2.5), 3).format(2), QStringLiteral("7.50"));
-        QCOMPARE(yksl(8, 10), -2.0);
+        QCOMPARE(StockValue(Money::fromDouble(2.5), 3).format(2), QStringLiteral("7.50"));
+        QCOMPARE(StocktakingSurplus(8, 10), -2.0);
         QCOMPARE(dataModule().ColumnSize("sfxmb", "xmmc"), 80);
         QCOMPARE(dataModule().ColumnSize("cpkcb", "dw"), 10);
         QCOMPARE(dataModule().ColumnSize("sfxmb", "cbdj"), 0);

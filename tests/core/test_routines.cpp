@@ -1,41 +1,10 @@
-// Document numbers, the numeric key filter, task windows and the shared dialogs.
-#include <QCalendarWidget>
-#include <QLabel>
-#include <QMdiArea>
-#include <QLineEdit>
-#include <QPushButton>
+// Document numbers, the numeric keys and number parsing.
 #include <QTest>
-#include <QToolButton>
 
 #include "core/dates.h"
-#include "core/dialogs.h"
 #include "core/globals.h"
 #include "core/routines.h"
-#include "core/task_windows.h"
 #include "support/fixture.h"
-
-namespace {
-// A stand-in board, kept apart from the real one that the test executable also links.
-class BoardStandIn : public QWidget {
-    Q_OBJECT
-public:
-    BoardStandIn()
-    {
-        setObjectName("TFormftgl");
-        auto* b = new QPushButton("刷新", this);
-        b->setObjectName("BitBtn1");
-        connect(b, &QPushButton::clicked, this, [this] { ++refreshed; });
-    }
-    int refreshed = 0;
-};
-class OtherWindow : public QWidget {
-    Q_OBJECT
-public:
-    OtherWindow() { setObjectName("TFormOther"); }
-};
-QPointer<BoardStandIn> boardWindow;
-QPointer<OtherWindow> otherWindow;
-} // namespace
 
 class TestRoutines : public QObject {
     Q_OBJECT
@@ -81,107 +50,14 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::exception, NextBillSerial());
     }
 
-    void numericKeyFilter()
+    void numericKeysAndNumbers()
     {
-        TestFixture fx;
-        QLineEdit edit;
-        NumericKeyFilter::install(&edit);
-        QTest::keyClicks(&edit, "1a2.-3x");
-        QCOMPARE(edit.text(), QStringLiteral("12.-3"));
         QVERIFY(NumericKeyAllowed(QChar(8)) && NumericKeyAllowed(QChar(27)));
-        QVERIFY(!NumericKeyAllowed(QChar(' ')));
+        QVERIFY(NumericKeyAllowed(QChar('7')) && NumericKeyAllowed(QChar('.')) && NumericKeyAllowed(QChar('-')));
+        QVERIFY(!NumericKeyAllowed(QChar(' ')) && !NumericKeyAllowed(QChar('a')));
         double v = -1;
         QVERIFY(ParseNumber("", &v) && v == 0);
         QVERIFY(!ParseNumber("1.2.3", &v));
-    }
-
-    void taskWindowReferenceEmptiesOnClose()
-    {
-        TestFixture fx;
-        BoardStandIn* board = OpenTaskWindow(boardWindow);
-        QVERIFY(boardWindow);
-        QCOMPARE(OpenTaskWindow(boardWindow), board);  // a second command shows the same window
-        OpenTaskWindow(otherWindow);
-        QVERIFY(FindTaskWindow("TFormOther"));
-        QVERIFY(PressTaskButton("TFormftgl", "BitBtn1"));
-        QCOMPARE(board->refreshed, 1);
-        CloseOtherForms();
-        QVERIFY(!otherWindow);  // empty at once, before Qt deletes it
-        QVERIFY(boardWindow);
-        CloseAllChildForms();
-        QVERIFY(!boardWindow);
-        QVERIFY(!FindTaskWindow("TFormftgl"));
-        QVERIFY(!PressTaskButton("TFormftgl", "BitBtn1"));
-        BoardStandIn* again = OpenTaskWindow(boardWindow);
-        QVERIFY(again);
-    }
-
-    void windowClosingItselfTakesItsFrame()
-    {
-        TestFixture fx;
-        OtherWindow* w = OpenTaskWindow(otherWindow);
-        QCOMPARE(TaskArea()->subWindowList().size(), 1);
-        w->close();  // as its own "返回" button does
-        QTRY_VERIFY(TaskArea()->subWindowList().isEmpty());
-        QVERIFY(!otherWindow);
-        QVERIFY(OpenTaskWindow(otherWindow));
-        QCOMPARE(TaskArea()->subWindowList().size(), 1);
-    }
-
-    void datePicker()
-    {
-        TestFixture fx;
-        DatePickerDialog picker;
-        QCOMPARE(picker.GetDate(), QDate(2026, 12, 20));
-        picker.setDate(QDate(2027, 1, 31));
-        picker.NextMonthBtnClick();
-        QCOMPARE(picker.GetDate(), QDate(2027, 2, 28));
-        picker.setDate(QDate(2028, 2, 29));
-        picker.nextyearClick();
-        QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));  // refused with a message
-        QVERIFY(!fx.prompts.texts().isEmpty());
-        picker.prioryearClick();
-        QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));
-        picker.setDate(QDate(2027, 3, 15));
-        picker.prioryearClick();
-        QCOMPARE(picker.GetDate(), QDate(2026, 3, 15));
-        QCOMPARE(picker.findChild<QLabel*>("yf")->text(), QStringLiteral("3"));
-    }
-
-    void dateFieldTakesThePickedDayOrKeepsItsText()
-    {
-        TestFixture fx;
-        DateField field;
-        field.setText("2026-01-05");
-        fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); });
-        field.pick();
-        QCOMPARE(field.text(), QStringLiteral("2026-01-05"));
-        fx.prompts.onDialog([](QDialog* d) {
-            static_cast<DatePickerDialog*>(d)->setDate(QDate(2026, 12, 24));
-            return int(QDialog::Accepted);
-        });
-        field.pick();
-        QCOMPARE(field.text(), QStringLiteral("2026-12-24"));
-        QVERIFY(!field.button()->isVisible());
-    }
-
-    void numberDialogHandsNothingOnCancel()
-    {
-        TestFixture fx;
-        fx.prompts.onDialog([](QDialog* d) {
-            auto* n = static_cast<NumberPasswordDialog*>(d);
-            QTest::keyClicks(n->Edit1, "12a3");
-            n->BitBtn2->click();
-            return d->result();
-        });
-        QVERIFY(!AskNumberPassword().has_value());
-        fx.prompts.onDialog([](QDialog* d) {
-            auto* n = static_cast<NumberPasswordDialog*>(d);
-            QTest::keyClicks(n->Edit1, "12a3");
-            n->BitBtn1->click();
-            return d->result();
-        });
-        QCOMPARE(AskNumberPassword().value(), QStringLiteral("123"));
     }
 };
 

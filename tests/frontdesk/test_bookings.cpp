@@ -8,14 +8,14 @@
 
 #include "core/data_module.h"
 #include "core/db.h"
-#include "core/dialogs.h"
 #include "core/notifier.h"
-#include "core/task_windows.h"
 #include "frontdesk/booking_screens.h"
 #include "frontdesk/bookings.h"
 #include "frontdesk/room_board.h"
 #include "frontdesk/room_ops.h"
 #include "platform/report/report.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace {

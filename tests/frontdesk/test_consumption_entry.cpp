@@ -221,8 +221,8 @@ private Q_SLOTS:
         s->m_returnButton->click();
         QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(ReturnLinePrice, Money::fromDouble(12.5));
-        QCOMPARE(ReturnLineXl, QStringLiteral("酒水"));
-        QCOMPARE(ReturnLinePyjsm, QStringLiteral("PJ"));
+        QCOMPARE(ReturnLineSubcategory, QStringLiteral("酒水"));
+        QCOMPARE(ReturnLinePinyinCode, QStringLiteral("PJ"));
     }
 };
 

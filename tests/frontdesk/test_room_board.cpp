@@ -9,7 +9,6 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/notifier.h"
-#include "core/task_windows.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/frontdesk_commands.h"
 #include "frontdesk/opening_dialog.h"
@@ -17,6 +16,7 @@
 #include "frontdesk/room_ops.h"
 #include "frontdesk_data.h"
 #include "platform/widgets/sliding_notice.h"
+#include "platform/widgets/task_windows.h"
 #include "platform/widgets/thumbnail_view.h"
 
 #include <memory>

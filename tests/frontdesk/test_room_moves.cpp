@@ -9,9 +9,9 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/package_sales.h"
-#include "core/task_windows.h"
 #include "frontdesk/room_move_screens.h"
 #include "frontdesk/room_moves.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 #include "support/table_snapshot.h"
 

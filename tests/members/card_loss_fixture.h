@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "core/db.h"
-#include "core/task_windows.h"
 #include "platform/password/password.h"
+#include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
 
 namespace cardtest {

@@ -2,14 +2,14 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include "card_loss_fixture.h"
 #include "checkout/card_payment.h"
 #include "checkout/checkout_commit.h"
-#include "core/password_dialogs.h"
 #include "members/card_loss_screen.h"
 #include "members/card_password_screen.h"
 #include "members/card_refund_screen.h"
 #include "members/card_reissue_screen.h"
-#include "card_loss_fixture.h"
+#include "platform/widgets/password_dialogs.h"
 
 using namespace cardtest;
 
@@ -51,9 +51,9 @@ private Q_SLOTS:
         reissue->newCardEdit()->setText("K200");
         fx.prompts.onDialog([](QDialog* d) {
             auto* dialog = qobject_cast<NewPasswordDialog*>(d);
-            dialog->Edit2->setText("2468");
-            dialog->Edit3->setText("2468");
-            dialog->BitBtn1Click();
+            dialog->m_newEdit->setText("2468");
+            dialog->m_confirmEdit->setText("2468");
+            dialog->confirm();
             return dialog->result();
         });
         reissue->confirmButton()->click();

@@ -1,10 +1,10 @@
 // Card reissue under a new number: what moves with the card, what stays, refusals and a failure half-way.
 #include <QTest>
 
-#include "core/password_dialogs.h"
+#include "card_loss_fixture.h"
 #include "members/card_reissue.h"
 #include "members/card_reissue_screen.h"
-#include "card_loss_fixture.h"
+#include "platform/widgets/password_dialogs.h"
 
 using namespace cardtest;
 
@@ -34,9 +34,9 @@ std::function<int(QDialog*)> typeNewPassword(const QString& password, std::funct
         auto* dialog = qobject_cast<NewPasswordDialog*>(d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->Edit2->setText(password);
-        dialog->Edit3->setText(password);
-        dialog->BitBtn1Click();
+        dialog->m_newEdit->setText(password);
+        dialog->m_confirmEdit->setText(password);
+        dialog->confirm();
         if (meanwhile)
             meanwhile();
         return dialog->result();

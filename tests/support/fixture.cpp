@@ -7,12 +7,12 @@
 #include <QMdiArea>
 #include <QWidget>
 
+#include "app/startup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/task_windows.h"
-#include "app/startup.h"
+#include "platform/widgets/task_windows.h"
 
 bool PromptRecorder::prompt(Kind kind, const QString& title, const QString& text)
 {

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-#include "core/prompts.h"
 #include "core/settings.h"
+#include "platform/widgets/prompts.h"
 
 #include <deque>
 #include <functional>
@@ -71,3 +71,13 @@ struct TestRegistrar {
     TestRegistrar(const char* file, std::function<QObject*()> make);
 };
 #define KARVEX_TEST(Class) static TestRegistrar s_registrar_##Class(__FILE__, [] { return new Class(); });
+
+// A control of a window by its given name, as a user would find it; the test stops when it is missing.
+template <typename T>
+T* Control(const QObject* window, const char* objectName)
+{
+    T* child = window ? window->findChild<T*>(QLatin1String(objectName)) : nullptr;
+    if (!child)
+        qFatal("no control named %s", objectName);
+    return child;
+}

@@ -13,7 +13,7 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 
 #include <cmath>
 #include <map>
@@ -83,11 +83,11 @@ ReportRows LoadReportRows(const QString& sql, const QVariantMap& params, const Q
     q.exec();
     ReportRows rows;
     while (q.next()) {
-        const QSqlRecord rec = q.raw().record();
+        const QVariantMap fields = q.row();
         QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i) {
-            const QString name = rec.fieldName(i).toLower();
-            QVariant v = rec.value(i);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const QString name = it.key().toLower();
+            QVariant v = it.value();
             const int t = v.typeId();
             if (money.contains(name) && !v.isNull() &&
                 (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double))

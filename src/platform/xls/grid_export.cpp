@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QUrl>
 
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 #include "platform/xls/xls_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Task windows: MDI children of the main window, found again by their class name.
+// Task windows: MDI children of the main window, found again by their given class name (objectName).
 #pragma once
 
 #include <QPointer>
@@ -21,10 +21,8 @@ QMdiSubWindow* ShowTaskWindow(QWidget* window, bool maximized = true, std::funct
 // Closes a task window together with its MDI frame (closing only the window leaves an empty frame).
 void CloseTaskWindow(QWidget* window);
 
-// The open task window whose class (or a base class) has this name, or null.
+// The open task window with this object name (its given class name), or null.
 QWidget* FindTaskWindow(const char* objectName);
-// Presses a button of an open task window by its object name; false when not open.
-bool PressTaskButton(const char* objectName, const QString& buttonName);
 
 // Closes every task window; CloseOtherForms keeps the room board open.
 void CloseAllChildForms();

@@ -1,10 +1,10 @@
 // Dates typed into date boxes.
-#include "core/date_entry.h"
+#include "platform/widgets/date_entry.h"
 
 #include <QToolButton>
 
-#include "core/dialogs.h"
-#include "core/prompts.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/prompts.h"
 
 std::optional<QDate> ReadDateBox(const QString& text, const QString& caption)
 {

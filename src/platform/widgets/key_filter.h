@@ -22,3 +22,8 @@ private:
     Allowed m_allowed;
     bool m_beep;
 };
+
+// Amount and quantity fields: the keys NumericKeyAllowed lets through, with a beep for the rest.
+struct NumericKeyFilter {
+    static void install(QLineEdit* edit);
+};

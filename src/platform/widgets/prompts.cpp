@@ -1,7 +1,8 @@
 // Message boxes and modal dialogs.
-#include "core/prompts.h"
+#include "platform/widgets/prompts.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QMessageBox>
 
@@ -85,6 +86,10 @@ void Guarded(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const DbError& e) {
+        // The box shows the driver's text; the log also names the operation that broke.
+        qWarning().noquote() << "database error:" << e.context();
+        ErrorBox(e.text());
     } catch (...) {
         ErrorBox(ExceptionText(std::current_exception()));
     }

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/globals.h"
-#include "core/password_dialogs.h"
+#include "platform/widgets/password_dialogs.h"
 #include "support/fixture.h"
 
 class TestPasswordDialogs : public QObject {
@@ -32,10 +32,10 @@ private Q_SLOTS:
         EnteredPassword = "before";
         ConfirmedPassword = "before";
         ChangePasswordDialog d;
-        QTest::keyClicks(d.Edit1, oldPw);
-        QTest::keyClicks(d.Edit2, newPw);
-        QTest::keyClicks(d.Edit3, confirm);
-        QTest::keyClick(d.Edit3, Qt::Key_Return);  // Enter in the last box runs the checks like 确定
+        QTest::keyClicks(d.m_oldEdit, oldPw);
+        QTest::keyClicks(d.m_newEdit, newPw);
+        QTest::keyClicks(d.m_confirmEdit, confirm);
+        QTest::keyClick(d.m_confirmEdit, Qt::Key_Return);  // Enter in the last box runs the checks like 确定
         QCOMPARE(fx.prompts.last(), message);
         const bool ok = message.isEmpty();
         QCOMPARE(d.result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -47,7 +47,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         ChangePasswordDialog d;
-        for (QLineEdit* e : {d.Edit1, d.Edit2, d.Edit3}) {
+        for (QLineEdit* e : {d.m_oldEdit, d.m_newEdit, d.m_confirmEdit}) {
             QTest::keyClicks(e, "1a2345678");
             QCOMPARE(e->text(), QStringLiteral("1234567"));
             QCOMPARE(e->echoMode(), QLineEdit::Password);
@@ -60,15 +60,15 @@ private Q_SLOTS:
         EnteredPassword = "e";
         ConfirmedPassword = "c";
         ChangePasswordDialog d;
-        d.Edit1->setText("1");
-        d.Edit2->setText("2");
-        d.Edit3->setText("2");
-        d.N1Click();
+        d.m_oldEdit->setText("1");
+        d.m_newEdit->setText("2");
+        d.m_confirmEdit->setText("2");
+        d.quit();
         QCOMPARE(EnteredPassword, QStringLiteral("e"));
         QCOMPARE(ConfirmedPassword, QStringLiteral("c"));
         NewPasswordDialog n;
-        n.Edit2->setText("5");
-        n.Edit3->setText("5");
+        n.m_newEdit->setText("5");
+        n.m_confirmEdit->setText("5");
         QTest::keyClick(&n, Qt::Key_Escape);
         QCOMPARE(EnteredPassword, QStringLiteral("e"));
     }
@@ -77,12 +77,12 @@ private Q_SLOTS:
     {
         TestFixture fx;
         NewPasswordDialog d;
-        QTest::keyClicks(d.Edit2, "1a2");
-        QTest::keyClicks(d.Edit3, "1a2");  // a letter reaches only the confirmation: they never match
-        d.BitBtn1->click();
+        QTest::keyClicks(d.m_newEdit, "1a2");
+        QTest::keyClicks(d.m_confirmEdit, "1a2");  // a letter reaches only the confirmation: they never match
+        d.m_okButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("新密码与确认密码不相符,请重输！"));
-        d.Edit3->setText("12");
-        d.BitBtn1->click();
+        d.m_confirmEdit->setText("12");
+        d.m_okButton->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(EnteredPassword, QStringLiteral("12"));
         QCOMPARE(ConfirmedPassword, QStringLiteral("12"));

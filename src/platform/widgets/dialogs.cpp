@@ -1,5 +1,5 @@
 // Shared dialogs.
-#include "core/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
-#include "core/prompts.h"
 #include "core/routines.h"
+#include "platform/widgets/key_filter.h"
+#include "platform/widgets/prompts.h"
 
 DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent)
 {
@@ -25,17 +26,17 @@ DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* v = new QVBoxLayout(this);
     auto* labels = new QHBoxLayout();
-    m_nf = new QLabel(this);
-    m_nf->setObjectName(QStringLiteral("nf"));
-    m_yf = new QLabel(this);
-    m_yf->setObjectName(QStringLiteral("yf"));
-    m_rq = new QLabel(this);
-    m_rq->setObjectName(QStringLiteral("rq"));
-    labels->addWidget(m_nf);
+    m_yearLabel = new QLabel(this);
+    m_yearLabel->setObjectName(QStringLiteral("nf"));
+    m_monthLabel = new QLabel(this);
+    m_monthLabel->setObjectName(QStringLiteral("yf"));
+    m_dayLabel = new QLabel(this);
+    m_dayLabel->setObjectName(QStringLiteral("rq"));
+    labels->addWidget(m_yearLabel);
     labels->addWidget(new QLabel(QStringLiteral("年"), this));
-    labels->addWidget(m_yf);
+    labels->addWidget(m_monthLabel);
     labels->addWidget(new QLabel(QStringLiteral("月"), this));
-    labels->addWidget(m_rq);
+    labels->addWidget(m_dayLabel);
     labels->addWidget(new QLabel(QStringLiteral("日"), this));
     labels->addStretch();
     v->addLayout(labels);
@@ -60,10 +61,10 @@ DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent)
     auto* cancel = make("cancelBtn", QStringLiteral("关闭&C "));
     ok->setDefault(true);
     v->addLayout(buttons);
-    connect(prevMonth, &QPushButton::clicked, this, &DatePickerDialog::PrevMonthBtnClick);
-    connect(nextMonth, &QPushButton::clicked, this, &DatePickerDialog::NextMonthBtnClick);
-    connect(prevYear, &QPushButton::clicked, this, &DatePickerDialog::prioryearClick);
-    connect(nextYear, &QPushButton::clicked, this, &DatePickerDialog::nextyearClick);
+    connect(prevMonth, &QPushButton::clicked, this, &DatePickerDialog::previousMonth);
+    connect(nextMonth, &QPushButton::clicked, this, &DatePickerDialog::nextMonth);
+    connect(prevYear, &QPushButton::clicked, this, &DatePickerDialog::previousYear);
+    connect(nextYear, &QPushButton::clicked, this, &DatePickerDialog::nextYear);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePickerDialog::showDate);
@@ -86,18 +87,18 @@ void DatePickerDialog::setDate(const QDate& d)
 void DatePickerDialog::showDate()
 {
     const QDate d = m_calendar->selectedDate();
-    m_nf->setText(QString::number(d.year()));
-    m_yf->setText(QString::number(d.month()));
-    m_rq->setText(QString::number(d.day()));
+    m_yearLabel->setText(QString::number(d.year()));
+    m_monthLabel->setText(QString::number(d.month()));
+    m_dayLabel->setText(QString::number(d.day()));
     m_calendar->setCurrentPage(d.year(), d.month());
 }
 
-void DatePickerDialog::PrevMonthBtnClick()
+void DatePickerDialog::previousMonth()
 {
     m_calendar->setSelectedDate(GetDate().addMonths(-1));
 }
 
-void DatePickerDialog::NextMonthBtnClick()
+void DatePickerDialog::nextMonth()
 {
     m_calendar->setSelectedDate(GetDate().addMonths(1));
 }
@@ -113,12 +114,12 @@ static void stepYear(QCalendarWidget* c, int delta)
     c->setSelectedDate(target);
 }
 
-void DatePickerDialog::prioryearClick()
+void DatePickerDialog::previousYear()
 {
     stepYear(m_calendar, -1);
 }
 
-void DatePickerDialog::nextyearClick()
+void DatePickerDialog::nextYear()
 {
     stepYear(m_calendar, 1);
 }
@@ -183,16 +184,16 @@ WaitBoxDialog::WaitBoxDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("信息提示框"));
     setModal(false);
     auto* v = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(280);
-    Label1->setAlignment(Qt::AlignCenter);
-    v->addWidget(Label1);
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("Label1"));
+    m_textLabel->setMinimumWidth(280);
+    m_textLabel->setAlignment(Qt::AlignCenter);
+    v->addWidget(m_textLabel);
 }
 
 void WaitBoxDialog::start(const QString& text)
 {
-    Label1->setText(text);
+    m_textLabel->setText(text);
     if (QApplication::platformName() != QLatin1String("offscreen") || !CurrentPromptResponder()) {
         show();
         repaint();
@@ -225,34 +226,34 @@ NumberPasswordDialog::NumberPasswordDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("对话输入框"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("请输入密码"), this));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(7);
-    Edit1->setEchoMode(QLineEdit::Password);
-    NumericKeyFilter::install(Edit1);
-    v->addWidget(Edit1);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("Edit1"));
+    m_passwordEdit->setMaxLength(7);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    NumericKeyFilter::install(m_passwordEdit);
+    v->addWidget(m_passwordEdit);
     v->addWidget(new QLabel(QStringLiteral("提示：密码为数字,且最长不超过7位！"), this));
     auto* h = new QHBoxLayout();
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    h->addWidget(BitBtn1);
-    h->addWidget(BitBtn2);
+    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+    h->addWidget(m_okButton);
+    h->addWidget(m_cancelButton);
     v->addLayout(h);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    m_okButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, [this] {
         m_confirmed = true;
         accept();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
         m_confirmed = false;
         reject();
     });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
-        if (!Edit1->text().isEmpty())
-            BitBtn1->click();
+    connect(m_passwordEdit, &QLineEdit::returnPressed, this, [this] {
+        if (!m_passwordEdit->text().isEmpty())
+            m_okButton->click();
     });
 }
 

@@ -1,9 +1,11 @@
 // A key filter for edits that accept only some characters.
-#include "core/key_filter.h"
+#include "platform/widgets/key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include "core/routines.h"
 
 CharKeyFilter::CharKeyFilter(QObject* parent, Allowed allowed, bool beep)
     : QObject(parent), m_allowed(std::move(allowed)), m_beep(beep)
@@ -38,4 +40,9 @@ bool CharKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (m_beep)
         QApplication::beep();
     return true;
+}
+
+void NumericKeyFilter::install(QLineEdit* edit)
+{
+    CharKeyFilter::install(edit, NumericKeyAllowed);
 }

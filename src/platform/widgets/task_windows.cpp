@@ -1,5 +1,5 @@
 // Task-window registry and the commands the main window dispatches.
-#include "core/task_windows.h"
+#include "platform/widgets/task_windows.h"
 
 #include <QApplication>
 #include <QHash>
@@ -127,18 +127,6 @@ QWidget* FindTaskWindow(const char* objectName)
         if (w->objectName() == QLatin1String(objectName))
             return w;
     return nullptr;
-}
-
-bool PressTaskButton(const char* objectName, const QString& buttonName)
-{
-    QWidget* w = FindTaskWindow(objectName);
-    if (!w)
-        return false;
-    auto* b = w->findChild<QAbstractButton*>(buttonName);
-    if (!b)
-        return false;
-    b->click();
-    return true;
 }
 
 static void closeTaskWindows(const char* spared)

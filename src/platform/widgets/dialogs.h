@@ -22,17 +22,17 @@ public:
     void setDate(const QDate& d);
 
 public Q_SLOTS:
-    void PrevMonthBtnClick();
-    void NextMonthBtnClick();
-    void prioryearClick();
-    void nextyearClick();
+    void previousMonth();
+    void nextMonth();
+    void previousYear();
+    void nextYear();
 
 private:
     void showDate();
     QCalendarWidget* m_calendar;
-    QLabel* m_nf;
-    QLabel* m_yf;
-    QLabel* m_rq;
+    QLabel* m_yearLabel;
+    QLabel* m_monthLabel;
+    QLabel* m_dayLabel;
 };
 
 // A date edit with a button that shows while the edit has the focus and opens the picker.
@@ -69,7 +69,7 @@ class WaitBoxDialog : public QDialog {
     Q_OBJECT
 public:
     explicit WaitBoxDialog(QWidget* parent = nullptr);
-    QLabel* Label1;
+    QLabel* m_textLabel;
     // Shows the box with a text, not modal, painted at once.
     void start(const QString& text);
     void stop();
@@ -91,11 +91,11 @@ class NumberPasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit NumberPasswordDialog(QWidget* parent = nullptr);
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;  // 确定
-    QPushButton* BitBtn2;  // 取消
+    QLineEdit* m_passwordEdit;
+    QPushButton* m_okButton;  // 确定
+    QPushButton* m_cancelButton;  // 取消
     // The typed text when confirmed with 确定; nothing when cancelled.
-    std::optional<QString> result() const { return m_confirmed ? std::optional<QString>(Edit1->text()) : std::nullopt; }
+    std::optional<QString> result() const { return m_confirmed ? std::optional<QString>(m_passwordEdit->text()) : std::nullopt; }
 
 private:
     bool m_confirmed = false;
