@@ -1,0 +1,13 @@
+// The main-window commands of the card-type, card-issue and recharge screens.
+#include "members/card_commands.h"
+
+#include "core/task_windows.h"
+#include "members/card_types.h"
+
+void RegisterCardCommands()
+{
+    RegisterCommand(QStringLiteral("s_fylx"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formklx);
+    });
+}
