@@ -3,11 +3,16 @@
 
 #include "core/task_windows.h"
 #include "members/card_types.h"
+#include "members/card_window.h"
 
 void RegisterCardCommands()
 {
     RegisterCommand(QStringLiteral("s_fylx"), [] {
         CloseAllChildForms();
         OpenTaskWindow(Formklx);
+    });
+    RegisterCommand(QStringLiteral("s_blxk"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formblxk);
     });
 }

@@ -32,3 +32,51 @@ inline QString CardTablesSnapshot()
     }
     return rows.join('\n');
 }
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include "core/password_dialogs.h"
+#include "platform/report/report.h"
+
+// Answers the next new-password dialog with the pair (accepted when they pass its checks).
+inline void AnswerNewPassword(TestFixture& fx, const QString& fresh, const QString& confirm)
+{
+    fx.prompts.onDialog([fresh, confirm](QDialog* d) {
+        auto* p = static_cast<NewPasswordDialog*>(d);
+        p->Edit2->setText(fresh);
+        p->Edit3->setText(confirm);
+        p->BitBtn1->click();
+        return p->result();
+    });
+}
+
+// Answers the next old/new password dialog.
+inline void AnswerChangePassword(TestFixture& fx, const QString& old, const QString& fresh)
+{
+    fx.prompts.onDialog([old, fresh](QDialog* d) {
+        auto* p = static_cast<ChangePasswordDialog*>(d);
+        p->Edit1->setText(old);
+        p->Edit2->setText(fresh);
+        p->Edit3->setText(fresh);
+        p->BitBtn1->click();
+        return p->result();
+    });
+}
+
+// Catches every preview and print: the report's title, how it left, and its lines.
+struct ReportCatcher {
+    QStringList titles;
+    QList<ReportOutput> outputs;
+    QStringList texts;
+    ReportCatcher()
+    {
+        SetReportHook([this](BandedReport& r, ReportOutput o) {
+            titles << r.title();
+            outputs << o;
+            texts << r.textLines().join('\n');
+            return true;
+        });
+    }
+    ~ReportCatcher() { SetReportHook({}); }
+};
