@@ -4,6 +4,7 @@
 #include "core/task_windows.h"
 #include "members/card_types.h"
 #include "members/card_window.h"
+#include "members/recharge_window.h"
 
 void RegisterCardCommands()
 {
@@ -14,5 +15,9 @@ void RegisterCardCommands()
     RegisterCommand(QStringLiteral("s_blxk"), [] {
         CloseAllChildForms();
         OpenTaskWindow(Formblxk);
+    });
+    RegisterCommand(QStringLiteral("s_fycz"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(Formczpzb);
     });
 }
