@@ -152,6 +152,8 @@ CardTypesWindow::CardTypesWindow(QWidget* parent) : QWidget(parent)
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
+                if (m_loading)
+                    return;
                 if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
                     const qint64 keep = iidOf(now.row());
                     Guarded([this, before, keep] {
@@ -194,6 +196,7 @@ int CardTypesWindow::currentRow() const
 void CardTypesWindow::reload(qint64 currentIid)
 {
     m_loading = true;
+    m_dirtyRow = -1;
     m_model->removeRows(0, m_model->rowCount());
     Query q(QStringLiteral("select * from fyklxb order by iid"));
     q.exec();
