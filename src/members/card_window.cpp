@@ -5,14 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
+#include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -23,6 +21,7 @@
 #include "core/task_windows.h"
 #include "members/card_records.h"
 #include "members/card_vouchers.h"
+#include "members/card_widgets.h"
 #include "platform/widgets/form_builders.h"
 
 QPointer<CardWindow> Formblxk;
@@ -49,6 +48,9 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     m_remarkEdit = MakeEdit(this, "Edit11");
     for (QLineEdit* e : {m_cashEdit, m_spendableEdit, m_commissionEdit})
         NumericKeyFilter::install(e);
+    for (auto [edit, column] : {std::pair{m_holderEdit, "khmc"}, {m_phoneEdit, "tell"}, {m_remarkEdit, "bzsm"}})
+        if (int size = dataModule().ColumnSize(QStringLiteral("fkb"), QString::fromLatin1(column)); size > 0)
+            edit->setMaxLength(size);
     m_printCheck = new QCheckBox(QStringLiteral("办卡同时打印凭证"), this);
     m_printCheck->setObjectName(QStringLiteral("CheckBox1"));
     m_issueButton = MakeButton(this, "spSkinButton5", QStringLiteral("发新卡"));
@@ -81,16 +83,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     put(QStringLiteral("生日(格式如:12-20)"), m_birthdayEdit);
     put(QStringLiteral("备注"), m_remarkEdit);
     g->addWidget(m_printCheck, row++, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_issueButton, m_queryButton, m_saveButton, m_closeButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
-    v->addStretch();
+    LayOutCardWindow(this, g, {m_issueButton, m_queryButton, m_saveButton, m_closeButton});
 
     connect(m_typeBox, &QComboBox::activated, this, [this] { Guarded([this] { typeChosen(); }); });
     connect(m_issueButton, &QPushButton::clicked, this, [this] { Guarded([this] { issueCard(); }); });
@@ -302,14 +295,11 @@ void CardWindow::saveCard()
 
 void CardWindow::reprintVoucher()
 {
-    QInputDialog box(this);
-    box.setWindowTitle(QStringLiteral("系统提示"));
-    box.setLabelText(QStringLiteral("请输入卡号"));
-    box.setTextValue(QString());
-    if (RunModal(&box) != QDialog::Accepted || box.textValue().isEmpty())
+    const QString typed = AskNumber(this, QStringLiteral("系统提示"), QStringLiteral("请输入卡号"));
+    if (typed.isEmpty())
         return;
     Query q(QStringLiteral("select * from fkb where khkh=:kh3"));
-    q.bind(QStringLiteral("kh3"), CardNumber(box.textValue())).exec();
+    q.bind(QStringLiteral("kh3"), CardNumber(typed)).exec();
     if (!q.first())
         return;
     MakeCardVoucher({q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")), dates::toDb(q.dateTime(QStringLiteral("bkrq"))),

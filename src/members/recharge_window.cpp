@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "members/card_recharge.h"
 #include "members/card_records.h"
 #include "members/card_vouchers.h"
+#include "members/card_widgets.h"
 #include "platform/widgets/form_builders.h"
 
 QPointer<RechargeWindow> Formczpzb;
@@ -109,16 +109,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     put(QStringLiteral("收    现"), m_cashEdit);
     put(QStringLiteral("可消费金额"), m_creditEdit);
     g->addWidget(m_printCheck, row++, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_rechargeButton, m_dailyReportButton, m_closeButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
-    v->addStretch();
+    LayOutCardWindow(this, g, {m_rechargeButton, m_dailyReportButton, m_closeButton});
 
     connect(m_cardNoEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { lookUpCard(); }); });
     connect(m_lookupButton, &QPushButton::clicked, this, [this] { Guarded([this] { lookUpCard(); }); });
@@ -208,14 +199,11 @@ void RechargeWindow::recharge()
 
 void RechargeWindow::reprintVoucher()
 {
-    QInputDialog box(this);
-    box.setWindowTitle(QStringLiteral("卡系统"));
-    box.setLabelText(QStringLiteral("请输入凭证号"));
-    box.setTextValue(QString());
-    if (RunModal(&box) != QDialog::Accepted || box.textValue().isEmpty())
+    const QString typed = AskNumber(this, QStringLiteral("卡系统"), QStringLiteral("请输入凭证号"));
+    if (typed.isEmpty())
         return;
     QString number;
-    for (QChar c : box.textValue().trimmed())
+    for (QChar c : typed.trimmed())
         number += c.unicode() < 128 ? c.toUpper() : c;
     if (!number.startsWith(QStringLiteral("CZ")))
         number.prepend(QStringLiteral("CZ"));
