@@ -1,6 +1,7 @@
 // What the card and recharge windows share on screen.
 #include "members/card_widgets.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -32,4 +33,13 @@ QString AskNumber(QWidget* parent, const QString& title, const QString& label)
     if (RunModal(&box) != QDialog::Accepted)
         return {};
     return box.textValue();
+}
+
+QAction* AddReprintAction(QWidget* window)
+{
+    auto* action = new QAction(QStringLiteral("重打凭证"), window);
+    action->setObjectName(QStringLiteral("N1"));
+    window->addAction(action);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return action;
 }

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+class QAction;
 class QGridLayout;
 class QPushButton;
 class QWidget;
@@ -13,3 +14,5 @@ class QWidget;
 void LayOutCardWindow(QWidget* window, QGridLayout* fields, std::initializer_list<QPushButton*> buttons);
 // Asks for a number in an input box; empty when cancelled or nothing was typed.
 QString AskNumber(QWidget* parent, const QString& title, const QString& label);
+// The window's pop-up item "重打凭证" (N1).
+QAction* AddReprintAction(QWidget* window);

@@ -57,10 +57,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     m_queryButton = MakeButton(this, "spSkinButton1", QStringLiteral("单个会员查询"));
     m_saveButton = MakeButton(this, "spSkinButton2", QStringLiteral("修改保存"));
     m_closeButton = MakeButton(this, "spSkinButton3", QStringLiteral("返回"));
-    m_reprintAction = new QAction(QStringLiteral("重打凭证"), this);
-    m_reprintAction->setObjectName(QStringLiteral("N1"));
-    addAction(m_reprintAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_reprintAction = AddReprintAction(this);
 
     auto* g = new QGridLayout;
     int row = 0;

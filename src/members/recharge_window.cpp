@@ -85,10 +85,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     m_rechargeButton = MakeButton(this, "spSkinButton3", QStringLiteral("充值"));
     m_dailyReportButton = MakeButton(this, "spSkinButton1", QStringLiteral("日报表"));
     m_closeButton = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
-    m_reprintAction = new QAction(QStringLiteral("重打凭证"), this);
-    m_reprintAction->setObjectName(QStringLiteral("N1"));
-    addAction(m_reprintAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_reprintAction = AddReprintAction(this);
 
     auto* g = new QGridLayout;
     int row = 0;
