@@ -26,7 +26,7 @@ QString CheckCardForCheckout(int method, const QString& cardNo, const QString& p
         card->rate = t.isNull(QStringLiteral("zk")) ? 10.0 : t.dbl(QStringLiteral("zk"));
         card->pointsRate = t.dbl(QStringLiteral("jfl")) / 100.0;
     } else {
-        card->needsPassword = false;
+        card->needsPassword = found;  // a card whose type is gone must still give its password
         card->rate = 10;
         card->pointsRate = 0;
     }

@@ -6,7 +6,7 @@
 LossCardLookup FindCardByNumberOrId(const QString& typed)
 {
     LossCardLookup r;
-    const QString text = CardNumberInput(typed);
+    const QString text = CardNumber(typed);
     if (text.isEmpty())
         return r;
     if (auto card = ReadCard(text)) {
@@ -42,7 +42,7 @@ QString ReportCardLost(const QString& cardNo)
     const auto card = ReadCard(cardNo);
     if (!card)
         return QStringLiteral("不存在此卡号或密码！");
-    if (IsCardLost(cardNo))
+    if (CardIsLost(cardNo))
         return QStringLiteral("你已经挂失了此卡！");
     Query u(QStringLiteral("update gsb set gsflag=:hgfdds1 where khkh=:hddgf2"));
     u.bind(QStringLiteral("hgfdds1"), QStringLiteral("Y")).bind(QStringLiteral("hddgf2"), cardNo).exec();
@@ -63,7 +63,7 @@ QString CancelCardLoss(const QString& cardNo)
     Transaction t;
     if (!ReadCard(cardNo))
         return QStringLiteral("不存在此卡号！");
-    if (!IsCardLost(cardNo))
+    if (!CardIsLost(cardNo))
         return QStringLiteral("此卡没有挂失！");
     Query u(QStringLiteral("update gsb set gsflag=:hgf1 where khkh=:hgf2"));
     u.bind(QStringLiteral("hgf1"), QStringLiteral("N")).bind(QStringLiteral("hgf2"), cardNo).exec();

@@ -160,7 +160,7 @@ void CardLossScreen::confirmReport()
         return;
     }
     showCard(found.card.cardNo, found.card.holder);
-    if (IsCardLost(found.card.cardNo)) {
+    if (CardIsLost(found.card.cardNo)) {
         InfoBox(QStringLiteral("你已经挂失了此卡！"));
         m_passwordEdit->setFocus();
         return;
@@ -197,7 +197,7 @@ void CardLossScreen::confirmCancel()
         return;
     }
     showCard(found.card.cardNo, found.card.holder);
-    if (!IsCardLost(found.card.cardNo)) {
+    if (!CardIsLost(found.card.cardNo)) {
         InfoBox(QStringLiteral("此卡没有挂失！"));
         m_passwordEdit->setFocus();
         return;

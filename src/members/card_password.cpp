@@ -45,7 +45,7 @@ QString ChangeCardPassword(const QString& cardNo, const QString& oldPassword, co
     const QString hash = HashPassword(next);
     Transaction t;
     // The change asks for the old password whatever the card's type.
-    const auto card = ReadCard(CardNumberInput(cardNo));
+    const auto card = ReadCard(CardNumber(cardNo));
     if (!card || !VerifyPassword(card->storedHash, oldPassword.trimmed()))
         return QStringLiteral("原始密码不对！");
     storeHash(card->cardNo, hash);
@@ -59,7 +59,7 @@ QString ResetCardPassword(const QString& cardNo)
         return NotAdminText();
     const QString hash = HashPassword(AppSettings().cardResetPassword);
     Transaction t;
-    const auto card = ReadCard(CardNumberInput(cardNo));
+    const auto card = ReadCard(CardNumber(cardNo));
     if (!card)
         return UnknownMemberText();
     storeHash(card->cardNo, hash);

@@ -5,13 +5,6 @@
 #include "core/globals.h"
 #include "platform/password/password.h"
 
-bool CardTypeNeedsPassword(const QString& type)
-{
-    Query t(QStringLiteral("select sfymm from fyklxb where klx= :klx order by iid"));
-    t.bind(QStringLiteral("klx"), type).exec();
-    return t.first() ? t.flag(QStringLiteral("sfymm")) : true;
-}
-
 std::optional<MemberCard> ReadCard(const QString& cardNo)
 {
     Query c(QStringLiteral("select * from fkb where khkh= :khkh"));
@@ -32,18 +25,6 @@ std::optional<MemberCard> ReadCard(const QString& cardNo)
 bool CardPasswordAccepted(const MemberCard& card, const QString& typed)
 {
     return !card.needsPassword || VerifyPassword(card.storedHash, typed.trimmed());
-}
-
-bool IsCardLost(const QString& cardNo)
-{
-    Query g(QStringLiteral("select count(*) as n from gsb where gsflag= :f and khkh= :khkh"));
-    g.bind(QStringLiteral("f"), QStringLiteral("Y")).bind(QStringLiteral("khkh"), cardNo).exec();
-    return g.first() && g.toInt(QStringLiteral("n")) > 0;
-}
-
-QString CardNumberInput(const QString& typed)
-{
-    return typed.trimmed();
 }
 
 void FailChange(const QString& what)

@@ -137,7 +137,7 @@ void CardPasswordWindow::reset()
         InfoBox(NotAdminText());
         return;
     }
-    const QString cardNo = CardNumberInput(m_cardEdit->text());
+    const QString cardNo = CardNumber(m_cardEdit->text());
     if (cardNo.isEmpty()) {
         InfoBox(QStringLiteral("卡号不能为空!"));
         m_cardEdit->setFocus();

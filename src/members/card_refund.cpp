@@ -30,12 +30,12 @@ int deleteRows(const QString& sql, const QString& cardNo, const QVariantMap& mor
 
 CardRefund RefundCard(const QString& typedCardNo, const QString& password)
 {
-    const auto card = ReadCard(CardNumberInput(typedCardNo));
+    const auto card = ReadCard(CardNumber(typedCardNo));
     if (!card)
         return refused(UnknownMemberText());
     if (card->needsPassword && password.isEmpty())
         return refused(QStringLiteral("原始密码框不能为空!"), true);
-    if (IsCardLost(card->cardNo))
+    if (CardIsLost(card->cardNo))
         return refused(QStringLiteral("此卡已经挂失！不能退卡"));
     if (!CardPasswordAccepted(*card, password))
         return refused(QStringLiteral("你所输入的原始密码不对！"), true);
@@ -47,7 +47,7 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
     c.bind(QStringLiteral("hgf2"), no).exec();
     if (!c.first())
         return refused(UnknownMemberText());
-    if (IsCardLost(no))
+    if (CardIsLost(no))
         return refused(QStringLiteral("此卡已经挂失！不能退卡"));
     CardRefund done;
     done.amount = c.money(QStringLiteral("ye"));

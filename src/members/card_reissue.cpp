@@ -30,7 +30,7 @@ QString ReissueCard(const ReissueRequest& r)
     if (!card)
         return QStringLiteral("不存在此卡号！");
     const QString oldNo = card->cardNo;  // as stored, whatever the letter case typed
-    if (!IsCardLost(oldNo))
+    if (!CardIsLost(oldNo))
         return QStringLiteral("此卡没有挂失！");
     if (const QString refused = CheckNewCardNumber(r.newCardNo); !refused.isEmpty())
         return refused;

@@ -82,7 +82,7 @@ void CardReissueWindow::lookUp()
         return;
     m_busy = true;
     Guarded([this] {
-        const auto card = ReadCard(CardNumberInput(m_cardEdit->text()));
+        const auto card = ReadCard(CardNumber(m_cardEdit->text()));
         const bool opens = card && CardPasswordAccepted(*card, m_passwordEdit->text());
         m_cardEdit->setText(opens ? card->cardNo : QString());
         m_holderEdit->setText(opens ? card->holder : QString());
@@ -102,7 +102,7 @@ void CardReissueWindow::confirm()
 
 void CardReissueWindow::confirmChecked()
 {
-    const QString oldNo = CardNumberInput(m_cardEdit->text());
+    const QString oldNo = CardNumber(m_cardEdit->text());
     if (oldNo.isEmpty()) {
         InfoBox(QStringLiteral("请输入原卡号！"));
         m_cardEdit->setFocus();
@@ -121,12 +121,12 @@ void CardReissueWindow::confirmChecked()
     }
     m_cardEdit->setText(card->cardNo);
     m_holderEdit->setText(card->holder);
-    if (!IsCardLost(card->cardNo)) {
+    if (!CardIsLost(card->cardNo)) {
         InfoBox(QStringLiteral("此卡没有挂失！"));
         m_passwordEdit->setFocus();
         return;
     }
-    const QString newNo = CardNumberInput(m_newCardEdit->text());
+    const QString newNo = CardNumber(m_newCardEdit->text());
     if (const QString refused = CheckNewCardNumber(newNo); !refused.isEmpty()) {
         InfoBox(refused);
         m_newCardEdit->setFocus();

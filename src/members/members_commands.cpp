@@ -1,10 +1,11 @@
 // The main-window commands that open this folder's screens.
 #include "members/members_commands.h"
 
+#include "members/card_commands.h"
 #include "members/card_loss_commands.h"
-#include "platform/widgets/task_windows.h"
 
 void RegisterMembersCommands()
 {
+    RegisterCardCommands();
     RegisterCardLossCommands();
 }

@@ -2,7 +2,12 @@
 #include "staff/staff_commands.h"
 
 #include "platform/widgets/task_windows.h"
+#include "staff/staff_register_window.h"
 
 void RegisterStaffCommands()
 {
+    RegisterCommand(QStringLiteral("s_fwydj"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(Formfwydj);
+    });
 }

@@ -38,7 +38,7 @@ void seedDebtOf500(TestFixture& fx)
     seed::header(fx, kBill, kOpened, "欠款结帐", kOwedOn, QString(), QStringLiteral("否"));
 }
 
-// Gold cards: rate 8, points 10 %, no password. Silver: rate 9, password 123456.
+// Gold cards: rate 8, points 10 %, no password. Silver: rate 9, password 123456. K004: a type that is gone.
 void seedCards(TestFixture& fx, double goldBalance = 130)
 {
     fx.exec("insert into fyklxb(klx, zk, jfl, sfymm, sfczk) values('金卡', 8, 10, 0, 1)");
@@ -48,7 +48,8 @@ void seedCards(TestFixture& fx, double goldBalance = 130)
     fx.exec(card, {{"k", "K002"}, {"n", "李会员"}, {"t", "金卡"}, {"b", "否"}, {"ye", seed::yuan(0)}, {"mm", ""}});
     fx.exec(card, {{"k", "K003"}, {"n", "王会员"}, {"t", "银卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
                    {"mm", HashPassword("123456")}});
-    fx.exec(card, {{"k", "K004"}, {"n", "赵会员"}, {"t", "旧卡"}, {"b", "是"}, {"ye", seed::yuan(500)}, {"mm", ""}});
+    fx.exec(card, {{"k", "K004"}, {"n", "赵会员"}, {"t", "旧卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
+                   {"mm", HashPassword("4444")}});
 }
 
 DebtPayment payment(int method, const QString& discount = QStringLiteral("0"), const QString& card = QString())
@@ -330,7 +331,9 @@ private Q_SLOTS:
         QTest::newRow("plain card as stored-value") << 7 << "K002" << "" << "0" << false << "此卡不是储值卡！";
         QTest::newRow("stored-value card as plain") << 12 << "K001" << "" << "0" << false << "此卡不是非储值卡！";
         QTest::newRow("lost card") << 7 << "K001" << "" << "0" << true << "此卡已挂失，不能消费！";
-        QTest::newRow("card type missing") << 7 << "K004" << "" << "0" << false << "此卡的会员类型不存在,不能消费！";
+        QTest::newRow("card type missing") << 7 << "K004" << "4444" << "0" << false << "此卡的会员类型不存在,不能消费！";
+        // A card whose type is gone still needs its password.
+        QTest::newRow("card type missing, no password") << 7 << "K004" << "" << "0" << false << "卡号或密码不对！";
         QTest::newRow("wrong password") << 7 << "K003" << "654321" << "0" << false << "卡号或密码不对！";
         QTest::newRow("unknown card") << 12 << "K999" << "" << "0" << false << "卡号不存在,不能消费！";
     }

@@ -1,0 +1,379 @@
+// Issuing a card and saving changes to one: the checks, and the rows written in one transaction.
+#include "members/card_issue.h"
+
+#include <QDateTime>
+
+#include "core/dates.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/routines.h"
+#include "core/settings.h"
+#include "members/card_records.h"
+#include "platform/password/password.h"
+
+namespace {
+
+const QString kIssueFailed = QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
+const QString kPlainIssueFailed = QStringLiteral("操作失败，请核对一下数据后，再重新办卡");
+const QString kSaveFailed = QStringLiteral("数据修改失败，请核对一下数据后，再重新修改");
+const QString kCommissionItem = QStringLiteral("办理新卡提成卡号为");
+
+QDateTime parseCardDate(const QString& text)
+{
+    for (const char* f : {"yyyy-MM-dd H:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(text.trimmed(), QString::fromLatin1(f));
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+// An amount field: empty takes `empty`; refused when it is no number or below the floor.
+bool readAmount(const QString& text, Money empty, Money* out)
+{
+    if (text.trimmed().isEmpty()) {
+        *out = empty;
+        return true;
+    }
+    const auto v = Money::parse(text);
+    if (!v || *v < Money())
+        return false;
+    *out = v->rounded(2);
+    return true;
+}
+
+QString notBelowZero(const QString& field)
+{
+    return field + QStringLiteral("必须是不小于0的数字！");
+}
+
+// The checks both the issue and the save run on the fields of the form.
+bool checkFields(const CardForm& f, CardPlan* p)
+{
+    if (!f.birthday.isEmpty() && f.birthday.size() != 5)
+        p->refusal = QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
+    else if (!parseCardDate(f.date).isValid())
+        p->refusal = QStringLiteral("办卡日期不是有效的日期！");
+    else if (!readAmount(f.commission, Money(), &p->commission))
+        p->refusal = notBelowZero(QStringLiteral("员工提成所得"));
+    return p->refusal.isEmpty();
+}
+
+bool typeExists(const QString& type)
+{
+    return Scalar(QStringLiteral("select count(*) from fyklxb where klx= :klx"), {{QStringLiteral("klx"), type}}).toInt() > 0;
+}
+
+} // namespace
+
+QString CardDateText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd H:mm:ss"));
+}
+
+CardPlan CheckCardIssue(const CardForm& f)
+{
+    CardPlan p;
+    p.cardNo = CardNumber(f.cardNo);
+    p.holder = f.holder.trimmed().isEmpty() ? p.cardNo : f.holder.trimmed();
+    p.storedValue = CardTypeIsStoredValue(f.type);
+    if (p.cardNo.size() > kCardNumberLength) {
+        p.refusal = QStringLiteral("卡号长度不能超过20位");
+        return p;
+    }
+    if (p.cardNo.isEmpty()) {
+        p.refusal = QStringLiteral("客户卡号不能为空！");
+        return p;
+    }
+    if (f.type.isEmpty() || !typeExists(f.type)) {
+        p.refusal = QStringLiteral("请先选择会员类型！");
+        return p;
+    }
+    if (p.storedValue) {
+        if (f.cash.trimmed().isEmpty()) {
+            p.refusal = QStringLiteral("员工充值不能为空！");
+            return p;
+        }
+        if (!readAmount(f.cash, Money(), &p.cash)) {
+            p.refusal = notBelowZero(QStringLiteral("收现金额"));
+            return p;
+        }
+        // An empty spendable amount takes the cash.
+        const auto spend = Money::parse(f.spendable.trimmed().isEmpty() ? f.cash : f.spendable);
+        if (spend && spend->rounded(2).isZero()) {
+            p.refusal = QStringLiteral("储值卡可消费金额不能为零");
+            return p;
+        }
+        if (!spend || *spend < Money()) {
+            p.refusal = QStringLiteral("可消费金额必须是大于0的数字！");
+            return p;
+        }
+        p.spendable = spend->rounded(2);
+    }
+    if (Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), p.cardNo}}).toInt() > 0) {
+        p.refusal = QStringLiteral("卡号不能重复！");
+        return p;
+    }
+    if (!checkFields(f, &p))
+        return p;
+    p.needsPassword = CardTypeNeedsPassword(f.type);
+    return p;
+}
+
+CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherNo)
+{
+    CardPlan p = CheckCardIssue(f);
+    if (!p.refusal.isEmpty())
+        return p;
+    const QString clear = p.needsPassword ? password : DefaultCardPassword();
+    if (clear.isEmpty()) {
+        // A plain card's dialog closed without a password ends the issue without a word.
+        p.silent = !p.storedValue;
+        p.refusal = p.silent ? QStringLiteral("-") : QStringLiteral("密码不能为空！");
+        return p;
+    }
+    if (clear.size() > 7) {
+        p.refusal = QStringLiteral("密码长度错误(不能超过7位),请重输！");
+        return p;
+    }
+    EncodedCardPassword = HashPassword(clear);
+    const QDateTime issued = parseCardDate(f.date);
+    const QString staff = p.storedValue ? f.staffName.trimmed() : QString();
+    const QDate business = BusinessDate.isValid() ? BusinessDate : Clock::today();
+
+    try {
+        Transaction t;
+        Query(QStringLiteral("insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,ygxm,ygtcje) "
+                             "values(:khkh1,:khmc1,:sfzh1,:addr1,:tell1,:bkrq1,:cvalue1,:mm1,:ye1,:tj3,:tj4,:xsrq,:kzk,:fd,:kbz,:bzsm,:klx,:ygxm,:ygtcje)"))
+            .bind(QStringLiteral("khkh1"), p.cardNo)
+            .bind(QStringLiteral("khmc1"), p.holder)
+            .bind(QStringLiteral("sfzh1"), QString())
+            .bind(QStringLiteral("addr1"), QString())
+            .bind(QStringLiteral("tell1"), f.phone.trimmed())
+            .bind(QStringLiteral("bkrq1"), issued)
+            .bind(QStringLiteral("cvalue1"), p.cash)
+            .bind(QStringLiteral("mm1"), EncodedCardPassword)
+            .bind(QStringLiteral("ye1"), p.spendable)
+            .bind(QStringLiteral("tj3"), business)
+            .bind(QStringLiteral("tj4"), CurOperatorName)
+            .bind(QStringLiteral("xsrq"), f.birthday)
+            .bind(QStringLiteral("kzk"), 0.0)
+            .bind(QStringLiteral("fd"), AppSettings().strfd)
+            .bind(QStringLiteral("kbz"), StoredValueWord(p.storedValue))
+            .bind(QStringLiteral("bzsm"), f.remark)
+            .bind(QStringLiteral("klx"), f.type)
+            .bind(QStringLiteral("ygxm"), staff)
+            .bind(QStringLiteral("ygtcje"), staff.isEmpty() ? Money() : p.commission)
+            .exec();
+        Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh2,:sfzh2,:gsflag2)"))
+            .bind(QStringLiteral("khkh2"), p.cardNo)
+            .bind(QStringLiteral("sfzh2"), p.holder)
+            .bind(QStringLiteral("gsflag2"), QStringLiteral("N"))
+            .exec();
+        Query(QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:tj99)"))
+            .bind(QStringLiteral("kh"), p.cardNo)
+            .bind(QStringLiteral("bkrq1"), issued)
+            .bind(QStringLiteral("mc1"), p.holder)
+            .bind(QStringLiteral("jbr1"), CurOperatorName)
+            .bind(QStringLiteral("cv1"), p.cash)
+            .bind(QStringLiteral("tj99"), p.spendable)
+            .exec();
+        if (p.storedValue) {
+            const auto number = NextRechargeVoucherNo();
+            if (!number) {
+                p.refusal = RechargeVouchersUsedUpText();
+                return p;
+            }
+            Query(QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd) "
+                                 "values(:r0,:r1,:r2,:r3,:r4,:r5,:r6,:r7,:r8,:r9,:r10,:r11,:fd)"))
+                .bind(QStringLiteral("r0"), *number)
+                .bind(QStringLiteral("r1"), p.cardNo)
+                .bind(QStringLiteral("r2"), p.holder)
+                .bind(QStringLiteral("r3"), QString())
+                .bind(QStringLiteral("r4"), p.spendable)
+                .bind(QStringLiteral("r5"), p.spendable)
+                .bind(QStringLiteral("r6"), Clock::now())
+                .bind(QStringLiteral("r7"), p.spendable)
+                .bind(QStringLiteral("r8"), CurOperatorName)
+                .bind(QStringLiteral("r9"), business)
+                .bind(QStringLiteral("r10"), p.cash)
+                .bind(QStringLiteral("r11"), QStringLiteral("是"))
+                .bind(QStringLiteral("fd"), AppSettings().strfd)
+                .exec();
+            if (voucherNo)
+                *voucherNo = *number;
+            if (!staff.isEmpty())
+                Query(QStringLiteral("insert into ygtcb(pyjsm,ygxm,xmmc,xmmcbz,sl,dwtcje,ztcje,rq,zdlsh,xmdj,tcly)"
+                                     " values(:pyjsm,:ygxm,:xmmc,:xmmcbz,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj,:tcly)"))
+                    .bind(QStringLiteral("pyjsm"), QString())
+                    .bind(QStringLiteral("ygxm"), staff)
+                    .bind(QStringLiteral("xmmc"), kCommissionItem + p.cardNo)
+                    .bind(QStringLiteral("xmmcbz"), p.cardNo)
+                    .bind(QStringLiteral("sl"), 1)
+                    .bind(QStringLiteral("dwtcje"), p.commission.toDouble())
+                    .bind(QStringLiteral("ztcje"), p.commission)
+                    .bind(QStringLiteral("rq"), Clock::today())
+                    .bind(QStringLiteral("zdlsh"), QStringLiteral("0"))
+                    .bind(QStringLiteral("xmdj"), p.cash)
+                    .bind(QStringLiteral("tcly"), CardIssueCommissionMark())
+                    .exec();
+        }
+        t.commit();
+    } catch (const DbError&) {
+        p.refusal = p.storedValue ? kIssueFailed : kPlainIssueFailed;
+    }
+    return p;
+}
+
+CardPlan CheckCardSave(const CardForm& f)
+{
+    CardPlan p;
+    p.cardNo = CardNumber(f.cardNo);
+    p.holder = f.holder.trimmed();
+    if (CardIsLost(p.cardNo)) {
+        p.refusal = QStringLiteral("此卡已挂失！");
+        return p;
+    }
+    if (p.cardNo.isEmpty()) {
+        p.refusal = QStringLiteral("客户卡号不能为空！");
+        return p;
+    }
+    if (f.type.isEmpty() || !typeExists(f.type)) {
+        p.refusal = QStringLiteral("会员类型不能为空！");
+        return p;
+    }
+    Query card(QStringLiteral("select * from fkb where  khkh=:hkhk6"));
+    card.bind(QStringLiteral("hkhk6"), p.cardNo).exec();
+    if (!card.first()) {
+        p.refusal = QStringLiteral("旧密码输入错误!");
+        return p;
+    }
+    p.storedValue = CardTypeIsStoredValue(f.type);
+    if (!p.storedValue && card.str(QStringLiteral("kbz")) == StoredValueWord(true) && !card.money(QStringLiteral("ye")).isZero()) {
+        p.refusal = QStringLiteral("此卡是储值卡且余额不为零，不能改为非储值卡类型！");
+        return p;
+    }
+    if (!readAmount(f.cash, Money(), &p.cash)) {
+        p.refusal = notBelowZero(QStringLiteral("收现金额"));
+        return p;
+    }
+    if (!readAmount(f.spendable, Money(), &p.spendable)) {
+        p.refusal = notBelowZero(QStringLiteral("可消费金额"));
+        return p;
+    }
+    if (!checkFields(f, &p))
+        return p;
+    p.needsPassword = CardTypeNeedsPassword(card.str(QStringLiteral("klx"))) || CardTypeNeedsPassword(f.type);
+    return p;
+}
+
+CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& newPassword)
+{
+    CardPlan p = CheckCardSave(f);
+    if (!p.refusal.isEmpty())
+        return p;
+    if (p.needsPassword) {
+        if (oldPassword.isEmpty() || newPassword.isEmpty()) {
+            p.refusal = QStringLiteral("密码不能为空！");
+            return p;
+        }
+        const QString stored = Scalar(QStringLiteral("select mm from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), p.cardNo}}).toString();
+        if (!VerifyPassword(stored, oldPassword)) {
+            p.refusal = QStringLiteral("旧密码输入错误!");
+            return p;
+        }
+        if (newPassword.size() > 7) {
+            p.refusal = QStringLiteral("密码长度错误(不能超过7位),请重输！");
+            return p;
+        }
+        EncodedCardPassword = HashPassword(newPassword);
+    }
+    const QDateTime issued = parseCardDate(f.date);
+    try {
+        Transaction t;
+        Query card(p.needsPassword
+                       ? QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,mm=:t5,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= :t9,klx= :t11 where khkh=:t10")
+                       : QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= :t9,klx= :t11 where khkh=:t10"));
+        card.bind(QStringLiteral("t0"), p.holder)
+            .bind(QStringLiteral("t3"), f.phone.trimmed())
+            .bind(QStringLiteral("t4"), issued)
+            .bind(QStringLiteral("t6"), f.birthday)
+            .bind(QStringLiteral("t7"), 0.0)
+            .bind(QStringLiteral("t8"), f.remark)
+            .bind(QStringLiteral("t9"), StoredValueWord(p.storedValue))
+            .bind(QStringLiteral("t11"), f.type)
+            .bind(QStringLiteral("t10"), p.cardNo);
+        if (p.needsPassword)
+            card.bind(QStringLiteral("t5"), EncodedCardPassword);
+        card.exec();
+        Query(QStringLiteral("update gsb set sfzh= :awzh,gsflag= :wflag where khkh= :eek5"))
+            .bind(QStringLiteral("awzh"), p.holder)
+            .bind(QStringLiteral("wflag"), QStringLiteral("N"))
+            .bind(QStringLiteral("eek5"), p.cardNo)
+            .exec();
+        Query(QStringLiteral("update bkpzh set bkrq= :t0,khmc= :t1,jbr= :t2,cvalue= :t3,ye= :t4 where khkh= :t5"))
+            .bind(QStringLiteral("t0"), issued)
+            .bind(QStringLiteral("t1"), p.holder)
+            .bind(QStringLiteral("t2"), CurOperatorName)
+            .bind(QStringLiteral("t3"), p.cash)
+            .bind(QStringLiteral("t4"), p.spendable)
+            .bind(QStringLiteral("t5"), p.cardNo)
+            .exec();
+        Query(QStringLiteral("update czpzb set khmc= :t0 where khkh= :t2 and fkbz= :t3"))
+            .bind(QStringLiteral("t0"), p.holder)
+            .bind(QStringLiteral("t2"), p.cardNo)
+            .bind(QStringLiteral("t3"), QStringLiteral("是"))
+            .exec();
+        if (!f.staffName.trimmed().isEmpty())
+            Query(QStringLiteral("update ygtcb set pyjsm= :pyjsm,ygxm= :ygxm,xmmc= :xmmc,sl= :sl,dwtcje= :dwtcje,ztcje= :ztcje,xmdj= :xmdj "
+                                 "where xmmcbz= :xmmcbz and tcly= :tcly"))
+                .bind(QStringLiteral("pyjsm"), QString())
+                .bind(QStringLiteral("ygxm"), f.staffName.trimmed())
+                .bind(QStringLiteral("xmmc"), kCommissionItem + p.cardNo)
+                .bind(QStringLiteral("sl"), 1)
+                .bind(QStringLiteral("dwtcje"), p.commission.toDouble())
+                .bind(QStringLiteral("ztcje"), p.commission)
+                .bind(QStringLiteral("xmdj"), p.cash)
+                .bind(QStringLiteral("xmmcbz"), p.cardNo)
+                .bind(QStringLiteral("tcly"), CardIssueCommissionMark())
+                .exec();
+        t.commit();
+    } catch (const DbError&) {
+        p.refusal = kSaveFailed;
+    }
+    return p;
+}
+
+CardLookup LookUpCard(const QString& typedCardNo)
+{
+    CardLookup l;
+    const QString cardNo = CardNumber(typedCardNo);
+    if (cardNo.isEmpty()) {
+        l.refusal = QStringLiteral("查询客户卡号信息时，卡号不能为空!");
+        return l;
+    }
+    Query q(QStringLiteral("select * from fkb where khkh=:rt9  "));
+    q.bind(QStringLiteral("rt9"), cardNo).exec();
+    if (!q.first()) {
+        l.refusal = QStringLiteral("没有找到您需要的数据！");
+        return l;
+    }
+    l.storedValue = CardTypeIsStoredValue(q.str(QStringLiteral("klx")));
+    if (q.str(QStringLiteral("kbz")) != StoredValueWord(l.storedValue)) {
+        l.refusal = QStringLiteral("没有找到您需要查询的数据，请您确认的选择的卡类型正确或卡号输入正确");
+        return l;
+    }
+    CardForm& f = l.form;
+    f.type = q.str(QStringLiteral("klx"));
+    f.cardNo = cardNo;
+    f.holder = q.str(QStringLiteral("khmc"));
+    f.phone = q.str(QStringLiteral("tell"));
+    f.cash = q.money(QStringLiteral("cvalue")).toShortText();
+    f.spendable = q.money(QStringLiteral("ye")).toShortText();
+    f.date = CardDateText(q.dateTime(QStringLiteral("bkrq")));
+    f.birthday = q.str(QStringLiteral("csrq"));
+    f.staffName = q.str(QStringLiteral("ygxm"));
+    f.commission = q.money(QStringLiteral("ygtcje")).toShortText();
+    f.remark = q.str(QStringLiteral("bzsm"));
+    return l;
+}

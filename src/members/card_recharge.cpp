@@ -1,0 +1,103 @@
+// Recharging a stored-value card: the checks, and the voucher and balance written in one transaction.
+#include "members/card_recharge.h"
+
+#include "core/dates.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "members/card_records.h"
+
+QString StaleBalanceText()
+{
+    return QStringLiteral("此卡余额已经变动，请重新查询此卡后再充值！");
+}
+
+RechargeResult RechargeCard(const RechargeRequest& r)
+{
+    RechargeResult out;
+    const QString cardNo = CardNumber(r.cardNo);
+    if (cardNo.isEmpty()) {
+        out.refusal = QStringLiteral("请先进行查询！");
+        return out;
+    }
+    if (CardIsLost(cardNo)) {
+        out.refusal = QStringLiteral("此卡已挂失!");
+        return out;
+    }
+    if (r.credit.trimmed().isEmpty()) {
+        out.refusal = QStringLiteral("本次充值金额不能为空!");
+        return out;
+    }
+    const auto credit = Money::parse(r.credit);
+    if (!credit || credit->rounded(2) <= Money()) {
+        out.refusal = QStringLiteral("可消费金额必须是大于0的数字！");
+        return out;
+    }
+    const auto cash = Money::parse(r.cash);
+    if (!cash || *cash < Money()) {
+        out.refusal = QStringLiteral("收现金额必须是不小于0的数字！");
+        return out;
+    }
+    const auto shown = Money::parse(r.shownBalance);
+    if (!shown) {
+        out.refusal = QStringLiteral("请先进行查询！");
+        return out;
+    }
+    out.credit = credit->rounded(2);
+    out.cash = cash->rounded(2);
+    try {
+        Transaction t;
+        Query card(QStringLiteral("select ye from fkb where khkh= :khkh and kbz= :kbz"));
+        card.bind(QStringLiteral("khkh"), cardNo).bind(QStringLiteral("kbz"), StoredValueWord(true)).exec();
+        if (!card.first()) {
+            out.refusal = QStringLiteral("会员不存在!");
+            return out;
+        }
+        out.before = card.money(QStringLiteral("ye"));
+        if (out.before != *shown) {
+            out.refusal = StaleBalanceText();
+            return out;
+        }
+        const auto number = NextRechargeVoucherNo();
+        if (!number) {
+            out.refusal = RechargeVouchersUsedUpText();
+            return out;
+        }
+        // Relative and guarded: a change by another window since the read above is never overwritten.
+        Query up(QStringLiteral("update fkb set ye=ye+ :credit,cvalue=cvalue+ :cash,fd= :fd "
+                                "where khkh= :khkh and kbz= :kbz and ye= :ye"));
+        up.bind(QStringLiteral("credit"), out.credit)
+            .bind(QStringLiteral("cash"), out.cash)
+            .bind(QStringLiteral("fd"), AppSettings().strfd)
+            .bind(QStringLiteral("khkh"), cardNo)
+            .bind(QStringLiteral("kbz"), StoredValueWord(true))
+            .bind(QStringLiteral("ye"), out.before)
+            .exec();
+        if (up.rowsAffected() != 1) {
+            out.refusal = StaleBalanceText();
+            return out;
+        }
+        out.after = out.before + out.credit;
+        out.voucherNo = *number;
+        Query(QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fd) "
+                             "values(:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:fd)"))
+            .bind(QStringLiteral("t1"), out.voucherNo)
+            .bind(QStringLiteral("t2"), cardNo)
+            .bind(QStringLiteral("t3"), r.holder)
+            .bind(QStringLiteral("t4"), r.phone)
+            .bind(QStringLiteral("t5"), out.before)
+            .bind(QStringLiteral("t6"), out.after)
+            .bind(QStringLiteral("t7"), Clock::now())
+            .bind(QStringLiteral("t8"), out.credit)
+            .bind(QStringLiteral("t9"), CurOperatorName)
+            .bind(QStringLiteral("t10"), BusinessDate.isValid() ? BusinessDate : Clock::today())
+            .bind(QStringLiteral("t11"), out.cash)
+            .bind(QStringLiteral("fd"), AppSettings().strfd)
+            .exec();
+        t.commit();
+    } catch (const DbError&) {
+        out = RechargeResult();
+        out.refusal = QStringLiteral("充值失败，请核对一下数据后，再重新充值");
+    }
+    return out;
+}
