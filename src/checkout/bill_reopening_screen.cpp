@@ -22,7 +22,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<BillReopeningWindow> Formyjzbwjz;
+QPointer<BillReopeningWindow> billReopeningWindow;
 
 namespace {
 

@@ -47,7 +47,7 @@ private:
     QString m_shownBill;
 };
 
-extern QPointer<BillReopeningWindow> Formyjzbwjz;
+extern QPointer<BillReopeningWindow> billReopeningWindow;
 
 class SettledBillPicker : public QDialog {
     Q_OBJECT

@@ -21,7 +21,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<BillReprintWindow> Formzdbdy;
+QPointer<BillReprintWindow> billReprintWindow;
 
 BillReprintWindow::BillReprintWindow(QWidget* parent) : QWidget(parent)
 {

@@ -25,4 +25,4 @@ public Q_SLOTS:
     void reprint();   // "补打印"
 };
 
-extern QPointer<BillReprintWindow> Formzdbdy;
+extern QPointer<BillReprintWindow> billReprintWindow;

@@ -20,7 +20,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<DebtListWindow> Formqkbj;
+QPointer<DebtListWindow> debtListWindow;
 
 DebtListWindow::DebtListWindow(QWidget* parent) : QWidget(parent)
 {

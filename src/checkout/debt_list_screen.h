@@ -26,4 +26,4 @@ private:
     void fillBills();
 };
 
-extern QPointer<DebtListWindow> Formqkbj;
+extern QPointer<DebtListWindow> debtListWindow;

@@ -10,14 +10,14 @@ void RegisterSettledBillCommands()
 {
     RegisterCommand(QStringLiteral("s_yjzbwjz"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formyjzbwjz);
+        OpenTaskWindow(billReopeningWindow);
     });
     RegisterCommand(QStringLiteral("s_zdbdy"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formzdbdy);
+        OpenTaskWindow(billReprintWindow);
     });
     RegisterCommand(QStringLiteral("s_qkbj"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formqkbj);
+        OpenTaskWindow(debtListWindow);
     });
 }

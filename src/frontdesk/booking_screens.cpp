@@ -27,8 +27,8 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<RoomBookingWindow> Formftyd;
-QPointer<BookingQueryWindow> Formftydcx;
+QPointer<RoomBookingWindow> roomBookingWindow;
+QPointer<BookingQueryWindow> bookingQueryWindow;
 
 namespace {
 
@@ -251,7 +251,7 @@ void BookingQueryWindow::preview()
 {
     if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
         return;
-    BandedReport& r = Formftydbb();
+    BandedReport& r = bookingReport();
     ReportRows rows;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         QVariantMap row;
@@ -263,7 +263,7 @@ void BookingQueryWindow::preview()
     r.preview(this);
 }
 
-BandedReport& Formftydbb()
+BandedReport& bookingReport()
 {
     static BandedReport* report = [] {
         auto* r = new BandedReport(QStringLiteral("餐台预定报表"));

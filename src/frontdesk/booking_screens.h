@@ -29,7 +29,7 @@ public Q_SLOTS:
     void book();   // "预定"
 };
 
-extern QPointer<RoomBookingWindow> Formftyd;
+extern QPointer<RoomBookingWindow> roomBookingWindow;
 
 class BookingQueryWindow : public QWidget {
     Q_OBJECT
@@ -53,7 +53,7 @@ private:
     bool m_changedRooms = false;
 };
 
-extern QPointer<BookingQueryWindow> Formftydcx;
+extern QPointer<BookingQueryWindow> bookingQueryWindow;
 
 // The booking report, made on first use and kept for the run; it prints the rows it is given.
-BandedReport& Formftydbb();
+BandedReport& bookingReport();

@@ -9,18 +9,18 @@ void RegisterRoomDeskCommands()
 {
     RegisterCommand(QStringLiteral("s_ftyd"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formftyd, false);
+        OpenTaskWindow(roomBookingWindow, false);
     });
     RegisterCommand(QStringLiteral("s_ydcx"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formftydcx);
+        OpenTaskWindow(bookingQueryWindow);
     });
     RegisterCommand(QStringLiteral("s_hbct"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formhbzh);
+        OpenTaskWindow(roomMergeWindow);
     });
     RegisterCommand(QStringLiteral("s_hct"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formhct);
+        OpenTaskWindow(roomChangeWindow);
     });
 }

@@ -19,8 +19,8 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<RoomMergeWindow> Formhbzh;
-QPointer<RoomChangeWindow> Formhct;
+QPointer<RoomMergeWindow> roomMergeWindow;
+QPointer<RoomChangeWindow> roomChangeWindow;
 
 namespace {
 

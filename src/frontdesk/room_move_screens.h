@@ -53,5 +53,5 @@ public:
     void move() override;   // "换包厢"
 };
 
-extern QPointer<RoomMergeWindow> Formhbzh;
-extern QPointer<RoomChangeWindow> Formhct;
+extern QPointer<RoomMergeWindow> roomMergeWindow;
+extern QPointer<RoomChangeWindow> roomChangeWindow;

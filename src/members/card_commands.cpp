@@ -10,14 +10,14 @@ void RegisterCardCommands()
 {
     RegisterCommand(QStringLiteral("s_fylx"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formklx);
+        OpenTaskWindow(cardTypesWindow);
     });
     RegisterCommand(QStringLiteral("s_blxk"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formblxk);
+        OpenTaskWindow(cardWindow);
     });
     RegisterCommand(QStringLiteral("s_fycz"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formczpzb);
+        OpenTaskWindow(rechargeWindow);
     });
 }

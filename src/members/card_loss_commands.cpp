@@ -11,15 +11,15 @@ void RegisterCardLossCommands()
 {
     RegisterCommand(QStringLiteral("s_fygs"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formgsk);
+        OpenTaskWindow(cardLossWindow);
     });
     RegisterCommand(QStringLiteral("s_fygsqx"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formgsqx);
+        OpenTaskWindow(cardLossCancelWindow);
     });
     RegisterCommand(QStringLiteral("s_fygsbb"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(Formgsbb);
+        OpenTaskWindow(cardReissueWindow);
     });
     RegisterCommand(QStringLiteral("s_mmxg"), [] {
         CloseAllChildForms();

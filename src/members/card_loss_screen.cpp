@@ -13,8 +13,8 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<CardLossWindow> Formgsk;
-QPointer<CardLossCancelWindow> Formgsqx;
+QPointer<CardLossWindow> cardLossWindow;
+QPointer<CardLossCancelWindow> cardLossCancelWindow;
 
 namespace {
 // What the password field holds when nothing may be typed in it.

@@ -57,5 +57,5 @@ public:
     explicit CardLossCancelWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Cancel, parent) {}
 };
 
-extern QPointer<CardLossWindow> Formgsk;
-extern QPointer<CardLossCancelWindow> Formgsqx;
+extern QPointer<CardLossWindow> cardLossWindow;
+extern QPointer<CardLossCancelWindow> cardLossCancelWindow;

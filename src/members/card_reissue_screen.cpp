@@ -17,7 +17,7 @@
 #include "platform/widgets/password_dialogs.h"
 #include "platform/widgets/prompts.h"
 
-QPointer<CardReissueWindow> Formgsbb;
+QPointer<CardReissueWindow> cardReissueWindow;
 
 namespace {
 const QString kNoPassword(19, QLatin1Char('7'));

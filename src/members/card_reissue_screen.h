@@ -39,4 +39,4 @@ private:
     QPushButton* m_helpButton;
 };
 
-extern QPointer<CardReissueWindow> Formgsbb;
+extern QPointer<CardReissueWindow> cardReissueWindow;

@@ -20,7 +20,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<CardTypesWindow> Formklx;
+QPointer<CardTypesWindow> cardTypesWindow;
 
 namespace {
 

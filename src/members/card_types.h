@@ -63,4 +63,4 @@ private:
     bool m_loading = false;
 };
 
-extern QPointer<CardTypesWindow> Formklx;
+extern QPointer<CardTypesWindow> cardTypesWindow;

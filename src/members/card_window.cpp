@@ -25,7 +25,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<CardWindow> Formblxk;
+QPointer<CardWindow> cardWindow;
 
 CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
 {

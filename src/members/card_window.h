@@ -58,4 +58,4 @@ private:
     bool m_storedKind = true;
 };
 
-extern QPointer<CardWindow> Formblxk;
+extern QPointer<CardWindow> cardWindow;

@@ -27,7 +27,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
-QPointer<RechargeWindow> Formczpzb;
+QPointer<RechargeWindow> rechargeWindow;
 
 CardPickerDialog::CardPickerDialog(DisplayModel* cards, QWidget* parent) : QDialog(parent)
 {

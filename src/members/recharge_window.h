@@ -59,4 +59,4 @@ private:
     QString m_cardNo;  // the card the last lookup found
 };
 
-extern QPointer<RechargeWindow> Formczpzb;
+extern QPointer<RechargeWindow> rechargeWindow;

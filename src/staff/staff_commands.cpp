@@ -8,6 +8,6 @@ void RegisterStaffCommands()
 {
     RegisterCommand(QStringLiteral("s_fwydj"), [] {
         CloseOtherForms();
-        OpenTaskWindow(Formfwydj);
+        OpenTaskWindow(staffRegisterWindow);
     });
 }

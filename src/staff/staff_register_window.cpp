@@ -23,7 +23,7 @@
 #include "platform/xls/grid_export.h"
 #include "staff/staff_register.h"
 
-QPointer<StaffRegisterWindow> Formfwydj;
+QPointer<StaffRegisterWindow> staffRegisterWindow;
 
 namespace {
 
@@ -154,8 +154,8 @@ void StaffEditDialog::save()
         InfoBox(r.refusal);
         return;
     }
-    if (Formfwydj)
-        Formfwydj->reload();
+    if (staffRegisterWindow)
+        staffRegisterWindow->reload();
     if (r.modified) {
         InfoBox(QStringLiteral("修改成功！"));
         accept();

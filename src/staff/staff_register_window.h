@@ -66,4 +66,4 @@ private:
     qint64 currentIid() const;
 };
 
-extern QPointer<StaffRegisterWindow> Formfwydj;
+extern QPointer<StaffRegisterWindow> staffRegisterWindow;

@@ -260,7 +260,7 @@ private Q_SLOTS:
         SetTaskArea(&area);
         int refreshes = 0;
         QObject::connect(&notifier(), &Notifier::roomStatesChanged, &area, [&refreshes] { ++refreshes; });
-        BillReopeningWindow* w = OpenTaskWindow(Formyjzbwjz);
+        BillReopeningWindow* w = OpenTaskWindow(billReopeningWindow);
         QCOMPARE(w->windowTitle(), QString("已结帐单置未结帐"));
         auto* queryButton = w->findChild<QPushButton*>("spSkinButton3");
         auto* reopenButton = w->findChild<QPushButton*>("spSkinButton1");
@@ -306,7 +306,7 @@ private Q_SLOTS:
         Exec("insert into ftxhmxb(iid,reallsh,djrq) values(1,'B1','2026-12-10'),(2,'B2','2026-12-18'),(3,'B3','2026-12-20')");
         QMdiArea area;
         SetTaskArea(&area);
-        BillReopeningWindow* w = OpenTaskWindow(Formyjzbwjz);
+        BillReopeningWindow* w = OpenTaskWindow(billReopeningWindow);
         QList<int> counts;
         QString proposedFrom;
         auto list = [&counts](SettledBillPicker* p, const QString& from, const QString& to) {

@@ -114,7 +114,7 @@ private Q_SLOTS:
         AddBill("XH2612190001", "现金结帐", 0, 0, {}, "2026-12-19");
         QMdiArea area;
         SetTaskArea(&area);
-        BillReprintWindow* w = OpenTaskWindow(Formzdbdy);
+        BillReprintWindow* w = OpenTaskWindow(billReprintWindow);
         QCOMPARE(w->windowTitle(), QString("帐单补打印"));
         auto* queryButton = w->findChild<QPushButton*>("spSkinButton3");
         auto* printButton = w->findChild<QPushButton*>("spSkinButton1");
@@ -154,7 +154,7 @@ private Q_SLOTS:
         AddBill("XJ1", "现金结帐");
         QMdiArea area;
         SetTaskArea(&area);
-        DebtListWindow* w = OpenTaskWindow(Formqkbj);
+        DebtListWindow* w = OpenTaskWindow(debtListWindow);
         QCOMPARE(w->windowTitle(), QString("欠款补交"));
         QCOMPARE(w->m_billList->count(), 1);
         QCOMPARE(w->m_billList->currentIndex(), -1);

@@ -159,7 +159,7 @@ private Q_SLOTS:
         SeedRooms(fx);
         QMdiArea area;
         SetTaskArea(&area);
-        RoomBookingWindow* w = OpenTaskWindow(Formftyd, false);
+        RoomBookingWindow* w = OpenTaskWindow(roomBookingWindow, false);
         QCOMPARE(w->windowTitle(), QString("餐台预定"));
         QCOMPARE(w->m_dateField->text(), QString("2026-12-20"));
         QCOMPARE(w->m_timeEdit->text(), QString("21:05"));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select fjh||'/'||rs||'/'||cs||'/'||dh from ftydb").toString(), QString("A02/6/晚上/王先生"));
         CloseTaskWindow(w);
 
-        BookingQueryWindow* q = OpenTaskWindow(Formftydcx);
+        BookingQueryWindow* q = OpenTaskWindow(bookingQueryWindow);
         QCOMPARE(q->windowTitle(), QString("预定查询"));
         auto* queryButton = q->findChild<QPushButton*>("spSkinButton2");
         q->m_fromDate->setText("");

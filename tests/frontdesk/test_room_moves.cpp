@@ -157,7 +157,7 @@ private Q_SLOTS:
         SeedRooms(fx);
         QMdiArea area;
         SetTaskArea(&area);
-        RoomMergeWindow* w = OpenTaskWindow(Formhbzh);
+        RoomMergeWindow* w = OpenTaskWindow(roomMergeWindow);
         QCOMPARE(w->windowTitle(), QString("合并餐台"));
         QCOMPARE(w->m_sourceList->count(), 2);
         QCOMPARE(w->m_targetList->count(), 2);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt) values('D04','D04 小包','空闲')");
         QMdiArea area;
         SetTaskArea(&area);
-        RoomChangeWindow* w = OpenTaskWindow(Formhct);
+        RoomChangeWindow* w = OpenTaskWindow(roomChangeWindow);
         QCOMPARE(w->windowTitle(), QString("换包厢"));
         QCOMPARE(w->m_targetList->count(), 2);
         fx.exec("update ftb set fjzt='占用' where fjh='C03'");

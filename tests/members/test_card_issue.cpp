@@ -50,7 +50,7 @@ void seed(TestFixture& fx)
 CardWindow* openWindow()
 {
     auto* w = new CardWindow;
-    Formblxk = w;
+    cardWindow = w;
     ShowTaskWindow(w);
     return w;
 }

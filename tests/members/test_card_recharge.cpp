@@ -36,7 +36,7 @@ RechargeRequest request(const QString& shown, const QString& cash, const QString
 RechargeWindow* openWindow()
 {
     auto* w = new RechargeWindow;
-    Formczpzb = w;
+    rechargeWindow = w;
     ShowTaskWindow(w);
     return w;
 }

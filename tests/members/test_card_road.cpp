@@ -46,7 +46,7 @@ private Q_SLOTS:
 
         // The card, sold by 张三, 1000 paid for 1000 to spend, voucher printed.
         auto* cards = new CardWindow;
-        Formblxk = cards;
+        cardWindow = cards;
         ShowTaskWindow(cards);
         cards->m_typeBox->setCurrentIndex(cards->m_typeBox->findText("金卡"));
         cards->typeChosen();
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
         // Recharged: 500 paid; the voucher shows the stored balance before and after.
         auto* recharge = new RechargeWindow;
-        Formczpzb = recharge;
+        rechargeWindow = recharge;
         ShowTaskWindow(recharge);
         recharge->m_cardNoEdit->setText("8001");
         recharge->lookUpCard();

@@ -126,7 +126,7 @@ private Q_SLOTS:
         TestFixture fx;
         AddCardType(fx, "VIP", false, true);
         auto* w = new CardTypesWindow;
-        Formklx = w;
+        cardTypesWindow = w;
         ShowTaskWindow(w);
         QCOMPARE(w->objectName(), QStringLiteral("TFormklx"));
         QCOMPARE(w->windowTitle(), QStringLiteral("会员类型设置"));

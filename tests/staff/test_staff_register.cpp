@@ -90,7 +90,7 @@ private Q_SLOTS:
         TestFixture fx;
         SaveStaffMember(member("李四", "5", "经理"));
         auto* w = new StaffRegisterWindow;
-        Formfwydj = w;
+        staffRegisterWindow = w;
         ShowTaskWindow(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("业务员/服务员登记"));
         QCOMPARE(w->m_model->rowCount(), 1);
