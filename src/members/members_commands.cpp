@@ -2,7 +2,9 @@
 #include "members/members_commands.h"
 
 #include "core/task_windows.h"
+#include "members/card_query_commands.h"
 
 void RegisterMembersCommands()
 {
+    RegisterMemberQueryCommands();
 }

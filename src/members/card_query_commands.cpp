@@ -1,0 +1,10 @@
+// The commands of the member queries, SMS, points exchange and earned points screens.
+#include "members/card_query_commands.h"
+
+#include "core/task_windows.h"
+#include "members/card_query.h"
+
+void RegisterMemberQueryCommands()
+{
+    RegisterCommand(QStringLiteral("s_fkcx"), [] { OpenTaskWindow(cardQueryWindow); });
+}
