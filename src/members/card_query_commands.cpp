@@ -2,9 +2,14 @@
 #include "members/card_query_commands.h"
 
 #include "core/task_windows.h"
+#include "members/card_movements_query.h"
 #include "members/card_query.h"
 
 void RegisterMemberQueryCommands()
 {
     RegisterCommand(QStringLiteral("s_fkcx"), [] { OpenTaskWindow(cardQueryWindow); });
+    RegisterCommand(QStringLiteral("s_czcx"), [] { OpenTaskWindow(rechargeQueryWindow); });
+    RegisterCommand(QStringLiteral("s_tkcx"), [] { OpenTaskWindow(refundQueryWindow); });
+    RegisterCommand(QStringLiteral("s_gscx"), [] { OpenTaskWindow(lossQueryWindow); });
+    RegisterCommand(QStringLiteral("s_fybkcx"), [] { OpenTaskWindow(reissueQueryWindow); });
 }
