@@ -2,6 +2,7 @@
 #include "members/card_query_commands.h"
 
 #include "core/task_windows.h"
+#include "members/balance_query.h"
 #include "members/card_movements_query.h"
 #include "members/card_query.h"
 
@@ -12,4 +13,6 @@ void RegisterMemberQueryCommands()
     RegisterCommand(QStringLiteral("s_tkcx"), [] { OpenTaskWindow(refundQueryWindow); });
     RegisterCommand(QStringLiteral("s_gscx"), [] { OpenTaskWindow(lossQueryWindow); });
     RegisterCommand(QStringLiteral("s_fybkcx"), [] { OpenTaskWindow(reissueQueryWindow); });
+    RegisterCommand(QStringLiteral("s_fyyecx"), [] { OpenTaskWindow(balanceQueryWindow); });
+    RegisterCommand(QStringLiteral("s_fysrcx"), [] { OpenTaskWindow(birthdayQueryWindow); });
 }
