@@ -5,6 +5,7 @@
 #include "members/balance_query.h"
 #include "members/card_movements_query.h"
 #include "members/card_query.h"
+#include "members/points_exchange.h"
 
 void RegisterMemberQueryCommands()
 {
@@ -15,4 +16,6 @@ void RegisterMemberQueryCommands()
     RegisterCommand(QStringLiteral("s_fybkcx"), [] { OpenTaskWindow(reissueQueryWindow); });
     RegisterCommand(QStringLiteral("s_fyyecx"), [] { OpenTaskWindow(balanceQueryWindow); });
     RegisterCommand(QStringLiteral("s_fysrcx"), [] { OpenTaskWindow(birthdayQueryWindow); });
+    RegisterCommand(QStringLiteral("s_jfdh"), [] { OpenTaskWindow(pointsExchangeWindow); });
+    RegisterCommand(QStringLiteral("s_jfdhcx"), [] { OpenTaskWindow(pointsExchangeQueryWindow); });
 }
