@@ -5,6 +5,7 @@
 #include "members/balance_query.h"
 #include "members/card_movements_query.h"
 #include "members/card_query.h"
+#include "members/earned_points.h"
 #include "members/points_exchange.h"
 
 void RegisterMemberQueryCommands()
@@ -18,4 +19,5 @@ void RegisterMemberQueryCommands()
     RegisterCommand(QStringLiteral("s_fysrcx"), [] { OpenTaskWindow(birthdayQueryWindow); });
     RegisterCommand(QStringLiteral("s_jfdh"), [] { OpenTaskWindow(pointsExchangeWindow); });
     RegisterCommand(QStringLiteral("s_jfdhcx"), [] { OpenTaskWindow(pointsExchangeQueryWindow); });
+    RegisterCommand(QStringLiteral("s_xfjfsc"), [] { OpenTaskWindow(earnedPointsWindow); });
 }
