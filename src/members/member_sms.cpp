@@ -43,6 +43,7 @@ SmsTextDialog::SmsTextDialog(QWidget* parent) : QDialog(parent)
     m_firstRadio->setObjectName(QStringLiteral("rbb1"));
     m_firstRadio->setChecked(true);
     m_countEdit = MakeEdit(m_countGroup, "Edit1");
+    m_countEdit->setMaximumWidth(80);
     m_allRadio = new QRadioButton(QStringLiteral("发送全部"), m_countGroup);
     m_allRadio->setObjectName(QStringLiteral("rbb2"));
     g->addWidget(m_firstRadio);
@@ -61,7 +62,9 @@ SmsTextDialog::SmsTextDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
     v->addLayout(buttons);
-    resize(420, 300);
+    g->addStretch(1);
+    m_memo->setMinimumSize(400, 200);
+    v->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
 
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

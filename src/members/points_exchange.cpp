@@ -23,7 +23,13 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFormjfdh"));
     setWindowTitle(QStringLiteral("积分兑换"));
-    auto* v = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* body = new QWidget(this);
+    body->setMaximumWidth(720);
+    outer->addWidget(body, 0, Qt::AlignTop);
+    outer->addStretch(1);
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* c = new QGridLayout(criteria);
     m_cardEdit = MakeEdit(criteria, "Edit1");
@@ -72,7 +78,6 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : QWidget(parent)
     b->addWidget(m_closeButton);
     b->addWidget(m_helpButton);
     v->addLayout(b);
-    v->addStretch(1);
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_passwordEdit, qOverload<>(&QWidget::setFocus));
     connect(m_passwordEdit, &QLineEdit::returnPressed, m_lookupButton, qOverload<>(&QWidget::setFocus));
