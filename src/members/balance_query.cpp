@@ -21,6 +21,7 @@
 #include "members/member_sms.h"
 #include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 
 QPointer<BalanceQueryWindow> balanceQueryWindow;
 
@@ -62,12 +63,8 @@ BalanceQueryWindow::BalanceQueryWindow(QWidget* parent) : QWidget(parent)
     auto* g = new QGridLayout(criteria);
     m_cardEdit = MakeEdit(criteria, "Edit1");
     m_nameEdit = MakeEdit(criteria, "Edit2");
-    m_fromField = new DateField(criteria);
-    m_fromField->setObjectName(QStringLiteral("Edit3"));
-    m_fromField->edit()->setObjectName(QStringLiteral("Edit3"));
-    m_toField = new DateField(criteria);
-    m_toField->setObjectName(QStringLiteral("Edit4"));
-    m_toField->edit()->setObjectName(QStringLiteral("Edit4"));
+    m_fromField = MakeDateField(criteria, "Edit3");
+    m_toField = MakeDateField(criteria, "Edit4");
     g->addWidget(MakeLabel(criteria, QStringLiteral("卡号")), 0, 0);
     g->addWidget(m_cardEdit, 0, 1);
     g->addWidget(MakeLabel(criteria, QStringLiteral("客户名称")), 0, 2);
@@ -101,6 +98,7 @@ BalanceQueryWindow::BalanceQueryWindow(QWidget* parent) : QWidget(parent)
     v->addWidget(criteria);
     m_model = new DisplayModel(this);
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    GridWheelRows::install(m_grid);
     v->addWidget(m_grid, 1);
     m_failures = new SmsFailurePanel(this);
     v->addWidget(m_failures);
@@ -125,19 +123,13 @@ BalanceQueryWindow::~BalanceQueryWindow() = default;
 void BalanceQueryWindow::query()
 {
     QDate from, to;
-    if (!m_fromField->text().isEmpty() && !FieldDate(m_fromField, QStringLiteral("日期从"), &from))
-        return;
-    if (!m_toField->text().isEmpty() && !FieldDate(m_toField, QStringLiteral("到"), &to))
+    if (!OptionalFieldDate(m_fromField, QStringLiteral("日期从"), &from) || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
         QueryConditions q(statement);
         q.bind(QStringLiteral("kh2"), m_cardEdit->text() + QStringLiteral("%"));
-        if (!m_nameEdit->text().isEmpty())
-            q.add(QStringLiteral("khmc like :mc"), QStringLiteral("mc"), m_nameEdit->text() + QStringLiteral("%"));
-        if (from.isValid())
-            q.add(QStringLiteral("dbkrq>= :rq1"), QStringLiteral("rq1"), dates::toDb(from));
-        if (to.isValid())
-            q.add(QStringLiteral("dbkrq<= :rq2"), QStringLiteral("rq2"), dates::toDb(to));
+        q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), m_nameEdit->text());
+        q.addDateRange(QStringLiteral("dbkrq"), from, to);
         return q;
     };
     QStringList columns;
@@ -186,22 +178,20 @@ void BalanceQueryWindow::print()
 
 namespace {
 // The balance query sends to the phone the card has now, not the one the list read.
-SmsRecipient currentRecipient(DisplayModel* model, int row)
+QString phoneNow(DisplayModel* model, int row)
 {
-    const QString card = model->rawValue(row, "khkh").toString();
-    const QVariant phone = Scalar(QStringLiteral("select tell from fkb where khkh= :khkh "), {{QStringLiteral("khkh"), card}});
-    return {model->rawValue(row, "khmc").toString(), phone.isNull() ? QString() : phone.toString()};
+    const QVariant phone = Scalar(QStringLiteral("select tell from fkb where khkh= :khkh "),
+                                  {{QStringLiteral("khkh"), model->rawValue(row, "khkh")}});
+    return phone.isNull() ? QString() : phone.toString();
 }
 } // namespace
 
 void BalanceQueryWindow::sendToOne()
 {
-    const int rows = m_sql.isEmpty() ? 0 : m_model->rowCount();
-    m_sms->sendToOne(rows, [this] { return currentRecipient(m_model, CurrentRow(m_grid)); });
+    m_sms->sendToCurrentRow(m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
 }
 
 void BalanceQueryWindow::sendToMany()
 {
-    const int rows = m_sql.isEmpty() ? 0 : m_model->rowCount();
-    m_sms->sendToMany(rows, [this](int r) { return currentRecipient(m_model, r); }, [this] { ShowFirstRow(m_grid); });
+    m_sms->sendToRows(m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
 }

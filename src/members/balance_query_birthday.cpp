@@ -17,6 +17,7 @@
 #include "members/card_query_support.h"
 #include "members/member_sms.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 
 QPointer<BirthdayQueryWindow> birthdayQueryWindow;
 
@@ -27,13 +28,9 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* h = new QHBoxLayout(criteria);
-    m_fromField = new DateField(criteria, QStringLiteral(">>>"));
-    m_fromField->setObjectName(QStringLiteral("Edit1"));
-    m_fromField->edit()->setObjectName(QStringLiteral("Edit1"));
+    m_fromField = MakeDateField(criteria, "Edit1", QStringLiteral(">>>"));
     m_fromField->setMonthDayOnly(true);
-    m_toField = new DateField(criteria, QStringLiteral(">>>"));
-    m_toField->setObjectName(QStringLiteral("Edit2"));
-    m_toField->edit()->setObjectName(QStringLiteral("Edit2"));
+    m_toField = MakeDateField(criteria, "Edit2", QStringLiteral(">>>"));
     m_toField->setMonthDayOnly(true);
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("数据导出"));
@@ -52,6 +49,7 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
     v->addWidget(criteria);
     m_model = new DisplayModel(this);
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    GridWheelRows::install(m_grid);
     v->addWidget(m_grid, 1);
     m_failures = new SmsFailurePanel(this);
     v->addWidget(m_failures);
@@ -108,18 +106,10 @@ void BirthdayQueryWindow::exportMembers()
 
 void BirthdayQueryWindow::sendToOne()
 {
-    const int rows = m_queried ? m_model->rowCount() : 0;
-    m_sms->sendToOne(rows, [this] {
-        const int r = CurrentRow(m_grid);
-        return SmsRecipient{m_model->rawValue(r, "khmc").toString(), m_model->rawValue(r, "tell").toString()};
-    });
+    m_sms->sendToCurrentRow(m_grid, m_queried ? m_model->rowCount() : 0);
 }
 
 void BirthdayQueryWindow::sendToMany()
 {
-    const int rows = m_queried ? m_model->rowCount() : 0;
-    m_sms->sendToMany(
-        rows,
-        [this](int r) { return SmsRecipient{m_model->rawValue(r, "khmc").toString(), m_model->rawValue(r, "tell").toString()}; },
-        [this] { ShowFirstRow(m_grid); });
+    m_sms->sendToRows(m_grid, m_queried ? m_model->rowCount() : 0);
 }

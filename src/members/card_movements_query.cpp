@@ -17,6 +17,7 @@
 #include "core/task_windows.h"
 #include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 
 QPointer<RechargeQueryWindow> rechargeQueryWindow;
 QPointer<RefundQueryWindow> refundQueryWindow;
@@ -108,12 +109,8 @@ RechargeQueryWindow::RechargeQueryWindow(QWidget* parent) : CardHistoryWindow("T
 {
     m_cardEdit = MakeEdit(criteria(), "Edit1");
     m_nameEdit = MakeEdit(criteria(), "Edit2");
-    m_fromField = new DateField(criteria());
-    m_fromField->setObjectName(QStringLiteral("Edit3"));
-    m_fromField->edit()->setObjectName(QStringLiteral("Edit3"));
-    m_toField = new DateField(criteria());
-    m_toField->setObjectName(QStringLiteral("Edit4"));
-    m_toField->edit()->setObjectName(QStringLiteral("Edit4"));
+    m_fromField = MakeDateField(criteria(), "Edit3");
+    m_toField = MakeDateField(criteria(), "Edit4");
     m_branchEdit = MakeEdit(criteria(), "Edit5");
     addCriterion(QStringLiteral("卡号"), m_cardEdit);
     addCriterion(QStringLiteral("客户名称"), m_nameEdit);
@@ -123,6 +120,7 @@ RechargeQueryWindow::RechargeQueryWindow(QWidget* parent) : CardHistoryWindow("T
     m_printButton = MakeButton(criteria(), "printButton", QStringLiteral("查询预览"));
     finishLayout({m_printButton});
     m_totals = new TotalsBar(this, {QStringLiteral("发卡金额合计"), QStringLiteral("充值金额合计"), QStringLiteral("总金额合计")});
+    GridWheelRows::install(m_grid);
     layout()->addWidget(m_totals);
     m_fromField->setDate(Clock::today());
     m_toField->setDate(Clock::today());
@@ -139,19 +137,13 @@ RechargeQueryWindow::RechargeQueryWindow(QWidget* parent) : CardHistoryWindow("T
 void RechargeQueryWindow::query()
 {
     QDate from, to;
-    if (!m_fromField->text().isEmpty() && !FieldDate(m_fromField, QStringLiteral("日期从"), &from))
-        return;
-    if (!m_toField->text().isEmpty() && !FieldDate(m_toField, QStringLiteral("到"), &to))
+    if (!OptionalFieldDate(m_fromField, QStringLiteral("日期从"), &from) || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
         QueryConditions q(statement);
         q.bind(QStringLiteral("kh2"), m_cardEdit->text() + QStringLiteral("%"));
-        if (!m_nameEdit->text().isEmpty())
-            q.add(QStringLiteral("khmc like :mc"), QStringLiteral("mc"), m_nameEdit->text() + QStringLiteral("%"));
-        if (from.isValid())
-            q.add(QStringLiteral("dczrq>= :rq1"), QStringLiteral("rq1"), dates::toDb(from));
-        if (to.isValid())
-            q.add(QStringLiteral("dczrq<= :rq2"), QStringLiteral("rq2"), dates::toDb(to));
+        q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), m_nameEdit->text());
+        q.addDateRange(QStringLiteral("dczrq"), from, to);
         if (!m_branchEdit->text().isEmpty())
             q.add(QStringLiteral("fd= :fd"), QStringLiteral("fd"), m_branchEdit->text());
         return q;
@@ -259,8 +251,7 @@ void ReissueQueryWindow::query()
 {
     QueryConditions q(QStringLiteral("select * from gzkgs where ybh like :ykh"));
     q.bind(QStringLiteral("ykh"), m_oldCardEdit->text() + QStringLiteral("%"));
-    if (!m_nameEdit->text().isEmpty())
-        q.add(QStringLiteral("khmc like :xm"), QStringLiteral("xm"), m_nameEdit->text() + QStringLiteral("%"));
+    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("xm"), m_nameEdit->text());
     q.append(QStringLiteral(" order by hkrq"));
     showResult(q.sql(), q.params(),
          {{"ybh", QStringLiteral("原卡号")}, {"xbh", QStringLiteral("换后卡号")}, {"khmc", QStringLiteral("姓名")},

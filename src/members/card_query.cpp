@@ -21,6 +21,7 @@
 #include "members/member_sms.h"
 #include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 
 QPointer<CardQueryWindow> cardQueryWindow;
 
@@ -32,10 +33,7 @@ QString CardQuerySql(const QString& columns, const CardQueryFilter& filter, QVar
 {
     QueryConditions q(QStringLiteral("select ") + columns + QStringLiteral(" from fkb where khkh like :t0"));
     q.bind(QStringLiteral("t0"), filter.cardPrefix + QStringLiteral("%"));
-    if (filter.from.isValid())
-        q.add(QStringLiteral("dbkrq>= :t1"), QStringLiteral("t1"), dates::toDb(filter.from));
-    if (filter.to.isValid())
-        q.add(QStringLiteral("dbkrq<= :t2"), QStringLiteral("t2"), dates::toDb(filter.to));
+    q.addDateRange(QStringLiteral("dbkrq"), filter.from, filter.to);
     if (!filter.issuedBy.isEmpty())
         q.add(QStringLiteral("jsr= :t3"), QStringLiteral("t3"), filter.issuedBy);
     if (!filter.birthday.isEmpty())
@@ -79,12 +77,8 @@ CardQueryWindow::CardQueryWindow(QWidget* parent) : QWidget(parent)
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* g = new QGridLayout(criteria);
     m_cardEdit = MakeEdit(criteria, "Edit1");
-    m_fromField = new DateField(criteria);
-    m_fromField->setObjectName(QStringLiteral("Edit2"));
-    m_fromField->edit()->setObjectName(QStringLiteral("Edit2"));
-    m_toField = new DateField(criteria);
-    m_toField->setObjectName(QStringLiteral("Edit3"));
-    m_toField->edit()->setObjectName(QStringLiteral("Edit3"));
+    m_fromField = MakeDateField(criteria, "Edit2");
+    m_toField = MakeDateField(criteria, "Edit3");
     m_operatorEdit = MakeEdit(criteria, "Edit4");
     m_birthdayEdit = MakeEdit(criteria, "Edit5");
     m_birthdayEdit->setMaxLength(5);
@@ -123,6 +117,7 @@ CardQueryWindow::CardQueryWindow(QWidget* parent) : QWidget(parent)
 
     m_model = new DisplayModel(this);
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    GridWheelRows::install(m_grid);
     v->addWidget(m_grid, 1);
     m_failures = new SmsFailurePanel(this);
     v->addWidget(m_failures);
@@ -168,9 +163,7 @@ bool CardQueryWindow::readFilter(CardQueryFilter* f)
         return false;
     }
     f->cardPrefix = m_cardEdit->text();
-    if (!m_fromField->text().isEmpty() && !FieldDate(m_fromField, QStringLiteral("办卡日期>="), &f->from))
-        return false;
-    if (!m_toField->text().isEmpty() && !FieldDate(m_toField, QStringLiteral("<="), &f->to))
+    if (!OptionalFieldDate(m_fromField, QStringLiteral("办卡日期>="), &f->from) || !OptionalFieldDate(m_toField, QStringLiteral("<="), &f->to))
         return false;
     f->issuedBy = m_operatorEdit->text();
     f->birthday = m_birthdayEdit->text();
@@ -237,18 +230,10 @@ void CardQueryWindow::exportMembers()
 
 void CardQueryWindow::sendToOne()
 {
-    const int rows = m_queried ? m_model->rowCount() : 0;
-    m_sms->sendToOne(rows, [this] {
-        const int r = CurrentRow(m_grid);
-        return SmsRecipient{m_model->rawValue(r, "khmc").toString(), m_model->rawValue(r, "tell").toString()};
-    });
+    m_sms->sendToCurrentRow(m_grid, m_queried ? m_model->rowCount() : 0);
 }
 
 void CardQueryWindow::sendToMany()
 {
-    const int rows = m_queried ? m_model->rowCount() : 0;
-    m_sms->sendToMany(
-        rows,
-        [this](int r) { return SmsRecipient{m_model->rawValue(r, "khmc").toString(), m_model->rawValue(r, "tell").toString()}; },
-        [this] { ShowFirstRow(m_grid); });
+    m_sms->sendToRows(m_grid, m_queried ? m_model->rowCount() : 0);
 }

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/dialogs.h"
 #include "core/money.h"
@@ -54,6 +55,34 @@ bool FieldDate(const DateField* field, const QString& caption, QDate* date)
         return true;
     InfoBox(caption + QStringLiteral("：日期格式不对，应为yyyy-mm-dd！"));
     return false;
+}
+
+DateField* MakeDateField(QWidget* parent, const char* objectName, const QString& buttonText)
+{
+    auto* f = new DateField(parent, buttonText);
+    f->setObjectName(QString::fromLatin1(objectName));
+    f->edit()->setObjectName(QString::fromLatin1(objectName));
+    return f;
+}
+
+bool OptionalFieldDate(const DateField* field, const QString& caption, QDate* date)
+{
+    *date = QDate();
+    return field->text().isEmpty() || FieldDate(field, caption, date);
+}
+
+void QueryConditions::addStartsWith(const QString& column, const QString& parameter, const QString& text)
+{
+    if (!text.isEmpty())
+        add(column + QStringLiteral(" like :") + parameter, parameter, text + QStringLiteral("%"));
+}
+
+void QueryConditions::addDateRange(const QString& column, const QDate& from, const QDate& to)
+{
+    if (from.isValid())
+        add(column + QStringLiteral(">= :rq1"), QStringLiteral("rq1"), dates::toDb(from));
+    if (to.isValid())
+        add(column + QStringLiteral("<= :rq2"), QStringLiteral("rq2"), dates::toDb(to));
 }
 
 void QueryConditions::add(const QString& condition, const QString& parameter, const QVariant& value)

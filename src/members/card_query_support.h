@@ -34,12 +34,23 @@ private:
 // shows "<caption>：日期格式不对，应为yyyy-mm-dd！" and returns false.
 bool FieldDate(const DateField* field, const QString& caption, QDate* date);
 
+// A date field with its given object name on the field and its edit, and its picker button text.
+DateField* MakeDateField(QWidget* parent, const char* objectName, const QString& buttonText = QStringLiteral("..."));
+
+// An optional date bound: true with an invalid date when the field is empty, with the date when
+// it holds one; otherwise shows the message of FieldDate and returns false.
+bool OptionalFieldDate(const DateField* field, const QString& caption, QDate* date);
+
 // Conditions of a query statement, each added with its own named parameter.
 class QueryConditions {
 public:
     explicit QueryConditions(QString statement) : m_sql(std::move(statement)) {}
     // Appends " and <condition>" with the parameter bound to value.
     void add(const QString& condition, const QString& parameter, const QVariant& value);
+    // " and <column> like :parameter" with text + "%", when the text is not empty.
+    void addStartsWith(const QString& column, const QString& parameter, const QString& text);
+    // The bounds of a date column that are valid dates (parameters rq1 and rq2).
+    void addDateRange(const QString& column, const QDate& from, const QDate& to);
     void bind(const QString& parameter, const QVariant& value) { m_params.insert(parameter, value); }
     void append(const QString& text) { m_sql += text; }
     QString sql() const { return m_sql; }

@@ -43,12 +43,8 @@ EarnedPointsWindow::EarnedPointsWindow(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* h = new QHBoxLayout(criteria);
-    m_fromField = new DateField(criteria);
-    m_fromField->setObjectName(QStringLiteral("Edit1"));
-    m_fromField->edit()->setObjectName(QStringLiteral("Edit1"));
-    m_toField = new DateField(criteria);
-    m_toField->setObjectName(QStringLiteral("Edit2"));
-    m_toField->edit()->setObjectName(QStringLiteral("Edit2"));
+    m_fromField = MakeDateField(criteria, "Edit1");
+    m_toField = MakeDateField(criteria, "Edit2");
     m_cardEdit = MakeEdit(criteria, "Edit3");
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("导出Excel"));

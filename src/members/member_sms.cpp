@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/gbk.h"
@@ -16,12 +19,19 @@
 #include "core/key_filter.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "members/card_query_support.h"
 #include "platform/sms/sms.h"
 #include "platform/widgets/form_builders.h"
 
 namespace {
 const QString kFailureHead = QStringLiteral("以下客户短息没有发送成功：");
+
+SmsRecipient recipientOf(QTableView* grid, int row, const MemberSmsSender::PhoneOf& phoneOf)
+{
+    const QSqlRecord rec = static_cast<QSqlQueryModel*>(grid->model())->record(row);
+    return {rec.value(QStringLiteral("khmc")).toString(), phoneOf ? phoneOf(row) : rec.value(QStringLiteral("tell")).toString()};
 }
+} // namespace
 
 SmsTextDialog::SmsTextDialog(QWidget* parent) : QDialog(parent)
 {
@@ -222,4 +232,14 @@ void MemberSmsSender::sendToMany(int rowCount, const std::function<SmsRecipient(
     backToFirst();
     InfoBox(QStringLiteral("发送完成！"));
     m_progress->clear();
+}
+
+void MemberSmsSender::sendToCurrentRow(QTableView* grid, int rowCount, const PhoneOf& phoneOf)
+{
+    sendToOne(rowCount, [&] { return recipientOf(grid, CurrentRow(grid), phoneOf); });
+}
+
+void MemberSmsSender::sendToRows(QTableView* grid, int rowCount, const PhoneOf& phoneOf)
+{
+    sendToMany(rowCount, [&](int row) { return recipientOf(grid, row, phoneOf); }, [grid] { ShowFirstRow(grid); });
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTableView;
 
 // "输入短信内容": the message text and, for a batch, how many rows to send to.
 class SmsTextDialog : public QDialog {
@@ -73,6 +74,12 @@ public:
     // backToFirst makes the result's first row current again afterwards.
     void sendToMany(int rowCount, const std::function<SmsRecipient(int row)>& recipientAt,
                     const std::function<void()>& backToFirst);
+
+    // The same over the rows of a query grid: the name from khmc, the phone from tell or, when
+    // phoneOf is given, from it; rowCount is 0 while the grid shows no result.
+    using PhoneOf = std::function<QString(int row)>;
+    void sendToCurrentRow(QTableView* grid, int rowCount, const PhoneOf& phoneOf = {});
+    void sendToRows(QTableView* grid, int rowCount, const PhoneOf& phoneOf = {});
 
 private:
     bool deviceReady(int rowCount) const;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/data_module.h"
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "core/task_windows.h"
@@ -64,6 +65,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : QWidget(parent)
     m_exchangeEdit = MakeEdit(this, "Edit7");
     NumericKeyFilter::install(m_exchangeEdit);
     m_remarkEdit = MakeEdit(this, "Edit8");
+    m_remarkEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("jfdhmxb"), QStringLiteral("sm")));
     e->addWidget(MakeLabel(this, QStringLiteral("准备兑换积分")), 0, 0);
     e->addWidget(m_exchangeEdit, 0, 1);
     e->addWidget(MakeLabel(this, QStringLiteral("备注")), 1, 0);

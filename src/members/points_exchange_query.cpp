@@ -52,12 +52,8 @@ PointsExchangeQueryWindow::PointsExchangeQueryWindow(QWidget* parent) : QWidget(
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* h = new QHBoxLayout(criteria);
-    m_fromField = new DateField(criteria, QStringLiteral(">>>"));
-    m_fromField->setObjectName(QStringLiteral("Edit1"));
-    m_fromField->edit()->setObjectName(QStringLiteral("Edit1"));
-    m_toField = new DateField(criteria, QStringLiteral(">>>"));
-    m_toField->setObjectName(QStringLiteral("Edit2"));
-    m_toField->edit()->setObjectName(QStringLiteral("Edit2"));
+    m_fromField = MakeDateField(criteria, "Edit1", QStringLiteral(">>>"));
+    m_toField = MakeDateField(criteria, "Edit2", QStringLiteral(">>>"));
     m_cardEdit = MakeEdit(criteria, "Edit3");
     m_normalRadio = new QRadioButton(QStringLiteral("正常"), criteria);
     m_reversedRadio = new QRadioButton(QStringLiteral("冲正"), criteria);
