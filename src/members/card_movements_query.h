@@ -20,7 +20,7 @@ class TotalsBar;
 // TFormczcxbb "充值查询报表".
 std::unique_ptr<BandedReport> RechargeQueryReport();
 
-// The parts every history list has: its grid, 查询, 返回 and 帮助&H.
+// What every history list has: its grid, 查询, 返回 and 帮助&H.
 class CardHistoryWindow : public QWidget {
     Q_OBJECT
 public:

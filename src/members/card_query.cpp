@@ -2,6 +2,7 @@
 #include "members/card_query.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,8 +152,12 @@ bool CardQueryWindow::birthdayLengthOk()
 bool CardQueryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The birthday field cannot be left while its text has the wrong length.
-    if (watched == m_birthdayEdit && event->type() == QEvent::FocusOut && !birthdayLengthOk())
-        QTimer::singleShot(0, m_birthdayEdit, qOverload<>(&QWidget::setFocus));
+    // (Only when the operator moves on: not when another window, such as the message, activates.)
+    if (watched == m_birthdayEdit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !birthdayLengthOk())
+            QTimer::singleShot(0, m_birthdayEdit, qOverload<>(&QWidget::setFocus));
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,4 +1,5 @@
 // The card query: filters, count, print and export of the issued cards.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,27 @@ private Q_SLOTS:
             QCOMPARE(w.model()->headerData(w.model()->record().indexOf("ye"), Qt::Horizontal).toString(), QStringLiteral("可消费金额"));
             QVERIFY(w.m_grid->isColumnHidden(w.model()->record().indexOf("mm")));
         }
+    }
+
+    void birthdayFieldKeepsTheFocusUntilItsLengthIsRight()
+    {
+        TestFixture fx;
+        CardQueryWindow w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.m_birthdayEdit->setFocus();
+        QTest::keyClicks(w.m_birthdayEdit, "1211");
+        QTest::keyClick(w.m_birthdayEdit, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位"));
+        QVERIFY(w.m_birthdayEdit->hasFocus());
+        fx.prompts.clear();
+        w.m_birthdayEdit->setText("12-11");
+        QTest::keyClick(w.m_birthdayEdit, Qt::Key_Tab);
+        QApplication::processEvents();
+        QVERIFY(fx.prompts.texts().isEmpty());
+        QVERIFY(!w.m_birthdayEdit->hasFocus());
     }
 
     void emptyQueryAfterOneThatFoundCardsShowsZero()
