@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "checkout/bill_reopening.h"
-#include "checkout/grid_wheel.h"
+#include "platform/widgets/grid_wheel.h"
 #include "core/data_module.h"
 #include "platform/widgets/date_entry.h"
 #include "core/dates.h"

@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "checkout/grid_wheel.h"
+#include "platform/widgets/grid_wheel.h"
 #include "checkout/settled_bill_receipts.h"
 #include "core/data_module.h"
 #include "platform/widgets/date_entry.h"

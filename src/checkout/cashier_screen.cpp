@@ -12,7 +12,7 @@
 #include "checkout/cashier.h"
 #include "checkout/checkout_dialog.h"
 #include "checkout/checkout_rates.h"
-#include "checkout/grid_wheel.h"
+#include "platform/widgets/grid_wheel.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/notifier.h"

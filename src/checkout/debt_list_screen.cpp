@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "checkout/debt_payment_dialog.h"
-#include "checkout/grid_wheel.h"
+#include "platform/widgets/grid_wheel.h"
 #include "checkout/settled_bill_receipts.h"
 #include "core/data_module.h"
 #include "core/db.h"

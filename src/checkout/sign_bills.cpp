@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "checkout/checkout_rates.h"
-#include "checkout/grid_wheel.h"
+#include "platform/widgets/grid_wheel.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"

@@ -3,9 +3,11 @@
 
 #include "members/card_commands.h"
 #include "members/card_loss_commands.h"
+#include "members/card_query_commands.h"
 
 void RegisterMembersCommands()
 {
     RegisterCardCommands();
     RegisterCardLossCommands();
+    RegisterMemberQueryCommands();
 }

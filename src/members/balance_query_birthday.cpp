@@ -1,0 +1,115 @@
+// The birthday query: members whose birthday falls in a range of days of the year.
+#include "members/balance_query.h"
+
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/dates.h"
+#include "members/card_query_support.h"
+#include "members/member_sms.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
+
+QPointer<BirthdayQueryWindow> birthdayQueryWindow;
+
+BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TFormsrcx"));
+    setWindowTitle(QStringLiteral("生日查询"));
+    auto* v = new QVBoxLayout(this);
+    auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
+    auto* h = new QHBoxLayout(criteria);
+    m_fromField = MakeDateField(criteria, "Edit1", QStringLiteral(">>>"));
+    m_fromField->setMonthDayOnly(true);
+    m_toField = MakeDateField(criteria, "Edit2", QStringLiteral(">>>"));
+    m_toField->setMonthDayOnly(true);
+    m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
+    m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("数据导出"));
+    m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
+    m_smsOneButton = MakeButton(criteria, "BitBtn6", QStringLiteral("单个发短信"));
+    m_smsManyButton = MakeButton(criteria, "BitBtn10", QStringLiteral("批量发短信"));
+    m_progress = MakeLabel(criteria, QString(), "lts");
+    h->addWidget(MakeLabel(criteria, QStringLiteral("日期从")));
+    h->addWidget(m_fromField);
+    h->addWidget(MakeLabel(criteria, QStringLiteral("到")));
+    h->addWidget(m_toField);
+    for (QWidget* b : {m_queryButton, m_exportButton, m_smsOneButton, m_smsManyButton, m_closeButton})
+        h->addWidget(b);
+    h->addWidget(m_progress);
+    h->addStretch(1);
+    v->addWidget(criteria);
+    m_model = new DisplayModel(this);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    GridWheelRows::install(m_grid);
+    v->addWidget(m_grid, 1);
+    m_failures = new SmsFailurePanel(this);
+    v->addWidget(m_failures);
+    m_totals = new TotalsBar(this, {QStringLiteral("总人数")});
+    v->addWidget(m_totals);
+    m_sms = std::make_unique<MemberSmsSender>(this, m_failures, m_progress);
+
+    const QString today = Clock::today().toString(QStringLiteral("MM-dd"));
+    m_fromField->setText(today);
+    m_toField->setText(today);
+    connect(m_fromField, &DateField::datePicked, m_toField->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportMembers(); }); });
+    connect(m_smsOneButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToOne(); }); });
+    connect(m_smsManyButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToMany(); }); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+}
+
+BirthdayQueryWindow::~BirthdayQueryWindow() = default;
+
+void BirthdayQueryWindow::query()
+{
+    if (m_fromField->text().isEmpty() || m_toField->text().isEmpty())
+        return;
+    m_model->setStatement(QStringLiteral("select * from fkb where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
+                          {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}});
+    m_queried = true;
+    ArrangeColumns(m_grid, {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("客户名称")},
+                            {"tell", QStringLiteral("联系电话")}, {"csrq", QStringLiteral("生日")}});
+    ShowFirstRow(m_grid);
+    if (m_model->rowCount() == 0) {
+        m_totals->setAllZero();
+        m_model->clear();
+        m_queried = false;
+        InfoBox(QStringLiteral("没有找到您需要的数据!"));
+        return;
+    }
+    m_totals->setValue(0, QString::number(m_model->rowCount()));
+}
+
+void BirthdayQueryWindow::exportMembers()
+{
+    const TextRows rows = StatementTextRows(
+        QStringLiteral("select khkh as 卡号,khmc as 客户名称,tell as 电话,csrq as 生日 from fkb "
+                       "where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
+        {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}},
+        {QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("电话"), QStringLiteral("生日")});
+    if (rows.size() == 1) {
+        InfoBox(QStringLiteral("请先点击查询!"));
+        return;
+    }
+    SaveTextRows(this, rows, QStringLiteral("会员生日"));
+}
+
+void BirthdayQueryWindow::sendToOne()
+{
+    m_sms->sendToCurrentRow(m_grid, m_queried ? m_model->rowCount() : 0);
+}
+
+void BirthdayQueryWindow::sendToMany()
+{
+    m_sms->sendToRows(m_grid, m_queried ? m_model->rowCount() : 0);
+}

@@ -1,0 +1,128 @@
+// The earned points query and its export.
+#include "members/earned_points.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/dates.h"
+#include "core/db.h"
+#include "members/card_query_support.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/form_builders.h"
+#include "platform/widgets/prompts.h"
+#include "platform/widgets/task_windows.h"
+
+QPointer<EarnedPointsWindow> earnedPointsWindow;
+
+namespace {
+const QString kNothingFound = QStringLiteral("没有找到您需要的数据！");
+
+QueryConditions earnedPoints(const QString& columns, const QDate& from, const QDate& to, const QString& card)
+{
+    QueryConditions q(QStringLiteral("select ") + columns
+                      + QStringLiteral(" from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and rq>= :rq0 and rq<= :rq1"));
+    q.bind(QStringLiteral("rq0"), dates::toDb(from));
+    q.bind(QStringLiteral("rq1"), dates::toDb(to));
+    if (!card.isEmpty())
+        q.add(QStringLiteral("xfjfhzb.khkh= :khkh "), QStringLiteral("khkh"), card);
+    q.append(QStringLiteral(" order by reallsh "));
+    return q;
+}
+} // namespace
+
+EarnedPointsWindow::EarnedPointsWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TFormjfsc"));
+    setWindowTitle(QStringLiteral("消费积分生成查询"));
+    auto* v = new QVBoxLayout(this);
+    auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
+    auto* h = new QHBoxLayout(criteria);
+    m_fromField = MakeDateField(criteria, "Edit1");
+    m_toField = MakeDateField(criteria, "Edit2");
+    m_cardEdit = MakeEdit(criteria, "Edit3");
+    m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
+    m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("导出Excel"));
+    m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
+    h->addWidget(MakeLabel(criteria, QStringLiteral("日期从")));
+    h->addWidget(m_fromField);
+    h->addWidget(MakeLabel(criteria, QStringLiteral("到")));
+    h->addWidget(m_toField);
+    h->addWidget(MakeLabel(criteria, QStringLiteral("会员卡号")));
+    h->addWidget(m_cardEdit);
+    for (QWidget* b : {m_queryButton, m_exportButton, m_closeButton})
+        h->addWidget(b);
+    h->addStretch(1);
+    v->addWidget(criteria);
+    m_model = new DisplayModel(this);
+    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
+    v->addWidget(m_grid, 1);
+    m_totals = new TotalsBar(this, {QStringLiteral("积分合计")});
+    v->addWidget(m_totals);
+
+    m_fromField->setDate(Clock::today());
+    m_toField->setDate(Clock::today());
+    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportRows(); }); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    m_fromField->edit()->setFocus();
+}
+
+bool EarnedPointsWindow::readDates(QDate* from, QDate* to)
+{
+    if (m_fromField->text().isEmpty() || m_toField->text().isEmpty()) {
+        InfoBox(QStringLiteral("日期不能为空！"));
+        return false;
+    }
+    return FieldDate(m_fromField, QStringLiteral("日期从"), from) && FieldDate(m_toField, QStringLiteral("到"), to);
+}
+
+void EarnedPointsWindow::query()
+{
+    QDate from, to;
+    if (!readDates(&from, &to))
+        return;
+    const QueryConditions list =
+        earnedPoints(QStringLiteral("xfjfhzb.khkh,khmc,reallsh,bcjf,rq,xfjfhzb.czy"), from, to, m_cardEdit->text());
+    m_model->setStatement(list.sql(), list.params());
+    ArrangeColumns(m_grid, {{"reallsh", QStringLiteral("结帐单号")}, {"khkh", QStringLiteral("会员卡号")},
+                            {"khmc", QStringLiteral("名称")}, {"bcjf", QStringLiteral("本次积分")},
+                            {"rq", QStringLiteral("日期")}, {"czy", QStringLiteral("操作员")}});
+    ShowFirstRow(m_grid);
+    if (m_model->rowCount() == 0) {
+        m_totals->setAllZero();
+        InfoBox(kNothingFound);
+        return;
+    }
+    // Over the points table alone: a refunded card's points count although the list cannot show them.
+    QueryConditions sum(QStringLiteral("select sum(bcjf) as expr1001 from  xfjfhzb where  rq>= :rq0 and rq<= :rq1"));
+    sum.bind(QStringLiteral("rq0"), dates::toDb(from));
+    sum.bind(QStringLiteral("rq1"), dates::toDb(to));
+    if (!m_cardEdit->text().isEmpty())
+        sum.add(QStringLiteral("khkh= :khkh "), QStringLiteral("khkh"), m_cardEdit->text());
+    m_totals->setValue(0, NumberSumText(Scalar(sum.sql(), sum.params())));
+}
+
+void EarnedPointsWindow::exportRows()
+{
+    QDate from, to;
+    if (!readDates(&from, &to))
+        return;
+    const QueryConditions list = earnedPoints(QStringLiteral("xfjfhzb.khkh as 会员卡号,khmc as 名称,reallsh as 结帐单号,bcjf as 本次积分,"
+                                                             "rq as 日期,xfjfhzb.czy as 操作员 "),
+                                              from, to, m_cardEdit->text());
+    const TextRows rows = StatementTextRows(list.sql(), list.params(),
+                                            {QStringLiteral("会员卡号"), QStringLiteral("名称"), QStringLiteral("结帐单号"),
+                                             QStringLiteral("本次积分"), QStringLiteral("日期"), QStringLiteral("操作员")});
+    if (rows.size() == 1) {
+        m_totals->setAllZero();
+        InfoBox(kNothingFound);
+        return;
+    }
+    SaveTextRows(this, rows, QStringLiteral("消费积分生成明细"));
+}

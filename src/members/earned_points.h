@@ -1,0 +1,40 @@
+// "消费积分生成查询": the points member cards earned at checkout, by date range and card.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class DateField;
+class DisplayModel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TotalsBar;
+
+// TFormjfsc.
+class EarnedPointsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit EarnedPointsWindow(QWidget* parent = nullptr);
+
+    DateField* m_fromField;       // Edit1 日期从
+    DateField* m_toField;         // Edit2 到
+    QLineEdit* m_cardEdit;        // Edit3 会员卡号
+    QPushButton* m_queryButton;   // 查询
+    QPushButton* m_exportButton;  // 导出Excel
+    QPushButton* m_closeButton;   // 返回
+    QTableView* m_grid;
+    TotalsBar* m_totals;          // 积分合计
+    DisplayModel* model() const { return m_model; }
+
+public Q_SLOTS:
+    void query();
+    void exportRows();
+
+private:
+    // The dates of the fields; false (with a message) when either is empty or not a date.
+    bool readDates(QDate* from, QDate* to);
+    DisplayModel* m_model;
+};
+
+extern QPointer<EarnedPointsWindow> earnedPointsWindow;

@@ -1,0 +1,130 @@
+// A manager's evening with 300 members: card query and SMS to all, balances and birthdays
+// printed, and a points exchange undone again, all through the main window's menu.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "admin/login.h"
+#include "app/main_window.h"
+#include "core/globals.h"
+#include "members/balance_query.h"
+#include "members/card_query.h"
+#include "members/card_query_support.h"
+#include "members/points_exchange.h"
+#include "members_test_support.h"
+#include "platform/report/report.h"
+#include "platform/sms/sms.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
+#include "support/fake_modem.h"
+
+namespace {
+void answerLogin(TestFixture& fx)
+{
+    fx.prompts.onDialog([](QDialog* d) {
+        auto* box = qobject_cast<LoginDialog*>(d);
+        box->m_codeEdit->setText("admin");
+        QTest::keyClicks(box->m_passwordEdit, "8888");
+        QTest::keyClick(box->m_passwordEdit, Qt::Key_Return);
+        return box->result();
+    });
+}
+
+template <typename T>
+T* open(MainWindow& w, const char* command, const char* form)
+{
+    w.menuItem(command)->trigger();
+    QApplication::processEvents();
+    return qobject_cast<T*>(FindTaskWindow(form));
+}
+} // namespace
+
+class TestMemberQueriesRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void threeHundredMembers()
+    {
+        TestFixture fx;
+        for (int i = 1; i <= 300; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString phone = i == 150 ? QString() : QStringLiteral("13900000") + n;
+            AddCard(fx, CardSeed("M" + n, QStringLiteral("会员") + n, phone)
+                            .money(i, i / 2.0)
+                            .born(QStringLiteral("%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')))
+                            .points(100));
+        }
+        fx.settings().strdxgg.clear();
+        fx.settings().strfdxr = "Y";
+        SetSmsTimeouts(2000, 2000);
+        FakeModem modem;
+        fx.settings().icom = modem.path();
+        QStringList printed;
+        SetReportHook([&](BandedReport& r, ReportOutput) {
+            printed = r.textLines();
+            return true;
+        });
+
+        MainWindow w;
+        w.show();
+        answerLogin(fx);
+        w.startLogin();
+        QVERIFY(SmsDeviceConnected);
+
+        auto* cards = open<CardQueryWindow>(w, "s_fkcx", "TFormfkcx");
+        QVERIFY(cards);
+        QCOMPARE(cards->windowTitle(), QStringLiteral("办理卡新查询"));
+        cards->m_queryButton->click();
+        QCOMPARE(cards->m_totals->value(0), QStringLiteral("300"));
+        cards->m_printButton->click();
+        QVERIFY(printed.join('\n').contains(QStringLiteral("合计: 45150.00")));
+        AnswerSms(fx, QStringLiteral("周末会员日"), "all");
+        cards->m_smsManyButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("发送完成！"));
+        QCOMPARE(modem.pdus().size(), 299);
+        QCOMPARE(modem.pdus().first(), sms::SubmitPdus("13900000001", QStringLiteral("周末会员日")).first());
+        QCOMPARE(cards->m_failures->lines().size(), 1);
+
+        auto* balances = open<BalanceQueryWindow>(w, "s_fyyecx", "TFormyecx");
+        QVERIFY(balances);
+        QVERIFY(!FindTaskWindow("TFormfkcx"));
+        balances->m_cardEdit->setText("M29");
+        balances->m_byBalance->setChecked(true);
+        balances->m_queryButton->click();
+        QCOMPARE(balances->model()->rowCount(), 10);
+        QCOMPARE(balances->model()->rawValue(0, "khkh").toString(), QStringLiteral("M299"));
+        QCOMPARE(balances->m_totals->value(0), QStringLiteral("2945"));
+        QCOMPARE(balances->m_totals->value(1), QStringLiteral("1472.5"));
+        balances->m_printButton->click();
+        QVERIFY(printed.join('\n').contains(QStringLiteral("充值合计: 2945.00")));
+
+        auto* birthdays = open<BirthdayQueryWindow>(w, "s_fysrcx", "TFormsrcx");
+        QVERIFY(birthdays);
+        birthdays->m_fromField->setText("03-01");
+        birthdays->m_toField->setText("03-31");
+        birthdays->m_queryButton->click();
+        QCOMPARE(birthdays->m_totals->value(0), QStringLiteral("25"));  // i % 12 == 2
+        QCOMPARE(birthdays->model()->rawValue(0, "csrq").toString().left(3), QStringLiteral("03-"));
+
+        auto* exchange = open<PointsExchangeWindow>(w, "s_jfdh", "TFormjfdh");
+        QVERIFY(exchange);
+        exchange->m_cardEdit->setText("M010");
+        exchange->m_lookupButton->click();
+        exchange->m_exchangeEdit->setText("40");
+        exchange->m_exchangeButton->click();
+        QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='M010'").toDouble(), 60.0);
+        auto* exchanges = open<PointsExchangeQueryWindow>(w, "s_jfdhcx", "TFormjfdhcx");
+        QVERIFY(exchanges);
+        exchanges->m_queryButton->click();
+        QCOMPARE(exchanges->m_totals->value(0), QStringLiteral("40"));
+        exchanges->m_reverseButton->click();
+        QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='M010'").toDouble(), 100.0);
+        QCOMPARE(fx.scalar("select bz from jfdhmxb").toString(), QStringLiteral("冲正"));
+        SetReportHook({});
+        CloseAllChildForms();
+        Sms_Disconnect();
+    }
+};
+
+KARVEX_TEST(TestMemberQueriesRoad)
+#include "test_member_queries_road.moc"

@@ -1,0 +1,301 @@
+// Points exchange: the card lookup, the refusals, the exchange and its reversal.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/globals.h"
+#include "members/card_query_support.h"
+#include "members/points_exchange.h"
+#include "members_test_support.h"
+#include "platform/password/password.h"
+#include "platform/report/report.h"
+#include "platform/widgets/dialogs.h"
+
+namespace {
+void seed(TestFixture& fx)
+{
+    fx.exec("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values('密码卡',1,10,1,1),('普通卡',1,10,0,0)");
+    AddCard(fx, CardSeed("P1", "张一", "13800000001").points(120).type("密码卡"));
+    AddCard(fx, CardSeed("N1", "李二", "13800000002").points(120));
+    AddCard(fx, CardSeed("Z1", "王三", "13800000003").points(0));
+    AddCard(fx, CardSeed("L1", "赵四", "13800000004").points(80));
+    fx.exec("update fkb set mm=:mm, addr='东街1号' where khkh='P1'", {{"mm", HashPassword("123")}});
+    fx.exec("insert into gsb(khkh,sfzh,gsflag) values('P1','张一','N'),('N1','李二','N'),('L1','赵四','Y')");
+    fx.loginAs("001", QStringLiteral("收银员"));
+}
+
+// Everything an exchange or a reversal may change.
+QString tables(TestFixture& fx)
+{
+    QString s;
+    Query q("select khkh, kdhzjf from fkb order by khkh");
+    q.exec();
+    while (q.next())
+        s += q.str("khkh") + "=" + q.str("kdhzjf") + ";";
+    Query r("select iid, khkh, bcdhjf, yjf, bz from jfdhmxb order by iid");
+    r.exec();
+    while (r.next())
+        s += r.str("iid") + r.str("khkh") + r.str("bcdhjf") + r.str("yjf") + r.str("bz") + ";";
+    return s;
+}
+
+void lookUp(PointsExchangeWindow& w, const QString& card, const QString& password = {})
+{
+    w.m_cardEdit->setText(card);
+    w.m_passwordEdit->setText(password);
+    w.m_lookupButton->click();
+}
+
+void addExchange(TestFixture& fx, const QString& card, double points, const QString& day, const QString& state = "正常")
+{
+    fx.exec("insert into jfdhmxb(khkh,khmc,bcdhjf,yjf,rq,czy,bz,sm) values(:k,'甲',:p,0,:d,'收银员',:s,'')",
+            {{"k", card}, {"p", points}, {"d", day}, {"s", state}});
+}
+} // namespace
+
+class TestPointsExchange : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("points");
+        QTest::newRow("password needed, none typed") << "P1" << "" << "请输入密码！" << "";
+        QTest::newRow("wrong password") << "P1" << "321" << "没有查询到卡号或密码输入不对！" << "";
+        QTest::newRow("right password") << "P1" << "123" << "" << "120";
+        QTest::newRow("no password needed, any typed") << "N1" << "999" << "" << "120";
+        QTest::newRow("unknown card") << "X9" << "" << "没有查询到卡号或密码输入不对！" << "";
+        QTest::newRow("lost card") << "L1" << "" << "此卡已挂失，不能消费！" << "";
+    }
+    void lookup()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, points);
+        TestFixture fx;
+        seed(fx);
+        PointsExchangeWindow w;
+        lookUp(w, card, password);
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(w.m_pointsEdit->text(), points);
+        if (card == QLatin1String("P1") && !points.isEmpty()) {
+            QCOMPARE(w.m_nameEdit->text(), QStringLiteral("张一"));
+            QCOMPARE(w.m_addressEdit->text(), QStringLiteral("东街1号"));
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("card");  // looked up; empty: no lookup
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no lookup") << "" << "10" << "可兑换积分不能为空！";
+        QTest::newRow("card without points") << "Z1" << "10" << "可兑换积分不能0！";
+        QTest::newRow("points empty") << "N1" << "" << "准备兑换积分不能为空！";
+        QTest::newRow("points 0") << "N1" << "0" << "准备兑换积分不能0！";
+        QTest::newRow("points 0.0") << "N1" << "0.0" << "准备兑换积分不能0！";
+        QTest::newRow("negative") << "N1" << "-5" << "“准备兑换积分”必须是大于0的数字！";
+        QTest::newRow("not a number") << "N1" << "1.2.3" << "“准备兑换积分”必须是大于0的数字！";
+        QTest::newRow("more than redeemable") << "N1" << "150" << "准备兑换积分大于可兑积分，不允许兑换！";
+        QTest::newRow("answered no") << "N1" << "100" << "您确定准备兑换积分：100 吗？";
+    }
+    void refusals()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, points);
+        QFETCH(QString, message);
+        TestFixture fx;
+        seed(fx);
+        const QString before = tables(fx);
+        PointsExchangeWindow w;
+        if (!card.isEmpty())
+            lookUp(w, card);
+        w.m_exchangeEdit->setText(points);
+        fx.prompts.answer(false);
+        w.m_exchangeButton->click();
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(tables(fx), before);
+    }
+
+    void editingTheCardNumberForgetsTheLookup()
+    {
+        TestFixture fx;
+        seed(fx);
+        PointsExchangeWindow w;
+        lookUp(w, "N1");
+        QTest::keyClick(w.m_cardEdit, Qt::Key_2);  // now "N12"
+        QVERIFY(w.m_nameEdit->text().isEmpty());
+        w.m_exchangeEdit->setText("10");
+        w.m_exchangeButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("可兑换积分不能为空！"));
+    }
+
+    void exchangesAllPoints()
+    {
+        TestFixture fx;
+        seed(fx);
+        PointsExchangeWindow w;
+        lookUp(w, "P1", "123");
+        w.m_exchangeEdit->setText("120");
+        w.m_remarkEdit->setText(QStringLiteral("毛巾一条"));
+        w.m_exchangeButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("本次兑换积分为:120\n\r\n\r余积分：0\n\r\n\r    兑换成功!"));
+        QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='P1'").toDouble(), 0.0);
+        QCOMPARE(fx.scalar("select khmc||addr||tell||bcdhjf||'/'||yjf||rq||czy||bz||sm from jfdhmxb").toString(),
+                 QStringLiteral("张一东街1号13800000001120.0/0.02026-12-20收银员正常毛巾一条"));
+        QVERIFY(w.m_cardEdit->text().isEmpty());
+        QVERIFY(w.m_pointsEdit->text().isEmpty());
+        QVERIFY(w.m_exchangeEdit->text().isEmpty());
+        QCOMPARE(w.m_remarkEdit->text(), QStringLiteral("毛巾一条"));
+    }
+
+    void storedPointsDecide()
+    {
+        TestFixture fx;
+        seed(fx);
+        PointsExchangeWindow w;
+        // Checkout added points after the lookup: they stay on the card, and the row says so.
+        lookUp(w, "N1");
+        fx.exec("update fkb set kdhzjf=kdhzjf+30 where khkh='N1'");
+        w.m_exchangeEdit->setText("100");
+        w.m_exchangeButton->click();
+        QVERIFY(fx.prompts.last().contains(QStringLiteral("余积分：50")));
+        QCOMPARE(fx.scalar("select yjf from jfdhmxb").toDouble(), 50.0);
+        QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 50.0);
+
+        // Another window took points after the lookup: the exchange may not take more than is left.
+        lookUp(w, "N1");
+        fx.exec("update fkb set kdhzjf=10 where khkh='N1'");
+        const QString before = tables(fx);
+        w.m_exchangeEdit->setText("40");
+        w.m_exchangeButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("兑换积分失败！"));
+        QCOMPARE(tables(fx), before);
+        QCOMPARE(w.m_nameEdit->text(), QStringLiteral("李二"));
+
+        // Reported lost after the lookup.
+        fx.exec("update gsb set gsflag='Y' where khkh='N1'");
+        w.m_exchangeEdit->setText("5");
+        w.m_exchangeButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此卡已挂失，不能消费！"));
+        QCOMPARE(tables(fx), before);
+    }
+
+    void failedInsertChangesNothing()
+    {
+        TestFixture fx;
+        seed(fx);
+        fx.exec("create trigger refuse before insert on jfdhmxb begin select raise(abort, 'disk full'); end");
+        const QString before = tables(fx);
+        PointsExchangeWindow w;
+        lookUp(w, "N1");
+        w.m_exchangeEdit->setText("20");
+        w.m_exchangeButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("兑换积分失败！"));
+        QCOMPARE(tables(fx), before);
+        QCOMPARE(w.m_pointsEdit->text(), QStringLiteral("120"));
+    }
+
+    void query()
+    {
+        TestFixture fx;
+        seed(fx);
+        addExchange(fx, "N1", 10, "2026-06-01");
+        addExchange(fx, "N1", 20, "2026-06-02");
+        addExchange(fx, "P1", 30, "2026-06-03");
+        addExchange(fx, "N1", 40, "2026-06-05");
+        addExchange(fx, "N1", 50, "2026-06-06");
+        addExchange(fx, "N1", 60, "2026-06-04", "冲正");
+        addExchange(fx, "N12", 70, "2026-06-04");
+        PointsExchangeQueryWindow w;
+        QCOMPARE(w.m_fromField->text(), QStringLiteral("2026-12-20"));
+        w.m_fromField->setText("2026-06-02");
+        w.m_toField->setText("2026-06-05");
+        w.m_queryButton->click();
+        QCOMPARE(w.model()->rowCount(), 4);
+        QCOMPARE(w.m_totals->value(0), QStringLiteral("160"));
+        w.m_cardEdit->setText("N1");
+        w.m_queryButton->click();
+        QCOMPARE(w.model()->rowCount(), 2);
+        QCOMPARE(w.m_totals->value(0), QStringLiteral("60"));
+        w.m_reversedRadio->setChecked(true);
+        w.m_queryButton->click();
+        QCOMPARE(w.m_totals->value(0), QStringLiteral("60"));
+
+        QStringList printed;
+        SetReportHook([&](BandedReport& r, ReportOutput) {
+            printed = r.textLines();
+            return true;
+        });
+        w.m_printButton->click();
+        SetReportHook({});
+        QVERIFY2(printed.join('\n').contains(QStringLiteral("合计栏： 60")), qPrintable(printed.join('\n')));
+        QVERIFY(printed.join('\n').contains(QStringLiteral("积分兑换明细表")));
+
+        w.m_cardEdit->setText("P1");
+        w.m_queryButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
+        QCOMPARE(w.m_totals->value(0), QStringLiteral("0"));
+        w.m_toField->setText("");
+        w.m_queryButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("日期不能为空！"));
+    }
+
+    void reversal()
+    {
+        TestFixture fx;
+        seed(fx);
+        addExchange(fx, "N1", 30, "2026-12-20");
+        PointsExchangeQueryWindow w;
+        PointsExchangeQueryWindow second;
+        w.m_queryButton->click();
+        second.m_queryButton->click();
+        w.m_reverseButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
+        QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 150.0);
+        QCOMPARE(w.model()->rowCount(), 0);  // "正常" no longer lists it, without a message
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
+
+        // The same row shown in a second window cannot be reversed again.
+        const QString before = tables(fx);
+        second.m_reverseButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("冲正失败！"));
+        QCOMPARE(tables(fx), before);
+
+        // A reversed row shown as such does nothing.
+        w.m_reversedRadio->setChecked(true);
+        w.m_queryButton->click();
+        QCOMPARE(w.model()->rawValue(0, "bz").toString(), QStringLiteral("冲正"));
+        fx.prompts.clear();
+        w.m_reverseButton->click();
+        QVERIFY2(fx.prompts.entries.isEmpty(), qPrintable(fx.prompts.texts().join(',')));
+        QCOMPARE(tables(fx), before);
+    }
+
+    void reversalFollowsTheReissuedCard()
+    {
+        TestFixture fx;
+        seed(fx);
+        addExchange(fx, "OLD", 25, "2026-12-20");
+        addExchange(fx, "GONE", 25, "2026-12-20");
+        fx.exec("insert into gzkgs(ybh,xbh,khmc,hkrq) values('OLD','MID','甲','2026-12-18 10:00:00'),"
+                "('MID','N1','甲','2026-12-19 10:00:00')");
+        QCOMPARE(CurrentCardNumber("OLD"), QStringLiteral("N1"));
+        QString message;
+        QVERIFY(ReversePointsExchange(fx.scalar("select iid from jfdhmxb where khkh='OLD'").toLongLong(), &message));
+        QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 145.0);
+
+        // A card that is gone: nothing changes.
+        const QString before = tables(fx);
+        QVERIFY(!ReversePointsExchange(fx.scalar("select iid from jfdhmxb where khkh='GONE'").toLongLong(), &message));
+        QCOMPARE(message, QStringLiteral("冲正失败！"));
+        QCOMPARE(tables(fx), before);
+    }
+};
+
+KARVEX_TEST(TestPointsExchange)
+#include "test_points_exchange.moc"
