@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
@@ -101,10 +100,7 @@ DepositForm::DepositForm(QWidget* parent) : QWidget(parent)
     m_nameEdit = makeDepositEdit(this, "Edit2", QStringLiteral("khxm"));
     m_nameButton = MakeButton(this, "BitBtn3", QStringLiteral(">>>"));
     m_phoneEdit = makeDepositEdit(this, "Edit3", QStringLiteral("lxdh"));
-    m_dateField = new DateField(this, QStringLiteral(">>>"));
-    m_dateField->setObjectName(QStringLiteral("Edit4"));
-    m_dateField->edit()->setObjectName(QStringLiteral("Edit4"));
-    m_dateField->button()->setObjectName(QStringLiteral("BitBtn7"));
+    m_dateField = MakeWineDateField(this, "Edit4", "BitBtn7");
     m_timeEdit = new QTimeEdit(this);
     m_timeEdit->setObjectName(QStringLiteral("dtp1"));
     m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));

@@ -3,8 +3,11 @@
 
 #include "core/task_windows.h"
 #include "wine/deposit_entry.h"
+#include "wine/deposit_search.h"
 
 void RegisterWineCommands()
 {
     RegisterCommand(QStringLiteral("N15"), [] { OpenTaskWindow(depositEntryWindow); });
+    RegisterCommand(QStringLiteral("N16"), [] { OpenTaskWindow(takeOutWindow); });
+    RegisterCommand(QStringLiteral("N18"), [] { OpenTaskWindow(depositHistoryWindow); });
 }

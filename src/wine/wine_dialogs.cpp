@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
+#include "core/dialogs.h"
 #include "core/prompts.h"
 #include "platform/widgets/form_builders.h"
 #include "wine/wine_grid.h"
@@ -56,6 +58,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 }
 
 } // namespace
+
+DateField* MakeWineDateField(QWidget* parent, const char* editName, const char* buttonName)
+{
+    auto* f = new DateField(parent, QStringLiteral(">>>"));
+    f->setObjectName(QString::fromLatin1(editName));
+    f->edit()->setObjectName(QString::fromLatin1(editName));
+    f->button()->setObjectName(QString::fromLatin1(buttonName));
+    return f;
+}
 
 void ShowRefusal(const WineRefused& refusal, const QList<QPair<QString, QWidget*>>& boxes)
 {

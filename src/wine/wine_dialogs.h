@@ -9,12 +9,16 @@
 #include <functional>
 #include <optional>
 
+class DateField;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class WineRowsModel;
 class WineRefused;
+
+// A date box with its ">>>" button, named by their given names.
+DateField* MakeWineDateField(QWidget* parent, const char* editName, const char* buttonName);
 
 // Shows a refusal and puts the focus on the box it names, when the box is in `boxes`.
 void ShowRefusal(const WineRefused& refusal, const QList<QPair<QString, QWidget*>>& boxes);
