@@ -117,6 +117,8 @@ DepositForm::DepositForm(QWidget* parent) : QWidget(parent)
     m_remarkEdit = makeDepositEdit(this, "Edit6", QStringLiteral("bzsm"));
     m_numberEdit = MakeEdit(this, "edjh", true);
     m_numberEdit->hide();
+    for (QPushButton* b : {m_cardButton, m_nameButton})
+        b->setFixedWidth(44);
 
     auto* g = new QGridLayout(this);
     auto withButton = [this](QWidget* w, QPushButton* b) {
@@ -241,6 +243,7 @@ DepositEditDialog::DepositEditDialog(qint64 iid, QWidget* parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("TFormxgcqxx"));
     setWindowTitle(QStringLiteral("修改存酒记录"));
+    setMinimumWidth(820);
     m_form = new DepositForm(this);
     m_okButton = MakeButton(this, "BitBtn2", QStringLiteral("确定"));
     m_backButton = MakeButton(this, "BitBtn5", QStringLiteral("返回"));
