@@ -22,7 +22,6 @@
 #include "core/prompts.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/xls/grid_export.h"
 #include "wine/deposit_voucher.h"
 #include "wine/wine_dialogs.h"
 #include "wine/wine_grid.h"
@@ -334,10 +333,7 @@ DepositEntryWindow::DepositEntryWindow(QWidget* parent) : QWidget(parent)
     connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportList(); }); });
     connect(m_form->m_phoneEdit, &QLineEdit::textChanged, this, [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
     connect(m_form, &DepositForm::customerPicked, this, [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
-    connect(m_grid, &QTableView::clicked, this, [this] {
-        if (const int row = CurrentRow(m_grid); row >= 0)
-            CurRowKey = m_deposits->value(row, QStringLiteral("djh")).toString();
-    });
+    RememberClickedKey(m_grid, m_deposits, QStringLiteral("djh"));
 }
 
 void DepositEntryWindow::showEvent(QShowEvent* e)
@@ -438,15 +434,21 @@ void DepositEntryWindow::query()
         InfoBox(QStringLiteral("没有查询到您需要的记录！"));
 }
 
-void DepositEntryWindow::edit()
+int DepositEntryWindow::rowToChange() const
 {
     if (!m_deposits->isOpen())
-        return;
+        return -1;
     const int row = CurrentRow(m_grid);
-    if (row < 0) {
+    if (row < 0)
         InfoBox(QStringLiteral("请先查询出你要修改的记录！"));
+    return row;
+}
+
+void DepositEntryWindow::edit()
+{
+    const int row = rowToChange();
+    if (row < 0)
         return;
-    }
     QVariantMap values;
     const QStringList columns{QStringLiteral("iid"), QStringLiteral("djh"), QStringLiteral("jkbh"), QStringLiteral("crdrq"), QStringLiteral("crsj"),
                               QStringLiteral("khxm"), QStringLiteral("lxdh"), QStringLiteral("jlmc"), QStringLiteral("sl"), QStringLiteral("dw"),
@@ -465,14 +467,8 @@ void DepositEntryWindow::edit()
 
 void DepositEntryWindow::deleteDeposit()
 {
-    if (!m_deposits->isOpen())
-        return;
-    const int row = CurrentRow(m_grid);
-    if (row < 0) {
-        InfoBox(QStringLiteral("请先查询出你要修改的记录！"));
-        return;
-    }
-    if (!AskYesNo(QStringLiteral("您确定要删除你选择的这条记录吗？")))
+    const int row = rowToChange();
+    if (row < 0 || !AskYesNo(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;
     DeleteDeposit(m_deposits->value(row, QStringLiteral("iid")).toLongLong());
     m_deposits->reload();
@@ -481,14 +477,10 @@ void DepositEntryWindow::deleteDeposit()
 
 void DepositEntryWindow::exportList()
 {
-    if (m_deposits->isOpen() && m_deposits->rowCount() > 0)
-        ExportNumberedGridToXls(m_grid);
+    ExportWineList(m_grid, m_deposits);
 }
 
 void DepositEntryWindow::back()
 {
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
+    CloseWineWindow(this);
 }

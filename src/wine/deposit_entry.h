@@ -112,6 +112,8 @@ protected:
 
 private:
     void openList(const QString& sql, const QVariantMap& params);
+    // The current row for 修改 and 删除一行; -1 (after a message for an empty list) when none.
+    int rowToChange() const;
 };
 
 // The phone of the last saved deposit; emptied whenever the deposit window is shown.

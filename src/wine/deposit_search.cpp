@@ -18,7 +18,6 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/xls/grid_export.h"
 #include "wine/deposit_entry.h"
 #include "wine/wine_dialogs.h"
 #include "wine/wine_grid.h"
@@ -140,16 +139,12 @@ void DepositSearchWindow::pickCustomer()
 
 void DepositSearchWindow::exportList()
 {
-    if (m_deposits->isOpen() && m_deposits->rowCount() > 0)
-        ExportNumberedGridToXls(m_grid);
+    ExportWineList(m_grid, m_deposits);
 }
 
 void DepositSearchWindow::back()
 {
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
+    CloseWineWindow(this);
 }
 
 // ---- take-out ----
@@ -166,10 +161,7 @@ TakeOutWindow::TakeOutWindow(QWidget* parent)
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteDeposit(); }); });
     // Typing a name or phone searches at once.
     connect(m_customerEdit, &QLineEdit::textChanged, m_searchButton, &QPushButton::click);
-    connect(m_grid, &QTableView::clicked, this, [this] {
-        if (const int row = CurrentRow(m_grid); row >= 0)
-            CurRowKey = m_deposits->value(row, QStringLiteral("djh")).toString();
-    });
+    RememberClickedKey(m_grid, m_deposits, QStringLiteral("djh"));
 }
 
 void TakeOutWindow::takeOut()

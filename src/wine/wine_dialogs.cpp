@@ -133,63 +133,70 @@ bool WineFieldsDialog::attempt(const std::function<void()>& work)
     }
 }
 
-// ---- customer picker ----
+// ---- pickers ----
 
-CustomerPickerDialog::CustomerPickerDialog(QWidget* parent) : QDialog(parent)
+WinePickerDialog::WinePickerDialog(const Names& names, const QList<QPair<QString, QString>>& columns, QWidget* parent)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TFormdckhxm"));
-    setWindowTitle(QStringLiteral("信息查询"));
+    setObjectName(QString::fromLatin1(names.objectName));
+    setWindowTitle(names.caption);
     m_searchEdit = MakeEdit(this, "Edit1");
-    m_findButton = MakeButton(this, "BitBtn3", QStringLiteral("查询"));
-    m_deleteButton = MakeButton(this, "BitBtn4", QStringLiteral("删除"));
-    m_okButton = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
-    m_cancelButton = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
-    m_customers = new WineRowsModel({{QStringLiteral("khxm"), QStringLiteral("姓名")}, {QStringLiteral("lxdh"), QStringLiteral("联系方式")}}, this);
-    m_customers->setNumbered(false);
-    m_grid = MakeWineGrid(this, m_customers);
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeLabel(this, QStringLiteral("请输入联系方式或姓名")));
-    top->addWidget(m_searchEdit, 1);
-    top->addWidget(m_findButton);
-    top->addWidget(m_deleteButton);
+    m_findButton = MakeButton(this, names.find, QStringLiteral("查询"));
+    m_okButton = MakeButton(this, names.ok, QStringLiteral("确定"));
+    m_cancelButton = MakeButton(this, names.cancel, QStringLiteral("取消"));
+    m_rows = new WineRowsModel(columns, this);
+    m_grid = MakeWineGrid(this, m_rows);
+    m_searchRow = new QHBoxLayout;
+    m_searchRow->addWidget(MakeLabel(this, names.prompt));
+    m_searchRow->addWidget(m_searchEdit, 1);
+    m_searchRow->addWidget(m_findButton);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
+    v->addLayout(m_searchRow);
     v->addWidget(m_grid, 1);
     v->addLayout(buttonRow({m_okButton, m_cancelButton}));
     resize(420, 360);
     new EnterAccepts(m_grid, m_okButton);
     connect(m_findButton, &QPushButton::clicked, this, [this] { Guarded([this] { find(); }); });
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCustomer(); }); });
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CustomerPickerDialog::showEvent(QShowEvent* e)
+void WinePickerDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     m_grid->setFocus();
 }
 
-void CustomerPickerDialog::search(const QString& text)
-{
-    m_customers->open(QStringLiteral("select * from x_cjrb where khxm like :khxm or lxdh like :lxdh order by khxm collate gbk"),
-                      {{QStringLiteral("khxm"), text + QLatin1Char('%')}, {QStringLiteral("lxdh"), text + QLatin1Char('%')}});
-    SelectRow(m_grid, 0);
-}
-
-void CustomerPickerDialog::find()
+void WinePickerDialog::find()
 {
     search(m_searchEdit->text());
+}
+
+CustomerPickerDialog::CustomerPickerDialog(QWidget* parent)
+    : WinePickerDialog({"TFormdckhxm", QStringLiteral("信息查询"), QStringLiteral("请输入联系方式或姓名"), "BitBtn3", "BitBtn1", "BitBtn2"},
+                       {{QStringLiteral("khxm"), QStringLiteral("姓名")}, {QStringLiteral("lxdh"), QStringLiteral("联系方式")}}, parent)
+{
+    m_rows->setNumbered(false);
+    m_deleteButton = MakeButton(this, "BitBtn4", QStringLiteral("删除"));
+    m_searchRow->addWidget(m_deleteButton);
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCustomer(); }); });
+}
+
+void CustomerPickerDialog::search(const QString& text)
+{
+    m_rows->open(QStringLiteral("select * from x_cjrb where khxm like :khxm or lxdh like :lxdh order by khxm collate gbk"),
+                 {{QStringLiteral("khxm"), text + QLatin1Char('%')}, {QStringLiteral("lxdh"), text + QLatin1Char('%')}});
+    SelectRow(m_grid, 0);
 }
 
 void CustomerPickerDialog::deleteCustomer()
 {
     const int row = CurrentRow(m_grid);
-    if (!m_customers->isOpen() || row < 0)
+    if (!m_rows->isOpen() || row < 0)
         return;
     if (!AskYesNo(QStringLiteral("您确定要删除您选择的这条记录吗？")))
         return;
-    DeleteWineCustomer(m_customers->value(row, QStringLiteral("iid")).toLongLong());
+    DeleteWineCustomer(m_rows->value(row, QStringLiteral("iid")).toLongLong());
     find();
 }
 
@@ -198,15 +205,14 @@ std::optional<WineCustomer> CustomerPickerDialog::chosen() const
     const int row = CurrentRow(m_grid);
     if (row < 0)
         return std::nullopt;
-    return WineCustomer{m_customers->value(row, QStringLiteral("khxm")).toString(),
-                        m_customers->value(row, QStringLiteral("lxdh")).toString()};
+    return WineCustomer{m_rows->value(row, QStringLiteral("khxm")).toString(), m_rows->value(row, QStringLiteral("lxdh")).toString()};
 }
 
 std::optional<WineCustomer> PickWineCustomer(QWidget* parent, const QString& text)
 {
     CustomerPickerDialog picker(parent);
     picker.search(text);
-    if (picker.m_customers->rowCount() == 0) {
+    if (picker.m_rows->rowCount() == 0) {
         InfoBox(QStringLiteral("没有查询到您需要的记录，直接输入就可以了"));
         return std::nullopt;
     }
@@ -215,48 +221,16 @@ std::optional<WineCustomer> PickWineCustomer(QWidget* parent, const QString& tex
     return picker.chosen();
 }
 
-// ---- card-number picker ----
-
-CardNumberPickerDialog::CardNumberPickerDialog(QWidget* parent) : QDialog(parent)
+CardNumberPickerDialog::CardNumberPickerDialog(QWidget* parent)
+    : WinePickerDialog({"TFormdcjkxx", QStringLiteral("酒卡记录查询"), QStringLiteral("输入酒卡号"), "BitBtn1", "BitBtn2", "BitBtn3"},
+                       {{QStringLiteral("jkbh"), QStringLiteral("酒卡号")}, {QStringLiteral("bzsm"), QStringLiteral("备注说明")}}, parent)
 {
-    setObjectName(QStringLiteral("TFormdcjkxx"));
-    setWindowTitle(QStringLiteral("酒卡记录查询"));
-    m_searchEdit = MakeEdit(this, "Edit1");
-    m_findButton = MakeButton(this, "BitBtn1", QStringLiteral("查询"));
-    m_okButton = MakeButton(this, "BitBtn2", QStringLiteral("确定"));
-    m_cancelButton = MakeButton(this, "BitBtn3", QStringLiteral("取消"));
-    m_numbers = new WineRowsModel({{QStringLiteral("jkbh"), QStringLiteral("酒卡号")}, {QStringLiteral("bzsm"), QStringLiteral("备注说明")}}, this);
-    m_grid = MakeWineGrid(this, m_numbers);
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeLabel(this, QStringLiteral("输入酒卡号")));
-    top->addWidget(m_searchEdit, 1);
-    top->addWidget(m_findButton);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addWidget(m_grid, 1);
-    v->addLayout(buttonRow({m_okButton, m_cancelButton}));
-    resize(420, 360);
-    new EnterAccepts(m_grid, m_okButton);
-    connect(m_findButton, &QPushButton::clicked, this, [this] { Guarded([this] { find(); }); });
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void CardNumberPickerDialog::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    m_grid->setFocus();
 }
 
 void CardNumberPickerDialog::search(const QString& text)
 {
-    m_numbers->open(QStringLiteral("select * from x_jkb where jkbh like :jkbh order by jkbh"), {{QStringLiteral("jkbh"), text + QLatin1Char('%')}});
+    m_rows->open(QStringLiteral("select * from x_jkb where jkbh like :jkbh order by jkbh"), {{QStringLiteral("jkbh"), text + QLatin1Char('%')}});
     SelectRow(m_grid, 0);
-}
-
-void CardNumberPickerDialog::find()
-{
-    search(m_searchEdit->text());
 }
 
 std::optional<QString> PickWineCardNumber(QWidget* parent, const QString& text)
@@ -266,7 +240,7 @@ std::optional<QString> PickWineCardNumber(QWidget* parent, const QString& text)
     if (RunModal(&picker) != QDialog::Accepted)
         return std::nullopt;
     const int row = CurrentRow(picker.m_grid);
-    return row < 0 ? QString() : picker.m_numbers->value(row, QStringLiteral("jkbh")).toString();
+    return row < 0 ? QString() : picker.m_rows->value(row, QStringLiteral("jkbh")).toString();
 }
 
 // ---- deposit query conditions ----

@@ -11,6 +11,7 @@
 
 class DateField;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -55,33 +56,53 @@ private:
     std::function<bool()> m_handler;
 };
 
+// A picker: a search box, a list, 确定 and 取消; Enter or a double click in the list takes the row.
+class WinePickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit* m_searchEdit;
+    QPushButton* m_findButton;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
+    QTableView* m_grid;
+    WineRowsModel* m_rows;
+
+    virtual void search(const QString& text) = 0;
+
+public Q_SLOTS:
+    void find();
+
+protected:
+    struct Names {
+        const char* objectName;
+        QString caption;
+        QString prompt;
+        const char* find;
+        const char* ok;
+        const char* cancel;
+    };
+    WinePickerDialog(const Names& names, const QList<QPair<QString, QString>>& columns, QWidget* parent);
+    void showEvent(QShowEvent* e) override;
+    QHBoxLayout* m_searchRow;
+};
+
 struct WineCustomer {
     QString khxm;
     QString lxdh;
 };
 
 // "信息查询": wine customers whose name or phone begins with the typed text.
-class CustomerPickerDialog : public QDialog {
+class CustomerPickerDialog : public WinePickerDialog {
     Q_OBJECT
 public:
     explicit CustomerPickerDialog(QWidget* parent = nullptr);
-    QLineEdit* m_searchEdit;
-    QPushButton* m_findButton;
     QPushButton* m_deleteButton;
-    QPushButton* m_okButton;
-    QPushButton* m_cancelButton;
-    QTableView* m_grid;
-    WineRowsModel* m_customers;
 
-    void search(const QString& text);
+    void search(const QString& text) override;
     std::optional<WineCustomer> chosen() const;
 
 public Q_SLOTS:
-    void find();
     void deleteCustomer();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 
 // Customer search beside a name box: none found shows a message; else the picker. The picked
@@ -89,24 +110,11 @@ protected:
 std::optional<WineCustomer> PickWineCustomer(QWidget* parent, const QString& text);
 
 // "酒卡记录查询": wine-card numbers that begin with the typed text.
-class CardNumberPickerDialog : public QDialog {
+class CardNumberPickerDialog : public WinePickerDialog {
     Q_OBJECT
 public:
     explicit CardNumberPickerDialog(QWidget* parent = nullptr);
-    QLineEdit* m_searchEdit;
-    QPushButton* m_findButton;
-    QPushButton* m_okButton;
-    QPushButton* m_cancelButton;
-    QTableView* m_grid;
-    WineRowsModel* m_numbers;
-
-    void search(const QString& text);
-
-public Q_SLOTS:
-    void find();
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void search(const QString& text) override;
 };
 
 // The picker over the numbers that begin with the text, shown also when none does; on 确定 the

@@ -6,8 +6,10 @@
 #include <QWheelEvent>
 
 #include "core/db.h"
+#include "core/globals.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/xls/grid_export.h"
 
 WineRowsModel::WineRowsModel(Columns columns, QObject* parent) : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
 
@@ -149,4 +151,26 @@ void SelectRow(QTableView* grid, int row)
 void SelectLastRow(QTableView* grid)
 {
     SelectRow(grid, grid->model()->rowCount() - 1);
+}
+
+void ExportWineList(QTableView* grid, const WineRowsModel* model)
+{
+    if (model->isOpen() && model->rowCount() > 0)
+        ExportNumberedGridToXls(grid);
+}
+
+void CloseWineWindow(QWidget* window)
+{
+    if (window->parentWidget())
+        window->parentWidget()->close();
+    else
+        window->close();
+}
+
+void RememberClickedKey(QTableView* grid, const WineRowsModel* model, const QString& column)
+{
+    QObject::connect(grid, &QTableView::clicked, grid, [grid, model, column] {
+        if (const int row = CurrentRow(grid); row >= 0)
+            CurRowKey = model->value(row, column).toString();
+    });
 }

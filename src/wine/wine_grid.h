@@ -49,3 +49,10 @@ QTableView* MakeWineGrid(QWidget* parent, WineRowsModel* model);
 int CurrentRow(const QTableView* grid);
 void SelectRow(QTableView* grid, int row);
 void SelectLastRow(QTableView* grid);
+
+// 导出Excel of a list: nothing while it holds no row.
+void ExportWineList(QTableView* grid, const WineRowsModel* model);
+// 返回: closes a task window together with its frame.
+void CloseWineWindow(QWidget* window);
+// A click on a row of the list remembers its key column in CurRowKey.
+void RememberClickedKey(QTableView* grid, const WineRowsModel* model, const QString& column);

@@ -20,7 +20,6 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/xls/grid_export.h"
 #include "wine/wine_grid.h"
 #include "wine/wine_records.h"
 
@@ -52,10 +51,7 @@ WineRegisterWindow::WineRegisterWindow(const Setup& setup, QWidget* parent) : QW
     connect(m_editButton, &QPushButton::clicked, this, [this] { Guarded([this] { edit(); }); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportList(); }); });
     connect(m_backButton, &QPushButton::clicked, this, &WineRegisterWindow::back);
-    connect(m_grid, &QTableView::clicked, this, [this] {
-        if (const int row = CurrentRow(m_grid); row >= 0)
-            CurRowKey = m_rows->value(row, m_setup.keyColumn).toString();
-    });
+    RememberClickedKey(m_grid, m_rows, m_setup.keyColumn);
 }
 
 void WineRegisterWindow::showEvent(QShowEvent* e)
@@ -119,16 +115,12 @@ void WineRegisterWindow::edit()
 
 void WineRegisterWindow::exportList()
 {
-    if (m_rows->isOpen() && m_rows->rowCount() > 0)
-        ExportNumberedGridToXls(m_grid);
+    ExportWineList(m_grid, m_rows);
 }
 
 void WineRegisterWindow::back()
 {
-    if (parentWidget())
-        parentWidget()->close();
-    else
-        close();
+    CloseWineWindow(this);
 }
 
 // ---- customers ----

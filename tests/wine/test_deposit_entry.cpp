@@ -207,7 +207,7 @@ private Q_SLOTS:
         f->m_nameEdit->setText("王");
         fx.prompts.onDialog([](QDialog* d) {
             auto* picker = qobject_cast<CustomerPickerDialog*>(d);
-            if (picker->m_customers->rowCount() != 2)
+            if (picker->m_rows->rowCount() != 2)
                 return int(QDialog::Rejected);
             SelectRow(picker->m_grid, 1);
             QTest::keyClick(picker->m_grid, Qt::Key_Return);  // Enter takes the row
@@ -244,10 +244,10 @@ private Q_SLOTS:
         CustomerPickerDialog picker;
         picker.m_searchEdit->setText("139");
         picker.m_findButton->click();
-        QCOMPARE(picker.m_customers->rowCount(), 1);
+        QCOMPARE(picker.m_rows->rowCount(), 1);
         picker.m_deleteButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除您选择的这条记录吗？"));
-        QCOMPARE(picker.m_customers->rowCount(), 0);
+        QCOMPARE(picker.m_rows->rowCount(), 0);
         QCOMPARE(fx.count("x_cjrb"), 0);
         QCOMPARE(fx.count("x_cqjb"), 1);
     }
