@@ -339,8 +339,10 @@ DepositEntryWindow::DepositEntryWindow(QWidget* parent) : QWidget(parent)
 void DepositEntryWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (e->spontaneous())
+    // Prepared when first shown; a restore from minimised keeps what was typed.
+    if (m_prepared)
         return;
+    m_prepared = true;
     move(ChildFormLeft, ChildFormTop);
     LastDepositPhone.clear();
     Guarded([this] { reset(); });

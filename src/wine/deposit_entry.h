@@ -111,6 +111,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool m_prepared = false;
     void openList(const QString& sql, const QVariantMap& params);
     // The current row for 修改 and 删除一行; -1 (after a message for an empty list) when none.
     int rowToChange() const;

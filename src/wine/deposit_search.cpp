@@ -85,8 +85,10 @@ DepositSearchWindow::DepositSearchWindow(const char* objectName, const QString& 
 void DepositSearchWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (e->spontaneous())
+    // Prepared when first shown; a restore from minimised keeps what was typed.
+    if (m_prepared)
         return;
+    m_prepared = true;
     move(ChildFormLeft, ChildFormTop);
     {
         const QSignalBlocker block(m_customerEdit);

@@ -44,6 +44,7 @@ protected:
     QHBoxLayout* m_buttonRow;
 
 private:
+    bool m_prepared = false;
     int m_daysBack;
     QString m_initialState;
     bool m_newestLast;

@@ -57,8 +57,10 @@ WineRegisterWindow::WineRegisterWindow(const Setup& setup, QWidget* parent) : QW
 void WineRegisterWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (e->spontaneous())
+    // Prepared when first shown; a restore from minimised keeps what was typed.
+    if (m_prepared)
         return;
+    m_prepared = true;
     move(ChildFormLeft, ChildFormTop);
     m_searchEdit->clear();
     m_findButton->click();

@@ -59,6 +59,7 @@ protected:
     QHBoxLayout* m_buttonRow;
 
 private:
+    bool m_prepared = false;
     Setup m_setup;
 };
 

@@ -155,6 +155,19 @@ private Q_SLOTS:
         QVERIFY(refused);
     }
 
+    void aNumberStoredBetweenCheckAndInsertWritesNothing()
+    {
+        TestFixture fx;
+        // Another writer stores the number just before this insert.
+        fx.exec("create trigger race before insert on x_cqjb when new.zt='未取出' begin "
+                "insert into x_cqjb(djh,zt) values(new.djh,'其它'); end");
+        const DepositSaveResult r = SaveDeposit(deposit());
+        QVERIFY(!r.saved);
+        QVERIFY(!r.nextNumber.isEmpty());
+        QCOMPARE(fx.count("x_cqjb"), 0);
+        QCOMPARE(fx.count("x_cjrb"), 0);
+    }
+
     void aFailedCustomerInsertTakesTheDepositBack()
     {
         TestFixture fx;
