@@ -177,6 +177,48 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select group_concat(jkbh||bzsm) from x_jkb").toString(), QStringLiteral("J001旧"));
     }
 
+    void exportAsksForAFileOnlyWithRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("customers") << "N13" << "TFormcjrgl" << "BitBtn5";
+        QTest::newRow("card numbers") << "N14" << "TFormjkhgl" << "BitBtn5";
+        QTest::newRow("deposits") << "N15" << "TFormjcrgl" << "BitBtn10";
+        QTest::newRow("take-out") << "N16" << "TFormcjkcx" << "spSkinButton3";
+        QTest::newRow("history") << "N18" << "TFormcqcx" << "spSkinButton3";
+    }
+    void exportAsksForAFileOnlyWithRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        TestFixture fx;
+        CommandFor(command)();
+        QApplication::processEvents();
+        QWidget* w = FindTaskWindow(window.toLatin1().constData());
+        QVERIFY(w);
+        auto* grid = w->findChild<QTableView*>("DBGrid1");
+        int dialogs = 0;
+        auto count = [&dialogs](QDialog*) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        };
+        fx.prompts.onDialog(count);
+        w->findChild<QPushButton*>(button)->click();
+        QCOMPARE(dialogs, 0);
+        fx.exec("insert into x_cjrb(khxm,lxdh) values('王一','1')");
+        fx.exec("insert into x_jkb(jkbh) values('J1')");
+        fx.exec("insert into x_cqjb(djh,khxm,lxdh,crdrq,zt) values('CQ1','王一','1','2026-12-20 00:00:00','未取出')");
+        if (window == "TFormjcrgl")
+            w->findChild<QLineEdit*>("Edit3")->setText("1");  // the deposits of the phone typed
+        else
+            static_cast<WineRowsModel*>(grid->model())->reload();
+        SelectRow(grid, 0);
+        w->findChild<QPushButton*>(button)->click();
+        QCOMPARE(dialogs, 1);  // the save dialog, cancelled: nothing written
+    }
+
     void theShippedSampleImports()
     {
         // KARVEX_WRITE_SAMPLE=1 writes the sample again with the program's own writer.
