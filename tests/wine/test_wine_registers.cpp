@@ -1,0 +1,237 @@
+// The wine customers and card-number windows: search, add (dialog stays open), edit by the row it
+// was opened for, delete, and the card-number import through its dialog.
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/globals.h"
+#include "platform/widgets/task_windows.h"
+#include "platform/xls/xls_writer.h"
+#include "wine/wine_registers.h"
+#include "wine_test_support.h"
+
+namespace {
+
+template <typename W>
+W* open(const char* command, QPointer<W>& ref)
+{
+    CommandFor(command)();
+    QApplication::processEvents();
+    return ref;
+}
+
+// A workbook as a spreadsheet program would keep card numbers: texts, a title row first.
+void writeWorkbook(const QString& path, const QList<QStringList>& rows)
+{
+    XlsFile f(path);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].isEmpty())
+                f.writeLabel(r, c, rows[r][c]);
+    f.close();
+}
+
+// Runs the import dialog on a file; returns whether the dialog closed.
+bool importThroughDialog(TestFixture& fx, WineCardNumbersWindow* w, const QString& path)
+{
+    bool closed = false;
+    fx.prompts.onDialog([&fx, path, &closed](QDialog* d) {
+        auto* dialog = qobject_cast<CardImportDialog*>(d);
+        fx.prompts.onDialog([path](QDialog* files) {
+            static_cast<QFileDialog*>(files)->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        dialog->m_importButton->click();
+        closed = dialog->result() == QDialog::Accepted;
+        if (dialog->m_progressBar->value() != 0)
+            closed = false;
+        return dialog->result();
+    });
+    w->m_importButton->click();
+    return closed;
+}
+
+const QList<QStringList> kSample{
+    {"卡号/编号", "备注说明"}, {"JK0001", "金卡"}, {"JK0002", "银卡"}, {"JK0003", ""}, {"JK0004", "VIP包厢专用"},
+};
+
+} // namespace
+
+class TestWineRegisters : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void customersAreSearchedAddedAndEdited()
+    {
+        TestFixture fx;
+        fx.exec("insert into x_cjrb(khxm,lxdh,bzsm) values('王先生','13800000001',''),('李女士','13900000002','常客')");
+        WineCustomersWindow* w = open("N13", wineCustomersWindow);
+        QCOMPARE(w->windowTitle(), QStringLiteral("存酒人(客户管理)"));
+        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList{"李女士", "王先生"}));  // in pinyin order
+        w->m_searchEdit->setText("1380");
+        w->m_findButton->click();
+        QCOMPARE(Column(w->m_grid, "khxm"), QStringList{"王先生"});
+        w->m_searchEdit->clear();
+        w->m_findButton->click();
+        // Two saves in one visit of the dialog; a phone in use replaces its customer.
+        int saves = 0;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* add = qobject_cast<WineFieldsDialog*>(d);
+            if (!add || add->objectName() != "TFormxzcjr" || add->windowTitle() != "新增存酒人")
+                return int(QDialog::Rejected);
+            add->box(1)->setText("13700000003");
+            add->m_acceptButton->click();  // no name
+            add->box(0)->setText("赵总");
+            add->m_acceptButton->click();
+            saves += add->box(0)->text().isEmpty();
+            add->box(0)->setText("王总");
+            add->box(1)->setText("13800000001");
+            add->box(2)->setText("改名");
+            add->m_acceptButton->click();
+            saves += add->box(0)->text().isEmpty();
+            return int(QDialog::Rejected);
+        });
+        w->m_addButton->click();
+        QVERIFY(fx.prompts.saw("存酒人姓名不能为空！"));
+        QCOMPARE(saves, 2);
+        QCOMPARE(fx.scalar("select group_concat(khxm||'/'||lxdh||'/'||bzsm, ';') from (select * from x_cjrb order by lxdh)").toString(),
+                 QStringLiteral("赵总/13700000003/;王总/13800000001/改名;李女士/13900000002/常客"));
+        // The edit changes the row it was opened for and finds the clicked phone again.
+        SelectRow(w->m_grid, 0);
+        CurRowKey = "139";
+        fx.prompts.onDialog([w](QDialog* d) {
+            auto* edit = qobject_cast<WineFieldsDialog*>(d);
+            if (edit->objectName() != "TFormxgcjr" || edit->box(0)->text() != "李女士")
+                return int(QDialog::Rejected);
+            edit->box(2)->setText("老客户");
+            SelectRow(w->m_grid, 2);
+            edit->m_acceptButton->click();
+            return edit->result();
+        });
+        w->m_editButton->click();
+        QCOMPARE(fx.scalar("select bzsm from x_cjrb where khxm='李女士'").toString(), QStringLiteral("老客户"));
+        QCOMPARE(w->m_rows->value(w->m_grid->currentIndex().row(), "khxm").toString(), QStringLiteral("李女士"));
+    }
+
+    void cardNumbersAreAddedEditedAndDeleted()
+    {
+        TestFixture fx;
+        fx.exec("insert into x_jkb(jkbh,bzsm) values('J002','旧'),('J001','')");
+        fx.exec("insert into x_cqjb(djh,jkbh,zt) values('CQ1','J001','未取出')");
+        WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
+        QCOMPARE(w->windowTitle(), QStringLiteral("酒卡号管理"));
+        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList{"J001", "J002"}));
+        fx.prompts.onDialog([](QDialog* d) {
+            auto* add = qobject_cast<WineFieldsDialog*>(d);
+            add->m_acceptButton->click();
+            add->box(0)->setText("J002");
+            add->box(1)->setText("新");
+            add->m_acceptButton->click();
+            return int(QDialog::Rejected);
+        });
+        w->m_addButton->click();
+        QVERIFY(fx.prompts.saw("卡号不能为空！"));
+        QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm) from x_jkb where jkbh='J002'").toString(), QStringLiteral("J002/新"));
+        QCOMPARE(w->m_grid->currentIndex().row(), 1);  // the list's last row
+        SelectRow(w->m_grid, 0);
+        fx.prompts.answer(false);
+        w->m_deleteButton->click();
+        QCOMPARE(fx.count("x_jkb"), 2);
+        w->m_deleteButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除你选择的这条记录吗？"));
+        QCOMPARE(Column(w->m_grid, "jkbh"), QStringList{"J002"});
+        QCOMPARE(fx.count("x_cqjb", "jkbh='J001'"), 1);  // deposits keep the number
+    }
+
+    void importThroughTheDialog()
+    {
+        TestFixture fx;
+        fx.exec("insert into x_jkb(jkbh,bzsm) values('J001','旧')");
+        WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
+        w->m_searchEdit->setText("X");
+        w->m_findButton->click();
+        const QString path = fx.folder() + "numbers.xls";
+        writeWorkbook(path, {{"卡号/编号", "备注说明"}, {"J001", "新"}, {}, {QString(51, '7'), "太长"}, {"J002", ""}});
+        QVERIFY(importThroughDialog(fx, w, path));
+        QCOMPARE(fx.prompts.last(), "导入成功，共导入2个卡号/编号\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
+        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList{"J001", "J002"}));  // every number, whatever was searched
+        QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='J001'").toString(), QStringLiteral("新"));
+    }
+
+    void anUnreadableFileChangesNothing()
+    {
+        TestFixture fx;
+        fx.exec("insert into x_jkb(jkbh,bzsm) values('J001','旧')");
+        WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
+        const QString path = fx.folder() + "broken.xls";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+        f.close();
+        QVERIFY(!importThroughDialog(fx, w, path));
+        QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
+        QCOMPARE(fx.scalar("select group_concat(jkbh||bzsm) from x_jkb").toString(), QStringLiteral("J001旧"));
+    }
+
+    void exportAsksForAFileOnlyWithRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("customers") << "N13" << "TFormcjrgl" << "BitBtn5";
+        QTest::newRow("card numbers") << "N14" << "TFormjkhgl" << "BitBtn5";
+        QTest::newRow("deposits") << "N15" << "TFormjcrgl" << "BitBtn10";
+        QTest::newRow("take-out") << "N16" << "TFormcjkcx" << "spSkinButton3";
+        QTest::newRow("history") << "N18" << "TFormcqcx" << "spSkinButton3";
+    }
+    void exportAsksForAFileOnlyWithRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        TestFixture fx;
+        CommandFor(command)();
+        QApplication::processEvents();
+        QWidget* w = FindTaskWindow(window.toLatin1().constData());
+        QVERIFY(w);
+        auto* grid = w->findChild<QTableView*>("DBGrid1");
+        int dialogs = 0;
+        auto count = [&dialogs](QDialog*) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        };
+        fx.prompts.onDialog(count);
+        w->findChild<QPushButton*>(button)->click();
+        QCOMPARE(dialogs, 0);
+        fx.exec("insert into x_cjrb(khxm,lxdh) values('王一','1')");
+        fx.exec("insert into x_jkb(jkbh) values('J1')");
+        fx.exec("insert into x_cqjb(djh,khxm,lxdh,crdrq,zt) values('CQ1','王一','1','2026-12-20 00:00:00','未取出')");
+        if (window == "TFormjcrgl")
+            w->findChild<QLineEdit*>("Edit3")->setText("1");  // the deposits of the phone typed
+        else
+            static_cast<WineRowsModel*>(grid->model())->reload();
+        SelectRow(grid, 0);
+        w->findChild<QPushButton*>(button)->click();
+        QCOMPARE(dialogs, 1);  // the save dialog, cancelled: nothing written
+    }
+
+    void theShippedSampleImports()
+    {
+        // KARVEX_WRITE_SAMPLE=1 writes the sample again with the program's own writer.
+        const QString sample = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/导入格式/卡号编号导入格式.xls");
+        if (qEnvironmentVariableIsSet("KARVEX_WRITE_SAMPLE"))
+            writeWorkbook(sample, kSample);
+        TestFixture fx;
+        const CardImportResult r = ImportWineCardFile(sample);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
+                 QStringLiteral("JK0001/金卡;JK0002/银卡;JK0003/;JK0004/VIP包厢专用"));
+    }
+};
+
+KARVEX_TEST(TestWineRegisters)
+#include "test_wine_registers.moc"
