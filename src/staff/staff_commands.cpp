@@ -3,11 +3,16 @@
 
 #include "platform/widgets/task_windows.h"
 #include "staff/staff_register_window.h"
+#include "staff/temp_waiter_window.h"
 
 void RegisterStaffCommands()
 {
     RegisterCommand(QStringLiteral("s_fwydj"), [] {
         CloseOtherForms();
         OpenTaskWindow(staffRegisterWindow);
+    });
+    RegisterCommand(QStringLiteral("N7"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(tempWaiterWindow);
     });
 }
