@@ -4,6 +4,7 @@
 #include "platform/widgets/task_windows.h"
 #include "staff/staff_register_window.h"
 #include "staff/temp_waiter_window.h"
+#include "staff/waiter_pay_window.h"
 
 void RegisterStaffCommands()
 {
@@ -14,5 +15,9 @@ void RegisterStaffCommands()
     RegisterCommand(QStringLiteral("N7"), [] {
         CloseOtherForms();
         OpenTaskWindow(tempWaiterWindow);
+    });
+    RegisterCommand(QStringLiteral("N8"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(waiterPayWindow);
     });
 }
