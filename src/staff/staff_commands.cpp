@@ -1,7 +1,9 @@
-// The main-window commands that open this folder's screens.
+// The main-window commands that open this folder's screens, and the shift reminder's list.
 #include "staff/staff_commands.h"
 
+#include "core/shift_reminder.h"
 #include "platform/widgets/task_windows.h"
+#include "staff/shift_reminder_list.h"
 #include "staff/staff_register_window.h"
 #include "staff/temp_waiter_window.h"
 #include "staff/waiter_pay_window.h"
@@ -20,4 +22,5 @@ void RegisterStaffCommands()
         CloseOtherForms();
         OpenTaskWindow(waiterPayWindow);
     });
+    SetShiftReminderBuilder(RefillShiftReminderList);
 }
