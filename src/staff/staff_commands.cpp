@@ -3,6 +3,7 @@
 
 #include "core/shift_reminder.h"
 #include "platform/widgets/task_windows.h"
+#include "staff/expense_window.h"
 #include "staff/shift_reminder_list.h"
 #include "staff/staff_register_window.h"
 #include "staff/temp_waiter_window.h"
@@ -21,6 +22,10 @@ void RegisterStaffCommands()
     RegisterCommand(QStringLiteral("N8"), [] {
         CloseOtherForms();
         OpenTaskWindow(waiterPayWindow);
+    });
+    RegisterCommand(QStringLiteral("N222"), [] {
+        CloseOtherForms();
+        OpenTaskWindow(expenseWindow);
     });
     SetShiftReminderBuilder(RefillShiftReminderList);
 }
