@@ -28,28 +28,11 @@
 #include "platform/xls/grid_export.h"
 #include "staff/date_range_dialog.h"
 #include "staff/expenses.h"
+#include "staff/screen_parts.h"
 
 QPointer<ExpenseWindow> expenseWindow;
 
 namespace {
-
-QComboBox* makeBox(QWidget* parent, const char* name, bool editable)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(editable);
-    return b;
-}
-
-QStringList column(const QString& sql)
-{
-    QStringList out;
-    Query q(sql);
-    q.exec();
-    while (q.next())
-        out << q.raw().value(0).toString();
-    return out;
-}
 
 const QString kSummaries = QStringLiteral("select distinct zy from x_zcb order by zy collate gbk ");
 
@@ -61,17 +44,15 @@ ExpenseDialog::ExpenseDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("支出管理"));
     m_handNumberEdit = MakeEdit(this, "sgdh");
     m_dateField = MakeDateField(this, "drq", "dateButton");
-    m_staffBox = makeBox(this, "sqr", true);
-    m_summaryBox = makeBox(this, "zy", true);
+    m_staffBox = MakeComboBox(this, "sqr", true);
+    m_summaryBox = MakeComboBox(this, "zy", true);
     m_amountEdit = MakeEdit(this, "je");
     NumericKeyFilter::install(m_amountEdit);
     m_operatorEdit = MakeEdit(this, "czy");
     m_numberEdit = MakeEdit(this, "djh", true);
     m_remarkEdit = MakeEdit(this, "bzsm");
     m_remarkEdit->setMaxLength(250);
-    for (auto [edit, col] : {std::pair{m_handNumberEdit, "sgdh"}, {m_operatorEdit, "czy"}})
-        if (int size = dataModule().ColumnSize(QStringLiteral("x_zcb"), QString::fromLatin1(col)); size > 0)
-            edit->setMaxLength(size);
+    LimitToColumns(QStringLiteral("x_zcb"), {{m_handNumberEdit, "sgdh"}, {m_operatorEdit, "czy"}});
     m_saveButton = MakeButton(this, "saveButton", QStringLiteral("保存"));
     m_closeButton = MakeButton(this, "closeButton", QStringLiteral("返回"));
 
@@ -114,10 +95,10 @@ void ExpenseDialog::reset()
     m_handNumberEdit->setText(number);
     m_operatorEdit->setText(CurOperatorName);
     m_summaryBox->clear();
-    m_summaryBox->addItems(column(kSummaries));
+    m_summaryBox->addItems(ColumnTexts(kSummaries));
     m_summaryBox->setEditText(QString());
     m_staffBox->clear();
-    m_staffBox->addItems(column(QStringLiteral("select ygxm from fwydjb order by ygxm collate gbk")));
+    m_staffBox->addItems(ColumnTexts(QStringLiteral("select ygxm from fwydjb order by ygxm collate gbk")));
     m_staffBox->setEditText(QString());
 }
 
@@ -184,7 +165,7 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
     m_fromDate = MakeDateField(criteria, "Edit1", "BitBtn1");
     m_toDate = MakeDateField(criteria, "Edit2", "BitBtn2");
     m_staffEdit = MakeEdit(criteria, "Edit3");
-    m_summaryBox = makeBox(criteria, "ComboBox1", false);
+    m_summaryBox = MakeComboBox(criteria, "ComboBox1", false);
     m_handNumberEdit = MakeEdit(criteria, "Edit4");
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
@@ -248,7 +229,7 @@ void ExpenseWindow::showEvent(QShowEvent* e)
         m_toDate->setDate(Clock::today());
         m_summaryBox->clear();
         m_summaryBox->addItem(QStringLiteral("所有"));
-        m_summaryBox->addItems(column(kSummaries));
+        m_summaryBox->addItems(ColumnTexts(kSummaries));
         m_summaryBox->setCurrentIndex(0);
         m_staffEdit->clear();
         runQuery();
@@ -257,24 +238,14 @@ void ExpenseWindow::showEvent(QShowEvent* e)
 
 void ExpenseWindow::runQuery()
 {
-    const std::optional<QDate> from = ReadDateBox(m_fromDate->text(), QStringLiteral("日期从"));
-    const std::optional<QDate> to = from ? ReadDateBox(m_toDate->text(), QStringLiteral("到")) : std::nullopt;
-    if (!from || !to)
-        return;
     QString where = QStringLiteral("where sqr like :sqr ");
     QVariantMap params{{QStringLiteral("sqr"), m_staffEdit->text() + QLatin1Char('%')}};
     if (m_summaryBox->currentText() != QStringLiteral("所有")) {
         where += QStringLiteral(" and zy= :zy ");
         params.insert(QStringLiteral("zy"), m_summaryBox->currentText());
     }
-    if (from->isValid()) {
-        where += QStringLiteral(" and drq>= :rq0 ");
-        params.insert(QStringLiteral("rq0"), *from);
-    }
-    if (to->isValid()) {
-        where += QStringLiteral(" and drq<= :rq1 ");
-        params.insert(QStringLiteral("rq1"), *to);
-    }
+    if (!AddDateRange(m_fromDate, m_toDate, &where, &params))
+        return;
     if (!m_handNumberEdit->text().isEmpty()) {
         where += QStringLiteral(" and sgdh= :sgdh ");
         params.insert(QStringLiteral("sgdh"), m_handNumberEdit->text());

@@ -26,6 +26,7 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
+#include "staff/screen_parts.h"
 #include "staff/temp_waiters.h"
 
 QPointer<TempWaiterWindow> tempWaiterWindow;
@@ -42,10 +43,8 @@ TempWaiterWindow::TempWaiterWindow(QWidget* parent) : QWidget(parent)
     m_phoneEdit = MakeEdit(this, "lxdh");
     m_emailEdit = MakeEdit(this, "email");
     m_remarkEdit = MakeEdit(this, "bzsm");
-    for (auto [edit, column] : {std::pair{m_nameEdit, "xm"}, {m_idNumberEdit, "sfzh"}, {m_heightEdit, "sg"}, {m_ageEdit, "nl"},
-                                {m_phoneEdit, "lxdh"}, {m_emailEdit, "email"}, {m_remarkEdit, "bzsm"}})
-        if (int size = dataModule().ColumnSize(QStringLiteral("x_fwylsb"), QString::fromLatin1(column)); size > 0)
-            edit->setMaxLength(size);
+    LimitToColumns(QStringLiteral("x_fwylsb"), {{m_nameEdit, "xm"}, {m_idNumberEdit, "sfzh"}, {m_heightEdit, "sg"}, {m_ageEdit, "nl"},
+                                                {m_phoneEdit, "lxdh"}, {m_emailEdit, "email"}, {m_remarkEdit, "bzsm"}});
     m_dateField = MakeDateField(this, "djrq", "dateButton");
     m_photoFileEdit = MakeEdit(this, "photoFile");
     m_choosePhotoButton = MakeButton(this, "choosePhotoButton", QStringLiteral("选择照片"));

@@ -30,6 +30,7 @@
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
 #include "staff/date_range_dialog.h"
+#include "staff/screen_parts.h"
 #include "staff/temp_waiter_window.h"
 
 QPointer<WaiterPayWindow> waiterPayWindow;
@@ -37,14 +38,6 @@ QPointer<WaiterPayWindow> waiterPayWindow;
 namespace {
 
 const QStringList kYesNo{QStringLiteral("是"), QStringLiteral("否")};
-
-QComboBox* makeBox(QWidget* parent, const char* name, bool editable)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(editable);
-    return b;
-}
 
 // The columns of both lists; the query list has 备注说明 and 是否下班 the other way round.
 void showShifts(DisplayModel* model, QTableView* grid, const QString& where, const QVariantMap& params, bool queryOrder)
@@ -73,7 +66,7 @@ qint64 currentIid(QTableView* grid, DisplayModel* model)
 
 void ShiftFields::build(QWidget* parent, QGridLayout* g)
 {
-    room = makeBox(parent, "fjbh", true);
+    room = MakeComboBox(parent, "fjbh", true);
     name = MakeEdit(parent, "fwyxm");
     pickButton = new QToolButton(parent);
     pickButton->setObjectName(QStringLiteral("pickWaiterButton"));
@@ -82,23 +75,21 @@ void ShiftFields::build(QWidget* parent, QGridLayout* g)
     phone = MakeEdit(parent, "lxdh");
     date = MakeDateField(parent, "drq", "dateButton");
     hours = MakeEdit(parent, "xs");
-    rating = makeBox(parent, "fwzt", true);
+    rating = MakeComboBox(parent, "fwzt", true);
     rating->addItems({QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"), QStringLiteral("不满意"),
                       QStringLiteral("非常不满意")});
     wage = MakeEdit(parent, "gzje");
-    paid = makeBox(parent, "sff", false);
+    paid = MakeComboBox(parent, "sff", false);
     paid->addItems(kYesNo);
     start = new QTimeEdit(parent);
     start->setObjectName(QStringLiteral("sj"));
     start->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    offDuty = makeBox(parent, "sfxb", false);
+    offDuty = MakeComboBox(parent, "sfxb", false);
     offDuty->addItems(kYesNo);
     remark = MakeEdit(parent, "bzsm");
     NumericKeyFilter::install(hours);
     NumericKeyFilter::install(wage);
-    for (auto [edit, column] : {std::pair{name, "fwyxm"}, {idNumber, "sfzh"}, {phone, "lxdh"}, {remark, "bzsm"}})
-        if (int size = dataModule().ColumnSize(QStringLiteral("x_fwygzb"), QString::fromLatin1(column)); size > 0)
-            edit->setMaxLength(size);
+    LimitToColumns(QStringLiteral("x_fwygzb"), {{name, "fwyxm"}, {idNumber, "sfzh"}, {phone, "lxdh"}, {remark, "bzsm"}});
     auto put = [&](int row, int col, const QString& caption, QWidget* w) {
         g->addWidget(MakeLabel(parent, caption), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
@@ -237,7 +228,7 @@ PaidFlagDialog::PaidFlagDialog(const QString& name, const QString& paid, QWidget
     setWindowTitle(QStringLiteral("修改状态"));
     m_nameEdit = MakeEdit(this, "Edit1", true);
     m_nameEdit->setText(name);
-    m_paidBox = makeBox(this, "ComboBox1", false);
+    m_paidBox = MakeComboBox(this, "ComboBox1", false);
     m_paidBox->addItems(kYesNo);
     m_paidBox->setCurrentIndex(m_paidBox->findText(paid));
     m_okButton = MakeButton(this, "okButton", QStringLiteral("确定"));
@@ -300,7 +291,7 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     m_queryNameEdit = MakeEdit(criteria, "Edit11");
     m_fromDate = MakeDateField(criteria, "Edit12", "BitBtn11");
     m_toDate = MakeDateField(criteria, "Edit13", "BitBtn12");
-    m_paidFilter = makeBox(criteria, "ComboBox11", false);
+    m_paidFilter = MakeComboBox(criteria, "ComboBox11", false);
     m_paidFilter->addItems({QStringLiteral("所有"), QStringLiteral("是"), QStringLiteral("否")});
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_queryDeleteButton = MakeButton(criteria, "queryDeleteButton", QStringLiteral("删除"));
@@ -431,20 +422,10 @@ void WaiterPayWindow::exportEntryList()
 
 void WaiterPayWindow::runQuery()
 {
-    const std::optional<QDate> from = ReadDateBox(m_fromDate->text(), QStringLiteral("日期从"));
-    const std::optional<QDate> to = from ? ReadDateBox(m_toDate->text(), QStringLiteral("到")) : std::nullopt;
-    if (!from || !to)
-        return;
     QString where = QStringLiteral("where fwyxm like :fwyxm ");
     QVariantMap params{{QStringLiteral("fwyxm"), m_queryNameEdit->text() + QLatin1Char('%')}};
-    if (from->isValid()) {
-        where += QStringLiteral(" and drq>= :rq0 ");
-        params.insert(QStringLiteral("rq0"), *from);
-    }
-    if (to->isValid()) {
-        where += QStringLiteral(" and drq<= :rq1 ");
-        params.insert(QStringLiteral("rq1"), *to);
-    }
+    if (!AddDateRange(m_fromDate, m_toDate, &where, &params))
+        return;
     if (m_paidFilter->currentText() != QStringLiteral("所有")) {
         where += QStringLiteral(" and sff= :sff ");
         params.insert(QStringLiteral("sff"), m_paidFilter->currentText());
