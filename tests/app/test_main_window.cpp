@@ -405,6 +405,7 @@ private Q_SLOTS:
     void stopRemindingMarksTodaysShifts()
     {
         TestFixture fx;
+        SetShiftReminderBuilder(nullptr);  // the prepared list below is what the run shows
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();

@@ -1,0 +1,184 @@
+// Expenses: numbering, adding without overwriting, changing, refusals, the list and its clearing.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "core/data_module.h"
+#include "core/db.h"
+#include "core/globals.h"
+#include "core/routines.h"
+#include "platform/widgets/date_entry.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/task_windows.h"
+#include "staff/date_range_dialog.h"
+#include "staff/expense_window.h"
+#include "staff/expenses.h"
+#include "support/fixture.h"
+
+namespace {
+
+Expense expense(const QString& number, const QString& amount = QStringLiteral("10"), const QString& date = QStringLiteral("2026-12-20"))
+{
+    Expense e;
+    e.number = number;
+    e.handNumber = number;
+    e.date = date;
+    e.amount = amount;
+    e.summary = QStringLiteral("买菜");
+    return e;
+}
+
+} // namespace
+
+class TestExpenses : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void addNeverOverwrites()
+    {
+        TestFixture fx;
+        const QString first = NextExpenseNumber();
+        QCOMPARE(first, QStringLiteral("ZC26122000100001"));
+        QVERIFY(AddExpense(expense(first)).refusal.isEmpty());
+        // A second dialog opened before the first was saved holds the same number.
+        const ExpenseSaveResult r = AddExpense(expense(first, "20"));
+        QVERIFY(r.renumbered);
+        QCOMPARE(r.number, QStringLiteral("ZC26122000100002"));
+        QCOMPARE(r.handNumber, r.number);
+        Expense typed = expense(first, "30");
+        typed.handNumber = "H-7";
+        const ExpenseSaveResult kept = AddExpense(typed);
+        QCOMPARE(kept.number, QStringLiteral("ZC26122000100003"));
+        QCOMPARE(kept.handNumber, QStringLiteral("H-7"));
+        QCOMPARE(fx.scalar("select group_concat(je || sgdh) from (select * from x_zcb order by iid)").toString(),
+                 QStringLiteral("10.0ZC26122000100001,20.0ZC26122000100002,30.0H-7"));
+        // The number is unique in the table itself.
+        QVERIFY_THROWS_EXCEPTION(DbError, fx.exec("insert into x_zcb(djh) values('ZC26122000100001')"));
+        // Only a change updates.
+        Expense changed = expense(first, "15");
+        changed.remark = "改";
+        QCOMPARE(UpdateExpense(changed), QString());
+        QCOMPARE(fx.scalar("select je || bzsm from x_zcb where djh=:d", {{"d", first}}).toString(), QStringLiteral("15.0改"));
+        QCOMPARE(UpdateExpense(expense("ZC999")), QStringLiteral("单据号为ZC999的支出已不存在！"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no number") << "" << "2026-12-20" << "1" << "自动单号不能为空！";
+        QTest::newRow("no date") << "ZC1" << "" << "1" << "单据日期不能为空！";
+        QTest::newRow("no amount") << "ZC1" << "2026-12-20" << "" << "金额不能为空！";
+        QTest::newRow("bad date") << "ZC1" << "20261220" << "1" << "单据日期不是有效的日期：20261220";
+        QTest::newRow("bad amount") << "ZC1" << "2026-12-20" << "1-2" << "金额必须是数字！";
+    }
+    void refusals()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, date);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        TestFixture fx;
+        AddExpense(expense("ZC1", "5"));
+        QCOMPARE(AddExpense(expense(number, amount, date)).refusal, message);
+        QCOMPARE(UpdateExpense(expense(number, amount, date)), message);
+        QCOMPARE(fx.scalar("select group_concat(djh || je) from x_zcb").toString(), QStringLiteral("ZC15.0"));
+    }
+
+    void clearingTheRange()
+    {
+        TestFixture fx;
+        AddExpense(expense("A", "1", "2025-12-25"));  // 360 days back
+        AddExpense(expense("B", "1", "2026-06-23"));  // 180 days back
+        AddExpense(expense("C", "1", "2025-12-24"));
+        AddExpense(expense("D", "1", "2026-06-24"));
+        QCOMPARE(CountExpenses(QDate(2025, 12, 25), QDate(2026, 6, 23)), 2);
+        QCOMPARE(ClearExpenses(QDate(2025, 12, 25), QDate(2026, 6, 23)), 2);
+        QCOMPARE(fx.scalar("select group_concat(djh) from (select djh from x_zcb order by iid)").toString(), QStringLiteral("C,D"));
+    }
+
+    // As a new user would: two expenses entered, one edited, one deleted, the range cleared.
+    void windowFlow()
+    {
+        TestFixture fx;
+        fx.loginAs("admin", "管理员");
+        fx.exec("insert into fwydjb(ygxm) values('张三'),('李四')");
+        fx.exec("insert into x_zcb(djh,drq,zy,je,sgdh) values('ZC-OLD','2026-10-01','房租',500,'ZC-OLD')");
+        CommandFor("N222")();
+        auto* w = qobject_cast<ExpenseWindow*>(FindTaskWindow("TFormzcgl"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("支出管理"));
+        QCOMPARE(w->m_fromDate->text() + w->m_toDate->text(), QStringLiteral("2026-11-202026-12-20"));
+        QCOMPARE(w->m_summaryBox->currentText(), QStringLiteral("所有"));
+        QCOMPARE(w->m_model->rowCount(), 0);
+        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("0"));
+
+        QStringList seen;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* e = static_cast<ExpenseDialog*>(d);
+            seen << e->objectName() << e->windowTitle() << e->m_numberEdit->text() << e->m_handNumberEdit->text()
+                 << e->m_operatorEdit->text() << QString::number(e->m_staffBox->count());
+            e->m_staffBox->setEditText("张三");
+            e->m_summaryBox->setEditText("买菜");
+            e->m_amountEdit->setText("12.5");
+            e->m_saveButton->click();
+            seen << fx.prompts.last() << e->m_numberEdit->text();
+            e->m_amountEdit->setText("30");
+            e->m_saveButton->click();
+            return int(QDialog::Rejected);
+        });
+        w->m_addButton->click();
+        QCOMPARE(seen, (QStringList{"TFormxzzc", "支出管理", "ZC26122000100001", "ZC26122000100001", "管理员", "2",
+                                    "新增成功", "ZC26122000100002"}));
+        QCOMPARE(w->m_model->rowCount(), 2);
+        QCOMPARE(w->m_countLabel->text(), QStringLiteral("2"));
+        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("42.5"));
+
+        // "修改" fills the dialog from the row and updates it.
+        w->m_grid->selectRow(0);
+        seen.clear();
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* e = static_cast<ExpenseDialog*>(d);
+            seen << e->m_numberEdit->text() << e->m_amountEdit->text() << e->m_staffBox->currentText();
+            e->m_amountEdit->setText("15");
+            e->m_saveButton->click();
+            return e->result();
+        });
+        w->m_editButton->click();
+        QCOMPARE(seen, (QStringList{"ZC26122000100001", "12.5", "张三"}));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
+        QCOMPARE(fx.count("x_zcb"), 3);
+        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("45"));
+
+        // "删除" sums the panels again.
+        w->m_grid->selectRow(1);
+        w->m_deleteButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除你选择的这条记录吗？"));
+        QCOMPARE(w->m_countLabel->text(), QStringLiteral("1"));
+        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("15"));
+
+        // "清除": the range, then a question naming how many go; No keeps them.
+        auto range = [](QDialog* d) {
+            auto* r = static_cast<DateRangeDialog*>(d);
+            r->m_fromDate->setText("2026-09-01");
+            r->m_toDate->setText("2026-11-30");
+            return int(QDialog::Accepted);
+        };
+        fx.prompts.onDialog(range);
+        fx.prompts.answer(false);
+        w->m_clearButton->click();
+        QCOMPARE(fx.prompts.last(), QStringLiteral("将删除2026-09-01到2026-11-30之间的1条支出记录，您确定要清除吗？"));
+        QCOMPARE(fx.count("x_zcb"), 2);
+        fx.prompts.onDialog(range);
+        w->m_clearButton->click();
+        QCOMPARE(fx.scalar("select group_concat(djh) from x_zcb").toString(), QStringLiteral("ZC26122000100001"));
+        CloseTaskWindow(w);
+    }
+};
+
+KARVEX_TEST(TestExpenses)
+#include "test_expenses.moc"
