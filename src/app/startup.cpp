@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 #include "admin/admin_commands.h"
 #include "app/main_window.h"
@@ -21,6 +23,8 @@
 #include "wine/wine_commands.h"
 
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcApp, "karvex.app")
 
 KarvexApplication::KarvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -52,9 +56,23 @@ void RegisterAllCommands()
     RegisterReportsCommands();
 }
 
+QTranslator* InstallQtTranslations()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        qCWarning(lcApp).noquote() << "Qt's Chinese texts not found in" << folder;
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
 int RunProgram(int argc, char** argv)
 {
     KarvexApplication app(argc, argv);
+    InstallQtTranslations();
     std::unique_ptr<ProgramSettings> settings = std::make_unique<ProgramSettings>(IniPathFor(ProgramFolder()));
     SetAppSettings(settings.get());
     QApplication::setApplicationDisplayName(QStringLiteral("Karvex软件"));

@@ -1,9 +1,14 @@
 // Start-up and shutdown of the main window: settings, database, stock mode, exit row, backup copy.
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -124,6 +129,19 @@ private Q_SLOTS:
         copy.close();
         dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 1);  // no login tried: no row
+    }
+
+    void qtOwnButtonsSpeakChinese()
+    {
+        std::unique_ptr<QTranslator> translator(InstallQtTranslations());
+        QVERIFY2(translator, "qtbase_zh_CN not installed");
+        QMessageBox box(QMessageBox::Question, "询问", "?", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QCoreApplication::removeTranslator(translator.get());
     }
 
     void backupIntoAMissingDeepFolderFailsSilently()
