@@ -16,6 +16,7 @@
 #include "frontdesk/frontdesk_commands.h"
 #include "members/members_commands.h"
 #include "platform/password/password.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "reports/reports_commands.h"
 #include "staff/staff_commands.h"
@@ -26,7 +27,10 @@
 
 Q_LOGGING_CATEGORY(lcApp, "karvex.app")
 
-KarvexApplication::KarvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KarvexApplication::KarvexApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallEnterPressesFocusedButton(this);
+}
 
 bool KarvexApplication::notify(QObject* receiver, QEvent* event)
 {
