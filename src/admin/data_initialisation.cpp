@@ -18,6 +18,7 @@
 
 #include "admin/backup_restore.h"
 #include "core/backup.h"
+#include "core/file_modes.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -108,7 +109,7 @@ const char* const kCaptions[kInitGroupCount] = {
 QString backupBeforeInitialisation()
 {
     const QString folder = DefaultBackupFolder();
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+    if (!MakeOwnerOnlyFolder(folder))
         return QStringLiteral("无法建立备份目录：%1").arg(folder);
     const QString name = QStringLiteral("init-%1-%2")
                              .arg(Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), QFileInfo(DatabasePath()).fileName());
