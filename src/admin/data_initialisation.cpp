@@ -2,7 +2,6 @@
 #include "admin/data_initialisation.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "core/settings.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -251,5 +250,5 @@ void DataInitialisationWindow::initialise()
 
 void DataInitialisationWindow::showHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help")));
+    OpenHelpGuide(help_topic::kDataInitialisation);
 }

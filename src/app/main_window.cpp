@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -20,7 +19,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "admin/login.h"
@@ -36,6 +34,7 @@
 #include "core/shift_reminder.h"
 #include "platform/sms/sms.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
@@ -372,7 +371,7 @@ void MainWindow::openTempWaiterPay()
 
 void MainWindow::openHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("软件说明")));
+    OpenHelpGuide();
 }
 
 void MainWindow::showAbout()
