@@ -9,6 +9,8 @@
 #include "admin/settings_screen.h"
 #include "platform/widgets/task_windows.h"
 
+Q_LOGGING_CATEGORY(lcAdmin, "karvex.admin")
+
 void RegisterAdminCommands()
 {
     RegisterCommand(QStringLiteral("s_qtcs"), [] { CloseAllChildForms(); OpenTaskWindow(settingsWindow); });

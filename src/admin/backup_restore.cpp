@@ -23,9 +23,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "admin/admin_commands.h"
 #include "admin/settings_screen.h"
 #include "core/backup.h"
 #include "core/data_module.h"
+#include "core/file_modes.h"
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -66,14 +68,34 @@ bool renameOver(const QString& from, const QString& to)
 // The journal files of a closed database: a stale one would be read into the file put in its place.
 void removeJournals(const QString& db)
 {
-    QFile::remove(db + QStringLiteral("-wal"));
-    QFile::remove(db + QStringLiteral("-shm"));
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(db + QLatin1String(suffix));
 }
 
 void reopenLive()
 {
     dataModule().OpenDatabase(DatabasePath());
     LoadStockMode();
+}
+
+// A failure's cause for the line below a fixed text ("" when none is known); the driver's text is logged.
+QString reasonOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        qCWarning(lcAdmin).noquote() << "restore:" << e.context();
+        return e.cause();
+    } catch (const std::exception& e) {
+        qCWarning(lcAdmin).noquote() << "restore:" << e.what();
+    } catch (...) {
+    }
+    return {};
+}
+
+QString withReason(const QString& fixed, const QString& reason)
+{
+    return reason.isEmpty() ? fixed : fixed + QStringLiteral("\n原因：") + reason;
 }
 
 } // namespace
@@ -100,7 +122,7 @@ QString BackupDatabaseTo(const QString& folder)
     const QString target = QDir(f).filePath(QFileInfo(DatabasePath()).fileName());
     const QString error = BackupDatabaseFile(DatabasePath(), target);
     if (!error.isEmpty())
-        return QStringLiteral("数据备份出错，请确定退出了所有应用程序！\n") + error;
+        return withReason(QStringLiteral("数据备份出错，请确定退出了所有应用程序！"), error);
     return {};
 }
 
@@ -114,6 +136,9 @@ QString CheckRestoreSource(const QString& file)
     const QString bad = CheckDatabaseFile(f);
     if (!bad.isEmpty())
         return QStringLiteral("所选文件不是本系统完好的数据库文件，不能恢复！\n") + bad;
+    // Restoring it would leave a database this program cannot open.
+    if (const int version = DatabaseFileVersion(f); version > SchemaVersion())
+        return QStringLiteral("所选文件不能恢复！\n") + NewerDatabaseCause(version);
     return {};
 }
 
@@ -126,17 +151,17 @@ QString RestoreDatabaseFrom(const QString& file)
 {
     if (const QString refused = CheckRestoreSource(file); !refused.isEmpty())
         return refused;
-    const QString failed = QStringLiteral("出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!\n");
+    const QString failed = QStringLiteral("出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!");
     const QString live = DatabasePath();
     const QString incoming = live + QStringLiteral(".restore");
     const QString safety = RestoreSafetyCopyPath();
 
     // Both copies are made and checked while the live database is still untouched.
     if (const QString e = BackupDatabaseFile(file.trimmed(), incoming); !e.isEmpty())
-        return failed + e;
+        return withReason(failed, e);
     if (const QString e = BackupDatabaseFile(live, safety); !e.isEmpty()) {
         QFile::remove(incoming);
-        return failed + e;
+        return withReason(failed, e);
     }
 
     // Everything committed goes into the file itself before the connection closes.
@@ -152,39 +177,41 @@ QString RestoreDatabaseFrom(const QString& file)
         QFile::remove(incoming);
         try {
             reopenLive();
-        } catch (const std::exception&) {
-            return failed + ExceptionText(std::current_exception());
+        } catch (...) {
+            return withReason(failed, reasonOf(std::current_exception()));
         }
         return QStringLiteral("数据库正被其他程序使用，请先退出其他程序，再进行恢复！");
     }
     if (!renameOver(incoming, live)) {
         // The live file and its journal are untouched.
+        qCWarning(lcAdmin).noquote() << "restore: cannot rename" << incoming << "over" << live;
         QFile::remove(incoming);
         try {
             reopenLive();
-        } catch (const std::exception&) {
-            return failed + ExceptionText(std::current_exception());
+        } catch (...) {
+            return withReason(failed, reasonOf(std::current_exception()));
         }
-        return failed + QStringLiteral("无法替换数据库文件：%1").arg(live);
+        return withReason(failed, QStringLiteral("无法替换数据库文件：%1").arg(live));
     }
     // Journal files left by the replaced database must never be read into the new one.
     removeJournals(live);
     try {
         reopenLive();
         return {};
-    } catch (const std::exception&) {
-        const QString reason = ExceptionText(std::current_exception());
+    } catch (...) {
+        const QString reason = reasonOf(std::current_exception());
         dataModule().CloseDatabase();
         // The safety copy is a checked copy of the previous database: it goes back in one rename.
         if (!renameOver(safety, live))
-            return failed + reason + QStringLiteral("\n原数据库在：%1").arg(safety);
+            return withReason(failed, reason) + QStringLiteral("\n原数据库在：%1").arg(safety);
         removeJournals(live);
         try {
             reopenLive();
-        } catch (const std::exception&) {
-            return failed + reason + QStringLiteral("\n") + ExceptionText(std::current_exception());
+        } catch (...) {
+            const QString again = reasonOf(std::current_exception());
+            return withReason(failed, reason.isEmpty() ? again : reason);
         }
-        return failed + reason;
+        return withReason(failed, reason);
     }
 }
 
@@ -488,7 +515,7 @@ void BackupRestoreWindow::backUp()
             const QString folder = m_backupFolderEdit->text().trimmed();
             // The default folder is made on first use; a folder typed or chosen must exist.
             if (m_defaultFolderRadio->isChecked() && !QFileInfo::exists(folder))
-                QDir().mkdir(folder);
+                MakeOwnerOnlyFolder(folder);
             message = BackupDatabaseTo(folder);
         }
         finish(message, QStringLiteral("数据备份完毕"));

@@ -2,7 +2,6 @@
 #include "admin/data_initialisation.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,19 +10,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "admin/backup_restore.h"
 #include "core/backup.h"
+#include "core/file_modes.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -108,7 +108,7 @@ const char* const kCaptions[kInitGroupCount] = {
 QString backupBeforeInitialisation()
 {
     const QString folder = DefaultBackupFolder();
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+    if (!MakeOwnerOnlyFolder(folder))
         return QStringLiteral("无法建立备份目录：%1").arg(folder);
     const QString name = QStringLiteral("init-%1-%2")
                              .arg(Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), QFileInfo(DatabasePath()).fileName());
@@ -250,5 +250,5 @@ void DataInitialisationWindow::initialise()
 
 void DataInitialisationWindow::showHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help")));
+    OpenHelpGuide(help_topic::kDataInitialisation);
 }

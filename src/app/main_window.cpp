@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -20,20 +19,22 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "admin/login.h"
 #include "app/main_menu.h"
+#include "app/startup.h"
 #include "core/backup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
+#include "core/file_modes.h"
 #include "core/globals.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/shift_reminder.h"
 #include "platform/sms/sms.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
@@ -370,7 +371,7 @@ void MainWindow::openTempWaiterPay()
 
 void MainWindow::openHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("软件说明")));
+    OpenHelpGuide();
 }
 
 void MainWindow::showAbout()
@@ -432,10 +433,18 @@ void MainWindow::startUp()
 
     try {
         dataModule().OpenDatabase(DatabasePath());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         m_dataError = true;
         g_dataError = true;
-        ErrorBox(QStringLiteral("data error"));
+        QString text = QStringLiteral("data error");
+        if (const auto* d = dynamic_cast<const DbError*>(&e)) {
+            qCWarning(lcApp).noquote() << "database cannot be opened:" << d->context();
+            if (const QString cause = d->cause(); !cause.isEmpty())
+                text += QStringLiteral("\n原因：") + cause + QStringLiteral("\n文件：") + DatabasePath();
+        } else {
+            qCWarning(lcApp).noquote() << "database cannot be opened:" << e.what();
+        }
+        ErrorBox(text);
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
@@ -594,7 +603,7 @@ void MainWindow::shutDown()
         if (folder.isEmpty())
             return;
         if (!QDir(folder).exists())
-            QDir().mkdir(folder);  // one level only
+            MakeOwnerOnlyFolder(folder);  // one level only
         if (QDir(folder).exists())
             BackupDatabaseFile(DatabasePath(), AutomaticBackupName(folder, Clock::now()));
     } catch (...) {

@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 #include "admin/admin_commands.h"
 #include "app/main_window.h"
@@ -14,6 +16,7 @@
 #include "frontdesk/frontdesk_commands.h"
 #include "members/members_commands.h"
 #include "platform/password/password.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "reports/reports_commands.h"
 #include "staff/staff_commands.h"
@@ -22,7 +25,12 @@
 
 #include <memory>
 
-KarvexApplication::KarvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+Q_LOGGING_CATEGORY(lcApp, "karvex.app")
+
+KarvexApplication::KarvexApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallEnterPressesFocusedButton(this);
+}
 
 bool KarvexApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -52,9 +60,23 @@ void RegisterAllCommands()
     RegisterReportsCommands();
 }
 
+QTranslator* InstallQtTranslations()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        qCWarning(lcApp).noquote() << "Qt's Chinese texts not found in" << folder;
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
 int RunProgram(int argc, char** argv)
 {
     KarvexApplication app(argc, argv);
+    InstallQtTranslations();
     std::unique_ptr<ProgramSettings> settings = std::make_unique<ProgramSettings>(IniPathFor(ProgramFolder()));
     SetAppSettings(settings.get());
     QApplication::setApplicationDisplayName(QStringLiteral("Karvex软件"));

@@ -2,6 +2,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QLoggingCategory>
+
+class QTranslator;
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 // The application object: an exception that leaves an event handler is shown, not fatal.
 class KarvexApplication : public QApplication {
@@ -12,5 +17,9 @@ public:
 
 // Registers every folder's commands and seeds; the entry and the tests call it once.
 void RegisterAllCommands();
+
+// Loads Qt's own Chinese texts (the buttons of message boxes, the print and file dialogs) from Qt's
+// translations folder; null when they are not installed.
+QTranslator* InstallQtTranslations();
 
 int RunProgram(int argc, char** argv);

@@ -1,10 +1,8 @@
 // The charge-item set-up grid "收费项目设置": items edited in place through the bound table.
 #include "catalogue/item_setup_grid.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "catalogue/bound_grid.h"
@@ -16,6 +14,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 
 QPointer<ItemSetupGridWindow> itemSetupGridWindow;
@@ -66,9 +65,8 @@ ItemSetupGridWindow::ItemSetupGridWindow(QWidget* parent) : QWidget(parent)
     connect(addToBar("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemSetupGridWindow::deleteRow);
     connect(addToBar("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemSetupGridWindow::findItem);
     connect(addToBar("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this, &ItemSetupGridWindow::clearAll);
-    connect(addToBar("spSkinButton6", QStringLiteral("帮助&H")), &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
-    });
+    connect(addToBar("spSkinButton6", QStringLiteral("帮助&H")), &QPushButton::clicked, this,
+            [] { OpenHelpGuide(help_topic::kItems); });
     connect(addToBar("spSkinButton7", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
     bar->addStretch();
     layout->addLayout(bar);

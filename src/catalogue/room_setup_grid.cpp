@@ -2,13 +2,11 @@
 #include "catalogue/room_setup_grid.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "catalogue/bound_grid.h"
@@ -19,6 +17,7 @@
 #include "core/routines.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 
@@ -85,9 +84,7 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     connect(del, &QPushButton::clicked, this, &RoomSetupGridWindow::deleteRow);
     connect(clear, &QPushButton::clicked, this, &RoomSetupGridWindow::clearAll);
     connect(make, &QPushButton::clicked, this, &RoomSetupGridWindow::createBatch);
-    connect(help, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
-    });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpGuide(help_topic::kRooms); });
     connect(back, &QPushButton::clicked, this, [this] { CloseScreen(this); });
     connect(m_roomTypeBox, &QComboBox::currentTextChanged, this, [](const QString& t) { LastRoomType = t; });
     m_grid->onAppendRequested = [this] { addRow(); };

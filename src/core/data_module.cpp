@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "core/dates.h"
+#include "core/file_modes.h"
 #include "core/gbk.h"
 
 #include <sqlite3.h>
@@ -81,20 +82,93 @@ void DataModule::registerFunctions()
     sqlite3_create_collation(h, "gbk", SQLITE_UTF8, nullptr, gbkCollate);
 }
 
+static void initSchemaResources()
+{
+    // The schema lives in this static library's resources, which need explicit registration.
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace {
+
+// The schema files by number, in the order they are applied.
+QList<QPair<int, QString>> schemaFiles()
+{
+    initSchemaResources();
+    static const QRegularExpression num(QStringLiteral("^(\\d+)"));
+    QList<QPair<int, QString>> files;
+    const QDir dir(QStringLiteral(":/schema"));
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const auto m = num.match(f);
+        if (m.hasMatch())
+            files.append({m.captured(1).toInt(), dir.filePath(f)});
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+int SchemaVersion()
+{
+    const auto files = schemaFiles();
+    return files.isEmpty() ? 0 : files.constLast().first;
+}
+
+QString NewerDatabaseCause(int version)
+{
+    return QStringLiteral("数据库文件来自较新版本的程序（数据库版本 %1，本程序只能打开到版本 %2），不能使用")
+        .arg(version)
+        .arg(SchemaVersion());
+}
+
 void DataModule::OpenDatabase(const QString& path)
 {
     m_declTypes.clear();
     m_moneyLoaded = false;
     const bool existed = QFileInfo::exists(path);
-    if (!existed)
-        QDir().mkpath(QFileInfo(path).absolutePath());
-    connection.open(path);
+    if (!existed) {
+        // SQLite gives its journals the mode of the database file: owner-only from the first byte.
+        MakeOwnerOnlyFolders(QFileInfo(path).absolutePath());
+        if (!CreateOwnerOnlyFile(path))
+            throw DbError(QStringLiteral("cannot create %1").arg(path)).withCause(QStringLiteral("无法建立数据库文件"));
+    }
+    if (existed) {
+        // Every save would fail later: said once, at the start. WAL also writes beside the file.
+        const QString readOnly = QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY));
+        if (!QFileInfo(path).isWritable())
+            throw DbError(QStringLiteral("%1: %2").arg(readOnly, path));
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            throw DbError(QStringLiteral("%1: %2").arg(readOnly, QFileInfo(path).absolutePath()))
+                .withCause(QStringLiteral("数据库文件所在的文件夹不能写入"));
+    }
+    try {
+        connection.open(path);
+    } catch (...) {
+        if (!existed)
+            QFile::remove(path);
+        throw;
+    }
     try {
         if (existed) {
             // Reading the header first: a foreign file must not be touched.
             const int appId = scalarInt(connection, QStringLiteral("PRAGMA application_id"));
             if (appId != kApplicationId)
-                throw DbError(QStringLiteral("not a database of this program: %1").arg(path));
+                throw DbError(QStringLiteral("not a database of this program: %1").arg(path))
+                    .withCause(QStringLiteral("不是本系统的数据库文件"));
+            // A newer program's tables are not ours to change.
+            const int version = scalarInt(connection, QStringLiteral("PRAGMA user_version"));
+            if (version > SchemaVersion())
+                throw DbError(QStringLiteral("database version %1 is newer than the program's %2: %3")
+                                  .arg(version)
+                                  .arg(SchemaVersion())
+                                  .arg(path))
+                    .withCause(NewerDatabaseCause(version));
+            // SQLite falls back to reading a file it may not write: every save would fail later.
+            if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+                throw DbError(QStringLiteral("%1: %2").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path));
+            // Files of an older installation may still be readable by others.
+            for (const char* suffix : {"", "-wal", "-shm"})
+                RestrictToOwner(path + QLatin1String(suffix));
         }
         registerFunctions();
         connection.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -122,31 +196,18 @@ void DataModule::CloseDatabase()
     connection.close();
 }
 
-static void initSchemaResources()
-{
-    // The schema lives in this static library's resources, which need explicit registration.
-    Q_INIT_RESOURCE(schema);
-}
-
 void DataModule::applySchema()
 {
-    initSchemaResources();
-    QDir dir(QStringLiteral(":/schema"));
-    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const auto files = schemaFiles();
     if (files.isEmpty())
         throw DbError(QStringLiteral("the program has no schema files"));
-    std::sort(files.begin(), files.end());
     const int current = scalarInt(connection, QStringLiteral("PRAGMA user_version"));
-    static const QRegularExpression num(QStringLiteral("^(\\d+)"));
     sqlite3* h = connection.handle();
-    for (const QString& f : files) {
-        const auto m = num.match(f);
-        if (!m.hasMatch())
-            continue;
-        const int n = m.captured(1).toInt();
+    for (const auto& [n, path] : files) {
         if (n <= current)
             continue;
-        QFile file(dir.filePath(f));
+        const QString f = QFileInfo(path).fileName();
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("cannot read schema file %1").arg(f));
         Transaction t(connection, QStringLiteral("schema ") + f);

@@ -63,7 +63,8 @@ public:
     Connection connection;
 
     // Opens the program's database file, creating it from the schema when it does not exist.
-    // Throws DbError when the file is not a database of this program or cannot be read.
+    // Throws DbError, leaving the file untouched, when it is not a database of this program, was
+    // written by a newer program, cannot be read, or cannot be written.
     void OpenDatabase(const QString& path);
     void CloseDatabase();
 
@@ -102,6 +103,12 @@ void AddFirstStartSeeder(std::function<void()> seeder);
 
 // The application id that marks a database file as this program's.
 constexpr int kApplicationId = 0x4B54560A;
+
+// The number of the program's last schema file: a database whose user_version is higher was
+// written by a newer program.
+int SchemaVersion();
+// The cause shown when a database's user_version is higher than SchemaVersion().
+QString NewerDatabaseCause(int version);
 
 // Save rules of the bound tables.
 void roomsBeforeSave(BoundRow& row);

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+Q_LOGGING_CATEGORY(lcCore, "karvex.core")
+
 namespace {
 QAtomicInt g_connectionCounter;
 
@@ -39,6 +41,60 @@ DbError::DbError(const QString& text, QString operation)
 QString DbError::context() const
 {
     return m_operation.isEmpty() ? m_text : m_operation + QStringLiteral(": ") + m_text;
+}
+
+QString DbError::cause() const
+{
+    return m_cause.isEmpty() ? DatabaseCauseOf(m_text) : m_cause;
+}
+
+DbError& DbError::withCause(QString cause)
+{
+    m_cause = std::move(cause);
+    return *this;
+}
+
+QString DbError::userText() const
+{
+    const QString c = cause();
+    return c.isEmpty() ? m_text : QStringLiteral("数据库操作失败：") + c;
+}
+
+namespace {
+struct KnownCause {
+    int code;
+    const char* text;
+};
+// Checked in this order: the first whose SQLite message appears names the cause.
+const KnownCause kKnownCauses[] = {
+    {SQLITE_FULL, "磁盘空间已满"},
+    {SQLITE_READONLY, "数据库文件是只读的，不能写入"},
+    {SQLITE_BUSY, "数据库正被其他程序锁定，请稍后再试"},
+    {SQLITE_LOCKED, "数据库正被其他程序锁定，请稍后再试"},
+    {SQLITE_PERM, "没有访问数据库文件的权限"},
+    {SQLITE_IOERR, "读写磁盘出错"},
+    {SQLITE_CANTOPEN, "无法打开数据库文件"},
+    {SQLITE_CORRUPT, "数据库文件已损坏"},
+    {SQLITE_NOTADB, "不是数据库文件"},
+};
+} // namespace
+
+QString DatabaseCause(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xff;
+    for (const KnownCause& k : kKnownCauses)
+        if (k.code == primary)
+            return QString::fromUtf8(k.text);
+    return {};
+}
+
+QString DatabaseCauseOf(const QString& driverText)
+{
+    // The driver passes SQLite's own message on; SQLite words each result code one fixed way.
+    for (const KnownCause& k : kKnownCauses)
+        if (driverText.contains(QLatin1String(sqlite3_errstr(k.code)), Qt::CaseInsensitive))
+            return QString::fromUtf8(k.text);
+    return {};
 }
 
 Connection::Connection()

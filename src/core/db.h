@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -14,6 +15,8 @@
 
 struct sqlite3;
 
+Q_DECLARE_LOGGING_CATEGORY(lcCore)
+
 // Every database failure: carries the driver's text, and the operation it broke (the name of the
 // innermost named transaction open when it was raised; empty outside one).
 class DbError : public std::runtime_error {
@@ -24,11 +27,23 @@ public:
     const QString& operation() const { return m_operation; }
     // "operation: text" for a log line, or the text alone.
     QString context() const;
+    // The cause in the operator's words (disk full, read-only file, database locked …): the one the
+    // code gave, else the one SQLite's own message names; empty when it is not known.
+    QString cause() const;
+    DbError& withCause(QString cause);
+    // What a box shows where no fixed text applies: the cause when known, else the text.
+    QString userText() const;
 
 private:
     QString m_text;
     QString m_operation;
+    QString m_cause;
 };
+
+// The cause of an SQLite result code in the operator's words; empty for a code without one.
+QString DatabaseCause(int sqliteCode);
+// The same, found in SQLite's own message of a failure (the text the driver passes on).
+QString DatabaseCauseOf(const QString& driverText);
 
 // The one connection of the program (`adoacccon`).
 class Connection {

@@ -116,6 +116,8 @@ void IniFile::save() const
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         throw SettingsWriteError(m_path);
+    // It holds the password key and the factory passwords: owner-only, also when an older file was not.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray data = (m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (f.write(data) != data.size() || !f.commit())
         throw SettingsWriteError(m_path);

@@ -2,7 +2,6 @@
 #include "frontdesk/booking_screens.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTime>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
@@ -24,6 +22,7 @@
 #include "platform/report/report.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -94,9 +93,7 @@ RoomBookingWindow::RoomBookingWindow(QWidget* parent) : QWidget(parent)
 
     connect(bookButton, &QPushButton::clicked, this, [this] { Guarded([this] { book(); }); });
     connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(helpButton, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help")));
-    });
+    connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
     connect(m_dateField, &DateField::datePicked, m_timeEdit, qOverload<>(&QWidget::setFocus));
 
     move(ChildFormLeft, ChildFormTop);

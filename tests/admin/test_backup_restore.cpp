@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
+#include "support/scratch_mount.h"
 
 namespace {
 
@@ -284,6 +285,7 @@ private Q_SLOTS:
         QTest::newRow("text file named .db") << "text" << "所选文件不是本系统完好的数据库文件，不能恢复！";
         QTest::newRow("another program's database") << "foreign" << "所选文件不是本系统完好的数据库文件，不能恢复！";
         QTest::newRow("damaged database") << "damaged" << "所选文件不是本系统完好的数据库文件，不能恢复！";
+        QTest::newRow("a newer program's database") << "newer" << "所选文件不能恢复！\n数据库文件来自较新版本的程序";
     }
     void restoreRefusals()
     {
@@ -302,6 +304,11 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("foreign")) {
             RawFile other(file);
             QVERIFY(other.exec(QStringLiteral("create table t(a)")));
+        } else if (kind == QLatin1String("newer")) {
+            QCOMPARE(BackupDatabaseTo(backupFolder(fx)), QString());
+            QVERIFY(QFile::rename(backupFile(fx), file));
+            RawFile newer(file);
+            QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion() + 1)));
         } else if (kind == QLatin1String("damaged")) {
             QCOMPARE(BackupDatabaseTo(backupFolder(fx)), QString());
             QVERIFY(QFile::rename(backupFile(fx), file));
@@ -319,6 +326,51 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(RestoreSafetyCopyPath()));
         QCOMPARE(hooks.logins, 0);
         QVERIFY(backupRestoreWindow);
+    }
+
+    void fullDiskLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("restore into a full disk") << true;
+        QTest::newRow("backup onto a full disk") << false;
+    }
+    void fullDiskLeavesNothingBehind()
+    {
+        QFETCH(bool, restore);
+        TestFixture fx;
+        SessionHooks hooks;
+        for (int i = 0; i < 200; ++i)
+            addCompany(fx, QStringLiteral("单位%1").arg(i));
+        QCOMPARE(BackupDatabaseTo(backupFolder(fx)), QString());
+        // The disk that fills up: the live database's for a restore, the backup folder's for a backup.
+        const QString full = restore ? fx.folder() + QStringLiteral("dat") : backupFolder(fx);
+        if (restore)
+            dataModule().CloseDatabase();
+        ScratchMount disk(full, 2048);
+        if (!disk.mounted())
+            QSKIP("mounting a scratch disk is not allowed here");
+        if (restore) {
+            dataModule().OpenDatabase(fx.dbPath());
+            addCompany(fx, QStringLiteral("live"));
+        }
+        QVERIFY(disk.fill());
+        const QStringList before = QDir(full).entryList(QDir::Files);
+
+        QString message;
+        if (restore) {
+            restoreThroughScreen(fx, backupFile(fx));
+            message = fx.prompts.last();
+            QVERIFY2(message.startsWith(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表")), qPrintable(message));
+        } else {
+            message = BackupDatabaseTo(full);
+            QVERIFY2(message.startsWith(QStringLiteral("数据备份出错，请确定退出了所有应用程序！")), qPrintable(message));
+        }
+        QVERIFY2(message.endsWith(QStringLiteral("\n原因：磁盘空间已满")), qPrintable(message));
+        QCOMPARE(QDir(full).entryList(QDir::Files), before);
+        QVERIFY(dataModule().connection.isOpen());
+        QCOMPARE(fx.count(QStringLiteral("qddwb")), restore ? 1 : 200);
+        QCOMPARE(hooks.logins, 0);
+        dataModule().CloseDatabase();
     }
 
     void failureAfterTheSwapPutsThePreviousDatabaseBack()

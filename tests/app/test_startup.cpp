@@ -1,15 +1,27 @@
 // Start-up and shutdown of the main window: settings, database, stock mode, exit row, backup copy.
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "support/fixture.h"
+#include "support/scratch_mount.h"
 
 namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Shows a main window on the fixture's program folder, as the program's entry does.
 MainWindow* start()
 {
@@ -65,25 +77,47 @@ private Q_SLOTS:
         QVERIFY(!SmsDeviceConnected);
     }
 
-    void foreignDatabaseEndsTheProgramUntouched()
+    void refusedDatabaseEndsTheProgramUntouched_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("not a database") << "text" << "原因：不是数据库文件";
+        QTest::newRow("written by a newer program") << "newer" << "原因：数据库文件来自较新版本的程序";
+        QTest::newRow("read-only disk") << "read-only" << "原因：数据库文件是只读的，不能写入";
+    }
+    void refusedDatabaseEndsTheProgramUntouched()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
         TestFixture fx;
         dataModule().CloseDatabase();
-        QFile::remove(fx.dbPath());
-        QFile::remove(fx.dbPath() + "-wal");
-        QFile::remove(fx.dbPath() + "-shm");
-        QFile f(fx.dbPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a database");
-        f.close();
+        std::unique_ptr<ScratchMount> disk;
+        if (kind == "text") {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(fx.dbPath() + suffix);
+            QFile f(fx.dbPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database");
+        } else if (kind == "newer") {
+            Connection c;
+            c.open(fx.dbPath());
+            c.execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion() + 1));
+        } else {
+            disk = std::make_unique<ScratchMount>(fx.folder() + "dat", 4096);
+            if (!disk->mounted())
+                QSKIP("mounting a scratch disk is not allowed here");
+            dataModule().OpenDatabase(fx.dbPath());
+            dataModule().CloseDatabase();
+            QVERIFY(disk->makeReadOnly());
+        }
+        const QByteArray before = fileBytes(fx.dbPath());
         std::unique_ptr<MainWindow> w(start());
         QVERIFY(w->dataError());
-        QVERIFY(fx.prompts.saw("data error"));
+        QVERIFY2(fx.prompts.last().startsWith("data error\n" + cause), qPrintable(fx.prompts.last()));
+        QVERIFY(fx.prompts.last().endsWith("文件：" + fx.dbPath()));
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!w->m_loginTimer->isActive());
-        QFile g(fx.dbPath());
-        QVERIFY(g.open(QIODevice::ReadOnly));
-        QCOMPARE(g.readAll(), QByteArray("not a database"));
+        QCOMPARE(fileBytes(fx.dbPath()), before);
         QVERIFY(!QDir(fx.folder() + "backup").exists() || QDir(fx.folder() + "backup").isEmpty());
     }
 
@@ -100,6 +134,11 @@ private Q_SLOTS:
         const QString backup = AutomaticBackupName(fx.folder() + "backup", Clock::now());
         QVERIFY(backup.endsWith("/backup/2026122021lorsk.db"));
         QVERIFY(QFile::exists(backup));
+        // The folder the program made for its copies is the owner's alone, like the copies.
+        QCOMPARE(QFile::permissions(fx.folder() + "backup") & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFile::permissions(backup) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
         dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 1);
         QCOMPARE(fx.scalar("select yhmc from yhczrz").toString(), QStringLiteral("张三"));
@@ -124,6 +163,19 @@ private Q_SLOTS:
         copy.close();
         dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 1);  // no login tried: no row
+    }
+
+    void qtOwnButtonsSpeakChinese()
+    {
+        std::unique_ptr<QTranslator> translator(InstallQtTranslations());
+        QVERIFY2(translator, "qtbase_zh_CN not installed");
+        QMessageBox box(QMessageBox::Question, "询问", "?", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QCoreApplication::removeTranslator(translator.get());
     }
 
     void backupIntoAMissingDeepFolderFailsSilently()

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "platform/widgets/key_filter.h"
 #include "support/fixture.h"
 
 #include <vector>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Screens under test take Enter as the program's own application does.
+    InstallEnterPressesFocusedButton(&app);
     QStringList args = app.arguments();
     QString only;
     const int at = args.indexOf(QStringLiteral("--file"));

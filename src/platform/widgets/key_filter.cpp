@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "core/routines.h"
 
@@ -45,4 +47,37 @@ bool CharKeyFilter::eventFilter(QObject* watched, QEvent* event)
 void NumericKeyFilter::install(QLineEdit* edit)
 {
     CharKeyFilter::install(edit, NumericKeyAllowed);
+}
+
+namespace {
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        // Check boxes and radio buttons keep their own keys.
+        QAbstractButton* button = qobject_cast<QPushButton*>(watched);
+        if (!button)
+            button = qobject_cast<QToolButton*>(watched);
+        if (!button || !button->isEnabled() || !button->isVisible())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+} // namespace
+
+void InstallEnterPressesFocusedButton(QApplication* app)
+{
+    app->installEventFilter(new EnterPressesButton(app));
 }

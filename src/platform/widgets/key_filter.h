@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QApplication;
 class QLineEdit;
 
 class CharKeyFilter : public QObject {
@@ -27,3 +28,7 @@ private:
 struct NumericKeyFilter {
     static void install(QLineEdit* edit);
 };
+
+// Enter (or Return) on a focused push or tool button presses it, in every window, as a cashier
+// expects; Enter in an edit box is left to the screen. A held key presses once.
+void InstallEnterPressesFocusedButton(QApplication* app);

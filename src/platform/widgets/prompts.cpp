@@ -2,11 +2,12 @@
 #include "platform/widgets/prompts.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDialog>
 #include <QMessageBox>
 
 #include "core/db.h"
+
+Q_LOGGING_CATEGORY(lcWidgets, "karvex.widgets")
 
 namespace {
 PromptResponder* g_responder = nullptr;
@@ -74,7 +75,8 @@ QString ExceptionText(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const DbError& d) {
-        return d.text();
+        qCWarning(lcWidgets).noquote() << "database error:" << d.context();
+        return d.userText();
     } catch (const std::exception& x) {
         return QString::fromUtf8(x.what());
     } catch (...) {
@@ -86,10 +88,6 @@ void Guarded(const std::function<void()>& handler)
 {
     try {
         handler();
-    } catch (const DbError& e) {
-        // The box shows the driver's text; the log also names the operation that broke.
-        qWarning().noquote() << "database error:" << e.context();
-        ErrorBox(e.text());
     } catch (...) {
         ErrorBox(ExceptionText(std::current_exception()));
     }

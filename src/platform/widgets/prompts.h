@@ -1,12 +1,15 @@
 // Message boxes and modal dialogs, all through one place so tests can answer them.
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <functional>
 
 class QDialog;
 class QWidget;
+
+Q_DECLARE_LOGGING_CATEGORY(lcWidgets)
 
 void InfoBox(const QString& text);                                        // title "提示"
 bool AskYesNo(const QString& text, const QString& title = QStringLiteral("询问"));
@@ -30,4 +33,6 @@ PromptResponder* CurrentPromptResponder();
 
 // Runs a handler; an exception that would leave it is shown in an error box instead.
 void Guarded(const std::function<void()>& handler);
+// The text a box shows for a failure: a database error's cause in Chinese when it is known (the
+// driver's text and the operation go to the log), else the failure's own text.
 QString ExceptionText(std::exception_ptr e);
