@@ -1,7 +1,6 @@
 // The frame that the card loss, reissue, password and refund screens share.
 #include "members/card_loss_layout.h"
 
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include "core/data_module.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/task_windows.h"
 
 void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushButton*>& buttons, QPushButton* back,
@@ -33,7 +33,7 @@ void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushBut
     v->addStretch();
     QObject::connect(back, &QPushButton::clicked, screen, [screen] { CloseTaskWindow(screen); });
     QObject::connect(help, &QPushButton::clicked, screen,
-                     [] { QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help"))); });
+                     [] { OpenHelpGuide(); });
 }
 
 QLineEdit* MakeCardNumberEdit(QWidget* parent, const char* objectName)

@@ -1,7 +1,6 @@
 // The member query screens' shared pieces.
 #include "members/card_query_support.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSqlQueryModel>
@@ -16,6 +15,7 @@
 #include "core/routines.h"
 #include "core/settings.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
 
@@ -142,7 +142,7 @@ void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposed
 
 void OpenHelpFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help")));
+    OpenHelpGuide();
 }
 
 void ShowFirstRow(QTableView* grid)
