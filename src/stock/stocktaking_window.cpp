@@ -34,12 +34,19 @@ const QString kSheetSql = QStringLiteral("select cplb,pyjsm,xmmc,dw,kcsl,pdsl,pd
 class CountDelegate : public QStyledItemDelegate {
 public:
     CountDelegate(StocktakingWindow* window) : QStyledItemDelegate(window), m_window(window) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        auto* e = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-        if (e)
-            NumericKeyFilter::install(e);
+        auto* e = new QLineEdit(parent);
+        NumericKeyFilter::install(e);
         return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text());
     }
 
 protected:
