@@ -70,23 +70,11 @@ void AlarmLevelDialog::save()
 
 BandedReport& StockReport()
 {
-    static BandedReport* report = [] {
-        auto* r = new BandedReport(QStringLiteral("产品库存报表"));
-        r->pageHeader().label(QStringLiteral("产品库存报表"), 0, 0, 190).size(14).center();
-        const QStringList titles{QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                                 QStringLiteral("库存数量"), QStringLiteral("单价"), QStringLiteral("库存金额")};
-        const QStringList fields{"cplb", "xmmc", "dw", "kcsl", "dj", "kcje2"};
-        const double x[] = {0, 32, 90, 110, 135, 160};
-        for (int i = 0; i < titles.size(); ++i) {
-            r->pageHeader().label(titles[i], x[i], 10, 28);
-            auto& f = r->detail().field(fields[i], x[i], 0, 28);
-            if (i >= 4)
-                f.mask(QStringLiteral("0.00"));
-        }
-        r->summary().label(QStringLiteral("当前页数："), 140, 2, 20);
-        r->summary().pageNumber(162, 2, 10);
-        return r;
-    }();
+    static BandedReport* report = MakeListReport(
+        QStringLiteral("产品库存报表"),
+        {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("库存数量"),
+         QStringLiteral("单价"), QStringLiteral("库存金额")},
+        {"cplb", "xmmc", "dw", "kcsl", "dj", "kcje2"}, {0, 32, 90, 110, 135, 160}, 4);
     return *report;
 }
 
@@ -138,15 +126,7 @@ bool StockQueryWindow::runQuery()
     }
     QString sql = QStringLiteral("select cplb,xmmc,dw,dj,kcsl,(kcsl*dj) as kcje2,bjsl,pyjsm,iid from cpkcb ");
     QVariantMap params;
-    const bool all = m_categoryBox->currentText() == kAllCategories;
-    if (!all) {
-        sql += QStringLiteral("where cplb= :cplb ");
-        params.insert(QStringLiteral("cplb"), m_categoryBox->currentText());
-    }
-    if (!m_codeEdit->text().isEmpty()) {
-        sql += all ? QStringLiteral("  where pyjsm like :pyjsm") : QStringLiteral(" and pyjsm like :pyjsm");
-        params.insert(QStringLiteral("pyjsm"), m_codeEdit->text() + QLatin1Char('%'));
-    }
+    AddCategoryAndCode(&sql, &params, m_categoryBox->currentText(), m_codeEdit->text());
     sql += QStringLiteral(" order by cplb");
     m_model->setStatement(sql, params);
     for (int c = 7; c < m_model->columnCount(); ++c)
@@ -180,15 +160,7 @@ void StockQueryWindow::exportStock()
     QString sql = QStringLiteral("select cplb as 产品类别,xmmc as 项目名称,dw as 单位,dj as 单价,kcsl as 库存数量,"
                                  "dj*kcsl as 库存金额 from cpkcb ");
     QVariantMap params;
-    const bool all = m_categoryBox->currentText() == kAllCategories;
-    if (!all) {
-        sql += QStringLiteral("where cplb= :cplb ");
-        params.insert(QStringLiteral("cplb"), m_categoryBox->currentText());
-    }
-    if (!m_codeEdit->text().isEmpty()) {
-        sql += all ? QStringLiteral("  where pyjsm= :pyjsm") : QStringLiteral(" and pyjsm= :pyjsm");
-        params.insert(QStringLiteral("pyjsm"), m_codeEdit->text());
-    }
+    AddCategoryAndCode(&sql, &params, m_categoryBox->currentText(), m_codeEdit->text(), true);
     sql += QStringLiteral(" order by cplb");
     Query q(sql);
     for (auto it = params.begin(); it != params.end(); ++it)

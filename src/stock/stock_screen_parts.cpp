@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/routines.h"
+#include "platform/report/report.h"
 #include "core/settings.h"
 #include "platform/widgets/category_combo.h"
 #include "platform/widgets/prompts.h"
@@ -105,4 +106,34 @@ void AddWidgetRow(QVBoxLayout* layout, const QList<QWidget*>& widgets)
         row->addWidget(w);
     row->addStretch();
     layout->addLayout(row);
+}
+
+void AddCategoryAndCode(QString* sql, QVariantMap* params, const QString& category, const QString& code, bool exactCode)
+{
+    const bool all = category == kAllCategories;
+    if (!all) {
+        *sql += QStringLiteral("where cplb= :cplb ");
+        params->insert(QStringLiteral("cplb"), category);
+    }
+    if (!code.isEmpty()) {
+        *sql += (all ? QStringLiteral(" where pyjsm") : QStringLiteral(" and pyjsm")) +
+                (exactCode ? QStringLiteral("= :pyjsm") : QStringLiteral(" like :pyjsm"));
+        params->insert(QStringLiteral("pyjsm"), exactCode ? code : code + QLatin1Char('%'));
+    }
+}
+
+BandedReport* MakeListReport(const QString& title, const QStringList& titles, const QStringList& fields,
+                             const QList<double>& x, int moneyFrom)
+{
+    auto* r = new BandedReport(title);
+    r->pageHeader().label(title, 0, 0, 190).size(14).center();
+    for (int i = 0; i < titles.size(); ++i) {
+        r->pageHeader().label(titles[i], x[i], 10, 26);
+        auto& f = r->detail().field(fields[i], x[i], 0, 26);
+        if (moneyFrom >= 0 && i >= moneyFrom)
+            f.mask(QStringLiteral("0.00"));
+    }
+    r->summary().label(QStringLiteral("当前页数："), 140, 2, 20);
+    r->summary().pageNumber(162, 2, 10);
+    return r;
 }

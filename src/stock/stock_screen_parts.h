@@ -8,6 +8,7 @@
 
 #include "platform/xls/xls_writer.h"
 
+class BandedReport;
 class QComboBox;
 class QLabel;
 class QStatusBar;
@@ -21,6 +22,16 @@ inline const QString kAllCategories = QStringLiteral("所有类别");
 
 // The stock rows for the item finders: prefix match of the search text on code or name, and the category.
 QString ItemListStatement(const QString& search, const QString& category, QVariantMap* params);
+
+// The category and code conditions of the stock list and stocktaking queries: "所有类别" adds no
+// category condition; the code matches as a prefix, or exactly for the stock export.
+void AddCategoryAndCode(QString* sql, QVariantMap* params, const QString& category, const QString& code,
+                        bool exactCode = false);
+
+// A one-line-per-row list with its title, column titles and the page number at the end; the
+// columns from `moneyFrom` on print as "0.00".
+BandedReport* MakeListReport(const QString& title, const QStringList& titles, const QStringList& fields,
+                             const QList<double>& x, int moneyFrom = -1);
 
 // The grid's current row; the first row when none is current; -1 when the grid is empty.
 int CurrentRow(const QTableView* grid);

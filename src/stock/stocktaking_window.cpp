@@ -199,22 +199,11 @@ void StocktakingWindow::nextCount()
 
 BandedReport& StocktakingReport()
 {
-    static BandedReport* report = [] {
-        auto* r = new BandedReport(QStringLiteral("产品盘点报表"));
-        r->pageHeader().label(QStringLiteral("产品盘点报表"), 0, 0, 190).size(14).center();
-        const QStringList titles{QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                                 QStringLiteral("库存数量"), QStringLiteral("盘点实际数量"), QStringLiteral("盈亏数量"),
-                                 QStringLiteral("日期")};
-        const QStringList fields{"cplb", "xmmc", "dw", "kcsl", "pdsl", "yksl", "pdrq"};
-        const double x[] = {0, 28, 78, 95, 118, 145, 168};
-        for (int i = 0; i < titles.size(); ++i) {
-            r->pageHeader().label(titles[i], x[i], 10, 26);
-            r->detail().field(fields[i], x[i], 0, 26);
-        }
-        r->summary().label(QStringLiteral("当前页数："), 140, 2, 20);
-        r->summary().pageNumber(162, 2, 10);
-        return r;
-    }();
+    static BandedReport* report = MakeListReport(
+        QStringLiteral("产品盘点报表"),
+        {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("库存数量"),
+         QStringLiteral("盘点实际数量"), QStringLiteral("盈亏数量"), QStringLiteral("日期")},
+        {"cplb", "xmmc", "dw", "kcsl", "pdsl", "yksl", "pdrq"}, {0, 28, 78, 95, 118, 145, 168});
     return *report;
 }
 
@@ -255,15 +244,7 @@ void StocktakingQueryWindow::query()
 {
     QString sql = QStringLiteral("select cplb,pyjsm,xmmc,dw,kcsl,pdsl,(pdsl-kcsl) as yksl,pdrq,czy,iid from cppdbbak ");
     QVariantMap params;
-    const bool all = m_categoryBox->currentText() == kAllCategories;
-    if (!all) {
-        sql += QStringLiteral("where cplb= :cplb  ");
-        params.insert(QStringLiteral("cplb"), m_categoryBox->currentText());
-    }
-    if (!m_codeEdit->text().isEmpty()) {
-        sql += all ? QStringLiteral(" where pyjsm like :pyjsm") : QStringLiteral(" and pyjsm like :pyjsm");
-        params.insert(QStringLiteral("pyjsm"), m_codeEdit->text() + QLatin1Char('%'));
-    }
+    AddCategoryAndCode(&sql, &params, m_categoryBox->currentText(), m_codeEdit->text());
     sql += QStringLiteral(" order by cplb,iid");
     m_model->setStatement(sql, params);
     for (int c = 8; c < m_model->columnCount(); ++c)
