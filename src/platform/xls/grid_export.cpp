@@ -167,7 +167,7 @@ bool GridToExcel(QTableView* grid)
     QString name = AskSaveFileName(grid->window(), QStringLiteral("Excel文件(*.xls)"), QString());
     if (name.isEmpty())
         return true;
-    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+    if (!name.endsWith(QStringLiteral(".xls")))
         name += QStringLiteral(".xls");
     if (QFileInfo::exists(name)) {
         if (!AskYesNo(QStringLiteral("该文件已经存在，要覆盖吗？")))
