@@ -21,6 +21,7 @@
 #include "stock/stocktaking_window.h"
 #include "stock_seed.h"
 #include "support/fixture.h"
+#include "support/pdf_text.h"
 
 namespace {
 
@@ -347,6 +348,10 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("凭证号 D01 日期 2026-12-20")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("合计栏： 8 16.00")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("总计栏 15 30.00")), qPrintable(text));
+        const QString pdf = fx.folder() + "history.pdf";
+        QVERIFY(StockHistoryReport(sk).renderToPdf(pdf));
+        if (const std::optional<QString> rendered = PdfText(pdf))
+            QVERIFY(rendered->contains(sk == StockKind::In ? QStringLiteral("产品入库明细报表") : QStringLiteral("产品出库明细报表")));
 
         // A voided line can neither be voided again nor deleted.
         Control<QRadioButton>(w, "rb2")->setChecked(true);
