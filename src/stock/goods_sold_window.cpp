@@ -16,6 +16,7 @@
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
@@ -82,6 +83,7 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
                           QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("日期")});
     m_detailGrid = MakeReadOnlyGrid(detailPage, "DBGrid1", m_detail);
     m_detailGrid->verticalHeader()->hide();
+    GridWheelRows::install(m_detailGrid);
     m_detailTotals = std::make_unique<TotalsBar>(detailPage, "sb1", totals);
     auto* dv = new QVBoxLayout(detailPage);
     dv->addWidget(MakeLabel(detailPage, QStringLiteral("查询条件")));
@@ -104,6 +106,7 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     m_summary->setHeaders({QStringLiteral("商品名称"), QStringLiteral("总数量"), QStringLiteral("总金额")});
     m_summaryGrid = MakeReadOnlyGrid(summaryPage, "DBGrid2", m_summary);
     m_summaryGrid->verticalHeader()->hide();
+    GridWheelRows::install(m_summaryGrid);
     m_summaryTotals = std::make_unique<TotalsBar>(summaryPage, "sb2", totals);
     auto* sv = new QVBoxLayout(summaryPage);
     sv->addWidget(MakeLabel(summaryPage, QStringLiteral("查询条件")));

@@ -19,6 +19,7 @@
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -54,8 +55,10 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
     m_itemGrid->setToolTip(QStringLiteral("双击可以新增消费"));
     m_lines = new DisplayModel(this);
     m_linesGrid = MakeReadOnlyGrid(this, "DBGrid1", m_lines);
-    for (QTableView* g : {m_itemGrid, m_linesGrid})
+    for (QTableView* g : {m_itemGrid, m_linesGrid}) {
         g->verticalHeader()->hide();
+        GridWheelRows::install(g);
+    }
 
     auto* finder = new QGroupBox(QStringLiteral("项目清单"), this);
     auto* fg = new QGridLayout;

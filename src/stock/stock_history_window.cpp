@@ -16,6 +16,7 @@
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
@@ -115,6 +116,7 @@ StockHistoryWindow::StockHistoryWindow(StockKind kind, QWidget* parent) : QWidge
     m_model->setHeaders(columnsOf(kind).headers);
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     m_grid->verticalHeader()->hide();
+    GridWheelRows::install(m_grid);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(MakeLabel(this, QStringLiteral("查询条件")));

@@ -17,6 +17,7 @@
 #include "core/routines.h"
 #include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -98,6 +99,7 @@ StockQueryWindow::StockQueryWindow(QWidget* parent) : QWidget(parent)
                          QStringLiteral("报警数量")});
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     m_grid->verticalHeader()->hide();
+    GridWheelRows::install(m_grid);
     m_deleteRowAction = new QAction(QStringLiteral("删除一行记录"), m_grid);
     m_deleteRowAction->setObjectName(QStringLiteral("N22"));
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);

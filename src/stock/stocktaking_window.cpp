@@ -17,6 +17,7 @@
 #include "core/routines.h"
 #include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -141,6 +142,7 @@ StocktakingWindow::StocktakingWindow(QWidget* parent) : QWidget(parent)
                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_grid->setItemDelegateForColumn(StocktakingSheetModel::kCountColumn, new CountDelegate(this));
     m_grid->verticalHeader()->hide();
+    GridWheelRows::install(m_grid);
 
     auto* v = new QVBoxLayout(this);
     AddWidgetRow(v, {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, m_queryButton, m_finishButton,
@@ -225,6 +227,7 @@ StocktakingQueryWindow::StocktakingQueryWindow(QWidget* parent) : QWidget(parent
                          QStringLiteral("盈亏数量"), QStringLiteral("盘点日期")});
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     m_grid->verticalHeader()->hide();
+    GridWheelRows::install(m_grid);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(MakeLabel(this, QStringLiteral("查询条件")));

@@ -1,5 +1,5 @@
 // Grid wheel: one row per notch, toward the user down, away from the user up.
-#include "checkout/grid_wheel.h"
+#include "platform/widgets/grid_wheel.h"
 
 #include <QAbstractItemView>
 #include <QWheelEvent>
