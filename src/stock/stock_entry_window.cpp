@@ -74,6 +74,7 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
         m_receiverBox = new QComboBox(this);
         m_receiverBox->setObjectName(QStringLiteral("ComboBox2"));
         m_receiverBox->setEditable(true);
+        m_receiverBox->setInsertPolicy(QComboBox::NoInsert);  // a typed receiver is stored, not listed
         m_receiverBox->setMaxVisibleItems(30);
         if (int size = dataModule().ColumnSize(QStringLiteral("cpckb"), QStringLiteral("llr")); size > 0)
             m_receiverBox->lineEdit()->setMaxLength(size);
