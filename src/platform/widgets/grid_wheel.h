@@ -1,17 +1,4 @@
-// The wheel over a focused grid moves its current row by one instead of scrolling.
+// The wheel over a focused grid moves its current row by one instead of scrolling (now shared by every screen).
 #pragma once
 
-#include <QObject>
-
-class QAbstractItemView;
-
-class GridWheelRows : public QObject {
-public:
-    static void install(QAbstractItemView* grid);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    using QObject::QObject;
-};
+#include "platform/widgets/grid_wheel.h"

@@ -1,0 +1,50 @@
+// "商品消费出库查询": the goods that checkout took out of stock, line by line and per item.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class DateField;
+class DisplayModel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TotalsBar;
+
+class GoodsSoldWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsSoldWindow(QWidget* parent = nullptr);
+    ~GoodsSoldWindow() override;
+
+    QTabWidget* m_pages;
+    // 明细查询
+    DateField* m_detailFrom;
+    DateField* m_detailTo;
+    QLineEdit* m_detailName;
+    QPushButton* m_detailQueryButton;
+    QPushButton* m_detailExportButton;
+    QPushButton* m_detailCloseButton;
+    QTableView* m_detailGrid;
+    DisplayModel* m_detail;
+    std::unique_ptr<TotalsBar> m_detailTotals;
+    // 汇总查询
+    DateField* m_summaryFrom;
+    DateField* m_summaryTo;
+    QLineEdit* m_summaryName;
+    QPushButton* m_summaryQueryButton;
+    QPushButton* m_summaryExportButton;
+    QPushButton* m_summaryCloseButton;
+    QTableView* m_summaryGrid;
+    DisplayModel* m_summary;
+    std::unique_ptr<TotalsBar> m_summaryTotals;
+
+public Q_SLOTS:
+    void queryDetail();
+    void querySummary();
+};
+
+extern QPointer<GoodsSoldWindow> goodsSoldWindow;
