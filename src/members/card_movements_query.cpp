@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "platform/report/report.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
@@ -64,7 +65,7 @@ CardHistoryWindow::CardHistoryWindow(const char* objectName, const QString& capt
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpFolder(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
 }
 
 void CardHistoryWindow::addCriterion(const QString& caption, QWidget* field)

@@ -19,35 +19,6 @@
 #include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
 
-TotalsBar::TotalsBar(QWidget* parent, const QStringList& captions, const char* objectName) : QStatusBar(parent)
-{
-    setObjectName(QString::fromLatin1(objectName));
-    setSizeGripEnabled(false);
-    for (const QString& c : captions) {
-        addWidget(new QLabel(c, this));
-        auto* v = new QLabel(this);
-        v->setMinimumWidth(80);
-        addWidget(v);
-        m_values << v;
-    }
-}
-
-void TotalsBar::setValue(int pair, const QString& text)
-{
-    m_values.at(pair)->setText(text);
-}
-
-QString TotalsBar::value(int pair) const
-{
-    return m_values.at(pair)->text();
-}
-
-void TotalsBar::setAllZero()
-{
-    for (QLabel* v : m_values)
-        v->setText(QStringLiteral("0"));
-}
-
 bool FieldDate(const DateField* field, const QString& caption, QDate* date)
 {
     *date = field->date();
@@ -138,11 +109,6 @@ void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposed
         return;
     }
     InfoBox(QStringLiteral("数据已经导出"));
-}
-
-void OpenHelpFolder()
-{
-    OpenHelpGuide();
 }
 
 void ShowFirstRow(QTableView* grid)

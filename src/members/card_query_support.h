@@ -1,6 +1,8 @@
 // What the member query screens share: the totals bar, date checks, filters, exports and help.
 #pragma once
 
+#include "platform/widgets/totals_bar.h"
+
 #include <QDate>
 #include <QList>
 #include <QStatusBar>
@@ -17,19 +19,6 @@ class QTableView;
 class QWidget;
 
 // A status bar of caption/value pairs: captions in panels 0, 2, 4 …, values in panels 1, 3, 5 ….
-class TotalsBar : public QStatusBar {
-    Q_OBJECT
-public:
-    TotalsBar(QWidget* parent, const QStringList& captions, const char* objectName = "sb1");
-    void setValue(int pair, const QString& text);
-    QString value(int pair) const;
-    // Every value "0": what an empty result shows.
-    void setAllZero();
-
-private:
-    QList<QLabel*> m_values;
-};
-
 // The date of a date field for a query: true with the date when the text is a date; otherwise
 // shows "<caption>：日期格式不对，应为yyyy-mm-dd！" and returns false.
 bool FieldDate(const DateField* field, const QString& caption, QDate* date);
@@ -74,9 +63,6 @@ TextRows StatementTextRows(const QString& sql, const QVariantMap& params, const 
 // Asks for a file (proposing the name), adds ".xls" unless the name ends in it, writes the rows
 // and shows "数据已经导出". Nothing when cancelled; a write failure shows its error.
 void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposedName);
-
-// "帮助&H": the program's help folder.
-void OpenHelpFolder();
 
 // Grid columns sized to their contents and the first row made current.
 void ShowFirstRow(QTableView* grid);

@@ -12,6 +12,7 @@
 #include "core/data_module.h"
 #include "core/routines.h"
 #include "members/card_query_support.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
@@ -91,7 +92,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : QWidget(parent)
     connect(m_lookupButton, &QPushButton::clicked, this, [this] { Guarded([this] { lookUp(); }); });
     connect(m_exchangeButton, &QPushButton::clicked, this, [this] { Guarded([this] { exchange(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpFolder(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
     m_cardEdit->setFocus();
 }
 

@@ -84,14 +84,15 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     m_detailGrid = MakeReadOnlyGrid(detailPage, "DBGrid1", m_detail);
     m_detailGrid->verticalHeader()->hide();
     GridWheelRows::install(m_detailGrid);
-    m_detailTotals = std::make_unique<TotalsBar>(detailPage, "sb1", totals);
+    m_detailTotals = new TotalsBar(detailPage, totals, "sb1");
+    m_detailTotals->setAllZero();
     auto* dv = new QVBoxLayout(detailPage);
     dv->addWidget(MakeLabel(detailPage, QStringLiteral("查询条件")));
     AddWidgetRow(dv, {MakeLabel(detailPage, QStringLiteral("日期从")), m_detailFrom, MakeLabel(detailPage, QStringLiteral("到")),
                       m_detailTo, MakeLabel(detailPage, QStringLiteral("商品名称")), m_detailName, m_detailQueryButton,
                       m_detailExportButton, m_detailCloseButton});
     dv->addWidget(m_detailGrid, 1);
-    dv->addWidget(m_detailTotals->bar());
+    dv->addWidget(m_detailTotals);
     m_pages->addTab(detailPage, QStringLiteral("明细查询 "));
 
     auto* summaryPage = new QWidget(m_pages);
@@ -107,14 +108,15 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     m_summaryGrid = MakeReadOnlyGrid(summaryPage, "DBGrid2", m_summary);
     m_summaryGrid->verticalHeader()->hide();
     GridWheelRows::install(m_summaryGrid);
-    m_summaryTotals = std::make_unique<TotalsBar>(summaryPage, "sb2", totals);
+    m_summaryTotals = new TotalsBar(summaryPage, totals, "sb2");
+    m_summaryTotals->setAllZero();
     auto* sv = new QVBoxLayout(summaryPage);
     sv->addWidget(MakeLabel(summaryPage, QStringLiteral("查询条件")));
     AddWidgetRow(sv, {MakeLabel(summaryPage, QStringLiteral("日期从")), m_summaryFrom, MakeLabel(summaryPage, QStringLiteral("到")),
                       m_summaryTo, MakeLabel(summaryPage, QStringLiteral("商品名称")), m_summaryName, m_summaryQueryButton,
                       m_summaryExportButton, m_summaryCloseButton});
     sv->addWidget(m_summaryGrid, 1);
-    sv->addWidget(m_summaryTotals->bar());
+    sv->addWidget(m_summaryTotals);
     m_pages->addTab(summaryPage, QStringLiteral("汇总查询"));
 
     auto* v = new QVBoxLayout(this);

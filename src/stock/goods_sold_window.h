@@ -30,7 +30,7 @@ public:
     QPushButton* m_detailCloseButton;
     QTableView* m_detailGrid;
     DisplayModel* m_detail;
-    std::unique_ptr<TotalsBar> m_detailTotals;
+    TotalsBar* m_detailTotals;
     // 汇总查询
     DateField* m_summaryFrom;
     DateField* m_summaryTo;
@@ -40,7 +40,7 @@ public:
     QPushButton* m_summaryCloseButton;
     QTableView* m_summaryGrid;
     DisplayModel* m_summary;
-    std::unique_ptr<TotalsBar> m_summaryTotals;
+    TotalsBar* m_summaryTotals;
 
 public Q_SLOTS:
     void queryDetail();

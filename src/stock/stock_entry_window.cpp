@@ -16,6 +16,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/staff_names.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
@@ -110,7 +111,7 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
     if (!in) {
         m_helpButton = MakeButton(this, "BitBtn9", QStringLiteral("帮助&H"));
         buttons->addWidget(m_helpButton);
-        connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpFolder(); });
+        connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
     }
     auto* dv = new QVBoxLayout(document);
     dv->addLayout(dh);
@@ -212,7 +213,7 @@ void StockEntryWindow::addLine()
     if (!date)
         return;
     StockLineInput in;
-    const int row = CurrentRow(m_itemGrid);
+    const int row = CurrentStockRow(m_itemGrid);
     if (row >= 0) {
         in.pyjsm = m_items->rawValue(row, QStringLiteral("pyjsm")).toString();
         in.xmmc = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
@@ -245,7 +246,7 @@ void StockEntryWindow::addLine()
 
 void StockEntryWindow::deleteLine()
 {
-    const int row = CurrentRow(m_linesGrid);
+    const int row = CurrentStockRow(m_linesGrid);
     if (row < 0)
         return;
     const QString item = m_lines->rawValue(row, QStringLiteral("xmmc")).toString();

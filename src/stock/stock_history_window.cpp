@@ -217,7 +217,7 @@ void StockHistoryWindow::print()
 
 void StockHistoryWindow::voidDocument()
 {
-    const int row = CurrentRow(m_grid);
+    const int row = CurrentStockRow(m_grid);
     if (row < 0)
         return;
     if (m_model->rawValue(row, QStringLiteral("zt")).toString() == QStringLiteral("作废")) {
@@ -238,7 +238,7 @@ void StockHistoryWindow::voidDocument()
 
 void StockHistoryWindow::deleteLine()
 {
-    const int row = CurrentRow(m_grid);
+    const int row = CurrentStockRow(m_grid);
     if (row < 0)
         return;
     if (m_model->rawValue(row, QStringLiteral("zt")).toString() == QStringLiteral("作废")) {

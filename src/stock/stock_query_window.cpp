@@ -184,7 +184,7 @@ void StockQueryWindow::exportStock()
 
 void StockQueryWindow::deleteRow()
 {
-    const int row = CurrentRow(m_grid);
+    const int row = CurrentStockRow(m_grid);
     if (row < 0)
         return;
     if (!AskYesNo(QStringLiteral("您确定要删除你选择的这条记录吗？")))
@@ -195,7 +195,7 @@ void StockQueryWindow::deleteRow()
 
 void StockQueryWindow::setAlarmLevel()
 {
-    const int row = CurrentRow(m_grid);
+    const int row = CurrentStockRow(m_grid);
     if (row < 0)
         return;
     AlarmLevelDialog dialog(this);

@@ -2,14 +2,12 @@
 #include "stock/stock_screen_parts.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/routines.h"
@@ -44,7 +42,7 @@ QString ItemListStatement(const QString& search, const QString& category, QVaria
     return columns + QStringLiteral("order by xmmc");
 }
 
-int CurrentRow(const QTableView* grid)
+int CurrentStockRow(const QTableView* grid)
 {
     if (!grid->model() || grid->model()->rowCount() == 0)
         return -1;
@@ -68,35 +66,6 @@ void ExportTextTable(QWidget* parent, const TextRows& rows, const QString& propo
         return;
     }
     InfoBox(QStringLiteral("数据已经导出"));
-}
-
-TotalsBar::TotalsBar(QWidget* parent, const char* objectName, const QStringList& labels)
-{
-    m_bar = new QStatusBar(parent);
-    m_bar->setObjectName(QString::fromLatin1(objectName));
-    m_bar->setSizeGripEnabled(false);
-    for (const QString& l : labels) {
-        m_bar->addWidget(new QLabel(l, m_bar));
-        auto* v = new QLabel(QStringLiteral("0"), m_bar);
-        v->setMinimumWidth(80);
-        m_bar->addWidget(v);
-        m_values << v;
-    }
-}
-
-void TotalsBar::setValue(int pair, double value)
-{
-    m_values.at(pair)->setText(FormatNumber(value));
-}
-
-QString TotalsBar::value(int pair) const
-{
-    return m_values.at(pair)->text();
-}
-
-void OpenHelpFolder()
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help")));
 }
 
 void AddWidgetRow(QVBoxLayout* layout, const QList<QWidget*>& widgets)

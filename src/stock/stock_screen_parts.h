@@ -2,6 +2,8 @@
 // row, the text-table export, the totals bar and the help folder.
 #pragma once
 
+#include "platform/widgets/totals_bar.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -34,27 +36,13 @@ BandedReport* MakeListReport(const QString& title, const QStringList& titles, co
                              const QList<double>& x, int moneyFrom = -1);
 
 // The grid's current row; the first row when none is current; -1 when the grid is empty.
-int CurrentRow(const QTableView* grid);
+int CurrentStockRow(const QTableView* grid);
 
 // Asks for a file name (proposing `proposedName`), appends ".xls" when it lacks it, asks before
 // replacing a file, writes the table and shows "数据已经导出". Nothing when cancelled.
 void ExportTextTable(QWidget* parent, const TextRows& rows, const QString& proposedName, const QString& filter);
 
 // A status bar of label/value panels; values are set by their pair index.
-class TotalsBar {
-public:
-    TotalsBar(QWidget* parent, const char* objectName, const QStringList& labels);
-    QStatusBar* bar() const { return m_bar; }
-    void setValue(int pair, double value);
-    QString value(int pair) const;
-
-private:
-    QStatusBar* m_bar;
-    QList<QLabel*> m_values;
-};
-
 // A row of widgets, left-aligned, added to a vertical layout.
 void AddWidgetRow(QVBoxLayout* layout, const QList<QWidget*>& widgets);
 
-// "帮助&H": the program's help folder.
-void OpenHelpFolder();
