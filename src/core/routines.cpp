@@ -152,9 +152,14 @@ QString MoneyToChinese(const QString& amount)
     return t + QStringLiteral("整");
 }
 
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool NumericKeyAllowed(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.') || c.unicode() == 8 || c.unicode() == 27;
+    return IsAsciiDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('.') || c.unicode() == 8 || c.unicode() == 27;
 }
 
 QString FormatNumber(double value, int maxDecimals)

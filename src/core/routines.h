@@ -24,6 +24,8 @@ QString MoneyDigitChar(QChar c);
 QString MoneyIntegerUnit(int position);
 QString MoneyFractionUnit(int position);
 
+// '0'..'9' only: full-width and other scripts' digits are not numbers here.
+bool IsAsciiDigit(QChar c);
 // Keys of amount and quantity fields: digits, '-', '.', Backspace, Escape pass.
 bool NumericKeyAllowed(QChar c);
 
