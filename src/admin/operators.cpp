@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "admin/login.h"
 #include "core/data_module.h"
 #include "core/db.h"
@@ -52,7 +54,7 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
     m_nameEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("loginuser")));
     m_idEdit = MakeEdit(this, "DBEdit3");
     m_idEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("userk"), QStringLiteral("userid")));
-    NumericKeyFilter::install(m_idEdit);
+    CharKeyFilter::install(m_idEdit, IsAsciiDigit);
     form->addRow(QStringLiteral("用户代号:"), m_codeEdit);
     form->addRow(QStringLiteral("用户姓名:"), m_nameEdit);
     form->addRow(QStringLiteral("用户ID"), m_idEdit);
@@ -222,6 +224,8 @@ void OperatorsWindow::save()
         return refuse(m_idEdit, "请输入用户ID号!");
     if (id.size() != 3)
         return refuse(m_idEdit, "输入用户ID号长度应为3位!");
+    if (!std::all_of(id.begin(), id.end(), IsAsciiDigit))
+        return refuse(m_idEdit, "用户ID号只能是数字!");
     const qint64 iid = m_mode == Mode::Edit ? currentIid() : -1;
     const QString oldCode = m_mode == Mode::Edit ? currentCode() : QString();
     // admin is changed only through its password.

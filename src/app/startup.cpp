@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "admin/admin_commands.h"
+#include "app/instance_lock.h"
 #include "app/main_window.h"
 #include "catalogue/catalogue_commands.h"
 #include "checkout/checkout_commands.h"
@@ -77,6 +78,15 @@ int RunProgram(int argc, char** argv)
 {
     KarvexApplication app(argc, argv);
     InstallQtTranslations();
+    // The work tables are shared by design: a second instance on the same database is refused
+    // before it reads or writes anything, its settings file included.
+    const std::unique_ptr<QLockFile> instanceLock = LockDatabaseForThisInstance(DatabasePath());
+    if (!instanceLock) {
+        const QString text = SecondInstanceText(DatabasePath());
+        qCritical("%s", qUtf8Printable(text));
+        ErrorBox(text);
+        return 1;
+    }
     std::unique_ptr<ProgramSettings> settings = std::make_unique<ProgramSettings>(IniPathFor(ProgramFolder()));
     SetAppSettings(settings.get());
     QApplication::setApplicationDisplayName(QStringLiteral("Karvex软件"));

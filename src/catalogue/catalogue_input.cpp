@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "core/db.h"
 #include "core/gbk.h"
 #include "core/routines.h"
@@ -23,10 +25,43 @@
 
 bool ReadNumberField(const QString& text, const QString& label, double* value)
 {
-    if (ParseNumber(text.trimmed(), value))
-        return true;
-    InfoBox(QStringLiteral("“%1”不是有效的数字：%2").arg(label, text));
-    return false;
+    double v = 0;
+    if (!ParseNumber(text.trimmed(), &v)) {
+        InfoBox(QStringLiteral("“%1”不是有效的数字：%2").arg(label, text));
+        return false;
+    }
+    if (std::fabs(v) > kAmountLimit.toDouble()) {
+        InfoBox(AmountRangeText(label));
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool ReadQuantityField(const QString& text, const QString& label, double* value)
+{
+    double v = 0;
+    if (!ReadNumberField(text, label, &v))
+        return false;
+    if (!InQuantityRange(v)) {
+        InfoBox(QuantityRangeText(label));
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool ReadGuestsField(const QString& text, const QString& label, int* value)
+{
+    int v = 0;
+    if (!ReadIntegerField(text, label, &v))
+        return false;
+    if (!ParseGuestCount(text, &v)) {
+        InfoBox(GuestsRangeText(label));
+        return false;
+    }
+    *value = v;
+    return true;
 }
 
 bool ReadMoneyField(const QString& text, const QString& label, Money* value)
@@ -39,6 +74,10 @@ bool ReadMoneyField(const QString& text, const QString& label, Money* value)
     const auto m = Money::parse(t);
     if (!m || t.contains(QLatin1Char(','))) {
         InfoBox(QStringLiteral("“%1”不是有效的金额：%2").arg(label, text));
+        return false;
+    }
+    if (!InAmountRange(*m)) {
+        InfoBox(AmountRangeText(label));
         return false;
     }
     *value = *m;

@@ -16,9 +16,13 @@ class QLineEdit;
 class QPushButton;
 
 // Empty text reads as 0; text that is not a number shows a message naming the field and gives false.
+// Numbers and amounts beyond ±99 999 999.99 are refused the same way.
 bool ReadNumberField(const QString& text, const QString& label, double* value);
 bool ReadMoneyField(const QString& text, const QString& label, Money* value);
 bool ReadIntegerField(const QString& text, const QString& label, int* value);
+// A quantity within ±99999; a number of guests 0–999.
+bool ReadQuantityField(const QString& text, const QString& label, double* value);
+bool ReadGuestsField(const QString& text, const QString& label, int* value);
 
 // A text longer than its column: the message names the field and the limit; gives false.
 bool FitsColumn(const QString& table, const QString& column, const QString& text, const QString& label);

@@ -15,6 +15,7 @@
 #include "catalogue/item_operations.h"
 #include "core/db.h"
 #include "core/pinyin.h"
+#include "core/routines.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
@@ -38,7 +39,7 @@ bool price(const QString& text, Money* value)
         *value = Money();
         return true;
     }
-    const auto m = Money::parse(text);
+    const auto m = ParseAmount(text);
     if (!m || text.contains(QLatin1Char(',')))
         return false;
     *value = *m;

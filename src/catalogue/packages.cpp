@@ -392,8 +392,8 @@ void PackageBuilderDialog::addLine()
     line.tcmc = m_packageNameEdit->text();
     line.xmmc = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
     if (!ReadMoneyField(m_packagePriceEdit->text(), QStringLiteral("套餐价"), &line.yfhdj)
-        || !ReadNumberField(m_quantityEdit->text(), QStringLiteral("数量"), &line.sl)
-        || !ReadIntegerField(m_guestsEdit->text(), QStringLiteral("人数"), &line.zrs)
+        || !ReadQuantityField(m_quantityEdit->text(), QStringLiteral("数量"), &line.sl)
+        || !ReadGuestsField(m_guestsEdit->text(), QStringLiteral("人数"), &line.zrs)
         || !ReadNumberField(m_commissionEdit->text(), QStringLiteral("提成金额"), &line.tcje))
         return;
     if (line.yfhdj == Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj")))

@@ -167,7 +167,7 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
         {m_hourlyFeeEdit, "超过指定小时后每小时包厢费用", &v.xsfy},
         {m_fixedFeeEdit, "小于指定小时包厢金额", &v.zdje},
     };
-    if (!ReadIntegerField(m_ratedGuestsEdit->text(), QStringLiteral("额定人数"), &v.edrs)) {
+    if (!ReadGuestsField(m_ratedGuestsEdit->text(), QStringLiteral("额定人数"), &v.edrs)) {
         m_ratedGuestsEdit->setFocus();
         return false;
     }

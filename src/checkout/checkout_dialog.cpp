@@ -26,7 +26,7 @@ std::optional<Money> amountOf(const QLineEdit* e)
     const QString t = e->text().trimmed();
     if (t.isEmpty())
         return Money();
-    return Money::parse(t);
+    return ParseAmount(t);
 }
 
 QString notAnAmount(const QString& field)

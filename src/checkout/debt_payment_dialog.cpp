@@ -135,8 +135,8 @@ void DebtPaymentDialog::updateCardChange()
 {
     if (chosenMethod() != MethodPlainCard || m_card.amount->text().isEmpty() || m_card.due->text().isEmpty())
         return;
-    const auto received = Money::parse(m_card.amount->text());
-    const auto due = Money::parse(m_card.due->text());
+    const auto received = ParseAmount(m_card.amount->text());
+    const auto due = ParseAmount(m_card.due->text());
     if (received && due)
         m_card.change->setText((*received - *due).format(2));
 }

@@ -162,9 +162,9 @@ void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, Q
         total->setText(QStringLiteral("0"));
     if (discount->text().isEmpty())
         discount->setText(QStringLiteral("0"));
-    const auto r = Money::parse(received->text());
-    const auto t = Money::parse(total->text());
-    const auto d = Money::parse(discount->text());
+    const auto r = ParseAmount(received->text());
+    const auto t = ParseAmount(total->text());
+    const auto d = ParseAmount(discount->text());
     // Half-typed numbers leave the change as it was; the OK button names the field.
     if (r && t && d)
         change->setText((*r - *t + *d).format(2));

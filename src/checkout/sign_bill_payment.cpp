@@ -7,6 +7,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/line_columns.h"
+#include "core/routines.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ Money AmountField(const QString& text, const QString& caption)
 {
     if (text.trimmed().isEmpty())
         return Money();
-    const auto m = Money::parse(text);
+    const auto m = ParseAmount(text);
     if (!m)
         throw Refused{QStringLiteral("请输入正确的%1！").arg(caption)};
     return *m;

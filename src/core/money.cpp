@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,46 +22,82 @@ __int128 quotientHalfEven(__int128 n, __int128 d)
     return q;
 }
 
-// Decimal text "[-]digits[.digits]" to ten-thousandths, half to even beyond four decimals.
-std::optional<int64_t> parseDecimal(QString s)
+// Checked narrowing of a wide intermediate result.
+int64_t narrow(__int128 v)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?$"));
-    const auto m = re.match(s);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const bool neg = m.captured(1) == QLatin1String("-");
-    QString intPart = m.captured(2);
-    QString frac = m.captured(3);
-    if (intPart.isEmpty() && frac.isEmpty())
-        return std::nullopt;
-    int exp = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    // Shift the decimal point by the exponent.
-    QString digits = intPart + frac;
-    int pointPos = intPart.size() + exp;
-    if (pointPos < 0) {
-        digits = QString(-pointPos, QLatin1Char('0')) + digits;
-        pointPos = 0;
-    }
-    if (pointPos > digits.size())
-        digits += QString(pointPos - digits.size(), QLatin1Char('0'));
-    intPart = digits.left(pointPos);
-    frac = digits.mid(pointPos);
-    if (intPart.size() > 14)
-        return std::nullopt;
-    int64_t value = intPart.isEmpty() ? 0 : intPart.toLongLong();
-    QString first4 = (frac + QStringLiteral("0000")).left(4);
+    if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
+        throw MoneyOverflow();
+    return static_cast<int64_t>(v);
+}
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Sign, integer and fraction digits to ten-thousandths, half to even beyond four decimals.
+// The caller has bounded the integer digits to Money::kMaxIntegerDigits.
+int64_t toTenThousandths(const DecimalText& d)
+{
+    int64_t value = 0;
+    for (QChar c : d.integerDigits)
+        value = value * 10 + c.digitValue();
+    const QString first4 = (d.fractionDigits + QStringLiteral("0000")).left(4);
     value = value * Money::kScale + first4.toLongLong();
-    if (frac.size() > 4) {
-        const QString rest = frac.mid(4);
+    if (d.fractionDigits.size() > 4) {
+        const QStringView rest = QStringView(d.fractionDigits).mid(4);
         const QChar lead = rest.at(0);
-        const bool beyondHalf = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        bool beyondHalf = false;
+        for (QChar c : rest.mid(1))
+            beyondHalf = beyondHalf || c != QLatin1Char('0');
         if (lead > QLatin1Char('5') || (lead == QLatin1Char('5') && (beyondHalf || value % 2 != 0)))
             value += 1;
     }
-    return neg ? -value : value;
+    return d.negative ? -value : value;
+}
+
+// A stored real count of ten-thousandths (SQL arithmetic) rounded to a whole count, checked.
+int64_t roundedCount(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    if (std::fabs(v) >= 9.2e18)
+        throw MoneyOverflow();
+    return std::llround(v);
 }
 
 } // namespace
+
+std::optional<DecimalText> ScanDecimalText(const QString& text, int maxIntegerDigits, bool allowSeparators)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty() || s.size() > kMaxNumberTextLength)
+        return std::nullopt;
+    DecimalText d;
+    int i = 0;
+    if (s.at(0) == QLatin1Char('+') || s.at(0) == QLatin1Char('-')) {
+        d.negative = s.at(0) == QLatin1Char('-');
+        ++i;
+    }
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (isAsciiDigit(c))
+            (point ? d.fractionDigits : d.integerDigits) += c;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else if (c == QLatin1Char(',') && allowSeparators && !point)
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (d.integerDigits.isEmpty() && d.fractionDigits.isEmpty())
+        return std::nullopt;
+    int lead = 0;
+    while (lead < d.integerDigits.size() - 1 && d.integerDigits.at(lead) == QLatin1Char('0'))
+        ++lead;
+    d.integerDigits.remove(0, lead);
+    if (d.integerDigits.size() > maxIntegerDigits)
+        return std::nullopt;
+    return d;
+}
 
 int64_t DivRoundHalfEven(int64_t n, int64_t d)
 {
@@ -71,20 +108,26 @@ Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return Money();
-    const QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (auto v = parseDecimal(text))
-        return fromRaw(*v);
-    return fromRaw(std::llround(value * kScale));
+    if (std::fabs(value) >= 1e14)
+        throw MoneyOverflow();
+    // Below half a ten-thousandth the shortest text would be a long run of zeros: it rounds to 0.
+    if (std::fabs(value) <= 0.00005)
+        return Money();
+    const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    DecimalText d;
+    d.negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = d.negative ? text.mid(1) : text;
+    const int dot = digits.indexOf(QLatin1Char('.'));
+    d.integerDigits = dot < 0 ? digits : digits.left(dot);
+    d.fractionDigits = dot < 0 ? QString() : digits.mid(dot + 1);
+    return fromRaw(toTenThousandths(d));
 }
 
 std::optional<Money> Money::parse(const QString& text)
 {
-    QString s = text.trimmed();
-    s.remove(QLatin1Char(','));
-    if (s.isEmpty())
-        return std::nullopt;
-    if (auto v = parseDecimal(s))
-        return fromRaw(*v);
+    // Separators may stand anywhere before the point, as typed amounts always allowed them.
+    if (auto d = ScanDecimalText(text, kMaxIntegerDigits, true))
+        return fromRaw(toTenThousandths(*d));
     return std::nullopt;
 }
 
@@ -99,14 +142,14 @@ Money Money::fromVariant(const QVariant& v)
     case QMetaType::UInt:
         return fromRaw(v.toLongLong());
     case QMetaType::Double:
-        return fromRaw(std::llround(v.toDouble()));
+        return fromRaw(roundedCount(v.toDouble()));
     default: {
         // Text in a money column is the stored count written as text.
         bool ok = false;
         const qlonglong n = v.toString().toLongLong(&ok);
         if (ok)
             return fromRaw(n);
-        return fromRaw(std::llround(v.toString().toDouble()));
+        return fromRaw(roundedCount(v.toString().toDouble()));
     }
     }
 }
@@ -126,13 +169,13 @@ Money Money::times(double factor) const
     // Factor as an exact decimal with up to 8 places, so 0.85 × 100 is exactly 85.
     const Money f = fromDouble(factor);
     // raw × f.raw is in units of 1e-8 yuan; bring back to 1e-4.
-    return fromRaw(static_cast<int64_t>(quotientHalfEven(static_cast<__int128>(m_raw) * f.raw(), kScale)));
+    return fromRaw(narrow(quotientHalfEven(static_cast<__int128>(m_raw) * f.raw(), kScale)));
 }
 
 Money Money::discounted(double rate) const
 {
     const Money r = fromDouble(rate);  // rate in ten-thousandths
-    return fromRaw(static_cast<int64_t>(quotientHalfEven(static_cast<__int128>(m_raw) * r.raw(), static_cast<__int128>(kScale) * 10)));
+    return fromRaw(narrow(quotientHalfEven(static_cast<__int128>(m_raw) * r.raw(), static_cast<__int128>(kScale) * 10)));
 }
 
 QString Money::format(int decimals) const

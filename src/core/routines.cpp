@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -12,8 +14,9 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
 {
     const QString day = Clock::today().toString(QStringLiteral("yyMMdd"));
     const QString head = prefix + day + CurUserId;
-    Query q(QStringLiteral("select max(%1) as expr1000 from %2 where %1 like :p").arg(column, table));
-    q.bind(QStringLiteral("p"), head + QLatin1Char('%'));
+    // The head is compared exactly: an operator id is never a pattern, and "1" must not continue "12"'s serials.
+    Query q(QStringLiteral("select max(%1) as expr1000 from %2 where substr(%1, 1, :n) = :p and length(%1) = :len").arg(column, table));
+    q.bind(QStringLiteral("n"), head.size()).bind(QStringLiteral("p"), head).bind(QStringLiteral("len"), head.size() + serialDigits);
     q.exec();
     const QString max = q.next() ? q.str(QStringLiteral("expr1000")) : QString();
     if (max.isEmpty())
@@ -149,9 +152,14 @@ QString MoneyToChinese(const QString& amount)
     return t + QStringLiteral("整");
 }
 
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool NumericKeyAllowed(QChar c)
 {
-    return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') || c.unicode() == 8 || c.unicode() == 27;
+    return IsAsciiDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('.') || c.unicode() == 8 || c.unicode() == 27;
 }
 
 QString FormatNumber(double value, int maxDecimals)
@@ -161,14 +169,76 @@ QString FormatNumber(double value, int maxDecimals)
 
 bool ParseNumber(const QString& text, double* value)
 {
+    if (text.trimmed().isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    const auto d = ScanDecimalText(text, kMaxNumberIntegerDigits, false);
+    if (!d)
+        return false;
+    // The scanned text is plain ASCII decimal of bounded length: safe for the C conversion.
+    QString plain = (d->negative ? QStringLiteral("-") : QString()) + (d->integerDigits.isEmpty() ? QStringLiteral("0") : d->integerDigits);
+    if (!d->fractionDigits.isEmpty())
+        plain += QLatin1Char('.') + d->fractionDigits;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (ok)
+        *value = v == 0 ? 0.0 : v;
+    return ok;
+}
+
+bool InQuantityRange(double quantity)
+{
+    return std::isfinite(quantity) && std::fabs(quantity) <= kQuantityLimit;
+}
+
+bool InAmountRange(Money amount)
+{
+    return amount >= -kAmountLimit && amount <= kAmountLimit;
+}
+
+bool ParseQuantity(const QString& text, double* value)
+{
+    double v = 0;
+    if (!ParseNumber(text, &v) || !InQuantityRange(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+std::optional<Money> ParseAmount(const QString& text)
+{
+    const auto m = Money::parse(text);
+    if (!m || !InAmountRange(*m))
+        return std::nullopt;
+    return m;
+}
+
+bool ParseGuestCount(const QString& text, int* value)
+{
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         *value = 0;
         return true;
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok)
-        *value = v;
-    return ok;
+    const auto d = ScanDecimalText(t, 3, false);
+    if (!d || d->negative || !d->fractionDigits.isEmpty() || d->integerDigits.isEmpty() || t.contains(QLatin1Char('.')))
+        return false;
+    *value = d->integerDigits.toInt();
+    return true;
+}
+
+QString QuantityRangeText(const QString& field)
+{
+    return QStringLiteral("“%1”应在-99999到99999之间！").arg(field);
+}
+
+QString AmountRangeText(const QString& field)
+{
+    return QStringLiteral("“%1”应在-99999999.99到99999999.99之间！").arg(field);
+}
+
+QString GuestsRangeText(const QString& field)
+{
+    return QStringLiteral("“%1”应为0到999之间的整数！").arg(field);
 }

@@ -36,9 +36,13 @@ QString readAmounts(const QString& quantityText, const QString& priceText, doubl
         *qty = 1;
     else if (!ParseNumber(quantityText, qty))
         return QStringLiteral("消费数量必须是数字！");
+    else if (!InQuantityRange(*qty))
+        return QuantityRangeText(QStringLiteral("消费数量"));
     if (priceText.trimmed().isEmpty()) {
         *price = Money();
     } else if (auto p = Money::parse(priceText)) {
+        if (!InAmountRange(*p))
+            return AmountRangeText(QStringLiteral("单价"));
         *price = *p;
     } else {
         return QStringLiteral("单价必须是数字！");

@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/routines.h"
 #include "frontdesk/room_ops.h"
 
 namespace {
@@ -34,6 +35,8 @@ BookingOutcome BookRoom(const BookingInput& in)
         guests = in.guests.trimmed().toInt(&ok);
         if (!ok || guests < 0)
             return Refuse(QStringLiteral("“人数”应为整数：") + in.guests.trimmed(), "Edit1");
+        if (!ParseGuestCount(in.guests, &guests))
+            return Refuse(GuestsRangeText(QStringLiteral("人数")), "Edit1");
     }
     if (in.period.isEmpty())
         return Refuse(QStringLiteral("请选择名称！"), "cb2");

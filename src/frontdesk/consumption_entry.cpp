@@ -309,6 +309,8 @@ void ConsumptionDialog::addLine()
         double quantity = 0;
         if (!ParseNumber(m_quantityEdit->text(), &quantity))
             throw FrontdeskRefusal(QStringLiteral("消费数量格式不对，应为数字！"));
+        if (!InQuantityRange(quantity))
+            throw FrontdeskRefusal(QuantityRangeText(QStringLiteral("消费数量")));
         AddConsumptionLine(room, roomLabel(), m_pick->rawValue(row, QStringLiteral("iid")).toLongLong(), quantity);
         reopenLines(-1);
         refreshTotal();
@@ -472,6 +474,8 @@ void ConsumptionDialog::changeQuantity()
                 InfoBox(QStringLiteral("数量不能为空！"));
             else if (!ParseNumber(text, &quantity))
                 InfoBox(QStringLiteral("现数量格式不对，应为数字！"));
+            else if (!InQuantityRange(quantity))
+                InfoBox(QuantityRangeText(QStringLiteral("现数量")));
             else if (quantity == 0)
                 InfoBox(QStringLiteral("数量不能为零!"));
             else
@@ -502,6 +506,8 @@ void ConsumptionDialog::changePrice()
                 InfoBox(QStringLiteral("单价不能为空！"));
             else if (!price)
                 InfoBox(QStringLiteral("现单价格式不对，应为数字！"));
+            else if (!InAmountRange(*price))
+                InfoBox(AmountRangeText(QStringLiteral("现单价")));
             else if (price->isZero())
                 InfoBox(QStringLiteral("单价不能为零!"));
             else

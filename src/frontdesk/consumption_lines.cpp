@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/routines.h"
 #include "frontdesk/room_ops.h"
 
 namespace {
@@ -15,6 +16,41 @@ ConsumptionLine ExistingLine(qint64 iid)
     if (!line.found)
         throw FrontdeskRefusal(QStringLiteral("此消费记录已不存在！"));
     return line;
+}
+
+[[noreturn]] void refuseReturned(const ConsumptionLine& line)
+{
+    throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经退单了！"));
+}
+
+// A return line keeps the quantity and price it took back.
+void RequireNotReturnLine(const ConsumptionLine& line)
+{
+    if (IsReturnLine(line.taggedName))
+        refuseReturned(line);
+}
+
+// The returns of a sold line's item and price must stay covered by what is sold when the line is
+// left with `remaining` of its quantity at that price (0: deleted, repriced or given away).
+void RequireReturnsStayCovered(const ConsumptionLine& line, qint64 iid, double remaining)
+{
+    if (IsReturnLine(line.taggedName) || IsGiveAwayLine(line.taggedName))
+        return;
+    Query q(QStringLiteral("select sum(case when xmmcbz like :ret then -sl else 0 end) as returned, "
+                           "sum(case when xmmcbz not like :ret and xmmcbz not like :gift and iid<> :iid then sl else 0 end) as sold "
+                           "from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj and reallsh= :reallsh"));
+    q.bind(QStringLiteral("ret"), QStringLiteral("%退单%"))
+        .bind(QStringLiteral("gift"), QStringLiteral("%赠送%"))
+        .bind(QStringLiteral("iid"), iid)
+        .bind(QStringLiteral("fjh"), line.room)
+        .bind(QStringLiteral("xmmc"), line.name)
+        .bind(QStringLiteral("yfhdj"), line.price)
+        .bind(QStringLiteral("reallsh"), line.realBill);
+    if (!q.exec().first())
+        return;
+    const double returned = q.dbl(QStringLiteral("returned"));
+    if (returned > 1e-9 && q.dbl(QStringLiteral("sold")) + remaining < returned - 1e-9)
+        refuseReturned(line);
 }
 
 void SetAmounts(qint64 iid, const QString& set, const QVariantMap& values)
@@ -91,6 +127,8 @@ Money LineAmount(double quantity, Money price)
 qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 itemIid, double quantity)
 {
     RequireNotPrepared(room);
+    if (!InQuantityRange(quantity))
+        throw FrontdeskRefusal(QuantityRangeText(QStringLiteral("消费数量")));
     Query roomRow(QStringLiteral("select * from ftb where fjh= :fjh"));
     roomRow.bind(QStringLiteral("fjh"), room);
     // A free or booked roomRow still holds the previous stay's bill number.
@@ -139,6 +177,7 @@ void DeleteConsumptionLine(qint64 iid)
 {
     const ConsumptionLine line = ExistingLine(iid);
     RequireNotPrepared(line.room);
+    RequireReturnsStayCovered(line, iid, 0);
     Transaction tx;
     dataModule().roomLines.remove(iid);
     RenumberRoom(line.room);
@@ -151,6 +190,10 @@ void ChangeLineQuantity(qint64 iid, double quantity)
     RequireNotPrepared(line.room);
     if (quantity == 0)
         throw FrontdeskRefusal(QStringLiteral("数量不能为零!"));
+    if (!InQuantityRange(quantity))
+        throw FrontdeskRefusal(QuantityRangeText(QStringLiteral("现数量")));
+    RequireNotReturnLine(line);
+    RequireReturnsStayCovered(line, iid, quantity);
     const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(quantity, line.price);
     SetAmounts(iid, QStringLiteral("sl= :sl,xsje= :xsje,zkhje= :zkhje"),
                {{QStringLiteral("sl"), quantity}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
@@ -163,6 +206,11 @@ void ChangeLinePrice(qint64 iid, Money price)
     RequireNotPrepared(line.room);
     if (price.isZero())
         throw FrontdeskRefusal(QStringLiteral("单价不能为零!"));
+    if (!InAmountRange(price))
+        throw FrontdeskRefusal(AmountRangeText(QStringLiteral("现单价")));
+    RequireNotReturnLine(line);
+    if (price != line.price)
+        RequireReturnsStayCovered(line, iid, 0);
     const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(line.quantity, price);
     SetAmounts(iid, QStringLiteral("yfhdj= :yfhdj,xsje= :xsje,zkhje= :zkhje"),
                {{QStringLiteral("yfhdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
@@ -208,7 +256,7 @@ void RequireReturnable(qint64 iid)
     if (IsGiveAwayLine(line.taggedName) && !IsReturnLine(line.taggedName))
         throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了，不能退单！"));
     if (IsReturnLine(line.taggedName) || ReturnableQuantity(iid) <= 0)
-        throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经退单了！"));
+        refuseReturned(line);
 }
 
 void RequireGivable(qint64 iid)
@@ -217,6 +265,8 @@ void RequireGivable(qint64 iid)
     RequireNotPrepared(line.room);
     if (IsGiveAwayLine(line.taggedName))
         throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了！"));
+    RequireNotReturnLine(line);
+    RequireReturnsStayCovered(line, iid, 0);  // a given-away line no longer counts as sold
 }
 
 void ResetKitchenMarks(const QString& room)

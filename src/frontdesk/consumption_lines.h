@@ -35,11 +35,14 @@ Money LineAmount(double quantity, Money price);
 
 // Adds a line of the charge item (sfxmb.iid) to an occupied room; returns the line's iid.
 qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 itemIid, double quantity);
+// A return line's quantity and price never change and it is never given away; a sold line is not
+// deleted, reduced, repriced or given away while the returns of its item and price would then exceed
+// what remains sold. Each refusal is FrontdeskRefusal("项目名称为：X已经退单了！").
 // Deletes a line and renumbers its room.
 void DeleteConsumptionLine(qint64 iid);
-// New quantity (not 0); a give-away line stays at amount 0.
+// New quantity (not 0, within ±99999); a give-away line stays at amount 0.
 void ChangeLineQuantity(qint64 iid, double quantity);
-// New unit price (not 0), zkdj kept; a give-away line stays at amount 0.
+// New unit price (not 0, within ±99 999 999.99), zkdj kept; a give-away line stays at amount 0.
 void ChangeLinePrice(qint64 iid, Money price);
 // Sets or clears the 选择打印 mark.
 void SetLinePrintMark(qint64 iid, bool selected);

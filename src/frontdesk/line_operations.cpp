@@ -50,6 +50,8 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
     double qty = 0;
     if (!ParseNumber(quantityText, &qty))
         return QStringLiteral("退单数量必须是数字！");
+    if (!InQuantityRange(qty))
+        return QuantityRangeText(QStringLiteral("退单数量"));
     if (qty <= 0)
         return QStringLiteral("退单数量必须大于0！");
     const ConsumptionLine l = FindConsumptionLine(lineIid);
@@ -117,6 +119,8 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
         count = countText.trimmed().toInt(&ok);
         if (!ok || count <= 0)
             return QStringLiteral("套餐数量必须是大于0的整数！");
+        if (!InQuantityRange(count))
+            return QuantityRangeText(QStringLiteral("套餐数量"));
     }
     Query head(QStringLiteral("select * from tcmlb where tcmc= :tcmc "));
     head.bind(QStringLiteral("tcmc"), packageName);
@@ -137,6 +141,8 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
     items.bind(QStringLiteral("tcmc"), name).exec();
     while (items.next()) {
         const double sl = count * items.dbl(QStringLiteral("sl"));
+        if (!InQuantityRange(sl))
+            return QuantityRangeText(QStringLiteral("套餐数量"));  // the transaction rolls back
         const Money price = items.money(QStringLiteral("yfhdj"));
         const Money amount = LineAmount(sl, price);
         BoundRow row(QVariantMap{

@@ -119,9 +119,12 @@ int ParseGuests(const QString& text)
     if (t.isEmpty())
         return 0;
     bool ok = false;
-    const int n = t.toInt(&ok);
+    t.toInt(&ok);
     if (!ok)
         throw FrontdeskRefusal(QStringLiteral("消费人数格式不对，应为整数！"));
+    int n = 0;
+    if (!ParseGuestCount(t, &n))
+        throw FrontdeskRefusal(GuestsRangeText(QStringLiteral("消费人数")));
     return n;
 }
 
@@ -133,6 +136,8 @@ Money ParseDeposit(const QString& text)
     const auto m = Money::parse(t);
     if (!m)
         throw FrontdeskRefusal(QStringLiteral("押金或预收包厢费格式不对，应为数字！"));
+    if (!InAmountRange(*m))
+        throw FrontdeskRefusal(AmountRangeText(QStringLiteral("押金或预收包厢费")));
     return *m;
 }
 

@@ -35,7 +35,7 @@ bool readAmount(const QString& text, Money empty, Money* out)
         *out = empty;
         return true;
     }
-    const auto v = Money::parse(text);
+    const auto v = ParseAmount(text);
     if (!v || *v < Money())
         return false;
     *out = v->rounded(2);

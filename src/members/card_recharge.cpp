@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/routines.h"
 #include "core/settings.h"
 #include "members/card_records.h"
 
@@ -28,12 +29,12 @@ RechargeResult RechargeCard(const RechargeRequest& r)
         out.refusal = QStringLiteral("本次充值金额不能为空!");
         return out;
     }
-    const auto credit = Money::parse(r.credit);
+    const auto credit = ParseAmount(r.credit);
     if (!credit || credit->rounded(2) <= Money()) {
         out.refusal = QStringLiteral("可消费金额必须是大于0的数字！");
         return out;
     }
-    const auto cash = Money::parse(r.cash);
+    const auto cash = ParseAmount(r.cash);
     if (!cash || *cash < Money()) {
         out.refusal = QStringLiteral("收现金额必须是不小于0的数字！");
         return out;

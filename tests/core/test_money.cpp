@@ -1,5 +1,10 @@
 // Money, rounding and amounts in capitals.
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 #include "core/money.h"
 #include "core/routines.h"
@@ -35,8 +40,70 @@ private Q_SLOTS:
     }
     void parseRefusesNonNumbers()
     {
-        for (const char* t : {"", "abc", "1.2.3", "--1", "1e"})
-            QVERIFY2(!Money::parse(QString::fromLatin1(t)).has_value(), t);
+        for (const char* t : {"", "abc", "1.2.3", "--1", "1e", "1e5", "1E-2", "1e-2000000000", "nan", "inf", "-inf",
+                              "１２", "1.2,3", "+-1", ".", "-", "100000000000000", "0x10"})
+            QVERIFY2(!Money::parse(QString::fromUtf8(t)).has_value(), t);
+        QCOMPARE(Money::parse("99999999999999.9999")->raw(), qint64(999999999999999999));  // 14 integer digits
+        QCOMPARE(Money::parse("00000000000000000001")->raw(), qint64(10000));             // leading zeros don't count
+        QVERIFY(!Money::parse(QStringLiteral("1.") + QString(40, QLatin1Char('0'))).has_value());  // bounded length
+    }
+
+    void arithmeticIsChecked()
+    {
+        const Money top = Money::fromRaw(std::numeric_limits<int64_t>::max());
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, top + Money::fromRaw(1));
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -top - Money::fromRaw(2));
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -Money::fromRaw(std::numeric_limits<int64_t>::min()));
+        Money deposits;
+        const Money large = *Money::parse("99999999999999");
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, for (int i = 0; i < 10; ++i) deposits += large);
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromYuan(10).times(99999999999999.0));
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, large.times(99999));
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromYuan(std::numeric_limits<int64_t>::max() / 1000));
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromDouble(1e300));
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromVariant(QVariant(1e19)));
+        QCOMPARE(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()), Money());
+        QCOMPARE(Money::fromDouble(1e-300), Money());
+        QCOMPARE(Money::fromDouble(-0.00015).raw(), qint64(-2));
+        QCOMPARE(Money::fromDouble(99999999.99).raw(), qint64(999999999900));
+        QCOMPARE(Money::fromYuan(10).times(99999), Money::fromYuan(999990));
+    }
+
+    // Generated texts of the pieces that broke the parsers: long digit runs, exponents, signs,
+    // full-width digits, separators, points, nan/inf. Neither parser may crash or take an exponent,
+    // and an accepted text must give the value of its plain decimal reading.
+    void parsersFuzz()
+    {
+        static const QStringList pieces = {
+            "0", "1", "7", "5", "9", "12345678901234567890", "00000", ".", ".", ",", "-", "+", "e", "E", "e-2000000000",
+            "e+5", "１", "９", "nan", "inf", "Infinity", " ", "\t", "x", "٣", "0x", "1,234"};
+        static const QRegularExpression plainMoney(QStringLiteral("^[+-]?[0-9,]*(\\.[0-9]*)?$"));
+        static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]*(\\.[0-9]*)?$"));
+        QRandomGenerator gen(20261226);
+        int accepted = 0;
+        for (int n = 0; n < 5000; ++n) {
+            QString text;
+            const int count = 1 + int(gen.bounded(6));
+            for (int i = 0; i < count; ++i)
+                text += pieces.at(int(gen.bounded(qsizetype(pieces.size()))));
+            const QString t = text.trimmed();
+            const auto m = Money::parse(text);
+            double number = 0;
+            const bool numberOk = ParseNumber(text, &number);
+            QVERIFY2(!m || plainMoney.match(t).hasMatch(), qPrintable(text));
+            QVERIFY2(!numberOk || t.isEmpty() || plainNumber.match(t).hasMatch(), qPrintable(text));
+            if (m) {
+                ++accepted;
+                QString plain = t;
+                plain.remove(QLatin1Char(','));
+                const double expected = plain.toDouble();
+                QVERIFY2(std::fabs(m->toDouble() - expected) <= 0.00005 + std::fabs(expected) * 1e-15, qPrintable(text));
+                QCOMPARE(Money::parse(m->format(4)), m);  // its own text reads back exactly
+            }
+            if (numberOk && !t.isEmpty())
+                QVERIFY2(number == t.toDouble() && std::fabs(number) < 1e15, qPrintable(text));
+        }
+        QVERIFY(accepted > 100);  // the generator does reach the accepting paths
     }
     void arithmeticIsExact()
     {

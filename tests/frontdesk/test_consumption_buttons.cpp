@@ -61,16 +61,24 @@ private Q_SLOTS:
         QCOMPARE(shownPrice, QStringLiteral("10.00"));
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(退单)' and sl=-1"), 1);
 
-        s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 1));
-        fx.prompts.onDialog([](QDialog* d) {
-            auto* z = qobject_cast<GiveAwayDialog*>(d);
-            if (!z)
-                return int(QDialog::Rejected);
-            z->m_okButton->click();
-            return z->result();
-        });
-        QTest::mouseClick(s->m_giveAwayButton, Qt::LeftButton);
-        QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(赠送)' and xsje=0"), 1);
+        // Dialog responders queue up: one only where the dialog opens.
+        const auto giveAway = [&](int row, bool opens) {
+            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(row, 1));
+            if (opens) {
+                fx.prompts.onDialog([](QDialog* d) {
+                    auto* z = qobject_cast<GiveAwayDialog*>(d);
+                    if (!z)
+                        return int(QDialog::Rejected);
+                    z->m_okButton->click();
+                    return z->result();
+                });
+            }
+            QTest::mouseClick(s->m_giveAwayButton, Qt::LeftButton);
+        };
+        // The returned beer must stay covered by the beer sold.
+        giveAway(0, false);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称为：啤酒已经退单了！"));
+        QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz like '%赠送%'"), 0);
 
         fx.prompts.onDialog([](QDialog* d) {
             auto* t = qobject_cast<PackageDialog*>(d);
@@ -82,6 +90,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(s->m_packageButton, Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='可乐' and sl=2 and xsje=80000"), 1);
+        giveAway(2, true);
+        QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='可乐(赠送)' and xsje=0"), 1);
         QCOMPARE(s->m_linesGrid->model()->rowCount(), 3);
     }
 

@@ -6,6 +6,7 @@
 #include "frontdesk/room_ops.h"
 #include "frontdesk_data.h"
 
+#include <cmath>
 #include <functional>
 
 class TestConsumptionLines : public QObject {
@@ -162,6 +163,38 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar(QStringLiteral("select sl from ftxhmxlsb")).toDouble(), 6.0);
     }
 
+    // A quantity of 99999999999999 on a 10-yuan item once wrapped the amount round to a negative one.
+    void numbersOutsideTheirRangeChangeNothing()
+    {
+        TestFixture fx;
+        OccupiedRoom(fx, QStringLiteral("A01"));
+        const qint64 item = AddItem(fx, QStringLiteral("啤酒"), QStringLiteral("PJ"), 10);
+        const qint64 line = AddConsumptionLine(QStringLiteral("A01"), QString(), item, 2);
+        const auto refusal = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const FrontdeskRefusal& e) {
+                return e.text();
+            }
+            return QString();
+        };
+        const QString quantity = QStringLiteral("“消费数量”应在-99999到99999之间！");
+        QCOMPARE(refusal([&] { AddConsumptionLine(QStringLiteral("A01"), QString(), item, 99999999999999.0); }), quantity);
+        QCOMPARE(refusal([&] { AddConsumptionLine(QStringLiteral("A01"), QString(), item, std::nan("")); }), quantity);
+        QCOMPARE(refusal([&] { ChangeLineQuantity(line, -100000); }), QStringLiteral("“现数量”应在-99999到99999之间！"));
+        QCOMPARE(refusal([&] { ChangeLinePrice(line, Money::fromYuan(100000000)); }),
+                 QStringLiteral("“现单价”应在-99999999.99到99999999.99之间！"));
+        QCOMPARE(refusal([&] { ParseGuests(QStringLiteral("1000")); }), QStringLiteral("“消费人数”应为0到999之间的整数！"));
+        QCOMPARE(refusal([&] { ParseDeposit(QStringLiteral("100,000,000")); }),
+                 QStringLiteral("“押金或预收包厢费”应在-99999999.99到99999999.99之间！"));
+        QCOMPARE(refusal([&] { ParseDeposit(QStringLiteral("inf")); }), QStringLiteral("押金或预收包厢费格式不对，应为数字！"));
+        QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
+        QCOMPARE(RoomTotal(QStringLiteral("A01")), Money::fromYuan(20));
+        // The edges themselves are usable.
+        ChangeLineQuantity(line, 99999);
+        QCOMPARE(RoomTotal(QStringLiteral("A01")), Money::fromYuan(999990));
+    }
+
     void whatMayBeReturned()
     {
         TestFixture fx;
@@ -203,7 +236,12 @@ private Q_SLOTS:
         } catch (const FrontdeskRefusal& e) {
             QCOMPARE(e.text(), QStringLiteral("项目名称为：可乐已经赠送了！"));
         }
-        RequireGivable(returned);  // a return line may still be given away
+        try {
+            RequireGivable(returned);
+            QFAIL("gave a return away");
+        } catch (const FrontdeskRefusal& e) {
+            QCOMPARE(e.text(), QStringLiteral("项目名称为：可乐已经退单了！"));
+        }
     }
 
     void kitchenMarksReset()

@@ -11,6 +11,7 @@
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/line_dialogs.h"
 #include "frontdesk/line_operations.h"
+#include "frontdesk/room_ops.h"
 #include "support/fixture.h"
 
 namespace {
@@ -76,6 +77,10 @@ private Q_SLOTS:
         QTest::newRow("negative") << "-1" << "退单数量必须大于0！";
         QTest::newRow("not a number") << "1.2.3" << "退单数量必须是数字！";
         QTest::newRow("more than sold") << "4" << "退单数量不能超过可退数量：3";
+        QTest::newRow("nan") << "nan" << "退单数量必须是数字！";
+        QTest::newRow("exponent") << "1e0" << "退单数量必须是数字！";
+        QTest::newRow("full-width") << "１" << "退单数量必须是数字！";
+        QTest::newRow("out of range") << "100000" << "“退单数量”应在-99999到99999之间！";
     }
     void returnQuantityIsBounded()
     {
@@ -86,6 +91,64 @@ private Q_SLOTS:
         QCOMPARE(lineops::ReturnLine("A01", beer, quantity, "新原因"), message);
         QCOMPARE(fx.count("ftxhmxlsb"), 1);
         QCOMPARE(fx.count("tdyyb"), 0);  // not even the reason is kept
+    }
+
+    // After 2 of 3 beers at 20 are returned the room stands at 20; no later edit may take it below 0.
+    void returnsStayCoveredBySales_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("return quantity") << "return quantity" << true << "20.00";
+        QTest::newRow("return price") << "return price" << true << "20.00";
+        QTest::newRow("give return away") << "give return away" << true << "20.00";
+        QTest::newRow("delete sold") << "delete sold" << true << "20.00";
+        QTest::newRow("reduce sold below returns") << "reduce sold to 1" << true << "20.00";
+        QTest::newRow("sold made negative") << "reduce sold to -1" << true << "20.00";
+        QTest::newRow("reprice sold") << "reprice sold" << true << "20.00";
+        QTest::newRow("give sold away") << "give sold away" << true << "20.00";
+        QTest::newRow("reduce sold to returns") << "reduce sold to 2" << false << "0.00";
+        QTest::newRow("raise sold") << "raise sold to 5" << false << "60.00";
+        QTest::newRow("delete sold covered by another") << "delete sold, another sold" << false << "0.00";
+        QTest::newRow("delete return") << "delete return" << false << "60.00";
+    }
+    void returnsStayCoveredBySales()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, refused);
+        QFETCH(QString, total);
+        TestFixture fx;
+        const qint64 sold = openRoomWithBeer(fx);
+        QCOMPARE(lineops::ReturnLine("A01", sold, "2", ""), QString());
+        const qint64 ret = fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
+        if (operation.endsWith(", another sold")) {
+            fx.exec("insert into ftxhmxlsb(fjh, zdlsh, reallsh, xmmc, xmmcbz, sl, yfhdj, xsje, zkhje) "
+                    "values('A01', :z, :z, '啤酒', '啤酒', 2, 200000, 400000, 400000)", {{"z", kBill}});
+        }
+        const int lines = fx.count("ftxhmxlsb");
+        QString message;
+        try {
+            if (operation == "return quantity") ChangeLineQuantity(ret, -5);
+            else if (operation == "return price") ChangeLinePrice(ret, Money::fromYuan(50));
+            else if (operation == "give return away") message = lineops::GiveAwayLine("A01", ret, "");
+            else if (operation.startsWith("delete sold")) DeleteConsumptionLine(sold);
+            else if (operation == "reduce sold to 1") ChangeLineQuantity(sold, 1);
+            else if (operation == "reduce sold to -1") ChangeLineQuantity(sold, -1);
+            else if (operation == "reduce sold to 2") ChangeLineQuantity(sold, 2);
+            else if (operation == "raise sold to 5") ChangeLineQuantity(sold, 5);
+            else if (operation == "reprice sold") ChangeLinePrice(sold, Money::fromYuan(5));
+            else if (operation == "give sold away") message = lineops::GiveAwayLine("A01", sold, "");
+            else if (operation == "delete return") DeleteConsumptionLine(ret);
+            else QFAIL("unknown operation");
+        } catch (const FrontdeskRefusal& r) {
+            message = r.text();
+        }
+        QCOMPARE(message, refused ? QStringLiteral("项目名称为：啤酒已经退单了！") : QString());
+        QCOMPARE(RoomTotal("A01").format(2), total);
+        if (refused) {
+            QCOMPARE(fx.count("ftxhmxlsb"), lines);
+            QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz like '%赠送%'"), 0);
+        }
     }
 
     void returnsCountAgainstWhatWasAlreadyReturned()

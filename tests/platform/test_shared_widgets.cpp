@@ -1,5 +1,8 @@
 // The shared widgets: the numeric key filter, guarded handlers, task windows and the shared dialogs.
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -44,6 +47,52 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), QStringLiteral("12.-3"));
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QCOMPARE(edit.text(), QStringLiteral("12.-"));
+    }
+
+    void textFromOtherRoadsIsFiltered_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        for (const char* road : {"paste", "drop", "input method"}) {
+            QTest::addRow("%s letters", road) << road << "abc" << "7";
+            QTest::addRow("%s mixed", road) << road << "1a" << "7";
+            QTest::addRow("%s full-width digits", road) << road << QStringLiteral("１２") << "7";
+            QTest::addRow("%s wildcards", road) << road << "0_%" << "7";
+            QTest::addRow("%s number", road) << road << "-2.5" << "7-2.5";
+        }
+    }
+    void textFromOtherRoadsIsFiltered()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        TestFixture fx;
+        QLineEdit edit;
+        NumericKeyFilter::install(&edit);
+        edit.setText("7");
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        if (road == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (road == QLatin1String("drop")) {
+            QMimeData data;
+            data.setText(text);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &enter);
+            QDropEvent drop(QPointF(edit.width() - 2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &drop);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(&edit, &commit);
+        }
+        QCOMPARE(edit.text(), expected);
+        // The same holds for a key whose event carries several characters.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("3x"));
+        QApplication::sendEvent(&edit, &key);
+        QCOMPARE(edit.text(), expected);
     }
 
     void guardedHandlerShowsTheDriverTextAndLogsTheOperation()

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <limits>
+
 #include "core/data_module.h"
 #include "core/gbk.h"
 #include "platform/xls/grid_export.h"
@@ -382,6 +384,21 @@ private Q_SLOTS:
         QCOMPARE(flags.rows, (QList<QStringList>{{QStringLiteral("名称"), QStringLiteral("库存"), QStringLiteral("价格")},
                                                  {QStringLiteral("可乐"), "True", "12.5"},
                                                  {QStringLiteral("茶"), "False", "3"}}));
+    }
+
+    void numbersReadAsPlainDecimalText()
+    {
+        // An exponent in a cell's text would reach the item import's parser.
+        TestFixture fx;
+        const QString path = fx.folder() + "numbers.xls";
+        XlsFile x(path);
+        const QList<double> values{1e20, -1.5e-7, 0.1 + 0.2, 12.5, 123456789012345678.0, 0.0};
+        for (int c = 0; c < values.size(); ++c)
+            QVERIFY(x.writeNumber(0, c, values[c]));
+        x.close();
+        QCOMPARE(ReadXlsFirstSheet(path).rows.value(0),
+                 (QStringList{"100000000000000000000", "-0.00000015", "0.3", "12.5", "123456789012346000", "0"}));
+        QCOMPARE(PlainDecimalText(std::numeric_limits<double>::infinity()), QString());
     }
 
     void readerReadsTheProgramsOwnExports()

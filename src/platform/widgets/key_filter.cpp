@@ -4,10 +4,48 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QValidator>
+
+#include <algorithm>
 
 #include "core/routines.h"
+
+namespace {
+
+// Any text reaching the edit by another road than a key: the same characters pass.
+class AllowedCharsValidator : public QValidator {
+public:
+    AllowedCharsValidator(QObject* parent, CharKeyFilter::Allowed allowed, const QValidator* inner, bool beep)
+        : QValidator(parent), m_allowed(std::move(allowed)), m_inner(inner), m_beep(beep)
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        for (QChar c : input) {
+            if (!m_allowed(c)) {
+                if (m_beep)
+                    QApplication::beep();
+                return Invalid;
+            }
+        }
+        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override
+    {
+        if (m_inner)
+            m_inner->fixup(input);
+    }
+
+private:
+    CharKeyFilter::Allowed m_allowed;
+    QPointer<const QValidator> m_inner;
+    bool m_beep;
+};
+
+} // namespace
 
 CharKeyFilter::CharKeyFilter(QObject* parent, Allowed allowed, bool beep)
     : QObject(parent), m_allowed(std::move(allowed)), m_beep(beep)
@@ -16,6 +54,7 @@ CharKeyFilter::CharKeyFilter(QObject* parent, Allowed allowed, bool beep)
 
 void CharKeyFilter::install(QLineEdit* edit, Allowed allowed, bool beep)
 {
+    edit->setValidator(new AllowedCharsValidator(edit, allowed, edit->validator(), beep));
     edit->installEventFilter(new CharKeyFilter(edit, std::move(allowed), beep));
 }
 
@@ -37,7 +76,7 @@ bool CharKeyFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    if (m_allowed(text.at(0)))
+    if (std::all_of(text.begin(), text.end(), m_allowed))
         return false;
     if (m_beep)
         QApplication::beep();

@@ -12,7 +12,8 @@ class CharKeyFilter : public QObject {
 public:
     using Allowed = std::function<bool(QChar)>;
     // Keys whose text the test refuses are dropped, with a beep when asked; Backspace, Esc,
-    // Enter, Tab and keys without text always pass.
+    // Enter, Tab and keys without text always pass. Pasted, dropped and input-method text that
+    // holds a refused character is refused whole (a validator on the edit, wrapping any it had).
     static void install(QLineEdit* edit, Allowed allowed, bool beep = true);
 
 protected:

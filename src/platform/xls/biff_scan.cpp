@@ -1,5 +1,6 @@
 // Compound-file and BIFF record walking for the worksheet reader.
 #include "platform/xls/biff_scan.h"
+#include "platform/xls/xls_reader.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -21,7 +22,7 @@ quint32 u32(const QByteArray& b, qsizetype at)
 
 QString numberText(double v)
 {
-    return QString::number(v, 'g', 15);
+    return PlainDecimalText(v);
 }
 
 double rkValue(quint32 rk)

@@ -8,6 +8,9 @@
 
 #include <freexl.h>
 
+#include <QLocale>
+
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,13 +41,27 @@ QString reason(int code)
     throw XlsError(QStringLiteral("无法读取Excel文件 %1：%2").arg(QFileInfo(path).fileName(), reason(code)));
 }
 
+} // namespace
+
+QString PlainDecimalText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    // The fifteen significant digits a worksheet shows, written without an exponent.
+    const double shown = QString::number(value, 'g', 15).toDouble();
+    const QString text = QString::number(shown, 'f', QLocale::FloatingPointShortest);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+namespace {
+
 QString cellText(const FreeXL_CellValue& v)
 {
     switch (v.type) {
     case FREEXL_CELL_INT:
         return QString::number(v.value.int_value);
     case FREEXL_CELL_DOUBLE:
-        return QString::number(v.value.double_value, 'g', 15);
+        return PlainDecimalText(v.value.double_value);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:

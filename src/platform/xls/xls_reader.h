@@ -27,3 +27,7 @@ public:
 };
 
 XlsSheet ReadXlsFirstSheet(const QString& path);
+
+// A numeric cell's text: its fifteen significant digits as plain decimal text, never an exponent
+// (1e+20 → "100000000000000000000"); "" for NaN and infinities.
+QString PlainDecimalText(double value);

@@ -1,0 +1,17 @@
+// One program instance per database: a lock file beside the database file.
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+// The lock file of a database: "<database>.lock".
+QString InstanceLockPath(const QString& databasePath);
+// Takes the database's lock for this process; nullptr while another live process (or another
+// lock object of this one) holds it.
+// The lock goes when the returned object is destroyed; a lock left by a process that
+// died is taken over.
+std::unique_ptr<QLockFile> LockDatabaseForThisInstance(const QString& databasePath);
+// The refusal of a second instance, naming the database.
+QString SecondInstanceText(const QString& databasePath);
