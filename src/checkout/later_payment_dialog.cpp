@@ -13,7 +13,6 @@
 #include "core/globals.h"
 #include "core/prompts.h"
 #include "core/routines.h"
-#include "core/settings.h"
 #include "platform/widgets/form_builders.h"
 
 LaterPaymentDialog::LaterPaymentDialog(const char* objectName, MethodList list, QWidget* parent)
@@ -176,6 +175,6 @@ void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
     FillReceiptCompany(r);
     for (auto it = receipt.fields.begin(); it != receipt.fields.end(); ++it)
         r.setText(it.key(), it.value());
-    r.setLeftMargin(AppSettings().strleft.toInt());
+    r.setLeftMargin(ReportLeftMargin());
     r.preview();
 }

@@ -232,8 +232,9 @@ QString PrintCheckoutReceipt(const SettledBill& bill)
     if (AppSettings().ss_dy != QStringLiteral("是"))
         return {};
     BandedReport& r = FillCheckoutReceipt(bill);
-    r.setLeftMargin(AppSettings().strleft.toInt());
-    if (!r.print())
-        return QStringLiteral("结帐已完成，结算单没有打印出来，请在“帐单补打印”中重新打印！");
+    r.setLeftMargin(ReportLeftMargin());
+    const QString failure = r.tryPrint();
+    if (!failure.isEmpty())
+        return QStringLiteral("结帐已完成，结算单没有打印出来，请在“帐单补打印”中重新打印！\n") + failure;
     return {};
 }
