@@ -78,7 +78,7 @@ void LaterPaymentDialog::showBill(const QString& reallsh, const QString& fjh, Mo
 {
     setBill(reallsh);
     m_roomNameEdit->setText(RoomNameOf(fjh));
-    m_totalEdit->setText(due.format(2));
+    m_totalEdit->setText(due.toShortText());
     m_roomNoEdit->setText(fjh);
     m_receivedEdit->clear();
     m_changeEdit->clear();
@@ -165,7 +165,7 @@ void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, Q
     const auto d = Money::parse(discount->text());
     // Half-typed numbers leave the change as it was; the OK button names the field.
     if (r && t && d)
-        change->setText((*r - *t + *d).format(2));
+        change->setText((*r - *t + *d).toShortText());
 }
 
 void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)

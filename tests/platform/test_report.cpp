@@ -1,5 +1,6 @@
 // Banded reports: groups, sums, masks, print events, page breaks, PDF output and preview.
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 #include "core/money.h"
@@ -257,13 +258,17 @@ private Q_SLOTS:
         r.detail().field("xmmc", 0, 0);
         r.setRows({{{"xmmc", QStringLiteral("炒饭")}}});
         QString title;
+        QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
         fx.prompts.onDialog([&](QDialog* d) {
-            if (qobject_cast<QPrintPreviewDialog*>(d))
+            if (qobject_cast<QPrintPreviewDialog*>(d)) {
                 title = d->windowTitle();
+                zoom = d->findChild<QPrintPreviewWidget*>()->zoomMode();
+            }
             return QDialog::Rejected;
         });
         r.preview();
         QCOMPARE(title, QStringLiteral("厨部报表"));
+        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);  // readable, not a whole page in the window
 
         QList<ReportOutput> seen;
         QStringList printed;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -562,6 +563,9 @@ void BandedReport::preview(QWidget* parent)
     dialog.setWindowTitle(m_title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* p) { render(p); });
+    // A whole A4 page in the window makes a receipt strip unreadable: open at the paper's width.
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
     RunModal(&dialog);
 }
 
