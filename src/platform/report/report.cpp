@@ -592,7 +592,7 @@ QString BandedReport::tryPrint()
     const QString printer = dest ? QString::fromUtf8(dest->name) : QString();
     cupsFreeDests(count, dests);
     if (printer.isEmpty())
-        return QStringLiteral("没有可用的打印机，无法打印。");
+        return count > 1 ? QStringLiteral("没有设置默认打印机，无法打印。") : QStringLiteral("没有可用的打印机，无法打印。");
 
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/report.pdf");
