@@ -9,7 +9,8 @@ setup=${SETUP_SCRIPT:-scripts/setup.sh}
 cache="$build/CMakeCache.txt"
 [ -f "$cache" ] || { echo "check-packages: no $cache (configure first)" >&2; exit 2; }
 
-# Files that stand for each dependency the build found.
+# Files that stand for each dependency the build found (libcups ships no .pc file on Debian: its
+# library, as FindCups found it, stands for it).
 files=()
 while IFS= read -r line; do
   name=${line%%_DIR:*}
@@ -23,7 +24,7 @@ for pc in sqlite3 libsodium freexl; do
 done
 while IFS= read -r line; do
   files+=("${line#*=}")
-done < <(grep -E '^(JPEG_LIBRARY_RELEASE):FILEPATH=/' "$cache")
+done < <(grep -E '^(JPEG_LIBRARY_RELEASE|CUPS_LIBRARIES):FILEPATH=/' "$cache")
 
 # Packages that setup.sh lists, and everything they hard-depend on.
 mapfile -t listed < <("$setup" --list)

@@ -10,10 +10,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -42,6 +45,30 @@
 namespace {
 QPointer<MainWindow> g_main;
 bool g_dataError = false;
+
+// The program's icon, drawn here so that no window falls back to the toolkit's own.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x2b, 0x3a, 0x55));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(size * 3 / 4);
+        p.setFont(f);
+        p.setPen(QColor(0xf2, 0xc1, 0x4e));
+        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("K"));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
 } // namespace
 
 bool ProgramHadDataError()
@@ -67,6 +94,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     g_main = this;
     setObjectName(QStringLiteral("TFormmain"));
     setWindowTitle(QStringLiteral("Karvex"));
+    // Task windows and dialogs take the program's icon from here.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(QApplication::windowIcon());
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("MdiArea"));
     m_area->setBackground(QBrush(QColor(0x2b, 0x3a, 0x55)));

@@ -89,7 +89,7 @@ int RunProgram(int argc, char** argv)
     }
     std::unique_ptr<ProgramSettings> settings = std::make_unique<ProgramSettings>(IniPathFor(ProgramFolder()));
     SetAppSettings(settings.get());
-    QApplication::setApplicationDisplayName(QStringLiteral("Karvex软件"));
+    // No display name: the platform would add it to every title, naming the program twice.
     QFont f = QApplication::font();
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
     QApplication::setFont(f);

@@ -274,16 +274,16 @@ void PackageBuilderDialog::reloadItems(bool useFilter)
     QString sql = QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb");
     QVariantMap params;
     if (!filter.isEmpty() && all) {
-        sql += QStringLiteral(" where pyjsm like :pyjsm order by xmmc");
+        sql += QStringLiteral(" where pyjsm like :pyjsm order by xmmc collate gbk");
         params.insert(QStringLiteral("pyjsm"), filter + QLatin1Char('%'));
     } else if (!filter.isEmpty()) {
-        sql += QStringLiteral(" where pyjsm like :pyjsm and xl= :xl order by xmmc");
+        sql += QStringLiteral(" where pyjsm like :pyjsm and xl= :xl order by xmmc collate gbk");
         params.insert(QStringLiteral("pyjsm"), filter + QLatin1Char('%'));
         params.insert(QStringLiteral("xl"), xl);
     } else if (all) {
-        sql += QStringLiteral(" order by xmmc");
+        sql += QStringLiteral(" order by xmmc collate gbk");
     } else {
-        sql += QStringLiteral(" where  xl= :xl order by xmmc");
+        sql += QStringLiteral(" where  xl= :xl order by xmmc collate gbk");
         params.insert(QStringLiteral("xl"), xl);
     }
     m_items->setStatement(sql, params);

@@ -175,7 +175,7 @@ void CashierWindow::openLines(bool byRoom)
 
 void CashierWindow::showTotal()
 {
-    m_totalLabel->setText(QStringLiteral("合计金额：") + WorkLinesTotal().format(2));
+    m_totalLabel->setText(QStringLiteral("合计金额：") + WorkLinesTotal().toShortText());
 }
 
 void CashierWindow::chooseRoom(const QString& fjh, const QString& fjmc)
@@ -262,7 +262,7 @@ void CashierWindow::checkout()
         CheckoutDialog dialog(this);
         dialog.m_roomNameEdit->setText(lead.fjmc);
         dialog.m_roomNoEdit->setText(lead.fjh);
-        dialog.m_totalEdit->setText(WorkLinesTotal().format(2));
+        dialog.m_totalEdit->setText(WorkLinesTotal().toShortText());
         dialog.m_depositEdit->setText(FormatNumber(deposit.toDouble()));
         dialog.m_receivedEdit->clear();
         dialog.m_changeEdit->clear();

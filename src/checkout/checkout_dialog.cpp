@@ -348,7 +348,7 @@ void CheckoutDialog::updateChange()
     Money due = *total;
     if (m_manualDiscountCheck->isChecked() && !m_manualRateEdit->text().isEmpty())
         due = manualTotal();
-    m_changeEdit->setText((*got - due + *discount).format(2));
+    m_changeEdit->setText((*got - due + *discount).toShortText());
 }
 
 void CheckoutDialog::checkReceived()
@@ -431,7 +431,7 @@ void CheckoutDialog::manualRateChanged()
     }
     m_manualTotalLabel->setText(QStringLiteral("0"));
     ApplyRateToWorkLines(rate, RateScope::ManualRate);
-    m_manualTotalLabel->setText(kManualTotalPrefix + WorkLinesDiscountedTotal().format(2));
+    m_manualTotalLabel->setText(kManualTotalPrefix + WorkLinesDiscountedTotal().toShortText());
 }
 
 void CheckoutDialog::lookUpCard()
@@ -453,7 +453,7 @@ void CheckoutDialog::lookUpCard()
     }
     m_card.holder->setText(card.khmc);
     m_card.cardNo->setText(card.khkh);
-    m_card.amount->setText(card.ye.format(2));
+    m_card.amount->setText(card.ye.toShortText());
     CardTypeText = card.klx;
     CardDiscountText = card.typeFound ? FormatNumber(card.zk) : QString();
     if (m == MethodStoredCard && card.kbz != QStringLiteral("是")) {
@@ -475,7 +475,7 @@ void CheckoutDialog::lookUpCard()
         return;
     }
     ApplyRateToWorkLines(card.zk, RateScope::AllLines);
-    m_card.due->setText(WorkLinesDiscountedTotal().format(2));
+    m_card.due->setText(WorkLinesDiscountedTotal().toShortText());
     m_cardApplied = true;
     updateCardChange();
 }
@@ -487,7 +487,7 @@ void CheckoutDialog::updateCardChange()
     const auto got = amountOf(m_card.amount);
     const auto due = amountOf(m_card.due);
     if (got && due)
-        m_card.change->setText((*got - *due).format(2));
+        m_card.change->setText((*got - *due).toShortText());
 }
 
 void CheckoutDialog::companyChosen()
@@ -506,7 +506,7 @@ void CheckoutDialog::companyChosen()
         return;
     }
     ApplyRateToWorkLines(company.zkd, RateScope::AllLines);
-    m_company.due->setText(WorkLinesDiscountedTotal().format(2));
+    m_company.due->setText(WorkLinesDiscountedTotal().toShortText());
 }
 
 bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
@@ -563,7 +563,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     if (m == MethodSignBill) {
         SignBillCompany company;
         if (m_company.company->currentIndex() < 0 || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
-            *problem = QStringLiteral("请先选择签单单位");
+            *problem = QStringLiteral("签单单位不能为空！");
             return false;
         }
         if (!IsValidRate(company.zkd)) {
@@ -573,8 +573,14 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         in->companyText = m_company.company->currentText();
     }
     if (MethodIsCard(m)) {
-        if (!m_cardApplied && !m_card.cardNo->text().isEmpty())
+        if (!m_cardApplied && !m_card.cardNo->text().isEmpty()) {
+            MemberCard card;
+            if (!FindMemberCard(m_card.cardNo->text(), &card)) {
+                *problem = QStringLiteral("卡号不存在,不能消费！");
+                return false;
+            }
             lookUpCard();  // shows why the card cannot pay
+        }
         if (!m_cardApplied) {
             if (m_card.cardNo->text().isEmpty())
                 *problem = QStringLiteral("请输入会员卡号！");
@@ -585,7 +591,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         in->holderName = m_card.holder->text();
     }
     if (MethodHasDiscountAmount(m)) {
-        *problem = DiscountAmountProblem(in->discount, due, CurLoginCode);
+        *problem = DiscountAmountProblem(in->discount, due);
         if (!problem->isEmpty())
             return false;
     } else if (m == MethodCashVoucher && (in->discount < Money() || in->discount > due)) {
@@ -630,7 +636,7 @@ bool CheckoutDialog::settle(const CheckoutInput& input)
         return false;
     }
     if (r.bill.hasReceived)
-        m_changeEdit->setText(r.change.format(2));
+        m_changeEdit->setText(r.change.toShortText());
     const QString printError = PrintCheckoutReceipt(r.bill);
     m_discountEdit->setText(QStringLiteral("0"));
     if (method() == MethodPlainCard)

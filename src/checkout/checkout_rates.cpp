@@ -94,19 +94,12 @@ bool CheckManualDiscountPassword(const QString& typed)
     return false;
 }
 
-QString DiscountAmountProblem(Money amount, Money due, const QString& loginCode)
+QString DiscountAmountProblem(Money amount, Money due)
 {
     if (amount < Money())
         return QStringLiteral("优惠金额不能小于0！");
     if (amount > due)
         return QStringLiteral("优惠金额不能大于应收金额！");
-    if (amount.isZero())
-        return {};
-    Query q(QStringLiteral("select yfjejx from userk where dm= :dm"));
-    q.bind(QStringLiteral("dm"), loginCode);
-    const Money limit = q.exec().first() ? q.money(QStringLiteral("yfjejx")) : Money();
-    if (amount > limit)
-        return QStringLiteral("此操作员优惠金额最大不允许超过") + limit.format(2) + QStringLiteral("元");
     return {};
 }
 

@@ -38,9 +38,9 @@ bool FindMemberCard(const QString& numberOrPhone, MemberCard* card);
 // True when the typed text is the manual-discount password.
 bool CheckManualDiscountPassword(const QString& typed);
 
-// The first problem with a discount amount, or empty: it lies between 0 and the amount due and
-// within the operator's limit userk.yfjejx (the operator by login code).
-QString DiscountAmountProblem(Money amount, Money due, const QString& loginCode);
+// The first problem with a discount amount, or empty: it lies between 0 and the amount due. The
+// operator's limit userk.yfjejx belongs to the authorised discount, not to these payments.
+QString DiscountAmountProblem(Money amount, Money due);
 
 // Sign-bill companies for lists: "dwbh dwmc", ordered by iid.
 struct SignBillCompany {

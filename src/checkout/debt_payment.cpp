@@ -123,7 +123,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     }
 
     const Money charged = laterpay::WorkCopySum(QStringLiteral("zkhje")).rounded(2);
-    laterpay::CheckDiscount(y, charged, QStringLiteral("优惠金额"), true);
+    laterpay::CheckDiscount(y, charged, QStringLiteral("优惠金额"));
     const Money amount = charged - y;
     if (stored && card.balance < amount)
         throw Refused{kShortBalance};
@@ -249,7 +249,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         const auto old = ReadSettledBillHeader(p.reallsh);
         if (!old || old->jzfs != QStringLiteral("欠款结帐") || old->sfybz != QStringLiteral("否"))
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
-        laterpay::CheckDiscount(y, old->zkhje, caption, !voucher);
+        laterpay::CheckDiscount(y, old->zkhje, caption);
         CardAccount card;
         if (byCard) {
             const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, chosen == MethodStoredCard, &card);

@@ -115,7 +115,7 @@ void DebtPaymentDialog::lookUpCard()
         return;
     }
     m_card.holder->setText(c.str(QStringLiteral("khmc")));
-    m_card.amount->setText(c.money(QStringLiteral("ye")).format(2));
+    m_card.amount->setText(c.money(QStringLiteral("ye")).toShortText());
     const PaymentMethod m = chosenMethod();
     if (m != MethodStoredCard && m != MethodBlank && m != MethodPlainCard)
         return;
@@ -128,7 +128,7 @@ void DebtPaymentDialog::lookUpCard()
     }
     CardNeedsPassword = t.flag(QStringLiteral("sfymm")) ? QStringLiteral("是") : QStringLiteral("否");
     const double rate = t.isNull(QStringLiteral("zk")) ? 10 : t.dbl(QStringLiteral("zk"));
-    m_card.due->setText(BillAmountAtRate(bill(), rate).format(2));
+    m_card.due->setText(BillAmountAtRate(bill(), rate).toShortText());
 }
 
 void DebtPaymentDialog::updateCardChange()
@@ -138,7 +138,7 @@ void DebtPaymentDialog::updateCardChange()
     const auto received = ParseAmount(m_card.amount->text());
     const auto due = ParseAmount(m_card.due->text());
     if (received && due)
-        m_card.change->setText((*received - *due).format(2));
+        m_card.change->setText((*received - *due).toShortText());
 }
 
 void DebtPaymentDialog::companyChosen()
@@ -150,7 +150,7 @@ void DebtPaymentDialog::companyChosen()
     }
     const QString company = m_company.company->currentText().section(QLatin1Char(' '), 0, 0);
     SignBillCompany c;
-    m_company.due->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.zkd).format(2) : QString());
+    m_company.due->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.zkd).toShortText() : QString());
 }
 
 LaterPaymentOutcome DebtPaymentDialog::pay()

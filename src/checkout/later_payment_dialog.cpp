@@ -12,7 +12,6 @@
 #include "checkout/receipts.h"
 #include "core/globals.h"
 #include "core/routines.h"
-#include "core/settings.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
@@ -80,7 +79,7 @@ void LaterPaymentDialog::showBill(const QString& reallsh, const QString& fjh, Mo
 {
     setBill(reallsh);
     m_roomNameEdit->setText(RoomNameOf(fjh));
-    m_totalEdit->setText(due.format(2));
+    m_totalEdit->setText(due.toShortText());
     m_roomNoEdit->setText(fjh);
     m_receivedEdit->clear();
     m_changeEdit->clear();
@@ -167,7 +166,7 @@ void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, Q
     const auto d = ParseAmount(discount->text());
     // Half-typed numbers leave the change as it was; the OK button names the field.
     if (r && t && d)
-        change->setText((*r - *t + *d).format(2));
+        change->setText((*r - *t + *d).toShortText());
 }
 
 void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
@@ -177,6 +176,6 @@ void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
     FillReceiptCompany(r);
     for (auto it = receipt.fields.begin(); it != receipt.fields.end(); ++it)
         r.setText(it.key(), it.value());
-    r.setLeftMargin(AppSettings().strleft.toInt());
+    r.setLeftMargin(ReportLeftMargin());
     r.preview();
 }

@@ -187,33 +187,33 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
             shownText = bill.sum.toShortText();
             after = bill.sum - Y;
         } else {
-            shownText = bill.total.format(2);
+            shownText = bill.total.toShortText();
             after = bill.total - Y;
         }
         break;
     case CheckoutPath::CashVoucher:
-        shownText = bill.total.format(2);
+        shownText = bill.total.toShortText();
         after = bill.total;
         discountCaption = QStringLiteral("其中赠卷金额");
         break;
     case CheckoutPath::SignBill:
-        shownText = bill.sum.format(2);
+        shownText = bill.sum.toShortText();
         after = bill.sum - Y;
         r.setText(QStringLiteral("QRLabel23"), QStringLiteral("折扣后总金额"));
         break;
     case CheckoutPath::StoredCard:
     case CheckoutPath::PlainCard:
         shown = bill.sum.rounded(2) - Y;
-        shownText = shown.format(2);
+        shownText = shown.toShortText();
         after = shown;
         break;
     }
     r.setText(QStringLiteral("qsdje"), shownText);
     const bool hasDiscount = !Y.isZero();
-    r.setText(QStringLiteral("qyfje"), hasDiscount ? Y.format(2) : QString());
+    r.setText(QStringLiteral("qyfje"), hasDiscount ? Y.toShortText() : QString());
     r.setText(QStringLiteral("QRLabel22"), hasDiscount ? discountCaption : QString());
     r.setText(QStringLiteral("QRLabel24"), hasDiscount ? QStringLiteral("优惠后总金额:") : QString());
-    r.setText(QStringLiteral("qzl"), hasDiscount ? after.format(2) : QString());
+    r.setText(QStringLiteral("qzl"), hasDiscount ? after.toShortText() : QString());
 
     if (card) {
         r.setText(QStringLiteral("qfykh"), bill.cardNo + QStringLiteral("卡类型:") + bill.cardType +
@@ -221,8 +221,8 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
         const bool stored = bill.path == CheckoutPath::StoredCard;
         r.setText(QStringLiteral("QRLabel25"), stored ? QStringLiteral("原余额：") : QString());
         r.setText(QStringLiteral("qyy"), stored ? QStringLiteral("现余额：") : QString());
-        r.setText(QStringLiteral("qyye"), stored ? bill.balanceBefore.format(2) : QString());
-        r.setText(QStringLiteral("qxye"), stored ? bill.balanceAfter.format(2) : QString());
+        r.setText(QStringLiteral("qyye"), stored ? bill.balanceBefore.toShortText() : QString());
+        r.setText(QStringLiteral("qxye"), stored ? bill.balanceAfter.toShortText() : QString());
     }
     return r;
 }
@@ -232,8 +232,9 @@ QString PrintCheckoutReceipt(const SettledBill& bill)
     if (AppSettings().ss_dy != QStringLiteral("是"))
         return {};
     BandedReport& r = FillCheckoutReceipt(bill);
-    r.setLeftMargin(AppSettings().strleft.toInt());
-    if (!r.print())
-        return QStringLiteral("结帐已完成，结算单没有打印出来，请在“帐单补打印”中重新打印！");
+    r.setLeftMargin(ReportLeftMargin());
+    const QString failure = r.tryPrint();
+    if (!failure.isEmpty())
+        return QStringLiteral("结帐已完成，结算单没有打印出来，请在“帐单补打印”中重新打印！\n") + failure;
     return {};
 }

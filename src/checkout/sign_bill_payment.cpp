@@ -106,15 +106,8 @@ Money AmountField(const QString& text, const QString& caption)
     return *m;
 }
 
-void CheckDiscount(Money discount, Money due, const QString& caption, bool limitApplies)
+void CheckDiscount(Money discount, Money due, const QString& caption)
 {
-    if (limitApplies) {
-        const QString problem = DiscountAmountProblem(discount, due, CurLoginCode);
-        if (!problem.isEmpty())
-            throw Refused{problem};
-        return;
-    }
-    // A voucher part is a payment, not a discount: only its range is checked.
     if (discount < Money())
         throw Refused{QStringLiteral("%1不能小于0！").arg(caption)};
     if (discount > due)
@@ -182,7 +175,7 @@ void ReplaceHeader(const PaidHeader& h)
 
 QString MoneyText(Money m)
 {
-    return m.format(2);
+    return m.toShortText();
 }
 
 void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const QString& room, const QString& method)
@@ -220,7 +213,7 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
         if (!old || old->jzfs != QStringLiteral("签单"))
             return refused(QStringLiteral("此单不是未补交的签单，不能补款！"));
         const Money due = old->zkhje;
-        CheckDiscount(y, due, caption, !voucher);
+        CheckDiscount(y, due, caption);
 
         Transaction t;
         FillWorkCopy(p.reallsh);

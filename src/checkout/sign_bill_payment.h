@@ -88,9 +88,8 @@ Money WorkCopySum(const QString& column, const QString& dl = QString());
 
 // The text of an amount field as money ("" is 0); a refusal names the field.
 Money AmountField(const QString& text, const QString& caption);
-// A discount (or voucher part) must lie between 0 and the amount due; a discount also within
-// the operator's limit.
-void CheckDiscount(Money discount, Money due, const QString& caption, bool limitApplies);
+// A discount (or voucher part) must lie between 0 and the amount due.
+void CheckDiscount(Money discount, Money due, const QString& caption);
 
 // The new header of a bill paid later; the payment split is written only where set.
 struct PaidHeader {

@@ -76,7 +76,7 @@ QString StageLine(const StageRequest& r)
         {QStringLiteral("reallsh"), o.billNumber}, {QStringLiteral("sgdh"), o.ticket}, {QStringLiteral("rs"), o.guests},
         {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
         {QStringLiteral("xmmc"), r.item.name}, {QStringLiteral("xmmcbz"), r.item.name},
-        {QStringLiteral("pyjsm"), GetPyHead(r.item.name).toUpper()}, {QStringLiteral("sl"), qty},
+        {QStringLiteral("pyjsm"), GetPyHead(r.item.name)}, {QStringLiteral("sl"), qty},
         {QStringLiteral("dw"), r.item.unit}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
         {QStringLiteral("zkdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
@@ -273,7 +273,7 @@ void BatchCashierDialog::refresh()
     m_grid->hideColumn(0);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(m_model->rowCount() - 1);
-    m_totalLabel->setText(QStringLiteral("总金额：") + batchops::BatchTotal(m_owner).format(2));
+    m_totalLabel->setText(QStringLiteral("总金额：") + batchops::BatchTotal(m_owner).toShortText());
 }
 
 void BatchCashierDialog::clearEntry()
@@ -308,7 +308,7 @@ void BatchCashierDialog::takeItem(const QString& name)
 void BatchCashierDialog::chooseItem()
 {
     const QString pattern = QLatin1Char('%') + m_searchEdit->text() + QLatin1Char('%');
-    Query q(QStringLiteral("select * from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc "));
+    Query q(QStringLiteral("select * from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc collate gbk "));
     q.bind(QStringLiteral("pyjsm"), pattern).bind(QStringLiteral("xmmc"), pattern).exec();
     QStringList names;
     while (q.next())

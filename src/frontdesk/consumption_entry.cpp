@@ -238,7 +238,7 @@ void ConsumptionDialog::runPickQuery(const QString& text, int category, bool byI
         where += where.isEmpty() ? QStringLiteral(" where xl= :xl") : QStringLiteral(" and xl= :xl");
         p.insert(QStringLiteral("xl"), m_categoryCombo->itemText(category));
     }
-    const QString order = byIid ? QStringLiteral(" order by iid") : QStringLiteral(" order by xmmc");
+    const QString order = byIid ? QStringLiteral(" order by iid") : QStringLiteral(" order by xmmc collate gbk");
     try {
         m_pick->setStatement(QStringLiteral("select iid,Pyjsm,xmmc,yhhdj,dw from sfxmb") + where + order, p);
     } catch (const DbError&) {

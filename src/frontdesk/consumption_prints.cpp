@@ -8,7 +8,6 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
-#include "core/settings.h"
 #include "core/text_wrap.h"
 #include "platform/report/report.h"
 #include "platform/widgets/prompts.h"
@@ -73,11 +72,6 @@ std::unique_ptr<BandedReport> buildKitchenTicket()
     return r;
 }
 
-double leftMargin()
-{
-    return AppSettings().strleft.toDouble();
-}
-
 // Previews the ticket of these lines; then `markSql` marks what the kitchen has been sent.
 bool printKitchen(const QString& sql, const QVariantMap& params, const QString& markSql, const QVariantMap& markParams)
 {
@@ -88,7 +82,7 @@ bool printKitchen(const QString& sql, const QVariantMap& params, const QString& 
     r.setRows(rows);
     r.setText(QStringLiteral("cth"), rows.first().value(QStringLiteral("fjh")).toString());
     r.setText(QStringLiteral("dysj"), dates::toDb(Clock::now()));
-    r.setLeftMargin(leftMargin());
+    r.setLeftMargin(ReportLeftMargin());
     r.preview();
     // The preview cannot tell whether the operator printed: the lines count as sent to the kitchen.
     QVariantMap p = markParams;
@@ -126,7 +120,7 @@ bool PrintStatement(const QString& sql, const QVariantMap& params, const QString
     r.setText(QStringLiteral("qrsj"), dates::toDb(dates::dateTimeFrom(rows.first().value(QStringLiteral("djsj")))));
     r.setText(QStringLiteral("qrzt"), statusText);
     r.setRows(rows);
-    r.setLeftMargin(leftMargin());
+    r.setLeftMargin(ReportLeftMargin());
     r.preview();
     return true;
 }

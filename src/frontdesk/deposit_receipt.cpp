@@ -7,7 +7,6 @@
 
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/settings.h"
 #include "frontdesk/opening_dialog.h"
 #include "platform/report/report.h"
 
@@ -28,7 +27,7 @@ void FillDepositReceipt(BandedReport& report, const DepositReceipt& receipt)
     // A narrow receipt, about 60 mm wide, at the top of a B5 sheet.
     constexpr double width = 60;
     report.setPage(QPageSize::B5, QPageLayout::Portrait);
-    report.setLeftMargin(AppSettings().strleft.toDouble());
+    report.setLeftMargin(ReportLeftMargin());
     ReportBand& band = report.pageHeader();
     band.label(QString(), 0, 0, width).name(QStringLiteral("qrbt")).size(12).bold().center();
     band.label(QStringLiteral("押金收款收据"), 0, 7, width).size(11).center();

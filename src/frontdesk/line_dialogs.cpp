@@ -254,7 +254,7 @@ ItemSearchDialog::ItemSearchDialog(QWidget* parent) : QDialog(parent)
 void ItemSearchDialog::search(const QString& text)
 {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc "),
+    m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc collate gbk "),
                           {{QStringLiteral("pyjsm"), pattern}, {QStringLiteral("xmmc"), pattern}});
     m_model->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     if (m_model->rowCount() > 0)

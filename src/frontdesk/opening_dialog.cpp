@@ -2,6 +2,7 @@
 #include "frontdesk/opening_dialog.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -227,6 +228,13 @@ void OpenRoomEditDialog::loadRoom(const QString& room)
     m_minutesEdit->setText(q.str(QStringLiteral("sc")));
     m_dateEdit->setDate(q.date(QStringLiteral("rq")));
     m_timeEdit->setTime(q.dateTime(QStringLiteral("djsj")).time());
+    // Each box as wide as its text, so that a long bill number shows from its first letter.
+    for (QLineEdit* e : {m_ticketEdit, m_billNumberEdit, m_roomNameEdit, m_guestsEdit, m_depositEdit}) {
+        const QFontMetrics fm = e->fontMetrics();
+        const int frame = e->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+        e->setMinimumWidth(std::max(e->minimumWidth(), fm.horizontalAdvance(e->text()) + frame + 2));
+        e->setCursorPosition(0);
+    }
 }
 
 void OpenRoomEditDialog::save()

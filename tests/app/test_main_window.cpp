@@ -1,5 +1,6 @@
 // The main window's menu, rights, command dispatch, speed buttons, login timer and staff reminder.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -242,6 +243,20 @@ private Q_SLOTS:
         // Under "board stays" the open board is kept rather than opened twice.
         QCOMPARE(firstWindow.isNull(), name != "s_ktgl");
         QCOMPARE(openTitles().count(caption), 1);
+    }
+
+    // A task window shows the program's icon, not the toolkit's fallback.
+    void taskWindowsCarryTheProgramIcon()
+    {
+        TestFixture fx;
+        std::unique_ptr<MainWindow> w(start());
+        auto* child = new QWidget();
+        child->setWindowTitle("其它窗口");
+        QMdiSubWindow* frame = ShowTaskWindow(child);
+        QVERIFY(!frame->windowIcon().isNull());
+        QCOMPARE(frame->windowIcon().cacheKey(), w->windowIcon().cacheKey());
+        QCOMPARE(QApplication::windowIcon().cacheKey(), w->windowIcon().cacheKey());
+        frame->close();
     }
 
     void commandsNeedTheirRight()

@@ -141,7 +141,7 @@ private Q_SLOTS:
             return l.join(',');
         };
         type(&b, "Edit2", "qd");
-        QCOMPARE(names(), QStringLiteral("青岛啤酒,青岛纯生"));
+        QCOMPARE(names(), QStringLiteral("青岛纯生,青岛啤酒"));  // pinyin order: chun before pi
         b.m_categoryBox->setCurrentText("果盘");
         QCOMPARE(names(), QStringLiteral("果盘"));  // the category alone, whatever the filter holds
         type(&b, "Edit2", "q");

@@ -98,7 +98,7 @@ private Q_SLOTS:
             rooms << order.str("fjh");
         }
         QCOMPARE(rooms, (QStringList{"A01", "A01", "A01", "B01", "B01"}));
-        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).format(2));
+        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).toShortText());
     }
 
     void choiceIsCheckedAgainInsideItsTransaction_data()
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("zbjzfjb"), 1);
         QCOMPARE(fx.count("dxjzfjb", "fjh='A01' and fjmc='小包A01'"), 1);
         QCOMPARE(fx.count("ftxhmxlsb"), 4);  // the open lines themselves are untouched
-        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：338.00"));
+        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：338"));
 
         // Chosen again: a fresh copy and a fresh fee.
         QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTest::keyClick(screen.m_linesGrid, Qt::Key_F7);
         QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);  // no dialog handler left: rejected
-        QCOMPARE(seen, QStringLiteral("中包B01|B01|578.00|300|||0|paused"));
+        QCOMPARE(seen, QStringLiteral("中包B01|B01|578|300|||0|paused"));
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
         QVERIFY(!pausedDuring);
         QCOMPARE(pauses, 2);
@@ -291,7 +291,7 @@ private Q_SLOTS:
             return q->result();
         });
         QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
-        QCOMPARE(change, QStringLiteral("22.00"));  // 600 received, 578 due
+        QCOMPARE(change, QStringLiteral("22"));  // 600 received, 578 due
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
         QCOMPARE(fx.count("zbjzfjb"), 0);
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 0);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
         QVERIFY(!opened);
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
-        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：0.00"));
+        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：0"));
     }
 
     void wheelMovesTheFocusedGridByOneRow()

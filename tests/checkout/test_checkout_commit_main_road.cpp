@@ -226,7 +226,7 @@ private Q_SLOTS:
         const auto text = PdfText(pdf);
         if (!text)
             QSKIP("pdftotext is not installed");
-        for (const char* e : {"结算单", "8001卡类型:金卡折扣:8", "原余额：", "500.00", "现余额：", "296.00", "204.00"})
+        for (const char* e : {"结算单", "8001卡类型:金卡折扣:8", "原余额：", "500", "现余额：", "296", "204.00"})
             QVERIFY2(text->contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + *text));
     }
 };

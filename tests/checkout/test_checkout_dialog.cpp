@@ -92,7 +92,7 @@ private Q_SLOTS:
         d.m_totalEdit->setText("280.00");
         d.m_depositEdit->setText("300");
         d.show();
-        QTRY_COMPARE_WITH_TIMEOUT(d.m_changeEdit->text(), QStringLiteral("20.00"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.m_changeEdit->text(), QStringLiteral("20"), 3000);
         QVERIFY(!d.m_startTimer->isActive());
         QCOMPARE(d.m_methodCombo->currentText(), QStringLiteral("现金结帐"));
         QCOMPARE(d.m_receivedEdit->text(), QStringLiteral("300"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
         auto none = openDialog("280.00", "0");
         QCOMPARE(none->m_receivedEdit->text(), QStringLiteral("0"));
-        QCOMPARE(none->m_changeEdit->text(), QStringLiteral("-280.00"));
+        QCOMPARE(none->m_changeEdit->text(), QStringLiteral("-280"));
     }
 
     void methodsShowTheirFields_data()
@@ -152,13 +152,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("received");
         QTest::addColumn<QString>("change");
-        QTest::newRow("cash exact") << 0 << "0" << "268" << "0.00";
-        QTest::newRow("cash over") << 0 << "0" << "300" << "32.00";
-        QTest::newRow("cash with discount") << 0 << "18" << "250" << "0.00";
-        QTest::newRow("cash short") << 0 << "0" << "200.5" << "-67.50";
-        QTest::newRow("wechat") << 1 << "8" << "300" << "40.00";
+        QTest::newRow("cash exact") << 0 << "0" << "268" << "0";
+        QTest::newRow("cash over") << 0 << "0" << "300" << "32";
+        QTest::newRow("cash with discount") << 0 << "18" << "250" << "0";
+        QTest::newRow("cash short") << 0 << "0" << "200.5" << "-67.5";
+        QTest::newRow("wechat") << 1 << "8" << "300" << "40";
         QTest::newRow("alipay cents") << 8 << "0" << "268.05" << "0.05";
-        QTest::newRow("cash and voucher") << 10 << "100" << "200" << "32.00";
+        QTest::newRow("cash and voucher") << 10 << "100" << "200" << "32";
         QTest::newRow("empty received") << 0 << "0" << "" << "";
         QTest::newRow("no amount") << 0 << "0" << "1.2.3" << "";
     }
@@ -197,12 +197,12 @@ private Q_SLOTS:
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(d->m_card.cardNo->text(), QStringLiteral("K001"));
         QCOMPARE(d->m_card.holder->text(), QStringLiteral("张三"));
-        QCOMPARE(d->m_card.amount->text(), QStringLiteral("500.00"));
+        QCOMPARE(d->m_card.amount->text(), QStringLiteral("500"));
         QCOMPARE(CardTypeText, QStringLiteral("金卡"));
         QCOMPARE(CardDiscountText, QStringLiteral("8"));
         QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->m_card.due->text(), QStringLiteral("252.00"));
+        QCOMPARE(d->m_card.due->text(), QStringLiteral("252"));
 
         // Back to cash: full price on every line.
         choose(d.get(), MethodCash);
@@ -216,9 +216,9 @@ private Q_SLOTS:
         d->lookUpCard();
         QCOMPARE(CardNeedsPassword, QStringLiteral("否"));
         QCOMPARE(rates(fx), QStringLiteral("9/54 10/38 10/150 9/18"));
-        QCOMPARE(d->m_card.due->text(), QStringLiteral("260.00"));
+        QCOMPARE(d->m_card.due->text(), QStringLiteral("260"));
         d->m_card.amount->setText("300");
-        QCOMPARE(d->m_card.change->text(), QStringLiteral("40.00"));
+        QCOMPARE(d->m_card.change->text(), QStringLiteral("40"));
     }
 
     void cardLookupRefusals_data()
@@ -290,7 +290,7 @@ private Q_SLOTS:
         d->m_company.company->setCurrentIndex(0);
         d->companyChosen();
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->m_company.due->text(), QStringLiteral("252.00"));
+        QCOMPARE(d->m_company.due->text(), QStringLiteral("252"));
         CheckoutInput in;
         QString problem;
         QVERIFY(d->gatherInput(&in, &problem));
@@ -340,14 +340,14 @@ private Q_SLOTS:
         QVERIFY(!d->m_manualRateEdit->isHidden());
         QVERIFY(InputBoxText.isEmpty());  // the password does not stay in memory
         QCOMPARE(d->m_manualRateEdit->text(), QStringLiteral("10"));
-        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:268.00"));
+        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:268"));
 
         // Quantity 0 keeps its (full) rate; non-discountable lines with a quantity go to full price.
         d->m_manualRateEdit->setText("8");
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 10/20"));
-        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:256.00"));
+        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:256"));
         d->m_receivedEdit->setText("300");
-        QCOMPARE(d->m_changeEdit->text(), QStringLiteral("44.00"));
+        QCOMPARE(d->m_changeEdit->text(), QStringLiteral("44"));
 
         d->m_manualRateEdit->setText("12");
         QCOMPARE(fx.prompts.last(), InvalidRateText());
@@ -456,7 +456,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("problem");
         QTest::newRow("none") << "0" << "" << "";
         QTest::newRow("within the limit") << "50" << "" << "";
-        QTest::newRow("over the limit") << "50.01" << "" << "此操作员优惠金额最大不允许超过50.00元";
+        QTest::newRow("above the operator's own limit") << "50.01" << "" << "";  // yfjejx is not for the checkout
         QTest::newRow("negative") << "-1" << "" << "优惠金额不能小于0！";
         QTest::newRow("over the total") << "268.01" << "" << "优惠金额不能大于应收金额！";
         QTest::newRow("over the discounted total") << "250" << "1" << "优惠金额不能大于应收金额！";
@@ -488,6 +488,36 @@ private Q_SLOTS:
         }
     }
 
+    // "确定" with a missing company or an unknown card: the commit's own text, once.
+    void confirmRefusalsSpeakOnce_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sign bill, no company") << int(MethodSignBill) << "" << "签单单位不能为空！";
+        QTest::newRow("unknown stored-value card") << int(MethodStoredCard) << "999" << "卡号不存在,不能消费！";
+        QTest::newRow("unknown plain card") << int(MethodPlainCard) << "999" << "卡号不存在,不能消费！";
+    }
+    void confirmRefusalsSpeakOnce()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, card);
+        QFETCH(QString, message);
+        TestFixture fx;
+        workLines(fx);
+        cards(fx);
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',8)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01','占用')");
+        fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
+        auto d = openDialog("268.00", "");
+        choose(d.get(), method);
+        d->m_card.cardNo->setText(card);
+        QTest::mouseClick(d->m_confirmButton, Qt::LeftButton);
+        QCOMPARE(fx.prompts.texts(), QStringList{message});
+        QCOMPARE(d->result(), 0);
+        QCOMPARE(fx.count("ftxhhzb"), 0);
+    }
+
     void refusedBeforeTheCommitKeepsTheDialog()
     {
         TestFixture fx;
@@ -495,9 +525,9 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01','占用')");
         fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
         auto d = openDialog("268.00", "");
-        d->m_discountEdit->setText("10");  // no operator limit: refused
+        d->m_discountEdit->setText("268.01");
         QTest::mouseClick(d->m_confirmButton, Qt::LeftButton);
-        QCOMPARE(fx.prompts.last(), QStringLiteral("此操作员优惠金额最大不允许超过0.00元"));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("优惠金额不能大于应收金额！"));
         QCOMPARE(d->result(), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 4);
         QCOMPARE(fx.count("ftxhhzb"), 0);

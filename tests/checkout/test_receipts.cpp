@@ -1,5 +1,6 @@
 // The receipts printed after a checkout: fields by method, groups and totals, the printing switch.
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "checkout/checkout_commit.h"
@@ -57,26 +58,26 @@ private Q_SLOTS:
         // A01: beer 4 (40), fruit 1 (30), room fee 1 (100): T 170.
         QTest::newRow("cash, no discount")
             << int(MethodCash) << false << 0.0
-            << QStringList{"结帐状态： 现金结帐", "消费总金额 170.00", "结帐单号： KT001", "开始时间： 2026-12-20 19:01:00"}
+            << QStringList{"结帐状态： 现金结帐", "消费总金额 170", "结帐单号： KT001", "开始时间： 2026-12-20 19:01:00"}
             << QStringList{"优惠金额：", "优惠后总金额:"};
         QTest::newRow("cash, manual 8, discount 5")
             << int(MethodCash) << true << 5.0
-            << QStringList{"消费总金额 156", "优惠金额： 5.00", "优惠后总金额: 151.00"} << QStringList{};
+            << QStringList{"消费总金额 156", "优惠金额： 5", "优惠后总金额: 151"} << QStringList{};
         QTest::newRow("cash and voucher")
             << int(MethodCashVoucher) << false << 50.0
-            << QStringList{"消费总金额 170.00", "其中赠卷金额 50.00", "优惠后总金额: 170.00"} << QStringList{};
+            << QStringList{"消费总金额 170", "其中赠卷金额 50", "优惠后总金额: 170"} << QStringList{};
         QTest::newRow("sign bill")
             << int(MethodSignBill) << false << 6.5
-            << QStringList{"结帐状态： 签单    D01 华美公司", "折扣后总金额 166.50", "优惠金额： 6.50", "优惠后总金额: 160.00"}
+            << QStringList{"结帐状态： 签单    D01 华美公司", "折扣后总金额 166.5", "优惠金额： 6.5", "优惠后总金额: 160"}
             << QStringList{};
         QTest::newRow("stored-value card")
             << int(MethodStoredCard) << false << 4.0
-            << QStringList{"会员卡号： 8001卡类型:金卡折扣:8", "原余额： 500.00", "现余额： 348.00", "折扣后总金额： 152.00",
-                           "优惠金额： 4.00", "消费总金额： 156.00", "优惠后总金额: 152.00"}
+            << QStringList{"会员卡号： 8001卡类型:金卡折扣:8", "原余额： 500", "现余额： 348", "折扣后总金额： 152",
+                           "优惠金额： 4", "消费总金额： 156.00", "优惠后总金额: 152"}
             << QStringList{};
         QTest::newRow("plain card")
             << int(MethodPlainCard) << false << 0.0
-            << QStringList{"会员卡号： 9001卡类型:银卡折扣:9", "折扣后总金额： 163.00", "消费总金额： 163.00"}
+            << QStringList{"会员卡号： 9001卡类型:银卡折扣:9", "折扣后总金额： 163", "消费总金额： 163.00"}
             << QStringList{"原余额：", "现余额：", "优惠金额："};
     }
     void fieldsByMethod()
@@ -109,8 +110,10 @@ private Q_SLOTS:
         QVERIFY(text.contains("人数： 5"));
         QVERIFY(text.contains("结帐人： 收银员"));
         QVERIFY(text.contains("手工单号： S01"));
+        // Each text whole: an amount in its shortest form ("170", not "170.00") where the layout gives no mask.
         for (const QString& e : expected)
-            QVERIFY2(text.contains(e), qPrintable(e + "\n---\n" + text));
+            QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(e) + "(\\s|$)")),
+                     qPrintable(e + "\n---\n" + text));
         for (const QString& a : absent)
             QVERIFY2(!text.contains(a), qPrintable(a + "\n---\n" + text));
     }
@@ -168,7 +171,7 @@ private Q_SLOTS:
         stored.roomName = "中包B02";
         stored.cardNo = "8001";
         const QString text = SettleAndPrint(stored).joined();
-        QVERIFY2(text.contains("原余额： 500.00") && text.contains("现余额： 440.00"), qPrintable(text));
+        QVERIFY2(text.contains("原余额： 500") && text.contains("现余额： 440"), qPrintable(text));
     }
 
     // A printer that fails: the bill stands, the error points to the reprint.
@@ -206,7 +209,7 @@ private Q_SLOTS:
         const auto text = PdfText(pdf);
         if (!text)
             QSKIP("pdftotext is not installed");
-        QVERIFY2(text->contains("结算单") && text->contains("200.00"), qPrintable(*text));
+        QVERIFY2(text->contains("结算单") && text->contains("204.00"), qPrintable(*text));
     }
 };
 

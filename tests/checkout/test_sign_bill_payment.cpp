@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(r.field("qrzt"), QStringLiteral("现金结帐"));
         QCOMPARE(r.field("qzdlsh"), kBill);
         QCOMPARE(r.field("qrsj"), QStringLiteral("2026-12-19 19:30:00"));
-        QCOMPARE(r.field("qsdje"), QStringLiteral("320.00"));
+        QCOMPARE(r.field("qsdje"), QStringLiteral("320"));
         QCOMPARE(r.field("qyfje"), QString());
         QCOMPARE(r.field("QRLabel22"), QString());
         QCOMPARE(r.lines.size(), 3);
@@ -150,10 +150,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label24");
         QTest::addColumn<QString>("qzl");
         QTest::newRow("cash with discount") << 0 << "20" << "480.00" << "20.00" << "0.00" << "480.00" << "0.00"
-                                            << "优惠金额：" << "优惠后总金额:" << "480.00";
+                                            << "优惠金额：" << "优惠后总金额:" << "480";
         QTest::newRow("bank card") << 2 << "0" << "500.00" << "0.00" << "0.00" << "0.00" << "500.00" << "" << "" << "";
         QTest::newRow("cash and voucher") << 10 << "100" << "500.00" << "0.00" << "100.00" << "" << ""
-                                          << "其中赠卷金额" << "优惠后总金额:" << "500.00";
+                                          << "其中赠卷金额" << "优惠后总金额:" << "500";
         QTest::newRow("voucher method, no voucher part") << 10 << "0" << "500.00" << "0.00" << "0.00" << "" << ""
                                                          << "" << "其中赠卷金额:" << "0";
     }
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTEST(out.receipt.field("QRLabel22"), "label22");
         QTEST(out.receipt.field("QRLabel24"), "label24");
         QTEST(out.receipt.field("qzl"), "qzl");
-        QCOMPARE(out.receipt.field("qsdje"), QStringLiteral("500.00"));
+        QCOMPARE(out.receipt.field("qsdje"), QStringLiteral("500"));
         // The voucher receipt names the room by number, the others by name.
         QCOMPARE(out.receipt.field("qrfjh"), method == 10 ? QStringLiteral("A01") : QStringLiteral("A01豪华包"));
     }
@@ -193,8 +193,6 @@ private Q_SLOTS:
         QTest::newRow("sign bill again") << 11 << "0" << "" << "不能选择这种结帐方式";
         QTest::newRow("negative discount") << 0 << "-5" << "" << "优惠金额不能小于0！";
         QTest::newRow("discount above the bill") << 0 << "320.01" << "" << "优惠金额不能大于应收金额！";
-        QTest::newRow("discount above the operator's limit") << 0 << "100.01" << ""
-                                                              << "此操作员优惠金额最大不允许超过100.00元";
         QTest::newRow("voucher above the bill") << 10 << "400" << "" << "其中赠卷金额不能大于应收金额！";
         QTest::newRow("discount not a number") << 0 << "1-2" << "" << "请输入正确的优惠金额！";
         QTest::newRow("invoice not a number") << 0 << "0" << "abc" << "请输入正确的发票金额！";
@@ -217,13 +215,14 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), before);
     }
 
-    void voucherPartNeedsNoDiscountRight()
+    // The operator's limit yfjejx belongs to the authorised discount: a discount up to the bill passes.
+    void discountNeedsNoOperatorLimit()
     {
         TestFixture fx;
-        fx.loginAs("qian", "钱收银");  // no row in userk: no discount right at all
+        fx.loginAs("qian", "钱收银");  // no row in userk
         seedBillOf500(fx);
-        QCOMPARE(PaySignBill(payment(0, "1")).message, QStringLiteral("此操作员优惠金额最大不允许超过0.00元"));
-        QVERIFY(PaySignBill(payment(10, "100")).paid());
+        const LaterPaymentOutcome out = PaySignBill(payment(0, "120"));
+        QVERIFY2(out.paid(), qPrintable(out.message));
     }
 
     void aPaidBillIsNotPaidTwice()
@@ -305,14 +304,14 @@ private Q_SLOTS:
                 return int(QDialog::Rejected);
             dlg->show();
             if (dlg->m_discountEdit->text() != "0" || dlg->m_roomNameEdit->text() != "" || dlg->m_roomNoEdit->text() != "A01"
-                || dlg->m_totalEdit->text() != "320.00")
+                || dlg->m_totalEdit->text() != "320")
                 return int(QDialog::Rejected);
             // The 500 ms timer chooses cash.
             QTest::qWait(700);
             if (dlg->m_methodCombo->currentIndex() != 0 || !dlg->m_receivedEdit->isVisibleTo(dlg))
                 return int(QDialog::Rejected);
             QTest::keyClicks(dlg->m_receivedEdit, "400");
-            if (dlg->m_changeEdit->text() != "80.00")
+            if (dlg->m_changeEdit->text() != "80")
                 return int(QDialog::Rejected);
             QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
@@ -336,7 +335,7 @@ private Q_SLOTS:
         QVERIFY2(printed.contains(QStringLiteral("结帐状态： 现金结帐")), qPrintable(printed.join('\n')));
         QVERIFY(printed.contains(QStringLiteral("KTV欢迎您")));
         QVERIFY(printed.contains(QStringLiteral("  台号：")));  // the room was deleted: no name
-        QVERIFY2(printed.contains(QStringLiteral("折扣后总金额 320.00")), qPrintable(printed.join(QLatin1Char(10))));
+        QVERIFY2(printed.contains(QStringLiteral("折扣后总金额 320")), qPrintable(printed.join(QLatin1Char(10))));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定要补款流水号为") + kBill));
         QCOMPARE(SignBillCompanyNo, QStringLiteral("D01"));
         QCOMPARE(fx.scalar("select jzfs from ftxhhzb").toString(), QStringLiteral("现金结帐"));

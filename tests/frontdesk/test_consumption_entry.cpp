@@ -72,8 +72,10 @@ private Q_SLOTS:
         QCOMPARE(PickNames(*s).size(), 3);
         QTest::keyClicks(s->m_searchEdit, QStringLiteral("KL"));
         QCOMPARE(PickNames(*s), QStringList{QStringLiteral("可乐")});
+        AddItem(fx, QStringLiteral("口香糖"), QStringLiteral("KXT"), 2);
         s->m_searchEdit->setText(QStringLiteral("k"));
-        QCOMPARE(PickNames(*s).size(), 2);  // prefix of the code, any case
+        // Prefix of the code, any case; names in pinyin order (code point order puts 口 before 可).
+        QCOMPARE(PickNames(*s), QStringList({QStringLiteral("可乐"), QStringLiteral("口香糖"), QStringLiteral("矿泉水")}));
         s->m_searchEdit->setText(QStringLiteral("可"));
         QCOMPARE(PickNames(*s).size(), 0);  // the name is not searched
         s->m_searchEdit->clear();

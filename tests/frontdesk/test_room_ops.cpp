@@ -1,4 +1,5 @@
 // Bookings, opening a room, the open-room edit and cancelling an opening, without the screens.
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/db.h"
@@ -6,6 +7,7 @@
 #include "core/routines.h"
 #include "core/timed_fee.h"
 #include "frontdesk/consumption_lines.h"
+#include "frontdesk/opening_dialog.h"
 #include "frontdesk/room_ops.h"
 #include "frontdesk_data.h"
 
@@ -210,6 +212,22 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FrontdeskRefusal,
                                  UpdateOpenRoom({QStringLiteral("A01"), QStringLiteral("x"), QString(), QStringLiteral("老张"), QString()}));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fwy='老张'")), 0);
+    }
+
+    // "信息修改" shows each text whole: the bill number from its first letter to its last.
+    void openRoomEditShowsWholeTexts()
+    {
+        TestFixture fx;
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("豪华大包厢（带卫生间）"), kStateOccupied});
+        fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001', sgdh='SG2026122000001' where fjh='A01'"));
+        OpenRoomEditDialog d;
+        d.loadRoom(QStringLiteral("A01"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        for (QLineEdit* e : {d.m_billNumberEdit, d.m_ticketEdit, d.m_roomNameEdit}) {
+            e->end(false);  // a box too narrow scrolls its first letters out of view here
+            QVERIFY2(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >= e->fontMetrics().horizontalAdvance(e->text()), qPrintable(e->text()));
+        }
     }
 
     void cancelOpening()

@@ -1,5 +1,6 @@
 // Banded reports: groups, sums, masks, print events, page breaks, PDF output and preview.
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 #include "core/money.h"
@@ -196,6 +197,60 @@ private Q_SLOTS:
             QVERIFY2(text->contains(QString::fromUtf8(want)), want);
     }
 
+    void leftMarginFromSetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("mm");
+        QTest::newRow("whole number") << "20" << 20;
+        QTest::newRow("decimal: its whole part") << "12.7" << 12;
+        QTest::newRow("negative") << "-5" << 0;
+        QTest::newRow("not a number") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void leftMarginFromSetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, mm);
+        QCOMPARE(ReportLeftMargin(setting), mm);
+        BandedReport r;
+        r.setLeftMargin(ReportLeftMargin(setting));
+        QCOMPARE(r.leftMargin(), double(mm));
+        r.setLeftMargin(-3);
+        QCOMPARE(r.leftMargin(), 0.0);
+    }
+
+    // Text wider than its cell wraps inside it, whatever its alignment; a cell reaching past the
+    // band ends at the band's edge.
+    void cellsKeepTheirTextInside_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<int>("minLines");
+        QTest::newRow("centred company name") << 0.0 << 40.0 << true << 3;
+        QTest::newRow("note in a narrow column") << 100.0 << 20.0 << false << 5;
+        QTest::newRow("cell wider than the band") << 150.0 << 200.0 << false << 3;  // 40 mm left of 190
+    }
+    void cellsKeepTheirTextInside()
+    {
+        QFETCH(double, x);
+        QFETCH(double, width);
+        QFETCH(bool, centred);
+        QFETCH(int, minLines);
+        TestFixture fx;
+        const QString text = QStringLiteral("金碧辉煌国际娱乐会所有限公司第一分店欢迎您再次光临本店，少辣不要香菜");
+        BandedReport r;
+        r.setPage(QPageSize::A4);
+        r.setLeftMargin(10);
+        auto& cell = r.detail().field("kwsm", x, 0, width).size(12);
+        if (centred)
+            cell.center();
+        r.setRows({{{"kwsm", text}}});
+        const QStringList lines = r.textLines();
+        QVERIFY2(lines.size() >= minLines, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.join(QString()), text);
+    }
+
     void previewRunsModallyAndHookCatchesOutput()
     {
         TestFixture fx;
@@ -203,13 +258,17 @@ private Q_SLOTS:
         r.detail().field("xmmc", 0, 0);
         r.setRows({{{"xmmc", QStringLiteral("炒饭")}}});
         QString title;
+        QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
         fx.prompts.onDialog([&](QDialog* d) {
-            if (qobject_cast<QPrintPreviewDialog*>(d))
+            if (qobject_cast<QPrintPreviewDialog*>(d)) {
                 title = d->windowTitle();
+                zoom = d->findChild<QPrintPreviewWidget*>()->zoomMode();
+            }
             return QDialog::Rejected;
         });
         r.preview();
         QCOMPARE(title, QStringLiteral("厨部报表"));
+        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);  // readable, not a whole page in the window
 
         QList<ReportOutput> seen;
         QStringList printed;

@@ -2,19 +2,27 @@
 #include "platform/report/report.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
+#include "core/settings.h"
 #include "platform/widgets/prompts.h"
 
+#include <cups/cups.h>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -47,6 +55,63 @@ double lineHeight(double points)
     return points * 25.4 / 72.0 * 1.3;
 }
 
+QFont reportFont(double points, bool bold)
+{
+    QFont f(kFontFamily);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// Splits one line of text into the lines that fit a cell of the given width.
+QStringList fitToWidth(const QString& text, double widthMm, double points, bool bold)
+{
+    if (text.isEmpty())
+        return {text};
+    // Measured at print resolution, so that what fits here fits on paper.
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_Mono);
+        img.setDotsPerMeterX(int(1200 / 0.0254));
+        img.setDotsPerMeterY(int(1200 / 0.0254));
+        return img;
+    }();
+    const double dotsPerMm = 1200 / 25.4;
+    const QFont font(reportFont(points, bold), &device);
+    if (QFontMetricsF(font, &device).horizontalAdvance(text) <= widthMm * dotsPerMm)
+        return {text};
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthMm * dotsPerMm);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Why the spooler refused a job, in the operator's words.
+QString spoolerCause(ipp_status_t status, const QString& printer)
+{
+    switch (status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("打印机“%1”现在不接受打印任务").arg(printer);
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return QStringLiteral("找不到打印机“%1”").arg(printer);
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return QStringLiteral("打印服务没有运行");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        return QStringLiteral("没有使用打印机“%1”的权限").arg(printer);
+    default:
+        return QStringLiteral("打印服务拒绝了打印任务（%1）").arg(QString::fromUtf8(ippErrorString(status)));
+    }
+}
+
 // A running sum: exact when the field holds money, a double otherwise.
 struct Accumulator {
     bool money = false;
@@ -71,6 +136,20 @@ struct Accumulator {
 using Sums = std::map<QString, Accumulator>;
 
 } // namespace
+
+int ReportLeftMargin(const QString& setting)
+{
+    bool ok = false;
+    const double mm = setting.trimmed().toDouble(&ok);
+    if (!ok || !(mm > 0))
+        return 0;
+    return int(std::min(mm, 1000.0));
+}
+
+int ReportLeftMargin()
+{
+    return ReportLeftMargin(AppSettings().strleft);
+}
 
 ReportRows LoadReportRows(const QString& sql, const QVariantMap& params, const QStringList& extraMoney)
 {
@@ -283,7 +362,9 @@ std::unique_ptr<BandedReport::Layout> BandedReport::layout()
             op.points = it.points() > 0 ? it.points() : m_points;
             op.bold = it.isBold();
             op.align = it.alignment();
-            op.width = it.width() > 0 ? it.width() : std::max(1.0, bandWidth - it.x());
+            // A cell ends at the band's right edge at the latest.
+            const double room = std::max(1.0, bandWidth - it.x());
+            op.width = it.width() > 0 ? std::min(it.width(), room) : room;
             if (it.kind() == ReportItem::Kind::Line) {
                 op.rule = true;
                 op.width = it.width();
@@ -314,7 +395,8 @@ std::unique_ptr<BandedReport::Layout> BandedReport::layout()
                 it.printHandler()(text);
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            op.lines = text.split(QLatin1Char('\n'));
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                op.lines += fitToWidth(line, op.width, op.points, op.bold);
             height = std::max(height, it.y() + op.lines.size() * lineHeight(op.points));
             ops.append(op);
         }
@@ -427,15 +509,17 @@ void BandedReport::paint(QPainter& painter, QPagedPaintDevice* device, const Lay
                 painter.drawLine(QPointF(op.x * sx, op.y * sy), QPointF((op.x + op.width) * sx, op.y * sy));
                 continue;
             }
-            QFont f(kFontFamily);
-            f.setPointSizeF(op.points);
-            f.setBold(op.bold);
-            painter.setFont(f);
+            painter.setFont(reportFont(op.points, op.bold));
             painter.setPen(Qt::black);
             const double lh = lineHeight(op.points);
             for (qsizetype i = 0; i < op.lines.size(); ++i) {
                 const QRectF r(op.x * sx, (op.y + i * lh) * sy, op.width * sx, lh * sy);
-                painter.drawText(r, int(op.align | Qt::AlignVCenter | Qt::TextDontClip), op.lines[i]);
+                painter.save();
+                // Nothing draws past the cell's sides; the clip is kept clear of the glyphs'
+                // height, so that text readers still take every character as visible.
+                painter.setClipRect(QRectF(r.x(), r.y() - r.height(), r.width(), 3 * r.height()));
+                painter.drawText(r, int(op.align | Qt::AlignVCenter), op.lines[i]);
+                painter.restore();
             }
         }
     }
@@ -479,25 +563,47 @@ void BandedReport::preview(QWidget* parent)
     dialog.setWindowTitle(m_title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* p) { render(p); });
+    // A whole A4 page in the window makes a receipt strip unreadable: open at the paper's width.
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
     RunModal(&dialog);
 }
 
 bool BandedReport::print()
 {
-    if (g_hook && g_hook(*this, ReportOutput::Print))
+    const QString failure = tryPrint();
+    if (failure.isEmpty())
         return true;
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ErrorBox(QStringLiteral("没有可用的打印机，无法打印。"));
-        return false;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_title);
-    render(&printer);
-    if (printer.printerState() == QPrinter::Error) {
-        ErrorBox(QStringLiteral("打印失败。"));
-        return false;
-    }
-    return true;
+    ErrorBox(failure);
+    return false;
+}
+
+QString BandedReport::tryPrint()
+{
+    if (g_hook && g_hook(*this, ReportOutput::Print))
+        return {};
+    // The default destination (LPDEST, PRINTER, the user's or the spooler's default), else the
+    // only one there is.
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
+    if (!dest && count == 1)
+        dest = dests;
+    const QString printer = dest ? QString::fromUtf8(dest->name) : QString();
+    cupsFreeDests(count, dests);
+    if (printer.isEmpty())
+        return count > 1 ? QStringLiteral("没有设置默认打印机，无法打印。") : QStringLiteral("没有可用的打印机，无法打印。");
+
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/report.pdf");
+    if (!dir.isValid() || !renderToPdf(file))
+        return QStringLiteral("打印失败：无法生成打印文件。");
+    const QByteArray title = (m_title.isEmpty() ? QStringLiteral("report") : m_title).toUtf8();
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), file.toLocal8Bit().constData(),
+                                   title.constData(), 0, nullptr);
+    if (job <= 0)
+        return QStringLiteral("打印失败：%1。").arg(spoolerCause(cupsLastError(), printer));
+    return {};
 }
 
 QStringList BandedReport::textLines()

@@ -4,7 +4,8 @@
 // row, and a summary printed once after the last row. Each band holds items placed in
 // millimetres from the band's top-left corner: fixed or run-time captions, data cells of the
 // current row (with a display mask and a print event), sums of a field, horizontal rules and the
-// page number. A cell's text may hold line breaks ("\r" or "\n"); the band grows with the lines.
+// page number. A cell's text may hold line breaks ("\r" or "\n"), and text wider than its cell
+// wraps within it; the band grows with the lines. A cell never reaches past the band's right edge.
 //
 //   BandedReport r(QStringLiteral("结算单"));
 //   r.pageHeader().label(QStringLiteral("公司名称"), 0, 0, 60).name("qgsmc").size(12).center();
@@ -17,7 +18,7 @@
 //   r.summary().sum("zkhje", 40, 0, 18).mask("0.00").right();   // over all rows
 //   r.setText("qgsmc", companyName);                             // caption set at run time
 //   r.setRows(LoadReportRows("select * from ftjzmxlsb order by dl, iid"));
-//   r.setLeftMargin(AppSettings().strleft.toDouble());
+//   r.setLeftMargin(ReportLeftMargin());                          // from setting strleft
 //   r.preview();   // modal QPrintPreviewDialog through RunModal;  r.print() prints directly
 //
 // Captions set at run time keep their text until set again, so a report kept for the whole run
@@ -48,6 +49,10 @@ using ReportRows = QList<QVariantMap>;
 // (and those named in extraMoney, e.g. aliased sums) become Money values.
 ReportRows LoadReportRows(const QString& sql, const QVariantMap& params = {},
                           const QStringList& extraMoney = {});
+
+// The left margin in millimetres from setting strleft: its whole number, never below 0.
+int ReportLeftMargin();
+int ReportLeftMargin(const QString& setting);
 
 // Formats a value with a display mask: "0.00", "#,##0.00", "0" (an empty mask: shortest form).
 // Text that is not a number is returned unchanged.
@@ -149,7 +154,7 @@ public:
     // Paper and margins in millimetres (defaults: A4 portrait, all margins 10 mm).
     void setPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation = QPageLayout::Portrait);
     void setMargins(double top, double bottom, double right);
-    void setLeftMargin(double mm) { m_left = mm; }
+    void setLeftMargin(double mm) { m_left = mm > 0 ? mm : 0; }
     double leftMargin() const { return m_left; }
     // Font size of items that set none (default 9 points).
     void setFontSize(double points) { m_points = points; }
@@ -171,8 +176,11 @@ public:
 
     // Modal preview through RunModal; the operator prints from it.
     void preview(QWidget* parent = nullptr);
-    // Prints on the default printer without preview; false (with a message) when it cannot.
+    // Prints on the default printer without preview: the report goes to the spooler as a PDF
+    // document. False, after a message saying why, when the spooler did not take the job.
     bool print();
+    // The same without the message: the failure text, empty when the spooler took the job.
+    QString tryPrint();
     // Renders the report to a PDF file; false when the file cannot be written.
     bool renderToPdf(const QString& path);
     // Paints every page on a printer or other paged device.
