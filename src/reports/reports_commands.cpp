@@ -2,7 +2,12 @@
 #include "reports/reports_commands.h"
 
 #include "platform/widgets/task_windows.h"
+#include "reports/bill_query.h"
+#include "reports/daily_business.h"
 
 void RegisterReportsCommands()
 {
+    RegisterCommand(QStringLiteral("s_mbjzmxcx"), [] { OpenTaskWindow(billQueryWindow); });
+    RegisterCommand(QStringLiteral("s_ryycx"), [] { OpenTaskWindow(dailyBusinessWindow); });
+    RegisterCommand(QStringLiteral("s_flsrcx"), [] { OpenTaskWindow(categoryIncomeWindow); });
 }
