@@ -25,6 +25,8 @@ QString SumText(const QVariant& value, bool money)
 {
     if (value.isNull())
         return QStringLiteral("0");
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toShortText();
     if (money)
         return Money::fromVariant(value).toShortText();
     return WithoutTrailingZeros(QString::number(value.toDouble(), 'f', 4));

@@ -56,7 +56,7 @@ void WriteSettledBill(const SeedBill& b)
         const Money paid = Money::fromDouble(l.paid);
         xsje += amount;
         zkhje += paid;
-        (l.dl == QLatin1String("吧台") ? bt : l.dl == QLatin1String("收银台") ? cb : qt) += paid;
+        (l.dl == QStringLiteral("吧台") ? bt : l.dl == QStringLiteral("收银台") ? cb : qt) += paid;
         const QDateTime registered = b.settled.addSecs(-3600);
         Query(QStringLiteral(
                   "insert into ftxhmxb(iid,xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,xmmcbz,sl,dw,yfhdj,xsje,zkd,zkhje,"
@@ -67,15 +67,15 @@ void WriteSettledBill(const SeedBill& b)
             .bind("xmmcbz", l.item + l.mark).bind("sl", l.sl).bind("dw", l.dw).bind("yfhdj", Money::fromDouble(l.price))
             .bind("xsje", amount).bind("zkhje", paid).bind("fwy", l.fwy).bind("dl", l.dl).bind("xl", l.xl).bind("bz", l.bz)
             .bind("khkh", b.card).bind("jzfs", b.method).bind("jzsj", b.settled).bind("jzr", b.cashier).exec();
-        if (l.mark == QLatin1String("(退单)"))
+        if (l.mark == QStringLiteral("(退单)"))
             Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
                                  "values(:fjh,:xmmc,:yfhdj,:sl,:je,'',:lsh,:bz,:djsj)"))
                 .bind("fjh", b.room).bind("xmmc", l.item + l.mark).bind("yfhdj", Money::fromDouble(l.price))
                 .bind("sl", -l.sl).bind("je", Money::fromDouble(-l.sl * l.price)).bind("lsh", b.billNo).bind("bz", l.bz)
                 .bind("djsj", registered.date()).exec();
     }
-    const bool cash = b.method == QLatin1String("现金"), bank = b.method == QLatin1String("银行卡");
-    const bool sign = b.method == QLatin1String("签单");
+    const bool cash = b.method == QStringLiteral("现金"), bank = b.method == QStringLiteral("银行卡");
+    const bool sign = b.method == QStringLiteral("签单");
     Query(QStringLiteral(
               "insert into ftxhhzb(reallsh,zdlsh,fjh,fjmc,djrq,djsj,jzsj,jzr,jzfs,khkh,xsje,zkhje,btje,cbje,qtje,sgsryhje,zjje,"
               "fpje,lsxje,xjjer,yhkjer,qdjer,yjjez,rs,nyf,sfybz) values(:lsh,:lsh,:fjh,:fjmc,:djrq,:djsj,:jzsj,:jzr,:jzfs,:khkh,"
@@ -86,7 +86,7 @@ void WriteSettledBill(const SeedBill& b)
         .bind("fp", Money::fromYuan(b.guests)).bind("xj", cash ? zkhje : Money()).bind("yhk", bank ? zkhje : Money())
         .bind("qd", sign ? zkhje : Money()).bind("rs", b.guests).bind("nyf", day.toString(QStringLiteral("yyyyMM")))
         .bind("sfybz", b.billNo == QLatin1String("B04") ? QStringLiteral("是") : QStringLiteral("否")).exec();
-    if (b.method == QLatin1String("储值卡结帐"))
+    if (b.method == QStringLiteral("储值卡结帐"))
         Query(QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,xhje,kzk,yhhje,yye,xye,kbz,drq,rq,jsr,xhzt) "
                              "values(:lsh,:khkh,'王五',:xhje,9,:yhhje,500,:xye,'是',:drq,:rq,:jsr,'正常消费')"))
             .bind("lsh", b.billNo).bind("khkh", b.card).bind("xhje", xsje).bind("yhhje", zkhje)
@@ -115,7 +115,7 @@ MonthTotals MonthSeedTotals(bool withOutside)
             const Money paid = Money::fromDouble(l.paid);
             t.xsje += Money::fromDouble(l.sl * l.price);
             t.zkhje += paid;
-            (l.dl == QLatin1String("吧台") ? t.bt : l.dl == QLatin1String("收银台") ? t.cb : t.qt) += paid;
+            (l.dl == QStringLiteral("吧台") ? t.bt : l.dl == QStringLiteral("收银台") ? t.cb : t.qt) += paid;
         }
     }
     return t;
