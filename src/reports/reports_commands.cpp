@@ -9,6 +9,7 @@
 #include "reports/member_consumption.h"
 #include "reports/payment_statistics.h"
 #include "reports/returns_query.h"
+#include "reports/sales_chart.h"
 #include "reports/sign_bill_query.h"
 
 void RegisterReportsCommands()
@@ -22,5 +23,6 @@ void RegisterReportsCommands()
     RegisterCommand(QStringLiteral("s_mxhzcx"), [] { OpenTaskWindow(roomItemSummaryWindow); });
     RegisterCommand(QStringLiteral("s_sptdcx"), [] { OpenTaskWindow(returnsQueryWindow); });
     RegisterCommand(QStringLiteral("s_gdcx"), [] { OpenTaskWindow(signBillQueryWindow); });
+    RegisterCommand(QStringLiteral("s_xsfs"), [] { OpenTaskWindow(salesChartWindow); });
     RegisterCommand(QStringLiteral("s_fyxhcx"), [] { OpenTaskWindow(memberConsumptionWindow); });
 }
