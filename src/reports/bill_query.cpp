@@ -22,7 +22,7 @@ QPointer<BillLinesViewer> billLinesViewer;
 namespace {
 
 const QString kLinesSql = QStringLiteral(
-    "select bz,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb where reallsh= :t0 order by iid");
+    "select bz,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb where reallsh= :t0 order by +iid");
 
 } // namespace
 
@@ -143,7 +143,7 @@ void BillQueryWindow::query()
         QStringLiteral("select sum(xsje) as expr1001 ,sum(zkhje) as expr1002,sum(btje) as expr1003,sum(cbje) as expr1004,"
                        "sum(qtje) as expr1005 from ftxhhzb") + where, params);
     m_model->setStatement(QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
-                                         "sgsryhje,sgdh,yjjez from ftxhhzb") + where + QStringLiteral("order by iid"),
+                                         "sgsryhje,sgdh,yjjez from ftxhhzb") + where + QStringLiteral("order by +iid"),
                           params);
     m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("消费金额"), QStringLiteral("打折后金额"),
                          QStringLiteral("吧台金额"), QStringLiteral("收银台金额"), QStringLiteral("其它金额"),

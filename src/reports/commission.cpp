@@ -46,8 +46,9 @@ int RebuildCommission(const QDate& from, const QDate& to, const QString& salesma
     const QString source = QStringLiteral(
         " from ftxhmxb m left join sfxmb s on s.xmmc=m.xmmc left join fwydjb w on w.ygxm=m.fwy") + where;
     const int total = Scalar(QStringLiteral("select count(*)") + source, params).toInt();
+    // "+m.iid": the rows are found by the checkout-time index and sorted afterwards, not walked in key order.
     Query lines(QStringLiteral("select m.fwy,m.xmmc,m.xmmcbz,m.sl,m.zkhje,m.jzsj,m.fjh,s.sftc,"
-                               "coalesce(w.tcbfb,0) as tcbfb") + source + QStringLiteral(" order by m.iid"));
+                               "coalesce(w.tcbfb,0) as tcbfb") + source + QStringLiteral(" order by +m.iid"));
     for (auto it = params.begin(); it != params.end(); ++it)
         lines.bindVariant(it.key(), it.value());
     lines.exec();
@@ -199,7 +200,7 @@ void CommissionWindow::rebuild()
     const ReportRows sums = LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(ztcje) as expr1002 from ygtcb") + where,
                                            params, {QStringLiteral("expr1002")});
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where +
-                              QStringLiteral(" order by ygxm collate gbk"),
+                              QStringLiteral(" order by +ygxm collate gbk"),
                           params);
     t.commit();
     m_lines->setHeaders({QStringLiteral("业务员"), QStringLiteral("房间号"), QStringLiteral("项目名称"), QStringLiteral("销售数量"),
@@ -224,7 +225,7 @@ void CommissionWindow::summarise()
                        {QStringLiteral("tcly"), kRebuiltCommissionSource}};
     const QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where +
-                              QStringLiteral(" order by ygxm collate gbk"),
+                              QStringLiteral(" order by +ygxm collate gbk"),
                           params);
     if (m_lines->rowCount() == 0) {
         InfoBox(QStringLiteral("请先进行业务员提成明细查询后，再来统计！"));

@@ -70,7 +70,7 @@ void DailyBusinessWindow::query()
         QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1011 ,sum(btje) as expr1002,sum(cbje) as expr1003,"
                        "sum(qtje) as expr1004,sum(rs) as expr1005,sum(fpje) as expr1006 from ftxhhzb") + where, params);
     m_model->setStatement(QStringLiteral("select djrq,fjh,fjmc,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,"
-                                         "sgsryhje,jzsj from ftxhhzb") + where + QStringLiteral("order by djrq, iid"),
+                                         "sgsryhje,jzsj from ftxhhzb") + where + QStringLiteral("order by djrq, +iid"),
                           params);
     m_model->setHeaders({QStringLiteral("日期"), QStringLiteral("房间号"), QStringLiteral("名称"), QStringLiteral("销售金额"),
                          QStringLiteral("折扣后金额"), QStringLiteral("吧台金额"), QStringLiteral("收银台金额"),

@@ -57,7 +57,7 @@ void MemberConsumptionWindow::query()
         params.insert(QStringLiteral("khkh"), m_card->text());
     }
     m_model->setStatement(QStringLiteral("select xhpzh,khkh,khmc,xhje,kzk,yhhje,xye,yye,kbz,drq,jsr from xhpzhhz  where  "
-                                         "exists( select * from fkb) and ") + where + QStringLiteral(" order by xhpzh"),
+                                         "exists( select * from fkb) and ") + where + QStringLiteral(" order by +xhpzh"),
                           params);
     m_model->setHeaders({QStringLiteral("自动流水号"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("消费金额"),
                          QStringLiteral("打几折"), QStringLiteral("折扣后金额"), QStringLiteral("会员现余额"),

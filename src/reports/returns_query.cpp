@@ -135,7 +135,8 @@ void ReturnsQueryWindow::query()
     } else {
         where = conditions("djsj", range->from, range->to, room, params);
     }
-    m_model->setStatement(QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by fjh"),
+    // "+fjh": found by the date index, sorted afterwards.
+    m_model->setStatement(QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by +fjh"),
                           params);
     const ReportRows sums =
         LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from %1").arg(table) + where, params,
