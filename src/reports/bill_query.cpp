@@ -92,9 +92,7 @@ BillQueryWindow::BillQueryWindow(QWidget* parent)
     : ReportWindow("TFormjzmxcx", QStringLiteral("每笔结帐明细查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("结帐日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("结帐日期从"));
     row->addWidget(MakeLabel(criteriaPanel(), QStringLiteral("收银员")));
     m_cashier = new QComboBox(criteriaPanel());
     m_cashier->setObjectName(QStringLiteral("ComboBox1"));

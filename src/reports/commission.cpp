@@ -200,7 +200,7 @@ void CommissionWindow::rebuild()
     const ReportRows sums = LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(ztcje) as expr1002 from ygtcb") + where,
                                            params, {QStringLiteral("expr1002")});
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where +
-                              QStringLiteral(" order by +ygxm collate gbk"),
+                              QStringLiteral(" order by ygxm collate gbk"),
                           params);
     t.commit();
     m_lines->setHeaders({QStringLiteral("业务员"), QStringLiteral("房间号"), QStringLiteral("项目名称"), QStringLiteral("销售数量"),
@@ -225,7 +225,7 @@ void CommissionWindow::summarise()
                        {QStringLiteral("tcly"), kRebuiltCommissionSource}};
     const QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where +
-                              QStringLiteral(" order by +ygxm collate gbk"),
+                              QStringLiteral(" order by ygxm collate gbk"),
                           params);
     if (m_lines->rowCount() == 0) {
         InfoBox(QStringLiteral("请先进行业务员提成明细查询后，再来统计！"));

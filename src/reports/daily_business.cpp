@@ -126,9 +126,7 @@ CategoryIncomeWindow::CategoryIncomeWindow(QWidget* parent)
     : ReportWindow("TFormflsrcx", QStringLiteral("分类收入查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
     QPushButton* queryButton = addButton(row, "spSkinButton2", QStringLiteral("查询"));
     QPushButton* previewButton = addButton(row, "spSkinButton1", QStringLiteral("打印预览"));
     QPushButton* exportButton = addButton(row, "spSkinButton3", QStringLiteral("导出Excel"));

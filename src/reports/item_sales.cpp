@@ -70,9 +70,7 @@ QComboBox* categoryBox(QWidget* parent, const char* name, const QString& column)
 ItemSalesWindow::ItemSalesWindow(QWidget* parent) : ReportWindow("TFormsffx", QStringLiteral("收费项目销售分析"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
     row->addWidget(MakeLabel(criteriaPanel(), QStringLiteral("大类")));
     m_category = categoryBox(criteriaPanel(), "ComboBox1", QStringLiteral("dl"));
     row->addWidget(m_category);
@@ -151,9 +149,7 @@ RoomItemSummaryWindow::RoomItemSummaryWindow(QWidget* parent)
     row->addWidget(MakeLabel(criteriaPanel(), QStringLiteral("项目名称")));
     m_item = MakeEdit(criteriaPanel(), "Edit4");
     row->addWidget(m_item);
-    m_from = addDateBox(row, QStringLiteral("结帐日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("结帐日期从"));
     QPushButton* queryButton = addButton(row, "spSkinButton2", QStringLiteral("查询"));
     QPushButton* exportButton = addButton(row, "spSkinButton3", QStringLiteral("导出Excel"));
     QPushButton* backButton = addButton(row, "spSkinButton4", QStringLiteral("返回"));

@@ -22,9 +22,7 @@ MemberConsumptionWindow::MemberConsumptionWindow(QWidget* parent)
     : ReportWindow("TFormfyxhcx", QStringLiteral("会员消费查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
     row->addWidget(MakeLabel(criteriaPanel(), QStringLiteral("卡号")));
     m_card = MakeEdit(criteriaPanel(), "Edit3");
     row->addWidget(m_card);
@@ -57,7 +55,7 @@ void MemberConsumptionWindow::query()
         params.insert(QStringLiteral("khkh"), m_card->text());
     }
     m_model->setStatement(QStringLiteral("select xhpzh,khkh,khmc,xhje,kzk,yhhje,xye,yye,kbz,drq,jsr from xhpzhhz  where  "
-                                         "exists( select * from fkb) and ") + where + QStringLiteral(" order by +xhpzh"),
+                                         "exists( select * from fkb) and ") + where + QStringLiteral(" order by xhpzh"),
                           params);
     m_model->setHeaders({QStringLiteral("自动流水号"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("消费金额"),
                          QStringLiteral("打几折"), QStringLiteral("折扣后金额"), QStringLiteral("会员现余额"),

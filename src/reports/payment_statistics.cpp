@@ -41,14 +41,16 @@ PaymentTotals RebuildPaymentStatistics(const QDate& from, const QDate& to)
     signRow.insert(QStringLiteral("jsfs"), kSignBill);
     Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) "
                         "select :jsfs,coalesce(sum(xsje),0),coalesce(sum(zkhje),0) from ftxhhzb "
-                        "where djrq>= :rq0 and djrq<= :rq1 and jzfs= :jzfs"),
+                        "where djrq>= :rq0 and djrq<= :rq1 and jzfs || '' = :jzfs"),
          signRow);
+    // "bz || ''": the remark must not be searched through its own index, which holds a year of
+    // repayments; the day is found by its date.
     QVariantMap repayments = range;
     repayments.insert(QStringLiteral("jsfs"), kRepayments);
     repayments.insert(QStringLiteral("bz"), QStringLiteral("签单转%"));
     Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) "
                         "select :jsfs,coalesce(sum(xsje),0),coalesce(sum(zkhje),0) from ftxhmxb "
-                        "where djrq>= :rq0 and djrq<= :rq1 and bz like :bz"),
+                        "where djrq>= :rq0 and djrq<= :rq1 and bz || '' like :bz"),
          repayments);
     totals.signOutstanding = Money::fromVariant(
         Scalar(QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"), {{QStringLiteral("jsfs"), kSignBill}}));
@@ -60,9 +62,7 @@ PaymentStatisticsWindow::PaymentStatisticsWindow(QWidget* parent)
     : ReportWindow("TFormjsfstj", QStringLiteral("结算方式统计"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
     QPushButton* queryButton = addButton(row, "spSkinButton2", QStringLiteral("查询"));
     QPushButton* previewButton = addButton(row, "spSkinButton1", QStringLiteral("打印预览"));
     QPushButton* backButton = addButton(row, "spSkinButton4", QStringLiteral("返回"));

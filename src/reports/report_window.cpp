@@ -129,6 +129,14 @@ DateField* ReportWindow::addDateBox(QHBoxLayout* row, const QString& caption, co
     return f;
 }
 
+std::pair<DateField*, DateField*> ReportWindow::addDateRange(QHBoxLayout* row, const QString& fromCaption)
+{
+    DateField* from = addDateBox(row, fromCaption, "Edit1", "BitBtn1");
+    DateField* to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
+    focusAfterPick(from, to->edit());
+    return {from, to};
+}
+
 QPushButton* ReportWindow::addButton(QHBoxLayout* row, const char* objectName, const QString& caption)
 {
     QPushButton* b = MakeButton(m_criteria, objectName, caption);

@@ -13,6 +13,8 @@
 #include "platform/report/report.h"
 
 #include <optional>
+#include <tuple>
+#include <utility>
 
 class DateField;
 class DisplayModel;
@@ -50,6 +52,8 @@ protected:
     QHBoxLayout* criteriaRow();
     QGroupBox* criteriaPanel() const { return m_criteria; }
     DateField* addDateBox(QHBoxLayout* row, const QString& caption, const char* editName, const char* buttonName);
+    // "<fromCaption>" Edit1 with BitBtn1 and "到" Edit2 with BitBtn2; picking the first date moves on to the second.
+    std::pair<DateField*, DateField*> addDateRange(QHBoxLayout* row, const QString& fromCaption);
     QPushButton* addButton(QHBoxLayout* row, const char* objectName, const QString& caption);
     // The grid below the criteria, on a model of this window.
     QTableView* addGrid(const char* objectName, DisplayModel* model, QBoxLayout* into = nullptr);

@@ -64,9 +64,7 @@ ReturnsQueryWindow::ReturnsQueryWindow(QWidget* parent)
     : ReportWindow("TFormtdcx", QStringLiteral("商品退单赠单查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
     row->addWidget(MakeLabel(criteriaPanel(), QStringLiteral("查询类型")));
     m_type = new QComboBox(criteriaPanel());
     m_type->setObjectName(QStringLiteral("ComboBox1"));
@@ -135,8 +133,7 @@ void ReturnsQueryWindow::query()
     } else {
         where = conditions("djsj", range->from, range->to, room, params);
     }
-    // "+fjh": found by the date index, sorted afterwards.
-    m_model->setStatement(QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by +fjh"),
+    m_model->setStatement(QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by fjh"),
                           params);
     const ReportRows sums =
         LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from %1").arg(table) + where, params,

@@ -21,9 +21,7 @@ QPointer<SignBillQueryWindow> signBillQueryWindow;
 SignBillQueryWindow::SignBillQueryWindow(QWidget* parent) : ReportWindow("TFormqdcx", QStringLiteral("签单挂帐查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
-    m_from = addDateBox(row, QStringLiteral("日期从"), "Edit1", "BitBtn1");
-    m_to = addDateBox(row, QStringLiteral("到"), "Edit2", "BitBtn2");
-    focusAfterPick(m_from, m_to->edit());
+    std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
     row->addWidget(MakeLabel(criteriaPanel(), QStringLiteral("挂帐单位")));
     m_company = new QComboBox(criteriaPanel());
     m_company->setObjectName(QStringLiteral("ComboBox1"));
@@ -83,11 +81,12 @@ void SignBillQueryWindow::query()
             company = QStringLiteral(" and h.khkh= :khkh");
             params.insert(QStringLiteral("khkh"), m_company->currentData().toString());
         }
+        // The range is found by its date, not through the index of every sign bill ever written.
         // A bill whose company row is gone is still owed: it is listed with an empty company name.
         m_standing->setStatement(
             QStringLiteral("select h.khkh,h.fjh,h.djsj,h.jzsj,h.xsje,h.zkhje,h.btje,h.cbje,h.qtje,h.rs,h.fpje,h.reallsh,h.sgdh,"
                            "coalesce(c.dwmc,'') as dwmc from ftxhhzb h left join qddwb c on h.khkh=c.dwbh "
-                           "where h.djrq>= :rq0 and h.djrq<= :rq1") + company + QStringLiteral(" and h.jzfs= :jzfs order by h.fjh"),
+                           "where h.djrq>= :rq0 and h.djrq<= :rq1") + company + QStringLiteral(" and h.jzfs || '' = :jzfs order by h.fjh"),
             params);
         m_standing->setHeaders({QStringLiteral("挂帐单位"), QStringLiteral("餐台号"), QStringLiteral("就餐时间"),
                                 QStringLiteral("挂帐时间"), QStringLiteral("消费金额"), QStringLiteral("打折后金额"),
@@ -98,8 +97,9 @@ void SignBillQueryWindow::query()
     } else {
         params.insert(QStringLiteral("bz1"), QStringLiteral("签单转%"));
         params.insert(QStringLiteral("bz2"), QStringLiteral("欠款结帐转%"));
+        // Found by the payment date, not through the remark's index (see the payment-method statistics).
         m_repaid->setStatement(QStringLiteral("select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
-                                              "where djrq>= :rq0 and djrq<= :rq1 and (bz like :bz1 or bz like :bz2 ) "
+                                              "where djrq>= :rq0 and djrq<= :rq1 and (bz || '' like :bz1 or bz || '' like :bz2 ) "
                                               "order by fjh"),
                                params);
         m_repaid->setHeaders({QStringLiteral("备注"), QStringLiteral("房间号"), QStringLiteral("房间名称"), QStringLiteral("项目名称"),

@@ -10,6 +10,7 @@
 
 #include "core/db.h"
 #include "platform/report/report.h"
+#include "report_screens.h"
 #include "report_seed.h"
 #include "reports/bill_query.h"
 #include "reports/daily_business.h"
@@ -18,22 +19,6 @@
 #include "support/pdf_text.h"
 
 namespace {
-
-void setDates(QWidget* w, const QString& from, const QString& to)
-{
-    Control<QLineEdit>(w, "Edit1")->setText(from);
-    Control<QLineEdit>(w, "Edit2")->setText(to);
-}
-
-QString panel(QWidget* w, int n)
-{
-    return Control<QLabel>(Control<QStatusBar>(w, "StatusBar1"), QStringLiteral("panel%1").arg(n).toLatin1())->text();
-}
-
-int gridRows(QWidget* w)
-{
-    return Control<QTableView>(w, "DBGrid1")->model()->rowCount();
-}
 
 QString pdfOf(BandedReport& r)
 {
@@ -44,8 +29,15 @@ QString pdfOf(BandedReport& r)
     return PdfText(path).value_or(r.textLines().join('\n'));
 }
 
-} // namespace
+// The print form of the screen's preview button, as its PDF's text.
+QString printedPdf(QWidget* w)
+{
+    QString printed;
+    PrintedLines(w, "spSkinButton1", [&](BandedReport& r) { printed = pdfOf(r); });
+    return printed;
+}
 
+} // namespace
 class TestBillAndDaily : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -58,20 +50,19 @@ private Q_SLOTS:
         BillQueryWindow w;
         QCOMPARE(Control<QComboBox>(&w, "ComboBox1")->itemText(0), QStringLiteral("所有员工"));
         QCOMPARE(Control<QLineEdit>(&w, "Edit1")->text(), QStringLiteral("2026-11-20"));
-        setDates(&w, "2026-12-01", "2026-12-31");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QCOMPARE(gridRows(&w), 7);
-        QCOMPARE(panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(panel(&w, 3), t.zkhje.toShortText());
-        QCOMPARE(panel(&w, 5), t.bt.toShortText());
-        QCOMPARE(panel(&w, 7), t.cb.toShortText());
-        QCOMPARE(panel(&w, 9), t.qt.toShortText());
+        RunQuery(&w, "2026-12-01", "2026-12-31");
+        QCOMPARE(GridRows(&w), 7);
+        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
+        QCOMPARE(Panel(&w, 3), t.zkhje.toShortText());
+        QCOMPARE(Panel(&w, 5), t.bt.toShortText());
+        QCOMPARE(Panel(&w, 7), t.cb.toShortText());
+        QCOMPARE(Panel(&w, 9), t.qt.toShortText());
         QVERIFY(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(13));
 
         // One cashier: only that name's bills.
         Control<QComboBox>(&w, "ComboBox1")->setCurrentIndex(Control<QComboBox>(&w, "ComboBox1")->findText(QStringLiteral("李四")));
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QCOMPARE(gridRows(&w), f.count("ftxhhzb", "jzr='李四' and djrq between '2026-12-01' and '2026-12-31'"));
+        ClickButton(&w, "spSkinButton2");
+        QCOMPARE(GridRows(&w), f.count("ftxhhzb", "jzr='李四' and djrq between '2026-12-01' and '2026-12-31'"));
     }
 
     void billListRefusals_data()
@@ -90,15 +81,14 @@ private Q_SLOTS:
         TestFixture f;
         SeedMonth();
         BillQueryWindow w;
-        setDates(&w, from, to);
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
+        RunQuery(&w, from, to);
         QCOMPARE(f.prompts.last(), message);
-        QCOMPARE(gridRows(&w), 0);
-        QCOMPARE(panel(&w, 1), QString());
+        QCOMPARE(GridRows(&w), 0);
+        QCOMPARE(Panel(&w, 1), QString());
         // Nothing to print or export.
         bool previewed = false;
         SetReportHook([&](BandedReport&, ReportOutput) { return previewed = true; });
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton1"), Qt::LeftButton);
+        ClickButton(&w, "spSkinButton1");
         SetReportHook({});
         QVERIFY(!previewed);
     }
@@ -108,9 +98,8 @@ private Q_SLOTS:
         TestFixture f;
         SeedMonth();
         BillQueryWindow w;
-        setDates(&w, "2026-12-05", "2026-12-05");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QCOMPARE(gridRows(&w), 1);
+        RunQuery(&w, "2026-12-05", "2026-12-05");
+        QCOMPARE(GridRows(&w), 1);
         int viewerRows = -1;
         QString caption;
         f.prompts.onDialog([&](QDialog* d) {
@@ -118,25 +107,18 @@ private Q_SLOTS:
             viewerRows = Control<QTableView>(d, "DBGrid1")->model()->rowCount();
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton3"), Qt::LeftButton);
+        ClickButton(&w, "spSkinButton3");
         QCOMPARE(caption, QStringLiteral("消费明细查询"));
         QCOMPARE(viewerRows, 2);
 
         // A bill whose lines are gone opens no viewer.
         f.exec("delete from ftxhmxb where reallsh='B02'");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton3"), Qt::LeftButton);
+        ClickButton(&w, "spSkinButton3");
         QCOMPARE(f.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
 
         // The list prints in landscape with its totals.
-        setDates(&w, "2026-12-01", "2026-12-31");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QString printed;
-        SetReportHook([&](BandedReport& r, ReportOutput) {
-            printed = pdfOf(r);
-            return true;
-        });
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton1"), Qt::LeftButton);
-        SetReportHook({});
+        RunQuery(&w, "2026-12-01", "2026-12-31");
+        const QString printed = printedPdf(&w);
         QVERIFY(printed.contains(QStringLiteral("结帐汇总表")));
         QVERIFY(printed.contains(QStringLiteral("合计栏：")));
         QVERIFY2(printed.contains(MonthSeedTotals().xsje.format(2)), qPrintable(printed));
@@ -150,40 +132,30 @@ private Q_SLOTS:
         QCOMPARE(Control<QTimeEdit>(&w, "dt1")->time(), QTime(0, 0, 0));
         QCOMPARE(Control<QTimeEdit>(&w, "dt2")->time(), QTime(23, 59, 59));
         // B01 is settled at 00:00:00 of the 1st, B02 at 23:59:59 of the 5th.
-        setDates(&w, "2026-12-01", "2026-12-01");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QCOMPARE(gridRows(&w), 1);
-        setDates(&w, "2026-12-05", "2026-12-05");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QCOMPARE(gridRows(&w), 1);
+        RunQuery(&w, "2026-12-01", "2026-12-01");
+        QCOMPARE(GridRows(&w), 1);
+        RunQuery(&w, "2026-12-05", "2026-12-05");
+        QCOMPARE(GridRows(&w), 1);
 
         const MonthTotals t = MonthSeedTotals();
-        setDates(&w, "2026-12-01", "2026-12-31");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
-        QCOMPARE(gridRows(&w), 7);
-        QCOMPARE(panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(panel(&w, 3), t.bt.toShortText());
-        QCOMPARE(panel(&w, 5), t.cb.toShortText());
-        QCOMPARE(panel(&w, 7), t.qt.toShortText());
-        QCOMPARE(panel(&w, 9), QString::number(t.guests));
-        QCOMPARE(panel(&w, 13), t.zkhje.toShortText());
+        RunQuery(&w, "2026-12-01", "2026-12-31");
+        QCOMPARE(GridRows(&w), 7);
+        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
+        QCOMPARE(Panel(&w, 3), t.bt.toShortText());
+        QCOMPARE(Panel(&w, 5), t.cb.toShortText());
+        QCOMPARE(Panel(&w, 7), t.qt.toShortText());
+        QCOMPARE(Panel(&w, 9), QString::number(t.guests));
+        QCOMPARE(Panel(&w, 13), t.zkhje.toShortText());
 
-        QString printed;
-        SetReportHook([&](BandedReport& r, ReportOutput) {
-            printed = pdfOf(r);
-            return true;
-        });
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton1"), Qt::LeftButton);
-        SetReportHook({});
+        const QString printed = printedPdf(&w);
         QVERIFY(printed.contains(QStringLiteral("营业报表")));
         QVERIFY(printed.contains(t.zkhje.format(2)) || printed.contains(t.xsje.format(2)));
 
         // A later time on the first day leaves the midnight bill out.
         Control<QTimeEdit>(&w, "dt1")->setTime(QTime(0, 0, 1));
-        setDates(&w, "2026-12-01", "2026-12-01");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
+        RunQuery(&w, "2026-12-01", "2026-12-01");
         QCOMPARE(f.prompts.last(), QStringLiteral("没有您需要查询的数据！"));
-        QCOMPARE(panel(&w, 1), QString());
+        QCOMPARE(Panel(&w, 1), QString());
     }
 
     void incomeByCategory()
@@ -191,29 +163,21 @@ private Q_SLOTS:
         TestFixture f;
         SeedMonth();
         CategoryIncomeWindow w;
-        setDates(&w, "2026-12-01", "2026-12-31");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
+        RunQuery(&w, "2026-12-01", "2026-12-31");
         // 酒水, 小吃 and the lines without a subcategory.
-        QCOMPARE(gridRows(&w), 3);
-        QCOMPARE(panel(&w, 1), MonthSeedTotals().zkhje.toShortText());
+        QCOMPARE(GridRows(&w), 3);
+        QCOMPARE(Panel(&w, 1), MonthSeedTotals().zkhje.toShortText());
         auto* grid = Control<QTableView>(&w, "DBGrid1");
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QString());
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("150.00"));
 
-        QString printed;
-        SetReportHook([&](BandedReport& r, ReportOutput) {
-            printed = pdfOf(r);
-            return true;
-        });
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton1"), Qt::LeftButton);
-        SetReportHook({});
+        const QString printed = printedPdf(&w);
         QVERIFY(printed.contains(QStringLiteral("分类收入报表")));
         QVERIFY(printed.contains(MonthSeedTotals().zkhje.format(2)));
 
-        setDates(&w, "2025-01-01", "2025-01-31");
-        QTest::mouseClick(Control<QPushButton>(&w, "spSkinButton2"), Qt::LeftButton);
+        RunQuery(&w, "2025-01-01", "2025-01-31");
         QCOMPARE(f.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
-        QCOMPARE(panel(&w, 1), QStringLiteral("0"));
+        QCOMPARE(Panel(&w, 1), QStringLiteral("0"));
     }
 
     void twoColumnFormFillsLeftThenRight()

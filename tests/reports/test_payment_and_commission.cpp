@@ -8,38 +8,11 @@
 
 #include "core/db.h"
 #include "platform/report/report.h"
+#include "report_screens.h"
 #include "report_seed.h"
 #include "reports/commission.h"
 #include "reports/payment_statistics.h"
 #include "support/fixture.h"
-
-namespace {
-
-QString panel(QWidget* w, int n, const char* bar = "StatusBar1")
-{
-    return Control<QLabel>(Control<QStatusBar>(w, bar), QStringLiteral("panel%1").arg(n).toLatin1())->text();
-}
-
-// Grid rows as "first column=second column=third column".
-QStringList gridTexts(QWidget* w, const char* grid = "DBGrid1", int columns = 3)
-{
-    QAbstractItemModel* m = Control<QTableView>(w, grid)->model();
-    QStringList out;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c)
-            cells << m->index(r, c).data().toString();
-        out << cells.join('=');
-    }
-    return out;
-}
-
-void click(QWidget* w, const char* button)
-{
-    QTest::mouseClick(Control<QPushButton>(w, button), Qt::LeftButton);
-}
-
-} // namespace
 
 class TestPaymentAndCommission : public QObject {
     Q_OBJECT
@@ -49,10 +22,8 @@ private Q_SLOTS:
         TestFixture f;
         SeedMonth();
         PaymentStatisticsWindow w;
-        Control<QLineEdit>(&w, "Edit1")->setText("2026-12-01");
-        Control<QLineEdit>(&w, "Edit2")->setText("2026-12-31");
-        click(&w, "spSkinButton2");
-        const QStringList rows = gridTexts(&w);
+        RunQuery(&w, "2026-12-01", "2026-12-31", "spSkinButton2");
+        const QStringList rows = GridTexts(&w, 3);
         QVERIFY2(rows.contains(QStringLiteral("现金=384.00=346.00")), qPrintable(rows.join('\n')));
         QVERIFY(rows.contains(QStringLiteral("银行卡=188.00=188.00")));
         QVERIFY(rows.contains(QStringLiteral("储值卡结帐=30.00=27.00")));
@@ -60,18 +31,12 @@ private Q_SLOTS:
         QVERIFY(rows.contains(QStringLiteral("其中签单回款=250.00=250.00")));
         QCOMPARE(rows.size(), 5);
         const MonthTotals t = MonthSeedTotals();
-        QCOMPARE(panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(panel(&w, 3), t.zkhje.toShortText());
-        QCOMPARE(panel(&w, 5), QStringLiteral("180"));
+        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
+        QCOMPARE(Panel(&w, 3), t.zkhje.toShortText());
+        QCOMPARE(Panel(&w, 5), QStringLiteral("180"));
 
         // The printed total is the takings of the panels: the repayments are not added twice.
-        QStringList printed;
-        SetReportHook([&](BandedReport& r, ReportOutput) {
-            printed = r.textLines();
-            return true;
-        });
-        click(&w, "spSkinButton1");
-        SetReportHook({});
+        const QStringList printed = PrintedLines(&w);
         const QString all = printed.join('\n');
         QVERIFY(all.contains(QStringLiteral("结算方式统计报表")));
         const QString totals = printed.filter(QStringLiteral("合计栏：")).value(0);
@@ -83,14 +48,12 @@ private Q_SLOTS:
         TestFixture f;
         SeedMonth();
         PaymentStatisticsWindow w;
-        Control<QLineEdit>(&w, "Edit1")->setText("2025-01-01");
-        Control<QLineEdit>(&w, "Edit2")->setText("2025-01-31");
-        click(&w, "spSkinButton2");
-        QCOMPARE(gridTexts(&w), (QStringList{QStringLiteral("其中签单回款=0.00=0.00"), QStringLiteral("签单=0.00=0.00")}));
+        RunQuery(&w, "2025-01-01", "2025-01-31", "spSkinButton2");
+        QCOMPARE(GridTexts(&w, 3), (QStringList{QStringLiteral("其中签单回款=0.00=0.00"), QStringLiteral("签单=0.00=0.00")}));
         for (int p : {1, 3, 5})
-            QCOMPARE(panel(&w, p), QStringLiteral("0"));
+            QCOMPARE(Panel(&w, p), QStringLiteral("0"));
         Control<QLineEdit>(&w, "Edit1")->clear();
-        click(&w, "spSkinButton2");
+        ClickButton(&w, "spSkinButton2");
         QCOMPARE(f.prompts.last(), QStringLiteral("日期不能为空！"));
     }
 
@@ -110,30 +73,24 @@ private Q_SLOTS:
         f.exec("insert into ygtcb(ygxm,xmmc,sl,ztcje,rq,tcly) values('小王','啤酒',1,10000,'2020-01-01','报表')");
 
         CommissionWindow w;
-        Control<QLineEdit>(&w, "Edit1")->setText("2026-12-01");
-        Control<QLineEdit>(&w, "Edit2")->setText("2026-12-31");
-        click(&w, "spSkinButton2");
+        RunQuery(&w, "2026-12-01", "2026-12-31", "spSkinButton2");
         QCOMPARE(f.count("ygtcb", "tcly='结帐'"), 1);
         QCOMPARE(f.count("ygtcb", "tcly='办卡'"), 1);
         QCOMPARE(f.count("ygtcb", "rq='2020-01-01'"), 0);
         // 小王's commission lines: beer of B01, B02 (a return), B05, B07, B08 and the whisky of B03, B04.
-        const QStringList lines = gridTexts(&w, "DBGrid1", 7);
+        const QStringList lines = GridTexts(&w, 7);
         QCOMPARE(lines.size(), 7);
         QVERIFY2(lines.contains(QStringLiteral("小王=102=啤酒=-1=-10.00=5=-0.50")), qPrintable(lines.join('\n')));
         QVERIFY(lines.contains(QStringLiteral("小王=301=啤酒=1=2.50=5=0.12")));
-        QCOMPARE(panel(&w, 1, "sb1"), QStringLiteral("13"));
+        QCOMPARE(Panel(&w, 1, "sb1"), QStringLiteral("13"));
         // 5% of 20 + (-10) + 180 + 200 + 27 + 60 + 2.5, each rounded to the cent.
-        QCOMPARE(panel(&w, 3, "sb1"), QStringLiteral("23.97"));
+        QCOMPARE(Panel(&w, 3, "sb1"), QStringLiteral("23.97"));
 
         // The summary by salesperson, of the rebuilt rows only.
-        Control<QLineEdit>(&w, "Edit3")->setText("2026-12-01");
-        Control<QLineEdit>(&w, "Edit4")->setText("2026-12-31");
-        click(&w, "spSkinButton3");
-        QCOMPARE(gridTexts(&w, "DBGrid2", 2), QStringList{QStringLiteral("小王=23.97")});
-        QCOMPARE(panel(&w, 1, "sb2"), QStringLiteral("23.97"));
-        Control<QLineEdit>(&w, "Edit3")->setText("2025-01-01");
-        Control<QLineEdit>(&w, "Edit4")->setText("2025-01-31");
-        click(&w, "spSkinButton3");
+        RunQuery(&w, "2026-12-01", "2026-12-31", "spSkinButton3", "Edit3", "Edit4");
+        QCOMPARE(GridTexts(&w, 2, "DBGrid2"), QStringList{QStringLiteral("小王=23.97")});
+        QCOMPARE(Panel(&w, 1, "sb2"), QStringLiteral("23.97"));
+        RunQuery(&w, "2025-01-01", "2025-01-31", "spSkinButton3", "Edit3", "Edit4");
         QCOMPARE(f.prompts.last(), QStringLiteral("请先进行业务员提成明细查询后，再来统计！"));
     }
 
@@ -149,12 +106,10 @@ private Q_SLOTS:
         QCOMPARE(RebuildCommission(QDate(2025, 1, 1), QDate(2025, 1, 31), {}), 0);
         QCOMPARE(f.count("ygtcb"), 0);
         CommissionWindow w;
-        Control<QLineEdit>(&w, "Edit1")->setText("2025-01-01");
-        Control<QLineEdit>(&w, "Edit2")->setText("2025-01-31");
-        click(&w, "spSkinButton2");
+        RunQuery(&w, "2025-01-01", "2025-01-31", "spSkinButton2");
         QCOMPARE(f.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
         Control<QLineEdit>(&w, "Edit2")->clear();
-        click(&w, "spSkinButton2");
+        ClickButton(&w, "spSkinButton2");
         QCOMPARE(f.prompts.last(), QStringLiteral("结帐日期不能为空！"));
     }
 };

@@ -90,8 +90,12 @@ private Q_SLOTS:
         sqlite3_trace_v2(db, 0, nullptr, nullptr);
 
         const QRegularExpression dated(QStringLiteral("'\\d{4}-\\d\\d-\\d\\d|nyf>= '"));
-        const QRegularExpression fullScan(
-            QStringLiteral("^SCAN (ftxhhzb|ftxhmxb|tdlsbr|x_xhckb|xhpzhhz|ygtcb)\\b|^SCAN (h|m)\\b"));
+        const QRegularExpression history(
+            QStringLiteral("^(SCAN|SEARCH) (ftxhhzb|ftxhmxb|tdlsbr|x_xhckb|xhpzhhz|ygtcb|h|m)\\b"));
+        // The day is found by a date index, never by a scan or another index; but a card's rows may be
+        // found by the card, and the commission report's own rows (the last rebuild only) by their mark.
+        const QRegularExpression byDate(
+            QStringLiteral("USING (COVERING )?INDEX idx_\\w+_(djrq|jzsj|drq|rq|djsj|nyf|khkh|tcly)\\b"));
         int checked = 0;
         for (const QString& sql : std::as_const(g_statements)) {
             if (!sql.contains(dated) || sql.startsWith(QLatin1String("EXPLAIN")))
@@ -100,7 +104,8 @@ private Q_SLOTS:
             plan.exec();
             while (plan.next()) {
                 const QString step = plan.str(QStringLiteral("detail"));
-                QVERIFY2(!step.contains(fullScan), qPrintable(step + QStringLiteral("\n  in: ") + sql));
+                if (step.contains(history))
+                    QVERIFY2(step.contains(byDate), qPrintable(step + QStringLiteral("\n  in: ") + sql));
             }
             ++checked;
         }
