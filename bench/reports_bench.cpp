@@ -1,6 +1,6 @@
 // Benchmark: the daily business report, the item-sales analysis and the payment-method statistics for
 // one day, through the screens' own code and as the same statements run directly on SQLite, over a
-// history of a million settled lines beside one of a hundred thousand.
+// history of a million settled lines beside one of a hundred thousand with days as full.
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -26,7 +26,10 @@ namespace {
 constexpr int kLinesPerBill = 20;
 constexpr int kItems = 60;
 const QDate kFirstDay(2025, 12, 1);
-const QDate kAskedDay(2026, 6, 15);
+// A busy venue's day: a million lines a year. Both histories have days this full; the smaller one
+// is just shorter, so one day of each reads the same rows.
+constexpr int kLinesPerDay = 1000000 / 365;
+const QDate kAskedDay = kFirstDay.addDays(20);
 
 std::map<int, QString> g_files;  // history size → database file
 int g_open = 0;
@@ -45,7 +48,7 @@ void Run(const char* sql)
     }
 }
 
-// A year of settled bills of kLinesPerBill lines, spread evenly over the days, in the settled tables.
+// Settled bills of kLinesPerBill lines, kLinesPerDay lines a day from kFirstDay on.
 void SeedHistory(int lines)
 {
     static const char* methods[] = {"现金", "银行卡", "签单", "储值卡结帐", "现金+赠卷"};
@@ -63,8 +66,9 @@ void SeedHistory(int lines)
                        "values(?1,'A01','A01 大包',?1,?2,?3,?4,?4,?4,?5,?2,'收银员',?6,?4,4)",
                        -1, &head, nullptr);
     const int bills = lines / kLinesPerBill;
+    const int billsPerDay = kLinesPerDay / kLinesPerBill;
     for (int b = 0; b < bills; ++b) {
-        const QDate day = kFirstDay.addDays(qint64(b) * 365 / bills);
+        const QDate day = kFirstDay.addDays(b / billsPerDay);
         const QByteArray bill = QStringLiteral("XH%1").arg(b, 8, 10, QLatin1Char('0')).toUtf8();
         const QByteArray when = (day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 20:00:00")).toUtf8();
         const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
