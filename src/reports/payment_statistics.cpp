@@ -31,27 +31,22 @@ PaymentTotals RebuildPaymentStatistics(const QDate& from, const QDate& to)
     grand.first();
     PaymentTotals totals{grand.money(QStringLiteral("expr1001")), grand.money(QStringLiteral("expr1002")), {}};
     Exec(QStringLiteral("delete from x_jstjb "));
-    QVariantMap withMethod = range;
-    withMethod.insert(QStringLiteral("jzfs"), kSignBill);
-    Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) "
-                        "select jzfs,coalesce(sum(xsje),0),coalesce(sum(zkhje),0) from ftxhhzb "
-                        "where djrq>= :rq0 and djrq<= :rq1 and jzfs<> :jzfs group by jzfs"),
-         withMethod);
-    QVariantMap signRow = withMethod;
-    signRow.insert(QStringLiteral("jsfs"), kSignBill);
-    Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) "
-                        "select :jsfs,coalesce(sum(xsje),0),coalesce(sum(zkhje),0) from ftxhhzb "
-                        "where djrq>= :rq0 and djrq<= :rq1 and jzfs || '' = :jzfs"),
-         signRow);
-    // "bz || ''": the remark must not be searched through its own index, which holds a year of
-    // repayments; the day is found by its date.
-    QVariantMap repayments = range;
-    repayments.insert(QStringLiteral("jsfs"), kRepayments);
-    repayments.insert(QStringLiteral("bz"), QStringLiteral("签单转%"));
-    Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) "
-                        "select :jsfs,coalesce(sum(xsje),0),coalesce(sum(zkhje),0) from ftxhmxb "
-                        "where djrq>= :rq0 and djrq<= :rq1 and bz || '' like :bz"),
-         repayments);
+    // One row per method group, or one row under a fixed name (0 and 0 over no rows).
+    auto store = [&range](const QString& name, const QString& table, const QString& condition, const QString& value) {
+        QVariantMap params = range;
+        params.insert(QStringLiteral("v"), value);
+        if (!name.isEmpty())
+            params.insert(QStringLiteral("jsfs"), name);
+        Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) select %1,coalesce(sum(xsje),0),"
+                            "coalesce(sum(zkhje),0) from %2 where djrq>= :rq0 and djrq<= :rq1 and %3")
+                 .arg(name.isEmpty() ? QStringLiteral("jzfs") : QStringLiteral(":jsfs"), table, condition),
+             params);
+    };
+    store({}, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs<> :v group by jzfs"), kSignBill);
+    // "|| ''": the method and the remark are not searched through their own indexes, which hold
+    // every sign bill and repayment ever written; the day is found by its date.
+    store(kSignBill, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs || '' = :v"), kSignBill);
+    store(kRepayments, QStringLiteral("ftxhmxb"), QStringLiteral("bz || '' like :v"), QStringLiteral("签单转%"));
     totals.signOutstanding = Money::fromVariant(
         Scalar(QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"), {{QStringLiteral("jsfs"), kSignBill}}));
     t.commit();
