@@ -11,11 +11,11 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/data_module.h"
 #include "core/globals.h"
 #include "core/money.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
@@ -68,37 +68,9 @@ std::optional<DateRange> ReadDateRange(DateField* from, DateField* to, const QSt
     return DateRange{*a, *b};
 }
 
-namespace {
-
-class GridWheel : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        auto* grid = qobject_cast<QAbstractItemView*>(parent());
-        if (!grid || !grid->hasFocus() || !grid->model())
-            return QObject::eventFilter(watched, event);
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        const QModelIndex cur = grid->currentIndex();
-        const int row = cur.isValid() ? cur.row() : 0;
-        const int next = delta > 0 ? row - 1 : row + 1;
-        if (next >= 0 && next < grid->model()->rowCount())
-            grid->setCurrentIndex(grid->model()->index(next, cur.isValid() ? cur.column() : 0));
-        return true;
-    }
-};
-
-} // namespace
-
 void InstallGridWheel(QTableView* grid)
 {
-    auto* f = new GridWheel(grid);
-    grid->viewport()->installEventFilter(f);
-    grid->installEventFilter(f);
+    GridWheelRows::install(grid);
 }
 
 ReportWindow::ReportWindow(const char* objectName, const QString& caption, QWidget* parent) : QWidget(parent)
