@@ -194,7 +194,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         m_leftMarginEdit = MakeEdit(g, "Edit7");
         m_companyNameEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("gsmc")));
         m_headerNoteEdit->setMaxLength(dataModule().ColumnSize(QStringLiteral("dycsb"), QStringLiteral("dz")));
-        CharKeyFilter::install(m_leftMarginEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
+        CharKeyFilter::install(m_leftMarginEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('-'); });
         l->addWidget(new QLabel(QStringLiteral("公司名称"), g), 0, 0);
         l->addWidget(m_companyNameEdit, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("备注"), g), 1, 0);
@@ -269,7 +269,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         m_minuteGroup = new QGroupBox(QStringLiteral("计时设置"), page);
         auto* l = new QHBoxLayout(m_minuteGroup);
         m_pricePerMinuteEdit = MakeEdit(m_minuteGroup, "Edit6");
-        CharKeyFilter::install(m_pricePerMinuteEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
+        CharKeyFilter::install(m_pricePerMinuteEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); });
         l->addWidget(new QLabel(QStringLiteral("每分钟"), m_minuteGroup));
         l->addWidget(m_pricePerMinuteEdit);
         l->addWidget(saveButton(m_minuteGroup, "minuteSave", &SettingsWindow::savePricePerMinute));
@@ -281,7 +281,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         auto* g = new QGroupBox(QStringLiteral("美女到时提醒"), page);
         auto* l = new QHBoxLayout(g);
         m_reminderLeadEdit = MakeEdit(g, "Edit8");
-        CharKeyFilter::install(m_reminderLeadEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); }, false);
+        CharKeyFilter::install(m_reminderLeadEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
         l->addWidget(new QLabel(QStringLiteral("提前提醒时间"), g));
         l->addWidget(m_reminderLeadEdit);
         l->addWidget(new QLabel(QStringLiteral("分钟"), g));

@@ -170,7 +170,7 @@ protected:
             || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab || (k->modifiers() & Qt::ControlModifier))
             return false;
         const QChar c = t.at(0);
-        if (c.isDigit() || (m_dot && c == QLatin1Char('.')))
+        if (IsAsciiDigit(c) || (m_dot && c == QLatin1Char('.')))
             return false;
         QApplication::beep();
         return true;

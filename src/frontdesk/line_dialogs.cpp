@@ -66,7 +66,7 @@ protected:
             const QString t = k->text();
             if (!t.isEmpty() && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Tab) {
                 const QChar c = t.at(0);
-                if (!c.isDigit() && c.unicode() != 8 && c.unicode() != 27) {
+                if (!IsAsciiDigit(c) && c.unicode() != 8 && c.unicode() != 27) {
                     QApplication::beep();
                     return true;
                 }

@@ -44,7 +44,7 @@ AlarmLevelDialog::AlarmLevelDialog(QWidget* parent) : QDialog(parent)
     m_itemEdit = MakeEdit(this, "Edit1", true);
     m_levelEdit = MakeEdit(this, "Edit2");
     // A level is never negative: digits and the point only, dropped without a sound.
-    CharKeyFilter::install(m_levelEdit, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); }, false);
+    CharKeyFilter::install(m_levelEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
     m_okButton = MakeButton(this, "spSkinButton3", QStringLiteral("确定"));
     m_backButton = MakeButton(this, "spSkinButton1", QStringLiteral("返回"));
     auto* v = new QVBoxLayout(this);

@@ -183,8 +183,9 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("信息录入不全！"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc from dycsb")).toString(), QStringLiteral("KTV欢迎您"));
 
-        // Only digits and '-' reach the margin; a text that is no whole number is refused.
-        type(f->m_leftMarginEdit, QStringLiteral("1a-2"));
+        // Only ASCII digits and '-' reach the margin (full-width digits do not); a text that is no
+        // whole number is refused.
+        type(f->m_leftMarginEdit, QStringLiteral("1a３-2"));
         QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("1-2"));
         type(f->m_headerNoteEdit, QStringLiteral("人民路1号"));
         click(f, "printSave");
