@@ -361,6 +361,7 @@ void DisplayModel::setStatement(const QString& sql, const QVariantMap& params)
 void DisplayModel::refresh()
 {
     Query q(m_sql);
+    q.scrollable();
     for (auto it = m_params.begin(); it != m_params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();

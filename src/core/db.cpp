@@ -46,12 +46,15 @@ void Connection::open(const QString& path)
         throw DbError(t);
     }
     m_path = path;
+    ++m_generation;
     m_depth = 0;
     m_rollbackOnly = false;
 }
 
 void Connection::close()
 {
+    m_statements.clear();  // before the driver goes: a statement must not outlive its connection
+    ++m_generation;
     if (!m_db.isValid())
         return;
     if (m_db.isOpen())
@@ -81,9 +84,60 @@ void Connection::execute(const QString& sql)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("database not open"));
-    QSqlQuery q(m_db);
-    if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()));
+    Query(*this, sql).exec();
+}
+
+namespace {
+// The :name parameters of a statement, outside quoted text.
+QStringList ParametersOf(const QString& sql)
+{
+    QStringList out;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            qsizetype e = i + 1;
+            while (e < sql.size() && (sql.at(e).isLetterOrNumber() || sql.at(e) == QLatin1Char('_')))
+                ++e;
+            const QString name = sql.mid(i, e - i);
+            if (!out.contains(name))
+                out << name;
+            i = e - 1;
+        }
+    }
+    return out;
+}
+} // namespace
+
+Connection::Statement Connection::takeStatement(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        Statement s = std::move(*it);
+        m_statements.erase(it);
+        return s;
+    }
+    Statement s{QSqlQuery(m_db), ParametersOf(sql)};
+    s.query.setForwardOnly(true);
+    if (!s.query.prepare(sql))
+        throw DbError(errorText(s.query.lastError()));
+    return s;
+}
+
+void Connection::returnStatement(const QString& sql, Statement&& s, quint64 generation)
+{
+    if (!isOpen() || generation != m_generation || m_statements.contains(sql))
+        return;  // one idle copy per text is enough
+    s.query.finish();
+    // Parameters left from this use must not reach the next one.
+    for (const QString& name : std::as_const(s.parameters))
+        s.query.bindValue(name, QVariant());
+    m_statements.insert(sql, std::move(s));
 }
 
 void Connection::beginTransaction()
@@ -151,12 +205,39 @@ void Transaction::commit()
 
 Query::Query(const QString& sql) : Query(dataModule().connection, sql) {}
 
-Query::Query(Connection& c, const QString& sql) : m_sql(sql), m_q(c.database())
+Query::Query(Connection& c, const QString& sql) : m_conn(&c), m_generation(c.generation()), m_sql(sql)
 {
     if (!c.isOpen())
         throw DbError(QStringLiteral("database not open"));
-    if (!m_q.prepare(sql))
-        throw DbError(errorText(m_q.lastError()));
+    Connection::Statement s = c.takeStatement(sql);
+    m_q = std::move(s.query);
+    m_parameters = std::move(s.parameters);
+}
+
+Query::~Query()
+{
+    if (m_keep)
+        m_conn->returnStatement(m_sql, {std::move(m_q), std::move(m_parameters)}, m_generation);
+}
+
+Query& Query::scrollable()
+{
+    m_keep = false;
+    m_q.setForwardOnly(false);
+    return *this;
+}
+
+QSqlQuery& Query::raw()
+{
+    m_keep = false;
+    return m_q;
+}
+
+const QSqlRecord& Query::record() const
+{
+    if (!m_record)
+        m_record = std::make_unique<QSqlRecord>(m_q.record());
+    return *m_record;
 }
 
 static QString param(const QString& name)
@@ -202,6 +283,8 @@ Query& Query::bindVariant(const QString& name, const QVariant& v)
 
 Query& Query::exec()
 {
+    m_record.reset();
+    m_fields.clear();
     if (!m_q.exec())
         throw DbError(errorText(m_q.lastError()));
     return *this;
@@ -221,9 +304,13 @@ bool Query::first()
 
 int Query::index(const QString& field) const
 {
-    const int i = m_q.record().indexOf(field);
+    const auto it = m_fields.constFind(field);
+    if (it != m_fields.constEnd())
+        return *it;
+    const int i = record().indexOf(field);
     if (i < 0)
         throw DbError(QStringLiteral("no field %1 in: %2").arg(field, m_sql));
+    m_fields.insert(field, i);
     return i;
 }
 
@@ -256,7 +343,11 @@ double Query::dbl(const QString& field) const
 Money Query::money(const QString& field) const { return Money::fromVariant(value(field)); }
 bool Query::flag(const QString& field) const
 {
-    const QVariant v = value(field);
+    return FlagOf(value(field));
+}
+
+bool FlagOf(const QVariant& v)
+{
     if (v.isNull())
         return false;
     const QString s = v.toString();
@@ -268,9 +359,9 @@ QDateTime Query::dateTime(const QString& field) const { return dates::dateTimeFr
 QVariantMap Query::row() const
 {
     QVariantMap m;
-    const QSqlRecord rec = m_q.record();
+    const QSqlRecord& rec = record();
     for (int i = 0; i < rec.count(); ++i)
-        m.insert(rec.fieldName(i), rec.value(i));
+        m.insert(rec.fieldName(i), m_q.value(i));
     return m;
 }
 
@@ -292,5 +383,5 @@ QVariant Scalar(const QString& sql, const QVariantMap& params)
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
-    return q.next() ? q.raw().value(0) : QVariant();
+    return q.next() ? q.value(0) : QVariant();
 }

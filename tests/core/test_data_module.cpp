@@ -160,6 +160,57 @@ private Q_SLOTS:
         QVERIFY(!dataModule().connection.inTransaction());
     }
 
+    // A statement run again comes from the connection's cache: a second live use of the same text gets its
+    // own, a parameter of one use never reaches the next, and a reopened database prepares afresh.
+    void preparedStatementsAreReusedSafely()
+    {
+        TestFixture fx;
+        fx.exec("insert into dlb(dllx) values('零食')");
+        const QString sql = QStringLiteral("select dllx from dlb where dllx<> :skip order by dllx collate gbk");
+        const int rows = fx.count("dlb");
+        for (int round = 0; round < 2; ++round) {
+            Query outer(sql);
+            outer.bind("skip", "").exec();
+            int pairs = 0;
+            while (outer.next()) {
+                Query inner(sql);  // the outer one is still stepping
+                inner.bind("skip", outer.str("dllx")).exec();
+                while (inner.next())
+                    ++pairs;
+            }
+            QCOMPARE(pairs, rows * (rows - 1));
+        }
+        const int cached = dataModule().connection.cachedStatements();
+        QCOMPARE(Scalar(sql, {{"skip", "x"}}).isValid(), true);
+        QCOMPARE(dataModule().connection.cachedStatements(), cached);
+
+        // Left unbound, a parameter is null again, not what the last use bound.
+        const QString probe = QStringLiteral("select :v is null as unbound");
+        QCOMPARE(Scalar(probe, {{"v", 5}}).toInt(), 0);
+        QCOMPARE(Scalar(probe).toInt(), 1);
+
+        // A statement that failed comes back usable.
+        const QString insert = QStringLiteral("insert into dlb(dllx) values(:d)");
+        fx.exec("create trigger refuse before insert on dlb when new.dllx='坏' begin select raise(abort,'no'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, Exec(insert, {{"d", "坏"}}));
+        QCOMPARE(Exec(insert, {{"d", "好"}}), 1);
+
+        // A grid's model takes its statement with it and can scroll back.
+        DisplayModel model;
+        model.setStatement(sql, {{"skip", ""}});
+        QCOMPARE(model.rowCount(), rows + 1);
+        QCOMPARE(model.data(model.index(rows, 0)).isValid(), true);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("吧台"));
+        model.refresh();
+        QCOMPARE(model.rowCount(), rows + 1);
+
+        const QString path = dataModule().connection.path();
+        dataModule().CloseDatabase();
+        QCOMPARE(dataModule().connection.cachedStatements(), 0);
+        dataModule().OpenDatabase(path);
+        QCOMPARE(fx.count("dlb"), rows + 1);
+    }
+
     void autoincrementNeverReusesAKey()
     {
         TestFixture fx;
