@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "core/gbk.h"
 #include "core/prompts.h"
+#include "core/sql_functions.h"
 
 #include <sqlite3.h>
 
@@ -80,6 +81,7 @@ void DataModule::registerFunctions()
     if (!h)
         throw DbError(QStringLiteral("no database handle"));
     sqlite3_create_collation(h, "gbk", SQLITE_UTF8, nullptr, gbkCollate);
+    RegisterSqlFunctions(h);
 }
 
 void DataModule::OpenDatabase(const QString& path)
