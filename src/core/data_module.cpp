@@ -102,6 +102,8 @@ void DataModule::OpenDatabase(const QString& path)
         registerFunctions();
         connection.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         connection.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        // Checkpoints run when the program is idle; the automatic one only stops a long burst from growing the journal.
+        connection.execute(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
         applySchema();
         if (!existed) {
             Transaction t(connection);

@@ -2,6 +2,8 @@
 #include "core/db.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -13,6 +15,7 @@
 
 namespace {
 QAtomicInt g_connectionCounter;
+constexpr int kIdleCheckpointMs = 2000;
 
 QString errorText(const QSqlError& e)
 {
@@ -55,8 +58,11 @@ void Connection::close()
 {
     m_statements.clear();  // before the driver goes: a statement must not outlive its connection
     ++m_generation;
+    m_idleCheckpoint.reset();
     if (!m_db.isValid())
         return;
+    if (m_db.isOpen() && m_depth == 0)
+        checkpoint();
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();
@@ -167,6 +173,24 @@ void Connection::commitTransaction()
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    if (QCoreApplication::instance()) {
+        if (!m_idleCheckpoint) {
+            m_idleCheckpoint = std::make_unique<QTimer>();
+            m_idleCheckpoint->setSingleShot(true);
+            m_idleCheckpoint->setInterval(kIdleCheckpointMs);
+            QObject::connect(m_idleCheckpoint.get(), &QTimer::timeout, [this] {
+                if (m_depth == 0)
+                    checkpoint();
+            });
+        }
+        m_idleCheckpoint->start();  // again from now: only a quiet moment checkpoints
+    }
+}
+
+void Connection::checkpoint()
+{
+    if (sqlite3* h = handle())
+        sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void Connection::rollbackTransaction()

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+class QTimer;
 
 // Every database failure: carries the driver's text.
 class DbError : public std::runtime_error {
@@ -32,7 +33,7 @@ private:
 class Connection {
 public:
     Connection();
-    ~Connection();
+    ~Connection();  // closes
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -53,6 +54,11 @@ public:
     // Runs one statement without parameters.
     void execute(const QString& sql);
 
+    // Copies the journal back into the database file as far as no reader needs it, never waiting for one.
+    // Runs by itself when no commit came for a moment, and when the connection closes, so that a
+    // checkout's commit seldom carries it.
+    void checkpoint();
+
     // Prepared statements kept per SQL text, so a statement run again is not prepared again.
     // A statement is lent to one Query at a time; a second live Query of the same text prepares its own.
     struct Statement {
@@ -70,6 +76,7 @@ private:
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::unique_ptr<QTimer> m_idleCheckpoint;
     QHash<QString, Statement> m_statements;  // idle prepared statements by SQL text
     quint64 m_generation = 0;  // counts openings, so a statement of a closed database never comes back
 };

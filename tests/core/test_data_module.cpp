@@ -211,6 +211,36 @@ private Q_SLOTS:
         QCOMPARE(fx.count("dlb"), rows + 1);
     }
 
+    // A commit stays in the journal until the program is idle for a moment; then it reaches the database file.
+    void idleProgramCheckpointsTheJournal()
+    {
+        TestFixture fx;
+        QCOMPARE(fx.scalar("pragma wal_autocheckpoint").toInt(), 10000);
+        auto mainFileHas = [&fx](const QString& name) {
+            const QString copy = fx.folder() + QStringLiteral("main-only.db");
+            QFile::remove(copy);
+            QFile::copy(fx.dbPath(), copy);  // the file alone, without its journal
+            Connection c;
+            bool found = false;
+            try {
+                c.open(copy);
+                Query q(c, QStringLiteral("select count(*) as n from dlb where dllx= :d"));
+                q.bind("d", name).exec();
+                found = q.next() && q.toInt("n") == 1;
+            } catch (const DbError&) {
+                // a file without the schema yet
+            }
+            return found;
+        };
+        {
+            Transaction t;
+            Exec("insert into dlb(dllx) values('夜宵')");
+            t.commit();
+        }
+        QVERIFY(!mainFileHas("夜宵"));
+        QTRY_VERIFY_WITH_TIMEOUT(mainFileHas("夜宵"), 5000);
+    }
+
     void autoincrementNeverReusesAKey()
     {
         TestFixture fx;
