@@ -124,7 +124,7 @@ Connection::Statement Connection::takeStatement(const QString& sql)
 {
     auto it = m_statements.find(sql);
     if (it != m_statements.end()) {
-        Statement s = std::move(*it);
+        Statement s = std::move(it->second);
         m_statements.erase(it);
         return s;
     }
@@ -137,13 +137,13 @@ Connection::Statement Connection::takeStatement(const QString& sql)
 
 void Connection::returnStatement(const QString& sql, Statement&& s, quint64 generation)
 {
-    if (!isOpen() || generation != m_generation || m_statements.contains(sql))
+    if (!isOpen() || generation != m_generation || m_statements.count(sql))
         return;  // one idle copy per text is enough
     s.query.finish();
     // Parameters left from this use must not reach the next one.
     for (const QString& name : std::as_const(s.parameters))
         s.query.bindValue(name, QVariant());
-    m_statements.insert(sql, std::move(s));
+    m_statements.emplace(sql, std::move(s));
 }
 
 void Connection::beginTransaction()

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 struct sqlite3;
 class QTimer;
@@ -77,7 +78,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::unique_ptr<QTimer> m_idleCheckpoint;
-    QHash<QString, Statement> m_statements;  // idle prepared statements by SQL text
+    std::unordered_map<QString, Statement> m_statements;  // idle prepared statements by SQL text
     quint64 m_generation = 0;  // counts openings, so a statement of a closed database never comes back
 };
 
