@@ -315,22 +315,31 @@ void BM_SameStatementsOnSqlite(benchmark::State& state)
     Report(state, "replay");
 }
 
-// The floor: the same rows written by hand-written set-based statements, prepared once, plain SQL arithmetic,
-// and the bill read back once for the receipt as the program does.
+// The floor: the same rows written by hand-written set-based statements, prepared once, plain SQL arithmetic:
+// the reads that decide the change, the writes, and the bill read back once for the receipt as the program does.
 class Floor {
 public:
     Floor()
     {
         const char* texts[] = {
             "BEGIN IMMEDIATE",
+            // the reads that decide the change: total, rooms, bill number, card, its type and loss record, packages
+            "select sum(xsje), count(*) as n from ftjzmxlsb",
+            "select fjh from zbjzfjb order by iid",
+            "select max(zdlsh) from zdlshb where zdlsh like 'XH261220001%'",
+            "select * from fkb where khkh='8001'",
+            "select * from fyklxb where klx='金卡'",
+            "select * from gsb where khkh='8001'",
+            "select * from tcxsb where zdlsh in (select zdlsh from ftjzmxlsb union select b.zdlsh from ftb b join zbjzfjb r "
+            "on b.fjh=r.fjh)",
             "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) select fjh,xmmcbz,yfhdj,-sl,round(-yfhdj*sl),sgdh,"
             "reallsh,bz,date(djsj) from ftjzmxlsb where xmmcbz like '%退单%' order by dl collate gbk, iid",
-            "with g as (select rowid as r, row_number() over p as n, count(*) over p as c, total(sl) over p as s, "
-            "sum(xsje) over p as x, sum(zkhje) over p as z from ftjzmxlsb window p as (partition by xmmc, yfhdj, "
-            "xmmcbz like '%(赠送)' order by iid rows between unbounded preceding and unbounded following)) "
-            "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from g where ftjzmxlsb.rowid=g.r and g.n=1 and g.c>1",
-            "with g as (select rowid as r, row_number() over (partition by xmmc, yfhdj, xmmcbz like '%(赠送)' order by iid) "
-            "as n from ftjzmxlsb) delete from ftjzmxlsb where rowid in (select r from g where n>1)",
+            "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from (select min(iid * 4294967296 + rowid) % 4294967296 as r, "
+            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, xmmcbz like '%(赠送)' "
+            "having count(*)>1) g where ftjzmxlsb.rowid=g.r",
+            "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (select min(iid * 4294967296 + rowid) "
+            "% 4294967296 as r, xmmc as x, yfhdj as p, xmmcbz like '%(赠送)' as g from ftjzmxlsb group by x, p, g having "
+            "count(*)>1) g on l.xmmc=g.x and l.yfhdj=g.p and (l.xmmcbz like '%(赠送)')=g.g where l.rowid<>g.r)",
             "update ftjzmxlsb set djrq=?1, fwy=(select fwy from ftb where fjh='A01'), jzr=?2, jzfs=?3, jzsj=?4, zkd=10, "
             "zkhje=xsje, zkdj=yfhdj, reallsh=?5, khkh='8001'",
             "insert into zdlshb(zdlsh) values(?5)",

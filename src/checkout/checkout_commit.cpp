@@ -5,6 +5,7 @@
 
 #include "checkout/card_payment.h"
 #include "checkout/checkout_rates.h"
+#include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -35,12 +36,7 @@ Money MoneyOf(const QVariantMap& line, const char* col)
 
 QList<QVariantMap> WorkLines(const QString& order)
 {
-    QList<QVariantMap> out;
-    Query q(QStringLiteral("select rowid as row_key, * from ftjzmxlsb") + order);
-    q.exec();
-    while (q.next())
-        out << q.row();
-    return out;
+    return dataModule().connection.rowsOf(QStringLiteral("select rowid as row_key, * from ftjzmxlsb") + order);
 }
 
 // The returns log: one row per returned work line, as the lines are before merging and stamping.
@@ -57,15 +53,16 @@ void WriteReturnsLog()
 // quantity × price is its amount (zero for a give-away). A group folds when one of its lines is unmerged.
 void MergeEqualItems()
 {
+    // Per group: its first line by key (iid, then rowid) and the sums; a group folds when one line is unmerged.
     const QString groups = QStringLiteral(
-        "with g as (select rowid as r, row_number() over p as n, count(*) over p as c, total(sl) over p as s, "
-        "sum(money(xsje)) over p as x, sum(money(zkhje)) over p as z, max(coalesce(hbbz,'N')='N') over p as unmerged "
-        "from ftjzmxlsb where yfhdj is not null "
-        "window p as (partition by xmmc collate nocase, yfhdj, (coalesce(xmmcbz,'') like '%(赠送)') "
-        "order by iid, rowid rows between unbounded preceding and unbounded following)) ");
-    Exec(groups + QStringLiteral("update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z, hbbz='N' from g "
-                                 "where ftjzmxlsb.rowid=g.r and g.n=1 and g.c>1 and g.unmerged"));
-    Exec(groups + QStringLiteral("delete from ftjzmxlsb where rowid in (select r from g where n>1 and unmerged)"));
+        "select min(iid * 4294967296 + rowid) % 4294967296 as r, xmmc as x, yfhdj as p, "
+        "(coalesce(xmmcbz,'') like '%(赠送)') as g, total(sl) as s, sum(money(xsje)) as xs, sum(money(zkhje)) as z "
+        "from ftjzmxlsb where yfhdj is not null group by xmmc collate nocase, yfhdj, g "
+        "having count(*)>1 and max(coalesce(hbbz,'N')='N')");
+    Exec(QStringLiteral("update ftjzmxlsb set sl=g.s, xsje=g.xs, zkhje=g.z, hbbz='N' from (%1) g "
+                        "where ftjzmxlsb.rowid=g.r").arg(groups));
+    Exec(QStringLiteral("delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (%1) g on l.xmmc=g.x "
+                        "and l.yfhdj=g.p and (coalesce(l.xmmcbz,'') like '%(赠送)')=g.g where l.rowid<>g.r)").arg(groups));
 }
 
 QStringList ChosenRooms()

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 DataModule& dataModule()
@@ -51,6 +52,8 @@ namespace {
 
 int gbkCollate(void*, int lenA, const void* a, int lenB, const void* b)
 {
+    if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
+        return 0;  // sorting by category compares equal texts most of the time
     const QString x = QString::fromUtf8(static_cast<const char*>(a), lenA);
     const QString y = QString::fromUtf8(static_cast<const char*>(b), lenB);
     return gbk::compare(x, y);

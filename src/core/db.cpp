@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 QAtomicInt g_connectionCounter;
 constexpr int kIdleCheckpointMs = 2000;
@@ -31,9 +33,62 @@ Connection::Connection()
 {
 }
 
+// A statement prepared on the raw handle, with its column names in key order for building rows.
+struct Connection::RawStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<std::pair<QString, int>> sortedNames;
+    ~RawStatement() { sqlite3_finalize(stmt); }
+};
+
 Connection::~Connection()
 {
     close();
+}
+
+QList<QVariantMap> Connection::rowsOf(const QString& sql)
+{
+    sqlite3* h = handle();
+    if (!h)
+        throw DbError(QStringLiteral("database not open"));
+    auto& slot = m_rawStatements[sql];
+    if (!slot) {
+        auto raw = std::make_unique<RawStatement>();
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw->stmt, nullptr) != SQLITE_OK) {
+            m_rawStatements.erase(sql);
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        }
+        for (int i = 0; i < sqlite3_column_count(raw->stmt); ++i)
+            raw->sortedNames.emplace_back(QString::fromUtf8(sqlite3_column_name(raw->stmt, i)), i);
+        std::stable_sort(raw->sortedNames.begin(), raw->sortedNames.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        slot = std::move(raw);
+    }
+    sqlite3_stmt* st = slot->stmt;
+    QList<QVariantMap> out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (const auto& [name, i] : slot->sortedNames) {
+            QVariant v;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: v = QVariant(QMetaType::fromType<QString>()); break;
+            case SQLITE_BLOB:
+                v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                v = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+            }
+            row.insert(row.cend(), name, v);
+        }
+        out << row;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    return out;
 }
 
 void Connection::open(const QString& path)
@@ -57,6 +112,7 @@ void Connection::open(const QString& path)
 void Connection::close()
 {
     m_statements.clear();  // before the driver goes: a statement must not outlive its connection
+    m_rawStatements.clear();
     ++m_generation;
     m_idleCheckpoint.reset();
     if (!m_db.isValid())
@@ -309,6 +365,7 @@ Query& Query::exec()
 {
     m_record.reset();
     m_fields.clear();
+    m_sortedNames.clear();
     if (!m_q.exec())
         throw DbError(errorText(m_q.lastError()));
     return *this;
@@ -382,10 +439,17 @@ QDate Query::date(const QString& field) const { return dates::dateFrom(value(fie
 QDateTime Query::dateTime(const QString& field) const { return dates::dateTimeFrom(value(field)); }
 QVariantMap Query::row() const
 {
+    if (m_sortedNames.empty()) {
+        const QSqlRecord& rec = record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_sortedNames.emplace_back(rec.fieldName(i), i);
+        // Stable: of two columns with one name the later wins, as inserting them in column order would give.
+        std::stable_sort(m_sortedNames.begin(), m_sortedNames.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     QVariantMap m;
-    const QSqlRecord& rec = record();
-    for (int i = 0; i < rec.count(); ++i)
-        m.insert(rec.fieldName(i), m_q.value(i));
+    for (const auto& [name, i] : m_sortedNames)
+        m.insert(m.cend(), name, m_q.value(i));  // in key order: each insert lands at the end
     return m;
 }
 

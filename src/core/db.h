@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
+#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 class QTimer;
@@ -71,6 +75,10 @@ public:
     quint64 generation() const { return m_generation; }
     int cachedStatements() const { return int(m_statements.size()); }
 
+    // Every row of a statement without parameters, column name → value, read straight from SQLite: for
+    // a whole table copied out at once (a bill's lines for its receipt). Values as the driver gives them.
+    QList<QVariantMap> rowsOf(const QString& sql);
+
 private:
     QString m_name;
     QString m_path;
@@ -79,6 +87,8 @@ private:
     bool m_rollbackOnly = false;
     std::unique_ptr<QTimer> m_idleCheckpoint;
     std::unordered_map<QString, Statement> m_statements;  // idle prepared statements by SQL text
+    struct RawStatement;
+    std::unordered_map<QString, std::unique_ptr<RawStatement>> m_rawStatements;
     quint64 m_generation = 0;  // counts openings, so a statement of a closed database never comes back
 };
 
@@ -163,6 +173,7 @@ private:
     // Field positions of the current result, looked up once per field.
     mutable std::unique_ptr<QSqlRecord> m_record;
     mutable QHash<QString, int> m_fields;
+    mutable std::vector<std::pair<QString, int>> m_sortedNames;  // for row(): names in key order, with positions
 };
 
 // One statement run to completion: Exec("delete from x where a=:a", {{"a", 1}}).
