@@ -34,11 +34,30 @@ double FactorOf(sqlite3_value* v)
 
 void MoneyOf(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).raw());
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)  // what the column holds nearly always
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    else
+        sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).raw());
+}
+
+// A whole-number factor as an integer, when it is one: amount × it needs no rounding.
+bool WholeFactor(sqlite3_value* v, int64_t* out)
+{
+    const double f = FactorOf(v);
+    if (!(f > -1e9 && f < 1e9) || f != double(int64_t(f)))
+        return false;
+    *out = int64_t(f);
+    return true;
 }
 
 void MoneyTimes(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    int64_t whole = 0, product = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && WholeFactor(argv[1], &whole)
+        && !__builtin_mul_overflow(sqlite3_value_int64(argv[0]), whole, &product)) {
+        sqlite3_result_int64(ctx, product);  // exactly what Money::times gives for a whole factor
+        return;
+    }
     try {
         sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).times(FactorOf(argv[1])).raw());
     } catch (const std::exception& e) {
@@ -48,6 +67,12 @@ void MoneyTimes(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void MoneyDiscounted(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    int64_t whole = 0, product = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && WholeFactor(argv[1], &whole)
+        && !__builtin_mul_overflow(sqlite3_value_int64(argv[0]), whole, &product)) {
+        sqlite3_result_int64(ctx, DivRoundHalfEven(product, 10));  // amount × rate / 10, as Money::discounted
+        return;
+    }
     try {
         sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).discounted(FactorOf(argv[1])).raw());
     } catch (const std::exception& e) {
@@ -68,7 +93,10 @@ void DbDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void Yes(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    sqlite3_result_int(ctx, FlagOf(VariantOf(argv[0])) ? 1 : 0);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        sqlite3_result_int(ctx, sqlite3_value_int64(argv[0]) != 0 ? 1 : 0);
+    else
+        sqlite3_result_int(ctx, FlagOf(VariantOf(argv[0])) ? 1 : 0);
 }
 
 } // namespace

@@ -241,6 +241,29 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mainFileHas("夜宵"), 5000);
     }
 
+    // The SQL functions give exactly what the C++ side computes, fast paths included.
+    void sqlFunctionsMatchTheCodeSide()
+    {
+        TestFixture fx;
+        const QList<qint64> amounts = {0, 1, 5, -5, 123456, -987654321, 999999999999LL};
+        const QList<double> factors = {0, -0.0, 1, -1, 2, -2, 3, 8, 9.5, 0.85, 7.25, 10, 99999, -99999, 0.1 + 0.2};
+        for (qint64 a : amounts) {
+            for (double f : factors) {
+                const QVariantMap p{{"a", a}, {"f", f}};
+                QCOMPARE(fx.scalar("select money_times(:a, :f)", p).toLongLong(), Money::fromRaw(a).times(f).raw());
+                QCOMPARE(fx.scalar("select money_discounted(:a, :f)", p).toLongLong(), Money::fromRaw(a).discounted(f).raw());
+            }
+        }
+        for (const QVariant& v : {QVariant(qlonglong(1)), QVariant(qlonglong(0)), QVariant(qlonglong(-3)), QVariant(0.4), QVariant(2.5),
+                                  QVariant("是"), QVariant("否"), QVariant("y"), QVariant("TRUE"), QVariant("0"), QVariant()}) {
+            QCOMPARE(fx.scalar("select yes(:v)", {{"v", v}}).toInt() == 1, FlagOf(v));
+            QCOMPARE(fx.scalar("select money(:v)", {{"v", v}}).toLongLong(), Money::fromVariant(v).raw());
+        }
+        QCOMPARE(fx.scalar("select db_date('2026-12-20 19:05:09')").toString(), QString("2026-12-20"));
+        QCOMPARE(fx.scalar("select db_date('19:05:09')").toString(), QString("1899-12-30"));
+        QVERIFY(fx.scalar("select db_date('x')").isNull());
+    }
+
     void autoincrementNeverReusesAKey()
     {
         TestFixture fx;
