@@ -209,14 +209,16 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
     return {};
 }
 
-// Settlement stamp on every work line; each starts again from its undiscounted amount, so a rate
-// another method left behind cannot linger in the lines, the sums or the receipt.
-void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now)
+// Settlement stamp on every work line: the day and the first room's waiter, the cashier and method; each
+// starts again from its undiscounted amount, so a rate another method left behind cannot linger in the
+// lines, the sums or the receipt.
+void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now, const QString& firstRoom)
 {
-    Query stamp(QStringLiteral("update ftjzmxlsb set jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, "
-                               "zkdj=yfhdj, reallsh=") +
+    Query stamp(QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
+                               "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, reallsh=") +
                 (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh")) +
                 (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
+    stamp.bind(QStringLiteral("djrq"), Clock::today()).bind(QStringLiteral("fjh"), firstRoom);
     stamp.bind(QStringLiteral("jzr"), CurLoginUser).bind(QStringLiteral("jzfs"), p.caption).bind(QStringLiteral("jzsj"), now);
     if (merged)
         stamp.bind(QStringLiteral("n"), serial);
@@ -344,8 +346,12 @@ void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first, co
 // the lines taken in receipt order.
 void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber)
 {
-    const QStringList openings = OpeningsOf();
-    const QList<PackageSale> packages = PackageSalesOf(openings);
+    // Most bills sold no package: one look settles that before the openings are gathered.
+    const bool anyPackage = Scalar(QStringLiteral(
+        "select exists(select 1 from tcxsb where zdlsh<>'' and (zdlsh in (select zdlsh from ftjzmxlsb) or zdlsh in "
+        "(select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,''))))")).toInt() != 0;
+    const QStringList openings = anyPackage ? OpeningsOf() : QStringList();
+    const QList<PackageSale> packages = anyPackage ? PackageSalesOf(openings) : QList<PackageSale>();
     for (const PackageSale& s : packages)
         InsertCommission(first.value(QStringLiteral("fwy")).toString(), s.name, s.count, s.commission,
                          Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))),
@@ -422,15 +428,10 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         // The returns log first, from the lines as they came; then equal items folded together.
         WriteReturnsLog();
         MergeEqualItems();
-        Query(QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),'')"))
-            .bind(QStringLiteral("djrq"), Clock::today())
-            .bind(QStringLiteral("fjh"), bill.roomNo)
-            .exec();
-
         const QString serial = NextBillSerial();
         const bool merged = rooms.size() >= 2;
         bill.settledAt = Clock::now();
-        StampLines(p, serial, merged, bill.settledAt);
+        StampLines(p, serial, merged, bill.settledAt, bill.roomNo);
         if (merged)
             Query(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)")).bind(QStringLiteral("zdlsh"), serial).exec();
 
