@@ -40,44 +40,42 @@ void MoneyOf(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).raw());
 }
 
-// A whole-number factor as an integer, when it is one: amount × it needs no rounding.
-bool WholeFactor(sqlite3_value* v, int64_t* out)
+// amount × a whole-number factor, when the amount is a stored count and the factor a whole number that does
+// not overflow: exact, so the general conversion is not needed.
+bool WholeProduct(sqlite3_value** argv, int64_t* product)
 {
-    const double f = FactorOf(v);
-    if (!(f > -1e9 && f < 1e9) || f != double(int64_t(f)))
+    const double f = FactorOf(argv[1]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER || !(f > -1e9 && f < 1e9) || f != double(int64_t(f)))
         return false;
-    *out = int64_t(f);
-    return true;
+    return !__builtin_mul_overflow(sqlite3_value_int64(argv[0]), int64_t(f), product);
+}
+
+// Money arithmetic of a statement: the fast result when there is one, else the general one; a failure fails the statement.
+template <class Fast, class General>
+void MoneyResult(sqlite3_context* ctx, sqlite3_value** argv, Fast fast, General general)
+{
+    int64_t product = 0;
+    if (WholeProduct(argv, &product)) {
+        sqlite3_result_int64(ctx, fast(product));
+        return;
+    }
+    try {
+        sqlite3_result_int64(ctx, general(Money::fromVariant(VariantOf(argv[0])), FactorOf(argv[1])).raw());
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
 }
 
 void MoneyTimes(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    int64_t whole = 0, product = 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && WholeFactor(argv[1], &whole)
-        && !__builtin_mul_overflow(sqlite3_value_int64(argv[0]), whole, &product)) {
-        sqlite3_result_int64(ctx, product);  // exactly what Money::times gives for a whole factor
-        return;
-    }
-    try {
-        sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).times(FactorOf(argv[1])).raw());
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    MoneyResult(ctx, argv, [](int64_t p) { return p; }, [](Money m, double f) { return m.times(f); });
 }
 
 void MoneyDiscounted(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    int64_t whole = 0, product = 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && WholeFactor(argv[1], &whole)
-        && !__builtin_mul_overflow(sqlite3_value_int64(argv[0]), whole, &product)) {
-        sqlite3_result_int64(ctx, DivRoundHalfEven(product, 10));  // amount × rate / 10, as Money::discounted
-        return;
-    }
-    try {
-        sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).discounted(FactorOf(argv[1])).raw());
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    // amount × rate / 10 on the integer, half to even, as Money::discounted
+    MoneyResult(ctx, argv, [](int64_t p) { return DivRoundHalfEven(p, 10); },
+                [](Money m, double rate) { return m.discounted(rate); });
 }
 
 void DbDate(sqlite3_context* ctx, int, sqlite3_value** argv)
