@@ -342,9 +342,18 @@ void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first, co
     h.exec();
 }
 
+// The receipt order of the lines as text (",5,3,9,"), so later statements keep it without sorting by category again.
+QString ReceiptOrder(const QList<QVariantMap>& lines)
+{
+    QString order = QStringLiteral(",");
+    for (const QVariantMap& line : lines)
+        order += QString::number(line.value(QStringLiteral("row_key")).toLongLong()) + QLatin1Char(',');
+    return order;
+}
+
 // Commission (the packages sold to the settled openings, else each line's own) and stock with its log,
 // the lines taken in receipt order.
-void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber)
+void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber, const QString& receiptOrder)
 {
     // Most bills sold no package: one look settles that before the openings are gathered.
     const bool anyPackage = Scalar(QStringLiteral(
@@ -363,8 +372,9 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber)
         Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
                              "select coalesce(l.fwy,''), coalesce(l.xmmcbz,''), coalesce(l.sl,0.0), money(i.Ygtc) / 10000.0, "
                              "money_times(i.Ygtc, coalesce(l.sl,0.0)), db_date(l.djrq), :zdlsh, money(l.yfhdj)") +
-              lines + QStringLiteral("where money(i.Ygtc)>0 order by l.dl collate gbk, l.iid, l.rowid"))
+              lines + QStringLiteral("where money(i.Ygtc)>0 order by instr(:order, ',' || l.rowid || ',')"))
             .bind(QStringLiteral("zdlsh"), billNumber)
+            .bind(QStringLiteral("order"), receiptOrder)
             .exec();
     if (StockOnCheckout != QStringLiteral("是"))
         return;
@@ -374,7 +384,8 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber)
     Query(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
                          "select coalesce(l.xmmc,''), coalesce(l.dw,''), coalesce(l.fjh,''), coalesce(l.fjmc,''), "
                          "coalesce(l.sl,0.0), money(l.zkhje) / 10000.0, :drq, :reallsh") +
-          lines + QStringLiteral("where yes(i.Sfcykc) order by l.dl collate gbk, l.iid, l.rowid"))
+          lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"))
+        .bind(QStringLiteral("order"), receiptOrder)
         .bind(QStringLiteral("drq"), Clock::today())
         .bind(QStringLiteral("reallsh"), billNumber)
         .exec();
@@ -486,7 +497,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
 
         Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}));
         InsertHeader(p, bill, first, sums);
-        BookCommissionAndStock(first, bill.billNumber);
+        BookCommissionAndStock(first, bill.billNumber, ReceiptOrder(bill.lines));
         if (p.cardPath) {
             CardVoucher v;
             v.billNumber = bill.billNumber;
