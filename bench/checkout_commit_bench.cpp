@@ -213,9 +213,10 @@ double Percentile(std::vector<double> v, double p)
     return v[i];
 }
 
-void Record(benchmark::State& state, const char* name, double ms)
+void Record(benchmark::State& state, const char* name, double ms, bool iterationTime)
 {
-    state.SetIterationTime(ms / 1000.0);
+    if (iterationTime)
+        state.SetIterationTime(ms / 1000.0);
     g_times[name].push_back(ms);
 }
 
@@ -230,17 +231,19 @@ void Report(benchmark::State& state, const char* name)
 // One timed iteration: wall time (the benchmark's time) and CPU time, both kept for the summary.
 class Timed {
 public:
-    Timed(benchmark::State& state, const char* name) : m_state(state), m_name(name), m_wall(Clocked::now()), m_cpu(CpuMs()) {}
+    Timed(benchmark::State& state, const char* name, bool iterationTime = true)
+        : m_state(state), m_name(name), m_iterationTime(iterationTime), m_wall(Clocked::now()), m_cpu(CpuMs()) {}
     ~Timed()
     {
         const double ms = std::chrono::duration<double, std::milli>(Clocked::now() - m_wall).count();
         g_cpu[m_name].push_back(CpuMs() - m_cpu);
-        Record(m_state, m_name, ms);
+        Record(m_state, m_name, ms, m_iterationTime);
     }
 
 private:
     benchmark::State& m_state;
     const char* m_name;
+    bool m_iterationTime;
     Clocked::time_point m_wall;
     double m_cpu;
 };
@@ -278,41 +281,6 @@ void RecordOneCommit()
         std::fprintf(stderr, "checkout failed: %s\n", qPrintable(r.message));
         std::exit(1);
     }
-}
-
-void BM_CheckoutCommit(benchmark::State& state)
-{
-    for (auto _ : state) {
-        BetweenBills();
-        CheckoutResult r;
-        {
-            Timed t(state, "commit");
-            r = CommitCheckout(Input());
-        }
-        if (!r.ok)
-            state.SkipWithError(qPrintable(r.message));
-    }
-    Report(state, "commit");
-}
-
-void BM_SameStatementsOnSqlite(benchmark::State& state)
-{
-    for (auto _ : state) {
-        BetweenBills();
-        Timed t(state, "replay");
-        for (const std::string& sql : g_statements) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-                state.SkipWithError(sqlite3_errmsg(Handle()));
-                break;
-            }
-            while (sqlite3_step(s) == SQLITE_ROW) {
-            }
-            sqlite3_finalize(s);
-        }
-    }
-    state.counters["statements"] = double(g_statements.size());
-    Report(state, "replay");
 }
 
 // The floor: the same rows written by hand-written set-based statements, prepared once, plain SQL arithmetic:
@@ -435,16 +403,50 @@ private:
     std::vector<sqlite3_stmt*> m_statements;
 };
 
-void BM_SetBasedFloorOnSqlite(benchmark::State& state)
+// The three side by side, one bill each in turn, so that whatever else the machine does meets all three alike.
+// The benchmark's own time is the program's commit; the counters give every variant's median, p90 and p99.
+void BM_CommitReplayFloor(benchmark::State& state)
 {
     Floor floor;
     int serial = 0;
     for (auto _ : state) {
         BetweenBills();
-        Timed t(state, "floor");
-        floor.run(++serial);
+        CheckoutResult r;
+        {
+            Timed t(state, "commit");
+            r = CommitCheckout(Input());
+        }
+        if (!r.ok) {
+            state.SkipWithError(qPrintable(r.message));
+            break;
+        }
+        BetweenBills();
+        {
+            Timed t(state, "replay", false);
+            for (const std::string& sql : g_statements) {
+                sqlite3_stmt* s = nullptr;
+                if (sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+                    state.SkipWithError(sqlite3_errmsg(Handle()));
+                    break;
+                }
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                }
+                sqlite3_finalize(s);
+            }
+        }
+        BetweenBills();
+        {
+            Timed t(state, "floor", false);
+            floor.run(++serial);
+        }
     }
-    Report(state, "floor");
+    for (const char* name : {"commit", "replay", "floor"}) {
+        const std::vector<double>& v = g_times[name];
+        state.counters[std::string(name) + "_median_ms"] = Percentile(v, 0.5);
+        state.counters[std::string(name) + "_p90_ms"] = Percentile(v, 0.9);
+        state.counters[std::string(name) + "_p99_ms"] = Percentile(v, 0.99);
+    }
+    state.counters["statements"] = double(g_statements.size());
 }
 
 constexpr int kBoardRooms = 200;
@@ -546,9 +548,7 @@ void PrintSummary()
 
 } // namespace
 
-BENCHMARK(BM_CheckoutCommit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
-BENCHMARK(BM_SameStatementsOnSqlite)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
-BENCHMARK(BM_SetBasedFloorOnSqlite)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_CommitReplayFloor)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 BENCHMARK(BM_BoardRefresh)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 BENCHMARK(BM_BoardBookingsByDateFunction)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
