@@ -1,5 +1,7 @@
-// Benchmark: one checkout commit of a two-room, 30-line bill over a history of a million settled lines,
-// beside the very statements that commit ran, replayed directly on SQLite.
+// Benchmark: one checkout commit of a two-room, 30-line bill over a history of a million settled lines, beside
+// the very statements that commit ran, replayed directly on SQLite, and beside a hand-written set-based floor
+// of the same data change on SQLite with statements prepared once; then the room board's refresh over 200 rooms
+// and 200 000 past bookings. Each reports median, p90 and p99 per run; a summary with the ratios ends the run.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -9,13 +11,19 @@
 #include "checkout/checkout_commit.h"
 #include "checkout/payment_methods.h"
 #include "core/data_module.h"
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/line_columns.h"
 #include "core/money.h"
 #include "core/settings.h"
 
+#include "frontdesk/room_ops.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -182,6 +190,71 @@ CheckoutInput Input()
 std::vector<std::string> g_statements;
 bool g_tracing = false;
 
+// Wall time per iteration of each benchmark, in milliseconds.
+std::map<std::string, std::vector<double>> g_times;
+std::map<std::string, std::vector<double>> g_cpu;
+
+using Clocked = std::chrono::steady_clock;
+
+// CPU time of this thread, in milliseconds: what the run costs apart from waiting for the disk.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void Record(benchmark::State& state, const char* name, double ms, bool iterationTime)
+{
+    if (iterationTime)
+        state.SetIterationTime(ms / 1000.0);
+    g_times[name].push_back(ms);
+}
+
+void Report(benchmark::State& state, const char* name)
+{
+    const std::vector<double>& v = g_times[name];
+    state.counters["median_ms"] = Percentile(v, 0.5);
+    state.counters["p90_ms"] = Percentile(v, 0.9);
+    state.counters["p99_ms"] = Percentile(v, 0.99);
+}
+
+// One timed iteration: wall time (the benchmark's time) and CPU time, both kept for the summary.
+class Timed {
+public:
+    Timed(benchmark::State& state, const char* name, bool iterationTime = true)
+        : m_state(state), m_name(name), m_iterationTime(iterationTime), m_wall(Clocked::now()), m_cpu(CpuMs()) {}
+    ~Timed()
+    {
+        const double ms = std::chrono::duration<double, std::milli>(Clocked::now() - m_wall).count();
+        g_cpu[m_name].push_back(CpuMs() - m_cpu);
+        Record(m_state, m_name, ms, m_iterationTime);
+    }
+
+private:
+    benchmark::State& m_state;
+    const char* m_name;
+    bool m_iterationTime;
+    Clocked::time_point m_wall;
+    double m_cpu;
+};
+
+// Between two bills the program is idle, and an idle program checkpoints: the same for every variant.
+void BetweenBills()
+{
+    PrepareBill();
+    dataModule().connection.checkpoint();
+}
+
 int Trace(unsigned type, void*, void* stmt, void* text)
 {
     if (!g_tracing || type != SQLITE_TRACE_STMT)
@@ -210,42 +283,274 @@ void RecordOneCommit()
     }
 }
 
-void BM_CheckoutCommit(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        PrepareBill();
-        state.ResumeTiming();
-        const CheckoutResult r = CommitCheckout(Input());
-        if (!r.ok)
-            state.SkipWithError(qPrintable(r.message));
-    }
-}
-
-void BM_SameStatementsOnSqlite(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        PrepareBill();
-        state.ResumeTiming();
-        for (const std::string& sql : g_statements) {
+// The floor: the same rows written by hand-written set-based statements, prepared once, plain SQL arithmetic:
+// the reads that decide the change, the writes, and the bill read back once for the receipt as the program does.
+class Floor {
+public:
+    Floor()
+    {
+        const char* texts[] = {
+            "BEGIN IMMEDIATE",
+            // the reads that decide the change: total, rooms, bill number, card, its type and loss record, packages
+            "select sum(xsje), count(*) as n from ftjzmxlsb",
+            "select fjh from zbjzfjb order by iid",
+            "select max(zdlsh) from zdlshb where zdlsh like 'XH261220001%'",
+            "select * from fkb where khkh='8001'",
+            "select * from fyklxb where klx='金卡'",
+            "select * from gsb where khkh='8001'",
+            "select * from tcxsb where zdlsh in (select zdlsh from ftjzmxlsb union select b.zdlsh from ftb b join zbjzfjb r "
+            "on b.fjh=r.fjh)",
+            "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) select fjh,xmmcbz,yfhdj,-sl,round(-yfhdj*sl),sgdh,"
+            "reallsh,bz,date(djsj) from ftjzmxlsb where xmmcbz like '%退单%' order by dl collate gbk, iid",
+            "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from (select min(iid * 4294967296 + rowid) % 4294967296 as r, "
+            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, xmmcbz like '%(赠送)' "
+            "having count(*)>1) g where ftjzmxlsb.rowid=g.r",
+            "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (select min(iid * 4294967296 + rowid) "
+            "% 4294967296 as r, xmmc as x, yfhdj as p, xmmcbz like '%(赠送)' as g from ftjzmxlsb group by x, p, g having "
+            "count(*)>1) g on l.xmmc=g.x and l.yfhdj=g.p and (l.xmmcbz like '%(赠送)')=g.g where l.rowid<>g.r)",
+            "update ftjzmxlsb set djrq=?1, fwy=(select fwy from ftb where fjh='A01'), jzr=?2, jzfs=?3, jzsj=?4, zkd=10, "
+            "zkhje=xsje, zkdj=yfhdj, reallsh=?5, khkh='8001'",
+            "insert into zdlshb(zdlsh) values(?5)",
+            "update ftjzmxlsb as l set zkd=8, zkhje=round(xsje*8/10.0) where sl<>0 and (select Sfcyyf from sfxmb "
+            "where xmmc=l.xmmc order by iid limit 1)",
+            "select sum(zkhje), sum(case when dl='吧台' then zkhje end), sum(case when dl='收银台' then zkhje end), "
+            "sum(case when dl='其它' then zkhje end), (select total(zkhje/10000.0*0.05) from ftjzmxlsb l where "
+            "(select sfcyjf from sfxmb where xmmc=l.xmmc order by iid limit 1)) from ftjzmxlsb",
+            "update fkb set ye=ye-?6 where khkh='8001' and ye>=?6 returning ye+?6",
+            "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(?5,'8001',?7,?1,?2)",
+            "update fkb set kdhzjf=kdhzjf+?7 where khkh='8001'",
+            "select rowid, * from ftjzmxlsb order by dl collate gbk, iid",
+            nullptr,  // the line copy, filled in below
+            "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,lsxje,zjje,"
+            "Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,yjjez) select 'A01','大包A01',zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,?8,8,?6,"
+            "fwy,'8001',?9,?10,?11,0,0,?12,0,?3,?4,?2,?5,'202612',0 from ftjzmxlsb order by dl collate gbk, iid limit 1",
+            "insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) select l.fwy,l.xmmcbz,l.sl,i.Ygtc/10000.0,"
+            "round(i.Ygtc*l.sl),l.djrq,?5,l.yfhdj from ftjzmxlsb l join sfxmb i on i.iid=(select iid from sfxmb where "
+            "xmmc=l.xmmc order by iid limit 1) where i.Ygtc>0 order by l.dl collate gbk, l.iid",
+            "update cpkcb set kcsl=kcsl+g.o from (select l.xmmc as x, total(-l.sl) as o from ftjzmxlsb l join sfxmb i on "
+            "i.iid=(select iid from sfxmb where xmmc=l.xmmc order by iid limit 1) where i.Sfcykc group by 1) g "
+            "where cpkcb.xmmc=g.x",
+            "insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) select l.xmmc,l.dw,l.fjh,l.fjmc,l.sl,l.zkhje/10000.0,"
+            "?1,?5 from ftjzmxlsb l join sfxmb i on i.iid=(select iid from sfxmb where xmmc=l.xmmc order by iid limit 1) "
+            "where i.Sfcykc order by l.dl collate gbk, l.iid",
+            "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) values "
+            "(?5,'8001','',?6,?13,?2,?4,?14,0,'  ',?1,'正常消费','S1','01',?8,8,'是')",
+            "delete from ftxhmxlsb where fjh in (select fjh from zbjzfjb)",
+            "delete from ftjzmxlsb",
+            "update ftb set fjzt='空闲', sc=0, yjjez=0 where fjh in (select fjh from zbjzfjb)",
+            "delete from zbjzfjb",
+            "COMMIT",
+        };
+        const std::string copy = LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}).toStdString();
+        for (const char* t : texts) {
             sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-                state.SkipWithError(sqlite3_errmsg(Handle()));
-                break;
+            const char* sql = t ? t : copy.c_str();
+            if (sqlite3_prepare_v3(Handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "floor: %s: %s\n", sql, sqlite3_errmsg(Handle()));
+                std::exit(1);
+            }
+            m_statements.push_back(s);
+        }
+    }
+    ~Floor()
+    {
+        for (sqlite3_stmt* s : m_statements)
+            sqlite3_finalize(s);
+    }
+
+    void run(int serial)
+    {
+        const std::string bill = "XH261220999" + std::to_string(100000 + serial);
+        sqlite3_int64 sums[4] = {};
+        double points = 0;
+        sqlite3_int64 balance = 0;
+        for (sqlite3_stmt* s : m_statements) {
+            const int n = sqlite3_bind_parameter_count(s);
+            auto text = [s](int i, const char* v) { sqlite3_bind_text(s, i, v, -1, SQLITE_STATIC); };
+            for (int i = 1; i <= n; ++i) {
+                switch (i) {
+                case 1: text(i, "2026-12-20"); break;
+                case 2: text(i, "收银员"); break;
+                case 3: text(i, "储值卡结帐"); break;
+                case 4: text(i, "2026-12-20 21:05:09"); break;
+                case 5: sqlite3_bind_text(s, i, bill.c_str(), -1, SQLITE_TRANSIENT); break;
+                case 6: sqlite3_bind_int64(s, i, sums[0] - Money::fromYuan(5).raw()); break;
+                case 7: sqlite3_bind_double(s, i, points); break;
+                case 8: sqlite3_bind_int64(s, i, Money::fromYuan(580).raw()); break;
+                case 9: case 10: case 11: sqlite3_bind_int64(s, i, sums[i - 8]); break;
+                case 12: sqlite3_bind_int64(s, i, Money::fromYuan(5).raw()); break;
+                case 13: sqlite3_bind_int64(s, i, balance - (sums[0] - Money::fromYuan(5).raw())); break;
+                case 14: sqlite3_bind_int64(s, i, balance); break;
+                }
             }
             while (sqlite3_step(s) == SQLITE_ROW) {
+                if (sqlite3_column_count(s) == 5) {  // the sums
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] = sqlite3_column_int64(s, c);
+                    points = sqlite3_column_double(s, 4);
+                } else if (sqlite3_column_count(s) == 1) {  // the balance before
+                    balance = sqlite3_column_int64(s, 0);
+                } else {
+                    for (int c = 0; c < sqlite3_column_count(s); ++c)
+                        sqlite3_column_value(s, c);  // the receipt's copy
+                }
             }
-            sqlite3_finalize(s);
+            sqlite3_reset(s);
         }
+    }
+
+private:
+    std::vector<sqlite3_stmt*> m_statements;
+};
+
+// The three side by side, one bill each in turn, so that whatever else the machine does meets all three alike.
+// The benchmark's own time is the program's commit; the counters give every variant's median, p90 and p99.
+void BM_CommitReplayFloor(benchmark::State& state)
+{
+    Floor floor;
+    int serial = 0;
+    for (auto _ : state) {
+        BetweenBills();
+        CheckoutResult r;
+        {
+            Timed t(state, "commit");
+            r = CommitCheckout(Input());
+        }
+        if (!r.ok) {
+            state.SkipWithError(qPrintable(r.message));
+            break;
+        }
+        BetweenBills();
+        {
+            Timed t(state, "replay", false);
+            for (const std::string& sql : g_statements) {
+                sqlite3_stmt* s = nullptr;
+                if (sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+                    state.SkipWithError(sqlite3_errmsg(Handle()));
+                    break;
+                }
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                }
+                sqlite3_finalize(s);
+            }
+        }
+        BetweenBills();
+        {
+            Timed t(state, "floor", false);
+            floor.run(++serial);
+        }
+    }
+    for (const char* name : {"commit", "replay", "floor"}) {
+        const std::vector<double>& v = g_times[name];
+        state.counters[std::string(name) + "_median_ms"] = Percentile(v, 0.5);
+        state.counters[std::string(name) + "_p90_ms"] = Percentile(v, 0.9);
+        state.counters[std::string(name) + "_p99_ms"] = Percentile(v, 0.99);
     }
     state.counters["statements"] = double(g_statements.size());
 }
 
+constexpr int kBoardRooms = 200;
+constexpr int kPastBookings = 200000;
+
+void SeedBoard()
+{
+    Run("BEGIN");
+    sqlite3_stmt* room = nullptr;
+    sqlite3_prepare_v2(Handle(), "insert into ftb(xh,fjh,fjmc,fjzt,ftlx) values(?1,?2,?2,'空闲','大包')", -1, &room, nullptr);
+    for (int i = 0; i < kBoardRooms - 2; ++i) {
+        const std::string no = "R" + std::to_string(100 + i);
+        sqlite3_bind_int(room, 1, 3 + i);
+        sqlite3_bind_text(room, 2, no.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(room);
+        sqlite3_reset(room);
+    }
+    sqlite3_finalize(room);
+    sqlite3_stmt* booking = nullptr;
+    sqlite3_prepare_v2(Handle(), "insert into ftydb(fjh,fjmc,rs,drq,sj,czy) values(?1,?1,4,?2,'20:00:00','前台')", -1,
+                       &booking, nullptr);
+    const QDate today = Clock::today();
+    for (int i = 0; i < kPastBookings + 10; ++i) {  // and ten for today
+        const std::string no = "R" + std::to_string(100 + i % (kBoardRooms - 2));
+        const std::string day = today.addDays(i < kPastBookings ? -1 - i % 365 : 0).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        sqlite3_bind_text(booking, 1, no.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(booking, 2, day.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(booking);
+        sqlite3_reset(booking);
+    }
+    sqlite3_finalize(booking);
+    Run("COMMIT");
+    Run("ANALYZE ftydb");
+}
+
+// The board's refresh without its tiles: the booking pass, then the rooms it shows.
+void BM_BoardRefresh(benchmark::State& state)
+{
+    static bool seeded = false;
+    if (!seeded) {
+        SeedBoard();
+        seeded = true;
+    }
+    for (auto _ : state) {
+        Timed t(state, "board");
+        RunBookingPass();
+        Query q(QStringLiteral("select * from ftb order by iid"));
+        q.exec();
+        int rooms = 0;
+        while (q.next()) {
+            q.str(QStringLiteral("fjzt"));
+            q.str(QStringLiteral("fjh"));
+            q.str(QStringLiteral("ftlx"));
+            ++rooms;
+        }
+        if (rooms != kBoardRooms)
+            state.SkipWithError("rooms missing");
+    }
+    Report(state, "board");
+}
+
+// The booking pass's statement as it was, comparing date(drq): every past booking is read.
+void BM_BoardBookingsByDateFunction(benchmark::State& state)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(Handle(), "select fjh,sj from ftydb where date(drq)= ?1", -1, &s, nullptr);
+    const std::string today = dates::toDb(Clock::today()).toStdString();
+    for (auto _ : state) {
+        Timed t(state, "bookings_by_date_function");
+        sqlite3_bind_text(s, 1, today.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    Report(state, "bookings_by_date_function");
+}
+
+void PrintSummary()
+{
+    std::printf("\n%-28s %10s %10s %10s %12s\n", "wall time per run (ms)", "median", "p90", "p99", "CPU median");
+    for (const char* name : {"commit", "replay", "floor", "board", "bookings_by_date_function"}) {
+        const std::vector<double>& v = g_times[name];
+        std::printf("%-28s %10.3f %10.3f %10.3f %12.3f\n", name, Percentile(v, 0.5), Percentile(v, 0.9), Percentile(v, 0.99),
+                    Percentile(g_cpu[name], 0.5));
+    }
+    auto ratio = [](const char* a, const char* b, double p) {
+        const double d = Percentile(g_times[b], p);
+        return d > 0 ? Percentile(g_times[a], p) / d : 0.0;
+    };
+    std::printf("commit / floor:  median %.2f  p90 %.2f  p99 %.2f\n", ratio("commit", "floor", 0.5),
+                ratio("commit", "floor", 0.9), ratio("commit", "floor", 0.99));
+    std::printf("commit / replay: median %.2f  p90 %.2f  p99 %.2f\n", ratio("commit", "replay", 0.5),
+                ratio("commit", "replay", 0.9), ratio("commit", "replay", 0.99));
+    const double floorCpu = Percentile(g_cpu["floor"], 0.5);
+    std::printf("commit / floor, CPU median: %.2f\n", floorCpu > 0 ? Percentile(g_cpu["commit"], 0.5) / floorCpu : 0.0);
+    std::printf("one commit ran %zu statements\n", g_statements.size());
+}
+
 } // namespace
 
-BENCHMARK(BM_CheckoutCommit)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_SameStatementsOnSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_CommitReplayFloor)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_BoardRefresh)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_BoardBookingsByDateFunction)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -268,6 +573,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintSummary();
     dataModule().CloseDatabase();
     SetAppSettings(nullptr);
     return 0;

@@ -5,6 +5,7 @@
 
 #include "checkout/card_payment.h"
 #include "checkout/checkout_rates.h"
+#include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -21,37 +22,11 @@ const QString kFailedOther = QStringLiteral("数据操作失败，请核对一�
 // Work lines in the order the header and the receipt take them: category (GBK order), then key.
 const QString kLineOrder = QStringLiteral(" order by dl collate gbk, iid, rowid");
 
-struct Item {
-    bool found = false;
-    bool discountable = false;  // Sfcyyf
-    bool earnsPoints = false;   // sfcyjf
-    bool stocked = false;       // Sfcykc
-    Money commission;           // Ygtc per unit
-};
-
-Item ItemOf(const QString& xmmc)
+// A column of the first item row of a line's name (names are not unique in sfxmb; the commit always takes
+// the first by iid), so a join can neither multiply the lines nor pick another row.
+QString ItemColumn(const QString& column, const QString& line = QStringLiteral("l"))
 {
-    Item it;
-    Query q(QStringLiteral("select * from sfxmb where xmmc= :xmmc order by iid"));
-    q.bind(QStringLiteral("xmmc"), xmmc).exec();
-    if (q.first()) {
-        it.found = true;
-        it.discountable = q.flag(QStringLiteral("Sfcyyf"));
-        it.earnsPoints = q.flag(QStringLiteral("sfcyjf"));
-        it.stocked = q.flag(QStringLiteral("Sfcykc"));
-        it.commission = q.money(QStringLiteral("Ygtc"));
-    }
-    return it;
-}
-
-QList<QVariantMap> WorkLines(const QString& order)
-{
-    QList<QVariantMap> out;
-    Query q(QStringLiteral("select rowid as row_key, * from ftjzmxlsb") + order);
-    q.exec();
-    while (q.next())
-        out << q.row();
-    return out;
+    return QStringLiteral("(select %1 from sfxmb where xmmc= coalesce(%2.xmmc,'') order by iid limit 1)").arg(column, line);
 }
 
 Money MoneyOf(const QVariantMap& line, const char* col)
@@ -59,84 +34,35 @@ Money MoneyOf(const QVariantMap& line, const char* col)
     return Money::fromVariant(line.value(QString::fromLatin1(col)));
 }
 
+QList<QVariantMap> WorkLines(const QString& order)
+{
+    return dataModule().connection.rowsOf(QStringLiteral("select rowid as row_key, * from ftjzmxlsb") + order);
+}
+
 // The returns log: one row per returned work line, as the lines are before merging and stamping.
 void WriteReturnsLog()
 {
-    Query q(QStringLiteral("select * from ftjzmxlsb where xmmcbz like '%退单%'") + kLineOrder);
-    q.exec();
-    while (q.next()) {
-        const double sl = -q.dbl(QStringLiteral("sl"));
-        const Money price = q.money(QStringLiteral("yfhdj"));
-        Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-                             "values(:fjh,:xmmc,:yfhdj,:sl,:je,:sgdh,:reallsh,:bz,:djsj)"))
-            .bind(QStringLiteral("fjh"), q.str(QStringLiteral("fjh")))
-            .bind(QStringLiteral("xmmc"), q.str(QStringLiteral("xmmcbz")))
-            .bind(QStringLiteral("yfhdj"), price)
-            .bind(QStringLiteral("sl"), sl)
-            .bind(QStringLiteral("je"), price.times(sl))
-            .bind(QStringLiteral("sgdh"), q.str(QStringLiteral("sgdh")))
-            .bind(QStringLiteral("reallsh"), q.str(QStringLiteral("reallsh")))
-            .bind(QStringLiteral("bz"), q.str(QStringLiteral("bz")))
-            .bind(QStringLiteral("djsj"), q.dateTime(QStringLiteral("djsj")).date())
-            .exec();
-    }
+    Exec(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
+                        "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
+                        "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), coalesce(bz,''), "
+                        "db_date(djsj) from ftjzmxlsb where xmmcbz like '%退单%'") + kLineOrder);
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
 // Only lines at the same unit price fold, and give-aways only with give-aways, so a settled line's
-// quantity × price is its amount (zero for a give-away).
+// quantity × price is its amount (zero for a give-away). A group folds when one of its lines is unmerged.
 void MergeEqualItems()
 {
-    struct Item {
-        QString name;
-        Money price;
-        int gift;
-    };
-    const QString giftTest = QStringLiteral("(coalesce(xmmcbz,'') like '%(赠送)')");
-    QList<Item> items;
-    {
-        Query q(QStringLiteral("select distinct xmmc, yfhdj, %1 as gift from ftjzmxlsb where coalesce(hbbz,'N')='N' order by xmmc, yfhdj").arg(giftTest));
-        q.exec();
-        while (q.next())
-            items.append({q.str(QStringLiteral("xmmc")), q.money(QStringLiteral("yfhdj")), q.toInt(QStringLiteral("gift"))});
-    }
-    for (const auto& [name, price, gift] : items) {
-        const QString group = QStringLiteral("xmmc= :xmmc and yfhdj= :yfhdj and %1 = :gift").arg(giftTest);
-        Query q(QStringLiteral("select rowid as row_key, sl, xsje, zkhje from ftjzmxlsb where %1 order by iid, rowid").arg(group));
-        q.bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("gift"), gift).exec();
-        qint64 keep = -1;
-        int count = 0;
-        double sl = 0;
-        Money xsje, zkhje;
-        while (q.next()) {
-            if (keep < 0)
-                keep = q.toInt64(QStringLiteral("row_key"));
-            ++count;
-            sl += q.dbl(QStringLiteral("sl"));
-            xsje += q.money(QStringLiteral("xsje"));
-            zkhje += q.money(QStringLiteral("zkhje"));
-        }
-        if (count < 2)
-            continue;
-        Query(QStringLiteral("delete from ftjzmxlsb where %1 and rowid<> :k").arg(group))
-            .bind(QStringLiteral("xmmc"), name).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("gift"), gift)
-            .bind(QStringLiteral("k"), keep).exec();
-        Query(QStringLiteral("update ftjzmxlsb set sl= :sl, xsje= :xsje, zkhje= :zkhje, hbbz='N' where rowid= :k"))
-            .bind(QStringLiteral("sl"), sl).bind(QStringLiteral("xsje"), xsje).bind(QStringLiteral("zkhje"), zkhje)
-            .bind(QStringLiteral("k"), keep).exec();
-    }
-}
-
-Money SumOf(const QString& column, const QString& dl = {})
-{
-    QString sql = QStringLiteral("select coalesce(sum(%1),0) as s from ftjzmxlsb").arg(column);
-    if (!dl.isNull())
-        sql += QStringLiteral(" where dl= :dl");
-    Query q(sql);
-    if (!dl.isNull())
-        q.bind(QStringLiteral("dl"), dl);
-    q.exec();
-    return q.first() ? q.money(QStringLiteral("s")) : Money();
+    // Per group: its first line by key (iid, then rowid) and the sums; a group folds when one line is unmerged.
+    const QString groups = QStringLiteral(
+        "select min(iid * 4294967296 + rowid) % 4294967296 as r, xmmc as x, yfhdj as p, "
+        "(coalesce(xmmcbz,'') like '%(赠送)') as g, total(sl) as s, sum(money(xsje)) as xs, sum(money(zkhje)) as z "
+        "from ftjzmxlsb where yfhdj is not null group by xmmc collate nocase, yfhdj, g "
+        "having count(*)>1 and max(coalesce(hbbz,'N')='N')");
+    Exec(QStringLiteral("update ftjzmxlsb set sl=g.s, xsje=g.xs, zkhje=g.z, hbbz='N' from (%1) g "
+                        "where ftjzmxlsb.rowid=g.r").arg(groups));
+    Exec(QStringLiteral("delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (%1) g on l.xmmc=g.x "
+                        "and l.yfhdj=g.p and (coalesce(l.xmmcbz,'') like '%(赠送)')=g.g where l.rowid<>g.r)").arg(groups));
 }
 
 QStringList ChosenRooms()
@@ -150,21 +76,19 @@ QStringList ChosenRooms()
 }
 
 // Openings whose lines this bill settles: their package sales belong to it.
-QStringList OpeningsOf(const QStringList& rooms)
+QStringList OpeningsOf()
 {
     QStringList out;
     Query q(QStringLiteral("select distinct zdlsh from ftjzmxlsb where coalesce(zdlsh,'')<>'' order by zdlsh"));
     q.exec();
     while (q.next())
         out << q.str(QStringLiteral("zdlsh"));
-    for (const QString& room : rooms) {
-        Query r(QStringLiteral("select zdlsh from ftb where fjh= :fjh"));
-        r.bind(QStringLiteral("fjh"), room).exec();
-        while (r.next()) {
-            const QString z = r.str(QStringLiteral("zdlsh"));
-            if (!z.isEmpty() && !out.contains(z))
-                out << z;
-        }
+    Query r(QStringLiteral("select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,'') order by r.iid, b.rowid"));
+    r.exec();
+    while (r.next()) {
+        const QString z = r.str(QStringLiteral("zdlsh"));
+        if (!z.isEmpty() && !out.contains(z))
+            out << z;
     }
     return out;
 }
@@ -234,8 +158,12 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
 {
     p->in = &in;
     p->method = in.method;
-    p->total = SumOf(QStringLiteral("xsje"));  // from the work lines themselves, never from a text box
-    const int lines = Scalar(QStringLiteral("select count(*) from ftjzmxlsb")).toInt();
+    // From the work lines themselves, never from a text box.
+    Query sums(QStringLiteral("select coalesce(sum(xsje),0) as t, count(*) as n from ftjzmxlsb"));
+    sums.exec();
+    sums.next();
+    p->total = sums.money(QStringLiteral("t"));
+    const int lines = sums.toInt(QStringLiteral("n"));
     if (lines == 0 || p->total <= Money())
         return {kNoConsumption};
     p->manual = in.manualDiscount;
@@ -281,21 +209,16 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
     return {};
 }
 
-QString WaiterOf(const QString& room)
+// Settlement stamp on every work line: the day and the first room's waiter, the cashier and method; each
+// starts again from its undiscounted amount, so a rate another method left behind cannot linger in the
+// lines, the sums or the receipt.
+void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now, const QString& firstRoom)
 {
-    Query w(QStringLiteral("select fwy from ftb where fjh= :fjh"));
-    w.bind(QStringLiteral("fjh"), room).exec();
-    return w.first() ? w.str(QStringLiteral("fwy")) : QString();
-}
-
-// Settlement stamp on every work line; each starts again from its undiscounted amount, so a rate
-// another method left behind cannot linger in the lines, the sums or the receipt.
-void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now)
-{
-    Query stamp(QStringLiteral("update ftjzmxlsb set jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, "
-                               "zkdj=yfhdj, reallsh=") +
+    Query stamp(QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
+                               "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, reallsh=") +
                 (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh")) +
                 (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
+    stamp.bind(QStringLiteral("djrq"), Clock::today()).bind(QStringLiteral("fjh"), firstRoom);
     stamp.bind(QStringLiteral("jzr"), CurLoginUser).bind(QStringLiteral("jzfs"), p.caption).bind(QStringLiteral("jzsj"), now);
     if (merged)
         stamp.bind(QStringLiteral("n"), serial);
@@ -304,30 +227,47 @@ void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTi
     stamp.exec();
 }
 
-// The path's rate on the discountable lines with a quantity; returns the card points, summed from the
-// amounts this pass writes.
-double ApplyPathRate(const Plan& p)
+// The path's rate on the discountable lines with a quantity (the card paths keep the unit price).
+void ApplyPathRate(const Plan& p)
 {
-    double points = 0;
-    for (const QVariantMap& line : WorkLines(QStringLiteral(" order by iid, rowid"))) {
-        const Item item = ItemOf(line.value(QStringLiteral("xmmc")).toString());
-        const double sl = line.value(QStringLiteral("sl")).toDouble();
-        Money zkhje = MoneyOf(line, "zkhje");
-        if (p.applyRate && item.discountable && sl != 0) {
-            zkhje = MoneyOf(line, "xsje").discounted(p.rate);
-            const bool unitToo = !p.cardPath;  // the card paths keep the unit price
-            Query u(QStringLiteral("update ftjzmxlsb set zkd= :zkd, zkhje= :zkhje") +
-                    (unitToo ? QStringLiteral(", zkdj= :zkdj") : QString()) + QStringLiteral(" where rowid= :k"));
-            u.bind(QStringLiteral("zkd"), p.rate).bind(QStringLiteral("zkhje"), zkhje)
-                .bind(QStringLiteral("k"), line.value(QStringLiteral("row_key")).toLongLong());
-            if (unitToo)
-                u.bind(QStringLiteral("zkdj"), MoneyOf(line, "zkdj").discounted(p.rate));
-            u.exec();
-        }
-        if (p.cardPath && item.earnsPoints)
-            points += zkhje.toDouble() * p.card.pointsRate;
+    if (!p.applyRate)
+        return;
+    Query u(QStringLiteral("update ftjzmxlsb as l set zkd= :zkd, zkhje= money_discounted(xsje, :zkd)") +
+            (p.cardPath ? QString() : QStringLiteral(", zkdj= money_discounted(zkdj, :zkd)")) +
+            QStringLiteral(" where coalesce(sl,0)<>0 and yes(%1)").arg(ItemColumn(QStringLiteral("Sfcyyf"))));
+    u.bind(QStringLiteral("zkd"), p.rate).exec();
+}
+
+// What the header and the card need from the lines after the rate, read in one pass.
+struct BillSums {
+    Money S;              // sum of zkhje
+    Money bar, cashier, other;  // B, K, O (of xsje in the cash-and-voucher path)
+    double points = 0;    // card points: the earning lines' amounts × the points rate, added in key order
+};
+
+BillSums SumsOf(const Plan& p)
+{
+    const QString part = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
+    QString sql = QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
+                                 "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
+                                 "coalesce(sum(case when dl='其它' then %1 end),0) as o").arg(part);
+    if (p.cardPath)
+        sql += QStringLiteral(", (select total(v) from (select money(l.zkhje) / 10000.0 * :rate as v from ftjzmxlsb l "
+                              "where yes(%1) order by l.iid, l.rowid)) as points").arg(ItemColumn(QStringLiteral("sfcyjf")));
+    Query q(sql + QStringLiteral(" from ftjzmxlsb"));
+    if (p.cardPath)
+        q.bind(QStringLiteral("rate"), p.card.pointsRate);
+    q.exec();
+    BillSums out;
+    if (q.next()) {
+        out.S = q.money(QStringLiteral("s"));
+        out.bar = q.money(QStringLiteral("b"));
+        out.cashier = q.money(QStringLiteral("k"));
+        out.other = q.money(QStringLiteral("o"));
+        if (p.cardPath)
+            out.points = q.dbl(QStringLiteral("points"));
     }
-    return points;
+    return out;
 }
 
 // The header's zkhje: what the bill is settled for.
@@ -343,11 +283,10 @@ Money SettledAmount(const Plan& p, Money S)
     return S.rounded(2) - p.discount;
 }
 
-void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first)
+void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first, const BillSums& sums)
 {
     auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
     const bool split = p.path == CheckoutPath::Common || p.path == CheckoutPath::SignBill;
-    const QString sumColumn = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
     QString cols = QStringLiteral("fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
                                   "lsxje,zjje,Sgsryhje,zhsxsje,fpje,jzfs,jzsj,jzr,reallsh,nyf");
     QString vals = QStringLiteral(":fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
@@ -379,9 +318,9 @@ void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first)
         .bind(QStringLiteral("zkhje"), bill.settled)
         .bind(QStringLiteral("fwy"), bill.waiter)
         .bind(QStringLiteral("khkh"), khkh)
-        .bind(QStringLiteral("btje"), SumOf(sumColumn, QStringLiteral("吧台")))
-        .bind(QStringLiteral("cbje"), SumOf(sumColumn, QStringLiteral("收银台")))
-        .bind(QStringLiteral("qtje"), SumOf(sumColumn, QStringLiteral("其它")))
+        .bind(QStringLiteral("btje"), sums.bar)
+        .bind(QStringLiteral("cbje"), sums.cashier)
+        .bind(QStringLiteral("qtje"), sums.other)
         .bind(QStringLiteral("lsxje"), Money())
         .bind(QStringLiteral("zjje"), voucher ? p.discount : Money())
         .bind(QStringLiteral("Sgsryhje"), voucher ? Money() : p.discount)
@@ -403,52 +342,71 @@ void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first)
     h.exec();
 }
 
-// Commission (the packages sold to the settled openings, else each line's own) and stock with its log.
-void BookCommissionAndStock(const QList<QVariantMap>& lines, const QStringList& rooms, const QString& billNumber)
+// The receipt order of the lines as text (",5,3,9,"), so later statements keep it without sorting by category again.
+QString ReceiptOrder(const QList<QVariantMap>& lines)
 {
-    const QVariantMap& first = lines.first();
-    const QStringList openings = OpeningsOf(rooms);
-    const QList<PackageSale> packages = PackageSalesOf(openings);
+    QString order = QStringLiteral(",");
+    for (const QVariantMap& line : lines)
+        order += QString::number(line.value(QStringLiteral("row_key")).toLongLong()) + QLatin1Char(',');
+    return order;
+}
+
+// Commission (the packages sold to the settled openings, else each line's own) and stock with its log,
+// the lines taken in receipt order.
+void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber, const QString& receiptOrder)
+{
+    // Most bills sold no package: one look settles that before the openings are gathered.
+    const bool anyPackage = Scalar(QStringLiteral(
+        "select exists(select 1 from tcxsb where zdlsh<>'' and (zdlsh in (select zdlsh from ftjzmxlsb) or zdlsh in "
+        "(select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,''))))")).toInt() != 0;
+    const QStringList openings = anyPackage ? OpeningsOf() : QStringList();
+    const QList<PackageSale> packages = anyPackage ? PackageSalesOf(openings) : QList<PackageSale>();
     for (const PackageSale& s : packages)
         InsertCommission(first.value(QStringLiteral("fwy")).toString(), s.name, s.count, s.commission,
                          Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))),
                          billNumber, Money::fromDouble(s.itemsTotal));
     if (!packages.isEmpty())
         RemovePackageSales(openings);
-    const bool stockOn = StockOnCheckout == QStringLiteral("是");
-    for (const QVariantMap& line : lines) {
-        const Item item = ItemOf(line.value(QStringLiteral("xmmc")).toString());
-        if (!item.found)
-            continue;
-        const double sl = line.value(QStringLiteral("sl")).toDouble();
-        if (packages.isEmpty() && item.commission > Money())
-            InsertCommission(line.value(QStringLiteral("fwy")).toString(), line.value(QStringLiteral("xmmcbz")).toString(), sl,
-                             item.commission.toDouble(), item.commission.times(sl),
-                             dates::dateFrom(line.value(QStringLiteral("djrq"))), billNumber, MoneyOf(line, "yfhdj"));
-        if (stockOn && item.stocked) {
-            Query(QStringLiteral("update cpkcb set kcsl=kcsl+ :kcsl8 where xmmc= :xmmc"))
-                .bind(QStringLiteral("kcsl8"), -sl)
-                .bind(QStringLiteral("xmmc"), line.value(QStringLiteral("xmmc")).toString())
-                .exec();
-            WriteStockOutRow(line, billNumber);
-        }
-    }
+    const QString lines = QStringLiteral(" from ftjzmxlsb l join sfxmb i on i.iid= %1 ").arg(ItemColumn(QStringLiteral("iid")));
+    if (packages.isEmpty())
+        Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
+                             "select coalesce(l.fwy,''), coalesce(l.xmmcbz,''), coalesce(l.sl,0.0), money(i.Ygtc) / 10000.0, "
+                             "money_times(i.Ygtc, coalesce(l.sl,0.0)), db_date(l.djrq), :zdlsh, money(l.yfhdj)") +
+              lines + QStringLiteral("where money(i.Ygtc)>0 order by instr(:order, ',' || l.rowid || ',')"))
+            .bind(QStringLiteral("zdlsh"), billNumber)
+            .bind(QStringLiteral("order"), receiptOrder)
+            .exec();
+    if (StockOnCheckout != QStringLiteral("是"))
+        return;
+    Exec(QStringLiteral("update cpkcb set kcsl=kcsl+g.out from (select coalesce(l.xmmc,'') collate nocase as xmmc, "
+                        "total(-coalesce(l.sl,0.0)) as out") +
+         lines + QStringLiteral("where yes(i.Sfcykc) group by 1) g where cpkcb.xmmc=g.xmmc"));
+    Query(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
+                         "select coalesce(l.xmmc,''), coalesce(l.dw,''), coalesce(l.fjh,''), coalesce(l.fjmc,''), "
+                         "coalesce(l.sl,0.0), money(l.zkhje) / 10000.0, :drq, :reallsh") +
+          lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"))
+        .bind(QStringLiteral("order"), receiptOrder)
+        .bind(QStringLiteral("drq"), Clock::today())
+        .bind(QStringLiteral("reallsh"), billNumber)
+        .exec();
 }
 
 // The chosen rooms' open lines and the work tables emptied, the rooms free.
-void FreeRooms(const QStringList& rooms)
+void FreeRooms()
 {
-    for (const QString& room : rooms)
-        Query(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh")).bind(QStringLiteral("fjh"), room).exec();
+    Exec(QStringLiteral("delete from ftxhmxlsb where fjh in (select coalesce(fjh,'') from zbjzfjb)"));
     Exec(QStringLiteral("delete from ftjzmxlsb"));
-    for (const QString& room : rooms)
-        Query(QStringLiteral("update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh= :fjh"))
-            .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
-            .bind(QStringLiteral("sc"), 0.0)
-            .bind(QStringLiteral("yjjez"), Money())
-            .bind(QStringLiteral("fjh"), room)
-            .exec();
+    Query(QStringLiteral("update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh in (select coalesce(fjh,'') from zbjzfjb)"))
+        .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
+        .bind(QStringLiteral("sc"), 0.0)
+        .bind(QStringLiteral("yjjez"), Money())
+        .exec();
     Exec(QStringLiteral("delete from zbjzfjb"));
+}
+
+CheckoutPath PathOfInput(const CheckoutInput& in)
+{
+    return PositionOf(MethodList::Checkout, PaymentMethod(in.method)) >= 0 ? PathOfMethod(in.method) : CheckoutPath::Common;
 }
 
 } // namespace
@@ -456,42 +414,41 @@ void FreeRooms(const QStringList& rooms)
 CheckoutResult CommitCheckout(const CheckoutInput& in)
 {
     CheckoutResult res;
-    Plan p;
-    const Refusal refusal = CheckCheckout(in, &p);
-    if (!refusal.message.isEmpty()) {
-        res.message = refusal.message;
-        res.uncheckManual = refusal.uncheckManual;
-        res.focus = refusal.focus;
-        return res;
-    }
-    if (in.hasReceived)
-        res.change = in.received - p.total + p.discount;
-
-    const QString failure = (p.path == CheckoutPath::SignBill || p.path == CheckoutPath::CashVoucher) ? kFailedOther
-                                                                                                     : kFailedCommon;
+    const CheckoutPath path = PathOfInput(in);
+    const QString failure = (path == CheckoutPath::SignBill || path == CheckoutPath::CashVoucher) ? kFailedOther
+                                                                                               : kFailedCommon;
     SettledBill bill;
     try {
+        // The transaction first: another process settling at the same time waits here, and the checks and
+        // sums below read the work lines this transaction settles, not the ones before the other's commit.
         Transaction tx;
+        Plan p;
+        const Refusal refusal = CheckCheckout(in, &p);
+        if (!refusal.message.isEmpty()) {
+            res.message = refusal.message;
+            res.uncheckManual = refusal.uncheckManual;
+            res.focus = refusal.focus;
+            return res;  // the guard rolls back; nothing was written
+        }
+        if (in.hasReceived)
+            res.change = in.received - p.total + p.discount;
+
         const QStringList rooms = ChosenRooms();
         bill.roomNo = in.roomNo.isEmpty() ? rooms.value(0) : in.roomNo;
 
         // The returns log first, from the lines as they came; then equal items folded together.
         WriteReturnsLog();
         MergeEqualItems();
-        Query(QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= :fwy"))
-            .bind(QStringLiteral("djrq"), Clock::today())
-            .bind(QStringLiteral("fwy"), WaiterOf(bill.roomNo))
-            .exec();
-
         const QString serial = NextBillSerial();
         const bool merged = rooms.size() >= 2;
         bill.settledAt = Clock::now();
-        StampLines(p, serial, merged, bill.settledAt);
+        StampLines(p, serial, merged, bill.settledAt, bill.roomNo);
         if (merged)
             Query(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)")).bind(QStringLiteral("zdlsh"), serial).exec();
 
-        const double points = ApplyPathRate(p);
-        bill.sum = SumOf(QStringLiteral("zkhje"));
+        ApplyPathRate(p);
+        const BillSums sums = SumsOf(p);
+        bill.sum = sums.S;
         bill.settled = SettledAmount(p, bill.sum);
         if (bill.settled < Money()) {
             res.message = QStringLiteral("优惠金额不能大于消费金额！");
@@ -507,6 +464,8 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         }
 
         bill.lines = WorkLines(kLineOrder);
+        if (bill.lines.isEmpty())
+            throw DbError(QStringLiteral("the work lines are gone"));
         const QVariantMap& first = bill.lines.first();
         auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
         bill.billNumber = merged ? serial : firstStr("reallsh");
@@ -533,12 +492,12 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             bill.holderName = p.card.holder;
             bill.cardType = p.card.type;
             bill.cardRateText = FormatNumber(p.card.rate);
-            BookCardPoints(bill.billNumber, p.card.cardNo, points);
+            BookCardPoints(bill.billNumber, p.card.cardNo, sums.points);
         }
 
         Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}));
-        InsertHeader(p, bill, first);
-        BookCommissionAndStock(bill.lines, rooms, bill.billNumber);
+        InsertHeader(p, bill, first, sums);
+        BookCommissionAndStock(first, bill.billNumber, ReceiptOrder(bill.lines));
         if (p.cardPath) {
             CardVoucher v;
             v.billNumber = bill.billNumber;
@@ -553,10 +512,10 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             v.balanceAfter = bill.balanceAfter;
             WriteCardVoucher(v);
         }
-        FreeRooms(rooms);
+        FreeRooms();
         tx.commit();
     } catch (const std::exception&) {
-        res.ok = false;
+        res = CheckoutResult();
         res.message = failure;
         return res;
     }

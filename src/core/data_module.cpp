@@ -10,10 +10,12 @@
 #include "core/dates.h"
 #include "core/file_modes.h"
 #include "core/gbk.h"
+#include "core/sql_functions.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 DataModule& dataModule()
@@ -50,6 +52,8 @@ namespace {
 
 int gbkCollate(void*, int lenA, const void* a, int lenB, const void* b)
 {
+    if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
+        return 0;  // sorting by category compares equal texts most of the time
     const QString x = QString::fromUtf8(static_cast<const char*>(a), lenA);
     const QString y = QString::fromUtf8(static_cast<const char*>(b), lenB);
     return gbk::compare(x, y);
@@ -80,6 +84,7 @@ void DataModule::registerFunctions()
     if (!h)
         throw DbError(QStringLiteral("no database handle"));
     sqlite3_create_collation(h, "gbk", SQLITE_UTF8, nullptr, gbkCollate);
+    RegisterSqlFunctions(h);
 }
 
 static void initSchemaResources()
@@ -173,6 +178,8 @@ void DataModule::OpenDatabase(const QString& path)
         registerFunctions();
         connection.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         connection.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        // Checkpoints run when the program is idle; the automatic one only stops a long burst from growing the journal.
+        connection.execute(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
         applySchema();
         if (!existed) {
             Transaction t(connection, QStringLiteral("first start"));
@@ -419,6 +426,7 @@ void DisplayModel::setStatement(const QString& sql, const QVariantMap& params)
 void DisplayModel::refresh()
 {
     Query q(m_sql);
+    q.scrollable();
     for (auto it = m_params.begin(); it != m_params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();

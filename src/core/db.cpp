@@ -2,6 +2,8 @@
 #include "core/db.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -11,10 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcCore, "karvex.core")
 
 namespace {
 QAtomicInt g_connectionCounter;
+constexpr int kIdleCheckpointMs = 2000;
 
 // Names of the named transactions open on this thread, innermost last.
 thread_local QStringList t_operations;
@@ -102,9 +107,62 @@ Connection::Connection()
 {
 }
 
+// A statement prepared on the raw handle, with its column names in key order for building rows.
+struct Connection::RawStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<std::pair<QString, int>> sortedNames;
+    ~RawStatement() { sqlite3_finalize(stmt); }
+};
+
 Connection::~Connection()
 {
     close();
+}
+
+QList<QVariantMap> Connection::rowsOf(const QString& sql)
+{
+    sqlite3* h = handle();
+    if (!h)
+        throw DbError(QStringLiteral("database not open"));
+    auto& slot = m_rawStatements[sql];
+    if (!slot) {
+        auto raw = std::make_unique<RawStatement>();
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw->stmt, nullptr) != SQLITE_OK) {
+            m_rawStatements.erase(sql);
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        }
+        for (int i = 0; i < sqlite3_column_count(raw->stmt); ++i)
+            raw->sortedNames.emplace_back(QString::fromUtf8(sqlite3_column_name(raw->stmt, i)), i);
+        std::stable_sort(raw->sortedNames.begin(), raw->sortedNames.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        slot = std::move(raw);
+    }
+    sqlite3_stmt* st = slot->stmt;
+    QList<QVariantMap> out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (const auto& [name, i] : slot->sortedNames) {
+            QVariant v;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: v = QVariant(QMetaType::fromType<QString>()); break;
+            case SQLITE_BLOB:
+                v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                v = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+            }
+            row.insert(row.cend(), name, v);
+        }
+        out << row;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    return out;
 }
 
 void Connection::open(const QString& path)
@@ -120,14 +178,21 @@ void Connection::open(const QString& path)
         throw DbError(t);
     }
     m_path = path;
+    ++m_generation;
     m_depth = 0;
     m_rollbackOnly = false;
 }
 
 void Connection::close()
 {
+    m_statements.clear();  // before the driver goes: a statement must not outlive its connection
+    m_rawStatements.clear();
+    ++m_generation;
+    m_idleCheckpoint.reset();
     if (!m_db.isValid())
         return;
+    if (m_db.isOpen() && m_depth == 0)
+        checkpoint();
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();
@@ -155,9 +220,60 @@ void Connection::execute(const QString& sql)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("database not open"));
-    QSqlQuery q(m_db);
-    if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()));
+    Query(*this, sql).exec();
+}
+
+namespace {
+// The :name parameters of a statement, outside quoted text.
+QStringList ParametersOf(const QString& sql)
+{
+    QStringList out;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            qsizetype e = i + 1;
+            while (e < sql.size() && (sql.at(e).isLetterOrNumber() || sql.at(e) == QLatin1Char('_')))
+                ++e;
+            const QString name = sql.mid(i, e - i);
+            if (!out.contains(name))
+                out << name;
+            i = e - 1;
+        }
+    }
+    return out;
+}
+} // namespace
+
+Connection::Statement Connection::takeStatement(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        Statement s = std::move(it->second);
+        m_statements.erase(it);
+        return s;
+    }
+    Statement s{QSqlQuery(m_db), ParametersOf(sql)};
+    s.query.setForwardOnly(true);
+    if (!s.query.prepare(sql))
+        throw DbError(errorText(s.query.lastError()));
+    return s;
+}
+
+void Connection::returnStatement(const QString& sql, Statement&& s, quint64 generation)
+{
+    if (!isOpen() || generation != m_generation || m_statements.count(sql))
+        return;  // one idle copy per text is enough
+    s.query.finish();
+    // Parameters left from this use must not reach the next one.
+    for (const QString& name : std::as_const(s.parameters))
+        s.query.bindValue(name, QVariant());
+    m_statements.emplace(sql, std::move(s));
 }
 
 void Connection::beginTransaction()
@@ -187,6 +303,24 @@ void Connection::commitTransaction()
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    if (QCoreApplication::instance()) {
+        if (!m_idleCheckpoint) {
+            m_idleCheckpoint = std::make_unique<QTimer>();
+            m_idleCheckpoint->setSingleShot(true);
+            m_idleCheckpoint->setInterval(kIdleCheckpointMs);
+            QObject::connect(m_idleCheckpoint.get(), &QTimer::timeout, [this] {
+                if (m_depth == 0)
+                    checkpoint();
+            });
+        }
+        m_idleCheckpoint->start();  // again from now: only a quiet moment checkpoints
+    }
+}
+
+void Connection::checkpoint()
+{
+    if (sqlite3* h = handle())
+        sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void Connection::rollbackTransaction()
@@ -235,12 +369,39 @@ void Transaction::commit()
 
 Query::Query(const QString& sql) : Query(dataModule().connection, sql) {}
 
-Query::Query(Connection& c, const QString& sql) : m_sql(sql), m_q(c.database())
+Query::Query(Connection& c, const QString& sql) : m_conn(&c), m_generation(c.generation()), m_sql(sql)
 {
     if (!c.isOpen())
         throw DbError(QStringLiteral("database not open"));
-    if (!m_q.prepare(sql))
-        throw DbError(errorText(m_q.lastError()));
+    Connection::Statement s = c.takeStatement(sql);
+    m_q = std::move(s.query);
+    m_parameters = std::move(s.parameters);
+}
+
+Query::~Query()
+{
+    if (m_keep)
+        m_conn->returnStatement(m_sql, {std::move(m_q), std::move(m_parameters)}, m_generation);
+}
+
+Query& Query::scrollable()
+{
+    m_keep = false;
+    m_q.setForwardOnly(false);
+    return *this;
+}
+
+QSqlQuery& Query::raw()
+{
+    m_keep = false;
+    return m_q;
+}
+
+const QSqlRecord& Query::record() const
+{
+    if (!m_record)
+        m_record = std::make_unique<QSqlRecord>(m_q.record());
+    return *m_record;
 }
 
 static QString param(const QString& name)
@@ -286,6 +447,9 @@ Query& Query::bindVariant(const QString& name, const QVariant& v)
 
 Query& Query::exec()
 {
+    m_record.reset();
+    m_fields.clear();
+    m_sortedNames.clear();
     if (!m_q.exec())
         throw DbError(errorText(m_q.lastError()));
     return *this;
@@ -305,9 +469,13 @@ bool Query::first()
 
 int Query::index(const QString& field) const
 {
-    const int i = m_q.record().indexOf(field);
+    const auto it = m_fields.constFind(field);
+    if (it != m_fields.constEnd())
+        return *it;
+    const int i = record().indexOf(field);
     if (i < 0)
         throw DbError(QStringLiteral("no field %1 in: %2").arg(field, m_sql));
+    m_fields.insert(field, i);
     return i;
 }
 
@@ -340,7 +508,11 @@ double Query::dbl(const QString& field) const
 Money Query::money(const QString& field) const { return Money::fromVariant(value(field)); }
 bool Query::flag(const QString& field) const
 {
-    const QVariant v = value(field);
+    return FlagOf(value(field));
+}
+
+bool FlagOf(const QVariant& v)
+{
     if (v.isNull())
         return false;
     const QString s = v.toString();
@@ -351,10 +523,17 @@ QDate Query::date(const QString& field) const { return dates::dateFrom(value(fie
 QDateTime Query::dateTime(const QString& field) const { return dates::dateTimeFrom(value(field)); }
 QVariantMap Query::row() const
 {
+    if (m_sortedNames.empty()) {
+        const QSqlRecord& rec = record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_sortedNames.emplace_back(rec.fieldName(i), i);
+        // Stable: of two columns with one name the later wins, as inserting them in column order would give.
+        std::stable_sort(m_sortedNames.begin(), m_sortedNames.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     QVariantMap m;
-    const QSqlRecord rec = m_q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        m.insert(rec.fieldName(i), rec.value(i));
+    for (const auto& [name, i] : m_sortedNames)
+        m.insert(m.cend(), name, m_q.value(i));  // in key order: each insert lands at the end
     return m;
 }
 
@@ -376,5 +555,5 @@ QVariant Scalar(const QString& sql, const QVariantMap& params)
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
-    return q.next() ? q.raw().value(0) : QVariant();
+    return q.next() ? q.value(0) : QVariant();
 }

@@ -3,17 +3,27 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QLoggingCategory>
+#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/money.h"
 
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
+class QTimer;
 
 Q_DECLARE_LOGGING_CATEGORY(lcCore)
 
@@ -49,7 +59,7 @@ QString DatabaseCauseOf(const QString& driverText);
 class Connection {
 public:
     Connection();
-    ~Connection();
+    ~Connection();  // closes
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -70,12 +80,37 @@ public:
     // Runs one statement without parameters.
     void execute(const QString& sql);
 
+    // Copies the journal back into the database file as far as no reader needs it, never waiting for one.
+    // Runs by itself when no commit came for a moment, and when the connection closes, so that a
+    // checkout's commit seldom carries it.
+    void checkpoint();
+
+    // Prepared statements kept per SQL text, so a statement run again is not prepared again.
+    // A statement is lent to one Query at a time; a second live Query of the same text prepares its own.
+    struct Statement {
+        QSqlQuery query;
+        QStringList parameters;  // its :names, cleared before the next use
+    };
+    Statement takeStatement(const QString& sql);
+    void returnStatement(const QString& sql, Statement&& s, quint64 generation);
+    quint64 generation() const { return m_generation; }
+    int cachedStatements() const { return int(m_statements.size()); }
+
+    // Every row of a statement without parameters, column name → value, read straight from SQLite: for
+    // a whole table copied out at once (a bill's lines for its receipt). Values as the driver gives them.
+    QList<QVariantMap> rowsOf(const QString& sql);
+
 private:
     QString m_name;
     QString m_path;
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::unique_ptr<QTimer> m_idleCheckpoint;
+    std::unordered_map<QString, Statement> m_statements;  // idle prepared statements by SQL text
+    struct RawStatement;
+    std::unordered_map<QString, std::unique_ptr<RawStatement>> m_rawStatements;
+    quint64 m_generation = 0;  // counts openings, so a statement of a closed database never comes back
 };
 
 // Rolls back unless committed, so an exception never leaves a half-written change. A named guard
@@ -96,11 +131,21 @@ private:
     bool m_done = false;
 };
 
+// A Yes/No value as stored: 1, "true", "是", "Y" or any other non-zero number.
+bool FlagOf(const QVariant& v);
+
 // A short-lived statement with named parameters (:name), read by field name.
 class Query {
 public:
     explicit Query(const QString& sql);  // on dataModule's connection
     Query(Connection& c, const QString& sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Results that can be scrolled back (a grid's model needs them); call before exec().
+    // Such a statement is handed over with raw() and never goes back to the connection's cache.
+    Query& scrollable();
 
     Query& bind(const QString& name, const QString& v);
     Query& bind(const QString& name, const char* v) { return bind(name, QString::fromUtf8(v)); }
@@ -121,6 +166,7 @@ public:
     bool first();
 
     QVariant value(const QString& field) const;
+    QVariant value(int column) const { return m_q.value(column); }
     bool isNull(const QString& field) const;
     QString str(const QString& field) const;        // null reads as ""
     int toInt(const QString& field) const;          // null reads as 0
@@ -136,12 +182,22 @@ public:
 
     int rowsAffected() const;
     qint64 lastInsertId() const;
-    QSqlQuery& raw() { return m_q; }
+    // The statement itself; once taken it stays with the caller and is not reused.
+    QSqlQuery& raw();
 
 private:
     int index(const QString& field) const;
+    const QSqlRecord& record() const;
+    Connection* m_conn;
+    quint64 m_generation;
     QString m_sql;
     QSqlQuery m_q;
+    QStringList m_parameters;
+    bool m_keep = true;  // goes back to the connection's cache when done
+    // Field positions of the current result, looked up once per field.
+    mutable std::unique_ptr<QSqlRecord> m_record;
+    mutable QHash<QString, int> m_fields;
+    mutable std::vector<std::pair<QString, int>> m_sortedNames;  // for row(): names in key order, with positions
 };
 
 // One statement run to completion: Exec("delete from x where a=:a", {{"a", 1}}).

@@ -85,8 +85,8 @@ int RunBookingPass()
     const BookingWindow evening = ReadBookingWindow(QStringLiteral("晚上"));
     const QDateTime nowFull = Clock::now();
     const QTime now(nowFull.time().hour(), nowFull.time().minute(), nowFull.time().second());
-    Query q(QStringLiteral("select fjh,sj from ftydb where date(drq)= :drq"));
-    q.bind(QStringLiteral("drq"), nowFull.date()).exec();
+    Query q(QStringLiteral("select fjh,sj from ftydb where drq>= :drq and drq< :next"));
+    q.bind(QStringLiteral("drq"), nowFull.date()).bind(QStringLiteral("next"), nowFull.date().addDays(1)).exec();
     int changed = 0;
     while (q.next()) {
         const QTime t = TimeOfText(q.str(QStringLiteral("sj")));
@@ -109,8 +109,8 @@ int RunBookingPass()
 
 void DeleteTodaysBookings(const QString& room)
 {
-    Query q(QStringLiteral("delete from ftydb where fjh= :fjh and date(drq)= :drq"));
-    q.bind(QStringLiteral("fjh"), room).bind(QStringLiteral("drq"), Clock::today()).exec();
+    Query q(QStringLiteral("delete from ftydb where fjh= :fjh and drq>= :drq and drq< :next"));
+    q.bind(QStringLiteral("fjh"), room).bind(QStringLiteral("drq"), Clock::today()).bind(QStringLiteral("next"), Clock::today().addDays(1)).exec();
 }
 
 int ParseGuests(const QString& text)

@@ -18,13 +18,14 @@ QString DefaultCardPassword()
 
 namespace {
 
-std::optional<Query> typeRow(const QString& type)
+// The type's row as a map; nullopt when the type is missing.
+std::optional<QVariantMap> typeRow(const QString& type)
 {
     Query q(QStringLiteral("select * from fyklxb where klx= :klx"));
     q.bind(QStringLiteral("klx"), type).exec();
     if (!q.first())
         return std::nullopt;
-    return q;
+    return q.row();
 }
 
 } // namespace
@@ -32,13 +33,13 @@ std::optional<Query> typeRow(const QString& type)
 bool CardTypeNeedsPassword(const QString& type)
 {
     const auto row = typeRow(type);
-    return !row || row->flag(QStringLiteral("sfymm"));
+    return !row || FlagOf(row->value(QStringLiteral("sfymm")));
 }
 
 bool CardTypeIsStoredValue(const QString& type)
 {
     const auto row = typeRow(type);
-    return row && row->flag(QStringLiteral("sfczk"));
+    return row && FlagOf(row->value(QStringLiteral("sfczk")));
 }
 
 std::optional<QString> NextRechargeVoucherNo()

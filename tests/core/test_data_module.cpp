@@ -215,6 +215,110 @@ private Q_SLOTS:
         QVERIFY(failure().operation().isEmpty());  // every guard is closed
     }
 
+    // A statement run again comes from the connection's cache: a second live use of the same text gets its
+    // own, a parameter of one use never reaches the next, and a reopened database prepares afresh.
+    void preparedStatementsAreReusedSafely()
+    {
+        TestFixture fx;
+        fx.exec("insert into dlb(dllx) values('零食')");
+        const QString sql = QStringLiteral("select dllx from dlb where dllx<> :skip order by dllx collate gbk");
+        const int rows = fx.count("dlb");
+        for (int round = 0; round < 2; ++round) {
+            Query outer(sql);
+            outer.bind("skip", "").exec();
+            int pairs = 0;
+            while (outer.next()) {
+                Query inner(sql);  // the outer one is still stepping
+                inner.bind("skip", outer.str("dllx")).exec();
+                while (inner.next())
+                    ++pairs;
+            }
+            QCOMPARE(pairs, rows * (rows - 1));
+        }
+        const int cached = dataModule().connection.cachedStatements();
+        QCOMPARE(Scalar(sql, {{"skip", "x"}}).isValid(), true);
+        QCOMPARE(dataModule().connection.cachedStatements(), cached);
+
+        // Left unbound, a parameter is null again, not what the last use bound.
+        const QString probe = QStringLiteral("select :v is null as unbound");
+        QCOMPARE(Scalar(probe, {{"v", 5}}).toInt(), 0);
+        QCOMPARE(Scalar(probe).toInt(), 1);
+
+        // A statement that failed comes back usable.
+        const QString insert = QStringLiteral("insert into dlb(dllx) values(:d)");
+        fx.exec("create trigger refuse before insert on dlb when new.dllx='坏' begin select raise(abort,'no'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, Exec(insert, {{"d", "坏"}}));
+        QCOMPARE(Exec(insert, {{"d", "好"}}), 1);
+
+        // A grid's model takes its statement with it and can scroll back.
+        DisplayModel model;
+        model.setStatement(sql, {{"skip", ""}});
+        QCOMPARE(model.rowCount(), rows + 1);
+        QCOMPARE(model.data(model.index(rows, 0)).isValid(), true);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("吧台"));
+        model.refresh();
+        QCOMPARE(model.rowCount(), rows + 1);
+
+        const QString path = dataModule().connection.path();
+        dataModule().CloseDatabase();
+        QCOMPARE(dataModule().connection.cachedStatements(), 0);
+        dataModule().OpenDatabase(path);
+        QCOMPARE(fx.count("dlb"), rows + 1);
+    }
+
+    // A commit stays in the journal until the program is idle for a moment; then it reaches the database file.
+    void idleProgramCheckpointsTheJournal()
+    {
+        TestFixture fx;
+        QCOMPARE(fx.scalar("pragma wal_autocheckpoint").toInt(), 10000);
+        auto mainFileHas = [&fx](const QString& name) {
+            const QString copy = fx.folder() + QStringLiteral("main-only.db");
+            QFile::remove(copy);
+            QFile::copy(fx.dbPath(), copy);  // the file alone, without its journal
+            Connection c;
+            bool found = false;
+            try {
+                c.open(copy);
+                Query q(c, QStringLiteral("select count(*) as n from dlb where dllx= :d"));
+                q.bind("d", name).exec();
+                found = q.next() && q.toInt("n") == 1;
+            } catch (const DbError&) {
+                // a file without the schema yet
+            }
+            return found;
+        };
+        {
+            Transaction t;
+            Exec("insert into dlb(dllx) values('夜宵')");
+            t.commit();
+        }
+        QVERIFY(!mainFileHas("夜宵"));
+        QTRY_VERIFY_WITH_TIMEOUT(mainFileHas("夜宵"), 5000);
+    }
+
+    // The SQL functions give exactly what the C++ side computes, fast paths included.
+    void sqlFunctionsMatchTheCodeSide()
+    {
+        TestFixture fx;
+        const QList<qint64> amounts = {0, 1, 5, -5, 123456, -987654321, 999999999999LL};
+        const QList<double> factors = {0, -0.0, 1, -1, 2, -2, 3, 8, 9.5, 0.85, 7.25, 10, 99999, -99999, 0.1 + 0.2};
+        for (qint64 a : amounts) {
+            for (double f : factors) {
+                const QVariantMap p{{"a", a}, {"f", f}};
+                QCOMPARE(fx.scalar("select money_times(:a, :f)", p).toLongLong(), Money::fromRaw(a).times(f).raw());
+                QCOMPARE(fx.scalar("select money_discounted(:a, :f)", p).toLongLong(), Money::fromRaw(a).discounted(f).raw());
+            }
+        }
+        for (const QVariant& v : {QVariant(qlonglong(1)), QVariant(qlonglong(0)), QVariant(qlonglong(-3)), QVariant(0.4), QVariant(2.5),
+                                  QVariant("是"), QVariant("否"), QVariant("y"), QVariant("TRUE"), QVariant("0"), QVariant()}) {
+            QCOMPARE(fx.scalar("select yes(:v)", {{"v", v}}).toInt() == 1, FlagOf(v));
+            QCOMPARE(fx.scalar("select money(:v)", {{"v", v}}).toLongLong(), Money::fromVariant(v).raw());
+        }
+        QCOMPARE(fx.scalar("select db_date('2026-12-20 19:05:09')").toString(), QString("2026-12-20"));
+        QCOMPARE(fx.scalar("select db_date('19:05:09')").toString(), QString("1899-12-30"));
+        QVERIFY(fx.scalar("select db_date('x')").isNull());
+    }
+
     void autoincrementNeverReusesAKey()
     {
         TestFixture fx;
