@@ -42,6 +42,10 @@ BillReopeningWindow::BillReopeningWindow(QWidget* parent) : QWidget(parent)
 
     m_billEdit = MakeEdit(this, "Edit1");
     m_pickButton = MakeButton(this, "BitBtn3", QStringLiteral(">>>"));
+    // Its place stays when it hides, so the buttons beside it do not jump as the focus moves.
+    QSizePolicy keepPlace = m_pickButton->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_pickButton->setSizePolicy(keepPlace);
     m_pickButton->setVisible(false);
     m_pickButton->setFocusPolicy(Qt::StrongFocus);
     QPushButton* queryButton = MakeButton(this, "spSkinButton3", QStringLiteral("查询"));

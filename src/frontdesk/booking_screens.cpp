@@ -123,7 +123,11 @@ void RoomBookingWindow::book()
     const BookingOutcome o = BookRoom(in);
     InfoBox(o.message);
     if (!o.ok) {
-        if (auto* w = findChild<QWidget*>(o.focus))
+        QWidget* w = findChild<QWidget*>(o.focus);
+        // The date field shares its name with its box: the typing goes into the box.
+        if (auto* field = qobject_cast<DateField*>(w))
+            w = field->edit();
+        if (w)
             w->setFocus();
         return;
     }

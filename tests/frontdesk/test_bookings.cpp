@@ -169,6 +169,17 @@ private Q_SLOTS:
         book->click();
         QCOMPARE(fx.prompts.last(), QString("请选择名称！"));
         w->m_periodList->setCurrentIndex(1);
+        // A refused field takes the focus, a date in its box rather than in the field around it.
+        const QList<QPair<QLineEdit*, QString>> refusedBoxes = {{w->m_guestsEdit, "四"}, {w->m_dateField->edit(), "2026-13-40"},
+                                                                 {w->m_timeEdit, "25:30"}};
+        for (const auto& [box, bad] : refusedBoxes) {
+            const QString good = box->text();
+            box->setText(bad);
+            book->click();
+            QCOMPARE(w->focusWidget(), box);
+            box->setText(good);
+        }
+        QCOMPARE(fx.count("ftydb"), 0);
         w->m_guestsEdit->setText("6");
         w->m_contactEdit->setText("王先生");
         book->click();
