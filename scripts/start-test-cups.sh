@@ -41,9 +41,12 @@ WebInterface No
 CONF
 chmod -R a+rwX "$dir"
 setsid /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   CUPS_SERVER="$sock" lpstat -r >/dev/null 2>&1 && break
   sleep 0.1
 done
-CUPS_SERVER="$sock" lpadmin -p PDF -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>/dev/null
+if ! CUPS_SERVER="$sock" lpadmin -p PDF -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>"$dir/log/lpadmin.err"; then
+  echo "start-test-cups: the PDF queue could not be made (see $dir/log/lpadmin.err)" >&2
+  exit 1
+fi
 echo "export CUPS_SERVER=$sock"
