@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
-  libqt6serialport6-dev qt6-translations-l10n
+  qt6-translations-l10n
   libsqlite3-dev libsodium-dev libfreexl-dev libjpeg-dev libcups2-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
   cups cups-client printer-driver-cups-pdf
