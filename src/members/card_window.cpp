@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,9 +106,25 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
         m_spendableEdit->setFocus();
     });
     next(m_spendableEdit, m_staffBox);
+    next(m_staffBox->lineEdit(), m_commissionEdit);
     next(m_commissionEdit, m_birthdayEdit);
     next(m_birthdayEdit, m_remarkEdit);
     next(m_remarkEdit, m_issueButton);
+    m_typeBox->installEventFilter(this);
+    // Enter on the focused "发新卡" issues the card, as the walk above leads there.
+    m_issueButton->setAutoDefault(true);
+}
+
+bool CardWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_typeBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typeBox->view()->isVisible()) {
+            m_cardNoEdit->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CardWindow::showEvent(QShowEvent* e)
