@@ -94,7 +94,14 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     connect(m_birthdayEdit, &QLineEdit::editingFinished, this, &CardWindow::checkBirthday);
 
     // Enter walks the fields in the order of the form.
-    auto next = [this](QLineEdit* from, QWidget* to) { connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); }); };
+    // A field reached by Enter has its text selected, so typing replaces it.
+    auto next = [this](QLineEdit* from, QWidget* to) {
+        connect(from, &QLineEdit::returnPressed, to, [to] {
+            to->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(to))
+                edit->selectAll();
+        });
+    };
     next(m_cardNoEdit, m_holderEdit);
     next(m_holderEdit, m_phoneEdit);
     connect(m_phoneEdit, &QLineEdit::returnPressed, this,
@@ -104,6 +111,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
             return;
         m_spendableEdit->setText(m_cashEdit->text());
         m_spendableEdit->setFocus();
+        m_spendableEdit->selectAll();  // a different amount to spend is typed over the copy
     });
     next(m_spendableEdit, m_staffBox);
     next(m_staffBox->lineEdit(), m_commissionEdit);

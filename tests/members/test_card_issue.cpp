@@ -201,6 +201,12 @@ private Q_SLOTS:
         CardWindow* w = openWindow();
         QTest::keyClick(w->m_typeBox, Qt::Key_Return);
         QCOMPARE(w->focusWidget(), w->m_cardNoEdit);
+        // The cash is copied into the spendable field, and what is typed there replaces the copy.
+        QTest::keyClicks(w->m_cashEdit, "500");
+        QTest::keyClick(w->m_cashEdit, Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_spendableEdit);
+        QTest::keyClicks(w->m_spendableEdit, "600");
+        QCOMPARE(w->m_spendableEdit->text(), QStringLiteral("600"));
         QTest::keyClick(w->m_spendableEdit, Qt::Key_Return);
         QCOMPARE(w->focusWidget(), w->m_staffBox);
         QTest::keyClick(w->m_staffBox->lineEdit(), Qt::Key_Return);
