@@ -119,8 +119,6 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     next(m_birthdayEdit, m_remarkEdit);
     next(m_remarkEdit, m_issueButton);
     m_typeBox->installEventFilter(this);
-    // Enter on the focused "发新卡" issues the card, as the walk above leads there.
-    m_issueButton->setAutoDefault(true);
 }
 
 bool CardWindow::eventFilter(QObject* watched, QEvent* event)

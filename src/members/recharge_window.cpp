@@ -109,8 +109,6 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     put(QStringLiteral("可消费金额"), m_creditEdit);
     g->addWidget(m_printCheck, row++, 1);
     LayOutCardWindow(this, g, {m_rechargeButton, m_dailyReportButton, m_closeButton});
-    // Enter on the focused "充值" (where Enter in the credit field leads) recharges.
-    m_rechargeButton->setAutoDefault(true);
 
     connect(m_cardNoEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { lookUpCard(); }); });
     connect(m_lookupButton, &QPushButton::clicked, this, [this] { Guarded([this] { lookUpCard(); }); });
