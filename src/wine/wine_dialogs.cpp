@@ -104,6 +104,16 @@ WineFieldsDialog::WineFieldsDialog(const char* objectName, const QString& captio
             Guarded([this] { m_handler(); });
     });
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter walks the boxes and, in the last one, presses the accept button.
+    m_acceptButton->setAutoDefault(false);
+    m_backButton->setAutoDefault(false);
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        QLineEdit* box = m_boxes.at(i);
+        if (i + 1 < m_boxes.size())
+            connect(box, &QLineEdit::returnPressed, m_boxes.at(i + 1), qOverload<>(&QWidget::setFocus));
+        else
+            connect(box, &QLineEdit::returnPressed, m_acceptButton, &QPushButton::click);
+    }
 }
 
 QString WineFieldsDialog::text(int i) const
