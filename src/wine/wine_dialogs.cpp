@@ -166,6 +166,10 @@ WinePickerDialog::WinePickerDialog(const Names& names, const QList<QPair<QString
     v->addLayout(buttonRow({m_okButton, m_cancelButton}));
     resize(420, 360);
     new EnterAccepts(m_grid, m_okButton);
+    // Enter in the search box searches; no button is pressed by an Enter meant for a box.
+    for (QPushButton* b : {m_findButton, m_okButton, m_cancelButton})
+        b->setAutoDefault(false);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { find(); }); });
     connect(m_findButton, &QPushButton::clicked, this, [this] { Guarded([this] { find(); }); });
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -189,6 +193,7 @@ CustomerPickerDialog::CustomerPickerDialog(QWidget* parent)
     m_rows->setNumbered(false);
     m_deleteButton = MakeButton(this, "BitBtn4", QStringLiteral("删除"));
     m_searchRow->addWidget(m_deleteButton);
+    m_deleteButton->setAutoDefault(false);  // Enter in the search box must never reach 删除
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCustomer(); }); });
 }
 
