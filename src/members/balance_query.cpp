@@ -38,13 +38,15 @@ std::unique_ptr<BandedReport> BalanceQueryReport()
     const QStringList heads = {QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("联系电话"),
                                QStringLiteral("总充值金额"), QStringLiteral("余额"), QStringLiteral("充值日期")};
     const QStringList fields = {"khkh", "khmc", "tell", "cvalue", "ye", "bkrq"};
-    const double x[] = {0, 30, 60, 92, 120, 145};
-    const double w[] = {29, 29, 31, 27, 24, 45};
+    const double x[] = {0, 30, 60, 92, 120, 147};
+    const double w[] = {29, 29, 31, 27, 24, 43};
     for (int i = 0; i < heads.size(); ++i) {
-        r->pageHeader().label(heads[i], x[i], 10, w[i]);
+        ReportItem& head = r->pageHeader().label(heads[i], x[i], 10, w[i]);
         ReportItem& f = r->detail().field(fields[i], x[i], 0, w[i]);
-        if (i == 3 || i == 4)
+        if (i == 3 || i == 4) {
             f.mask(QStringLiteral("0.00")).right();
+            head.right();
+        }
     }
     r->pageHeader().line(0, 15, 190);
     r->summary().label(QStringLiteral("充值合计:"), 60, 2, 31);

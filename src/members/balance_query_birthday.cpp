@@ -61,6 +61,8 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
     m_fromField->setText(today);
     m_toField->setText(today);
     connect(m_fromField, &DateField::datePicked, m_toField->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_fromField->edit(), &QLineEdit::returnPressed, m_toField->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_toField->edit(), &QLineEdit::returnPressed, this, [this] { Guarded([this] { query(); }); });
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportMembers(); }); });
     connect(m_smsOneButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToOne(); }); });

@@ -19,14 +19,21 @@ void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushBut
 {
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // Enter on a focused button presses it (Enter in the fields leads there)
         row->addWidget(b);
     }
     row->addStretch();
     auto* v = new QVBoxLayout(screen);
     for (QWidget* w : above)
         v->addWidget(w);
-    v->addLayout(fields);
+    // The fields keep a readable width instead of running across a maximised window.
+    for (int i = 0; i < fields->rowCount(); ++i)
+        if (QLayoutItem* item = fields->itemAt(i, QFormLayout::FieldRole); item && item->widget())
+            item->widget()->setMinimumWidth(360);
+    auto* h = new QHBoxLayout;
+    h->addLayout(fields);
+    h->addStretch();
+    v->addLayout(h);
     for (QWidget* w : below)
         v->addWidget(w);
     v->addLayout(row);

@@ -34,13 +34,15 @@ std::unique_ptr<BandedReport> RechargeQueryReport()
                                QStringLiteral("充值金额"), QStringLiteral("原余额"), QStringLiteral("现余额"),
                                QStringLiteral("充值日期"), QStringLiteral("经手人")};
     const QStringList fields = {"czpzh", "khkh", "khmc", "xsje", "czje", "yye", "xye", "czrq", "jsr"};
-    const double x[] = {0, 34, 62, 90, 114, 138, 162, 186, 226};
-    const double w[] = {33, 27, 27, 23, 23, 23, 23, 39, 30};
+    const double x[] = {0, 34, 62, 90, 114, 138, 162, 188, 226};
+    const double w[] = {33, 27, 27, 23, 23, 23, 23, 37, 30};
     for (int i = 0; i < heads.size(); ++i) {
-        r->pageHeader().label(heads[i], x[i], 10, w[i]);
+        ReportItem& head = r->pageHeader().label(heads[i], x[i], 10, w[i]);
         ReportItem& f = r->detail().field(fields[i], x[i], 0, w[i]);
-        if (i >= 3 && i <= 6)
+        if (i >= 3 && i <= 6) {
             f.mask(QStringLiteral("0.00")).right();
+            head.right();
+        }
     }
     r->pageHeader().line(0, 15, 256);
     r->summary().label(QStringLiteral("充值合计:"), 62, 2, 27);
@@ -83,6 +85,9 @@ void CardHistoryWindow::finishLayout(const QList<QPushButton*>& extraButtons)
         h->addWidget(b);
     h->addWidget(m_closeButton);
     h->addWidget(m_helpButton);
+    // Enter in the criteria leads to "查询"; Enter on a focused button presses it.
+    for (QPushButton* b : m_criteria->findChildren<QPushButton*>())
+        b->setAutoDefault(true);
     h->addStretch(1);
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_criteria);

@@ -52,13 +52,15 @@ std::unique_ptr<BandedReport> CardIssueReport()
     const QStringList heads = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("操作员"), QStringLiteral("收现"),
                                QStringLiteral("可消费金额"), QStringLiteral("办卡日期"), QStringLiteral("卡折扣")};
     const QStringList fields = {"khkh", "khmc", "jsr", "cvalue", "ye", "bkrq", "kzk"};
-    const double x[] = {0, 30, 55, 75, 97, 122, 165};
-    const double w[] = {29, 24, 19, 21, 24, 42, 20};
+    const double x[] = {0, 30, 55, 75, 97, 124, 165};
+    const double w[] = {29, 24, 19, 21, 24, 40, 20};
     for (int i = 0; i < heads.size(); ++i) {
-        r->pageHeader().label(heads[i], x[i], 10, w[i]);
+        ReportItem& head = r->pageHeader().label(heads[i], x[i], 10, w[i]);
         ReportItem& f = r->detail().field(fields[i], x[i], 0, w[i]);
-        if (fields[i] == QLatin1String("cvalue") || fields[i] == QLatin1String("ye"))
+        if (fields[i] == QLatin1String("cvalue") || fields[i] == QLatin1String("ye")) {
             f.mask(QStringLiteral("0.00")).right();
+            head.right();  // amount heads stand over their right-aligned figures
+        }
     }
     r->pageHeader().line(0, 15, 185);
     r->summary().label(QStringLiteral("---"), 0, 2, 8);

@@ -242,9 +242,24 @@ bool CardTypesWindow::post(int row)
                                        "您确定要设置为要密码吗？").arg(cards));
     }, &saved);
     if (saved == 0) {
-        if (!refusal.isEmpty())
-            InfoBox(refusal);
-        reload(iidOf(row));
+        if (refusal.isEmpty()) {
+            reload(iidOf(row));
+            return false;
+        }
+        InfoBox(refusal);
+        // The refused row stays as typed and current, so that what is typed next corrects it
+        // rather than landing in another type's row.
+        m_dirtyRow = row;
+        const auto keepCurrent = [this, row] {
+            if (row >= m_model->rowCount() || currentRow() == row)
+                return;
+            m_loading = true;
+            m_grid->setCurrentIndex(m_model->index(row, ColName));
+            m_loading = false;
+        };
+        keepCurrent();
+        // A mouse press that left the row selects its cell after this returns.
+        QMetaObject::invokeMethod(this, keepCurrent, Qt::QueuedConnection);
         return false;
     }
     if (iidOf(row) == 0)

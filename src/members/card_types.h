@@ -56,7 +56,7 @@ protected:
 
 private:
     void reload(qint64 currentIid = 0);
-    bool post(int row);  // false when refused (its changes are dropped)
+    bool post(int row);  // false when refused (the row stays pending as typed)
     qint64 iidOf(int row) const;
     int currentRow() const;
     int m_dirtyRow = -1;

@@ -99,7 +99,7 @@ std::unique_ptr<BandedReport> MakeRechargeDailyReport(const QDate& businessDate)
         bool money;
     } columns[] = {{"凭证号", "czpzh", 0, 32, false}, {"卡号", "khkh", 32, 26, false},  {"姓 名", "khmc", 58, 20, false},
                    {"操作员", "jsr", 78, 16, false},  {"原余额", "yye", 94, 18, true},  {"可消费金额", "czje", 112, 20, true},
-                   {"收现", "xsje", 132, 18, true},   {"现余额", "xye", 150, 18, true}, {"分店号", "fd", 168, 12, false}};
+                   {"收现", "xsje", 132, 18, true},   {"现余额", "xye", 150, 17, true}, {"分店号", "fd", 170, 10, false}};
     ReportBand& h = r->pageHeader();
     h.label(QStringLiteral("充值日报表"), 0, 0, 180).size(14).bold().center();
     h.label(QStringLiteral("制表日期:"), 0, 9, 18);

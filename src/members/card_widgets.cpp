@@ -14,12 +14,17 @@ void LayOutCardWindow(QWidget* window, QGridLayout* fields, std::initializer_lis
 {
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // Enter on a focused button presses it (Enter in the fields leads there)
         row->addWidget(b);
     }
     row->addStretch();
     auto* v = new QVBoxLayout(window);
-    v->addLayout(fields);
+    // The fields keep a readable width instead of running across a maximised window.
+    fields->setColumnMinimumWidth(1, 360);
+    auto* h = new QHBoxLayout;
+    h->addLayout(fields);
+    h->addStretch();
+    v->addLayout(h);
     v->addLayout(row);
     v->addStretch();
 }
@@ -30,6 +35,8 @@ QString AskNumber(QWidget* parent, const QString& title, const QString& label)
     box.setWindowTitle(title);
     box.setLabelText(label);
     box.setTextValue(QString());
+    box.setOkButtonText(QStringLiteral("确定"));
+    box.setCancelButtonText(QStringLiteral("取消"));
     if (RunModal(&box) != QDialog::Accepted)
         return {};
     return box.textValue();

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +94,14 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     connect(m_birthdayEdit, &QLineEdit::editingFinished, this, &CardWindow::checkBirthday);
 
     // Enter walks the fields in the order of the form.
-    auto next = [this](QLineEdit* from, QWidget* to) { connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); }); };
+    // A field reached by Enter has its text selected, so typing replaces it.
+    auto next = [this](QLineEdit* from, QWidget* to) {
+        connect(from, &QLineEdit::returnPressed, to, [to] {
+            to->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(to))
+                edit->selectAll();
+        });
+    };
     next(m_cardNoEdit, m_holderEdit);
     next(m_holderEdit, m_phoneEdit);
     connect(m_phoneEdit, &QLineEdit::returnPressed, this,
@@ -102,11 +111,26 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
             return;
         m_spendableEdit->setText(m_cashEdit->text());
         m_spendableEdit->setFocus();
+        m_spendableEdit->selectAll();  // a different amount to spend is typed over the copy
     });
     next(m_spendableEdit, m_staffBox);
+    next(m_staffBox->lineEdit(), m_commissionEdit);
     next(m_commissionEdit, m_birthdayEdit);
     next(m_birthdayEdit, m_remarkEdit);
     next(m_remarkEdit, m_issueButton);
+    m_typeBox->installEventFilter(this);
+}
+
+bool CardWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_typeBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typeBox->view()->isVisible()) {
+            m_cardNoEdit->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CardWindow::showEvent(QShowEvent* e)

@@ -82,6 +82,9 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : QWidget(parent)
     b->addWidget(m_closeButton);
     b->addWidget(m_helpButton);
     v->addLayout(b);
+    // Enter in the password leads to "查询"; Enter on a focused button presses it.
+    for (QPushButton* button : {m_lookupButton, m_exchangeButton, m_closeButton, m_helpButton})
+        button->setAutoDefault(true);
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_passwordEdit, qOverload<>(&QWidget::setFocus));
     connect(m_passwordEdit, &QLineEdit::returnPressed, m_lookupButton, qOverload<>(&QWidget::setFocus));
@@ -119,6 +122,7 @@ void PointsExchangeWindow::lookUp()
     m_phoneEdit->setText(m_card->phone);
     m_addressEdit->setText(m_card->address);
     m_pointsEdit->setText(FormatNumber(m_card->points));
+    m_exchangeEdit->setFocus();  // the card is known: the points to exchange come next
 }
 
 void PointsExchangeWindow::exchange()

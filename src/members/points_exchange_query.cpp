@@ -29,13 +29,15 @@ std::unique_ptr<BandedReport> PointsExchangeReport()
     const QStringList heads = {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("本次兑换积分"),
                                QStringLiteral("余积分"), QStringLiteral("日期"), QStringLiteral("操作员"), QStringLiteral("状态")};
     const QStringList fields = {"khkh", "khmc", "bcdhjf", "yjf", "rq", "czy", "bz"};
-    const double x[] = {0, 30, 60, 88, 112, 140, 165};
-    const double w[] = {29, 29, 27, 23, 27, 24, 20};
+    const double x[] = {0, 30, 60, 88, 114, 140, 165};
+    const double w[] = {29, 29, 27, 23, 25, 24, 20};
     for (int i = 0; i < heads.size(); ++i) {
-        r->pageHeader().label(heads[i], x[i], 10, w[i]);
+        ReportItem& head = r->pageHeader().label(heads[i], x[i], 10, w[i]);
         ReportItem& f = r->detail().field(fields[i], x[i], 0, w[i]);
-        if (i == 2 || i == 3)
+        if (i == 2 || i == 3) {
             f.right();
+            head.right();
+        }
     }
     r->pageHeader().line(0, 15, 185);
     r->summary().label(QStringLiteral("合计栏："), 30, 2, 29);

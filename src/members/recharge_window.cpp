@@ -73,6 +73,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     m_cardNoEdit = MakeEdit(this, "Edit6");
     m_cardNoEdit->setMaxLength(kCardNumberLength);
     m_lookupButton = MakeButton(this, "BitBtn5", QStringLiteral("..."));
+    m_lookupButton->setFixedWidth(m_lookupButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     m_holderEdit = MakeEdit(this, "Edit1", true);
     m_phoneEdit = MakeEdit(this, "Edit2", true);
     m_totalEdit = MakeEdit(this, "Edit3", true);
@@ -116,6 +117,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     connect(m_cashEdit, &QLineEdit::returnPressed, this, [this] {
         m_creditEdit->setText(m_cashEdit->text());
         m_creditEdit->setFocus();
+        m_creditEdit->selectAll();  // a different credit is typed over the copy
     });
     connect(m_creditEdit, &QLineEdit::returnPressed, m_rechargeButton, [this] { m_rechargeButton->setFocus(); });
     connect(m_rechargeButton, &QPushButton::clicked, this, [this] { Guarded([this] { recharge(); }); });
@@ -193,6 +195,7 @@ void RechargeWindow::recharge()
             QStringLiteral("本次可消费金额:") + r.credit.toShortText() + gap + QStringLiteral("现余额:") + r.after.toShortText() +
             gap + QStringLiteral("     充值成功!"));
     clearFields();
+    m_cardNoEdit->setFocus();
 }
 
 void RechargeWindow::reprintVoucher()

@@ -61,6 +61,8 @@ ExpenseDialog::ExpenseDialog(QWidget* parent) : QDialog(parent)
         g->addWidget(MakeLabel(this, caption), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
+    // Wide enough for a whole document number ("ZC" and fourteen digits).
+    g->setColumnMinimumWidth(1, m_numberEdit->fontMetrics().horizontalAdvance(QStringLiteral("ZC00000000000000")) + 24);
     put(0, 0, QStringLiteral("手工单号"), m_handNumberEdit);
     put(0, 1, QStringLiteral("单据日期"), m_dateField);
     put(1, 0, QStringLiteral("员工姓名"), m_staffBox);
@@ -251,7 +253,9 @@ void ExpenseWindow::runQuery()
         params.insert(QStringLiteral("sgdh"), m_handNumberEdit->text());
     }
     const double total = Scalar(QStringLiteral("select sum(je) as expr1001 from x_zcb ") + where, params).toDouble();
-    m_model->setStatement(QStringLiteral("select djh,drq,sqr,je,zy,bzsm,czy,sgdh,iid from x_zcb ") + where + QStringLiteral(" order by djh "),
+    // The amount is a plain number here; under its own name the grid would read it as a money
+    // count, as other tables' "je" columns are.
+    m_model->setStatement(QStringLiteral("select djh,drq,sqr,je as zcje,zy,bzsm,czy,sgdh,iid from x_zcb ") + where + QStringLiteral(" order by djh "),
                           params);
     m_model->setHeaders({QStringLiteral("单据号"), QStringLiteral("日期"), QStringLiteral("员工姓名"), QStringLiteral("支出金额"),
                          QStringLiteral("摘要"), QStringLiteral("备注说明"), QStringLiteral("操作员"), QStringLiteral("手工单号"),

@@ -162,6 +162,7 @@ void StaffEditDialog::save()
     } else {
         clearFields();
         InfoBox(QStringLiteral("新增成功！"));
+        m_nameEdit->setFocus();  // the next member is typed straight in
     }
 }
 

@@ -104,6 +104,16 @@ WineFieldsDialog::WineFieldsDialog(const char* objectName, const QString& captio
             Guarded([this] { m_handler(); });
     });
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter walks the boxes and, in the last one, presses the accept button.
+    m_acceptButton->setAutoDefault(false);
+    m_backButton->setAutoDefault(false);
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        QLineEdit* box = m_boxes.at(i);
+        if (i + 1 < m_boxes.size())
+            connect(box, &QLineEdit::returnPressed, m_boxes.at(i + 1), qOverload<>(&QWidget::setFocus));
+        else
+            connect(box, &QLineEdit::returnPressed, m_acceptButton, &QPushButton::click);
+    }
 }
 
 QString WineFieldsDialog::text(int i) const
@@ -156,6 +166,10 @@ WinePickerDialog::WinePickerDialog(const Names& names, const QList<QPair<QString
     v->addLayout(buttonRow({m_okButton, m_cancelButton}));
     resize(420, 360);
     new EnterAccepts(m_grid, m_okButton);
+    // Enter in the search box searches; no button is pressed by an Enter meant for a box.
+    for (QPushButton* b : {m_findButton, m_okButton, m_cancelButton})
+        b->setAutoDefault(false);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { find(); }); });
     connect(m_findButton, &QPushButton::clicked, this, [this] { Guarded([this] { find(); }); });
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -179,6 +193,7 @@ CustomerPickerDialog::CustomerPickerDialog(QWidget* parent)
     m_rows->setNumbered(false);
     m_deleteButton = MakeButton(this, "BitBtn4", QStringLiteral("删除"));
     m_searchRow->addWidget(m_deleteButton);
+    m_deleteButton->setAutoDefault(false);  // Enter in the search box must never reach 删除
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCustomer(); }); });
 }
 

@@ -108,6 +108,11 @@ QTableView* MakeWineGrid(QWidget* parent, WineRowsModel* model)
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     GridWheelRows::install(grid);
+    // Columns widen to what they hold, so deposit and take-out times show whole.
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid] {
+        if (grid->model()->rowCount() > 0)
+            grid->resizeColumnsToContents();
+    });
     return grid;
 }
 

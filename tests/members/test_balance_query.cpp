@@ -151,9 +151,12 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         BirthdayQueryWindow w;
+        // By keyboard: Enter in "日期从" moves to "到", Enter there queries.
         w.m_fromField->setText(from);
+        QTest::keyClick(w.m_fromField->edit(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.m_toField->edit());
         w.m_toField->setText(to);
-        w.m_queryButton->click();
+        QTest::keyClick(w.m_toField->edit(), Qt::Key_Return);
         QCOMPARE(::cards(w.model()), cards);
         QCOMPARE(w.m_totals->value(0), count);
         QCOMPARE(fx.prompts.last(), message);

@@ -193,6 +193,31 @@ private Q_SLOTS:
         QCOMPARE(CardTablesSnapshot(), before);
     }
 
+    // Enter walks from the type list through the staff name to "发新卡", and there issues.
+    void enterWalksToTheIssue()
+    {
+        TestFixture fx;
+        seed(fx);
+        CardWindow* w = openWindow();
+        QTest::keyClick(w->m_typeBox, Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_cardNoEdit);
+        // The cash is copied into the spendable field, and what is typed there replaces the copy.
+        QTest::keyClicks(w->m_cashEdit, "500");
+        QTest::keyClick(w->m_cashEdit, Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_spendableEdit);
+        QTest::keyClicks(w->m_spendableEdit, "600");
+        QCOMPARE(w->m_spendableEdit->text(), QStringLiteral("600"));
+        QTest::keyClick(w->m_spendableEdit, Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_staffBox);
+        QTest::keyClick(w->m_staffBox->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_commissionEdit);
+        QTest::keyClick(w->m_remarkEdit, Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_issueButton);
+        QTest::keyClick(w->m_issueButton, Qt::Key_Return);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("客户卡号不能为空！"));
+        CloseTaskWindow(w);
+    }
+
     void passwordDialogClosedThroughTheForm()
     {
         TestFixture fx;

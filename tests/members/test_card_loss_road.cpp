@@ -56,7 +56,10 @@ private Q_SLOTS:
             dialog->confirm();
             return dialog->result();
         });
-        reissue->confirmButton()->click();
+        // Enter in the new number leads to "确定", and Enter there confirms.
+        QTest::keyClick(reissue->newCardEdit(), Qt::Key_Return);
+        QCOMPARE(reissue->focusWidget(), reissue->confirmButton());
+        QTest::keyClick(reissue->confirmButton(), Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), QStringLiteral("挂失补办卡完毕!"));
         QCOMPARE(payRefusal("K200", "2468"), QString());
         QCOMPARE(payRefusal("K100", "123456"), QStringLiteral("卡号不存在,不能消费！"));

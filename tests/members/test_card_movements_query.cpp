@@ -130,8 +130,11 @@ private Q_SLOTS:
         LossQueryWindow loss;
         loss.m_queryButton->click();
         QCOMPARE(column(loss.model(), "khkh"), (QStringList{"501", "601"}));
+        // By keyboard: Enter in the card number leads to "查询", Enter there queries.
         loss.m_cardEdit->setText("50");
-        loss.m_queryButton->click();
+        QTest::keyClick(loss.m_cardEdit, Qt::Key_Return);
+        QCOMPARE(loss.focusWidget(), loss.m_queryButton);
+        QTest::keyClick(loss.m_queryButton, Qt::Key_Return);
         QCOMPARE(column(loss.model(), "sfzh"), QStringList{"甲"});
         loss.m_cardEdit->setText("502");
         loss.m_queryButton->click();

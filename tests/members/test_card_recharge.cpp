@@ -73,10 +73,14 @@ private Q_SLOTS:
         QTest::keyClicks(w->m_cashEdit, "1000");
         QTest::keyClick(w->m_cashEdit, Qt::Key_Return);
         QCOMPARE(w->m_creditEdit->text(), QStringLiteral("1000"));
-        w->m_creditEdit->setText("1200");
+        // The credit typed replaces the copied cash; Enter leads to "充值", and Enter there recharges.
+        QTest::keyClicks(w->m_creditEdit, "1200");
+        QCOMPARE(w->m_creditEdit->text(), QStringLiteral("1200"));
+        QTest::keyClick(w->m_creditEdit, Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), w->m_rechargeButton);
         w->m_printCheck->setChecked(true);
         ReportCatcher reports;
-        w->m_rechargeButton->click();
+        QTest::keyClick(w->m_rechargeButton, Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), QStringLiteral("卡原余额为:500\n\r\n\r本次充值:1000\n\r\n\r本次可消费金额:1200\n\r\n\r"
                                                    "现余额:1700\n\r\n\r     充值成功!"));
         QCOMPARE(fx.scalar("select ye || '/' || cvalue || '/' || fd from fkb where khkh='1001'").toString(),
@@ -89,6 +93,7 @@ private Q_SLOTS:
                      reports.texts.first().contains("壹仟柒佰元整") && reports.texts.first().contains("500"),
                  qPrintable(reports.texts.first()));
         QVERIFY(w->m_cardNoEdit->text().isEmpty() && w->m_balanceEdit->text().isEmpty());
+        QCOMPARE(w->focusWidget(), w->m_cardNoEdit);  // ready for the next card
 
         // Nothing found: plain cards are never offered.
         w->m_cardNoEdit->setText("20");

@@ -153,6 +153,42 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select kzk from fkb").toDouble(), 8.0);
         CloseTaskWindow(w);
     }
+
+    void refusedRowStaysPending_data()
+    {
+        QTest::addColumn<bool>("byLeavingRow");
+        QTest::newRow("保存") << false;
+        QTest::newRow("moving to another row") << true;
+    }
+
+    // A refused new row keeps what was typed and stays current; typing on must not land in
+    // another type's row.
+    void refusedRowStaysPending()
+    {
+        QFETCH(bool, byLeavingRow);
+        TestFixture fx;
+        AddCardType(fx, "VIP", false, true);
+        auto* w = new CardTypesWindow;
+        cardTypesWindow = w;
+        ShowTaskWindow(w);
+        w->m_addButton->click();
+        w->m_model->item(1, CardTypesWindow::ColName)->setText("vip");
+        w->m_model->item(1, CardTypesWindow::ColRate)->setText("8");
+        if (byLeavingRow)
+            w->m_grid->setCurrentIndex(w->m_model->index(0, CardTypesWindow::ColName));
+        else
+            w->m_saveButton->click();
+        QTest::qWait(1);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
+        QCOMPARE(w->m_model->rowCount(), 2);
+        QCOMPARE(w->m_grid->currentIndex().row(), 1);
+        QCOMPARE(w->m_model->item(1, CardTypesWindow::ColRate)->text(), QStringLiteral("8"));
+        w->m_model->item(1, CardTypesWindow::ColName)->setText("银卡");
+        w->m_saveButton->click();
+        QCOMPARE(fx.scalar("select group_concat(klx || ':' || zk, ',') from (select * from fyklxb order by iid)").toString(),
+                 QStringLiteral("VIP:10.0,银卡:8.0"));
+        CloseTaskWindow(w);
+    }
 };
 
 KARVEX_TEST(TestCardTypes)

@@ -139,10 +139,19 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         PointsExchangeWindow w;
-        lookUp(w, "P1", "123");
-        w.m_exchangeEdit->setText("120");
+        // By keyboard: card, password, Enter on "查询", the points, the remark, Enter presses "兑换".
+        w.m_cardEdit->setText("P1");
+        QTest::keyClick(w.m_cardEdit, Qt::Key_Return);
+        QTest::keyClicks(w.m_passwordEdit, "123");
+        QTest::keyClick(w.m_passwordEdit, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.m_lookupButton);
+        QTest::keyClick(w.m_lookupButton, Qt::Key_Return);
+        QCOMPARE(w.m_pointsEdit->text(), QStringLiteral("120"));
+        QCOMPARE(w.focusWidget(), w.m_exchangeEdit);
+        QTest::keyClicks(w.m_exchangeEdit, "120");
+        QTest::keyClick(w.m_exchangeEdit, Qt::Key_Return);
         w.m_remarkEdit->setText(QStringLiteral("毛巾一条"));
-        w.m_exchangeButton->click();
+        QTest::keyClick(w.m_remarkEdit, Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), QStringLiteral("本次兑换积分为:120\n\r\n\r余积分：0\n\r\n\r    兑换成功!"));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='P1'").toDouble(), 0.0);
         QCOMPARE(fx.scalar("select khmc||addr||tell||bcdhjf||'/'||yjf||rq||czy||bz||sm from jfdhmxb").toString(),

@@ -137,6 +137,8 @@ private Q_SLOTS:
         QCOMPARE(w->m_model->rowCount(), 2);
         QCOMPARE(w->m_countLabel->text(), QStringLiteral("2"));
         QCOMPARE(w->m_totalLabel->text(), QStringLiteral("42.5"));
+        // The amount column shows the amount typed (it is a plain number, not a money count).
+        QCOMPARE(w->m_model->index(0, 3).data().toString(), QStringLiteral("12.5"));
 
         // "修改" fills the dialog from the row and updates it.
         w->m_grid->selectRow(0);

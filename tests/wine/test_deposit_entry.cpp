@@ -252,6 +252,22 @@ private Q_SLOTS:
         QCOMPARE(fx.count("x_cqjb"), 1);
     }
 
+    // Enter in the picker's search box searches; it never reaches 删除.
+    void enterInThePickerSearchesAndDeletesNothing()
+    {
+        TestFixture fx;
+        fx.exec("insert into x_cjrb(khxm,lxdh,bzsm) values('王总','13900000002',''),('李总','13800000001','')");
+        CustomerPickerDialog picker;
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.m_searchEdit->setFocus();
+        QTest::keyClicks(picker.m_searchEdit, "139");
+        QTest::keyClick(picker.m_searchEdit, Qt::Key_Return);
+        QVERIFY(!fx.prompts.saw("您确定要删除您选择的这条记录吗？"));
+        QCOMPARE(picker.m_rows->rowCount(), 1);
+        QCOMPARE(fx.count("x_cjrb"), 2);
+    }
+
     void theCurrentTimeBoxFollowsTheClock()
     {
         TestFixture fx;

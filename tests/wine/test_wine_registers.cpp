@@ -79,6 +79,7 @@ private Q_SLOTS:
         w->m_findButton->click();
         // Two saves in one visit of the dialog; a phone in use replaces its customer.
         int saves = 0;
+        bool enterMoved = false;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* add = qobject_cast<WineFieldsDialog*>(d);
             if (!add || add->objectName() != "TFormxzcjr" || add->windowTitle() != "新增存酒人")
@@ -88,16 +89,20 @@ private Q_SLOTS:
             add->box(0)->setText("赵总");
             add->m_acceptButton->click();
             saves += add->box(0)->text().isEmpty();
+            // By keyboard: Enter walks the boxes and saves from the last one.
             add->box(0)->setText("王总");
+            QTest::keyClick(add->box(0), Qt::Key_Return);
+            enterMoved = add->focusWidget() == add->box(1);
             add->box(1)->setText("13800000001");
             add->box(2)->setText("改名");
-            add->m_acceptButton->click();
+            QTest::keyClick(add->box(2), Qt::Key_Return);
             saves += add->box(0)->text().isEmpty();
             return int(QDialog::Rejected);
         });
         w->m_addButton->click();
         QVERIFY(fx.prompts.saw("存酒人姓名不能为空！"));
         QCOMPARE(saves, 2);
+        QVERIFY(enterMoved);
         QCOMPARE(fx.scalar("select group_concat(khxm||'/'||lxdh||'/'||bzsm, ';') from (select * from x_cjrb order by lxdh)").toString(),
                  QStringLiteral("赵总/13700000003/;王总/13800000001/改名;李女士/13900000002/常客"));
         // The edit changes the row it was opened for and finds the clicked phone again.
