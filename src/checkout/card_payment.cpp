@@ -10,7 +10,7 @@
 
 QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, CardAccount* card)
 {
-    Query c(QStringLiteral("select * from fkb where khkh= :khkh"));
+    Query c(QStringLiteral("select klx, kbz, ye, mm from fkb where khkh= :khkh"));
     c.bind(QStringLiteral("khkh"), cardNo).exec();
     const bool found = c.first();
     card->cardNo = cardNo;
@@ -18,7 +18,7 @@ QString CheckCardForCheckout(int method, const QString& cardNo, const QString& p
     card->kind = found ? c.str(QStringLiteral("kbz")) : QString();
     card->balance = found ? c.money(QStringLiteral("ye")) : Money();
 
-    Query t(QStringLiteral("select * from fyklxb where klx= :klx order by iid"));
+    Query t(QStringLiteral("select sfymm, zk, jfl from fyklxb where klx= :klx order by iid"));
     t.bind(QStringLiteral("klx"), card->type).exec();
     if (t.first()) {
         card->needsPassword = t.flag(QStringLiteral("sfymm"));
@@ -40,7 +40,7 @@ QString CheckCardForCheckout(int method, const QString& cardNo, const QString& p
         return QStringLiteral("卡号不存在,不能消费！");
     }
 
-    Query lost(QStringLiteral("select * from gsb where khkh= :khkh"));
+    Query lost(QStringLiteral("select gsflag from gsb where khkh= :khkh"));
     lost.bind(QStringLiteral("khkh"), cardNo).exec();
     while (lost.next())
         if (lost.str(QStringLiteral("gsflag")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)

@@ -15,7 +15,22 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
     const QString day = Clock::today().toString(QStringLiteral("yyMMdd"));
     const QString head = prefix + day + CurUserId;
     // The head is compared exactly: an operator id is never a pattern, and "1" must not continue "12"'s serials.
-    Query q(QStringLiteral("select max(%1) as expr1000 from %2 where substr(%1, 1, :n) = :p and length(%1) = :len").arg(column, table));
+    // The range on the column (in its own case-blind order) only narrows the rows to the index's span of the
+    // head, so that the exact comparison reads a day's numbers instead of every number ever issued.
+    QString low = head;  // folded as the column's collation folds: ASCII letters only
+    for (QChar& ch : low)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(char16_t(ch.unicode() + 32));
+    QString high = low;
+    const char16_t last = high.back().unicode();
+    const bool ranged = last < 0xD7FF;
+    if (ranged)
+        high.back() = QChar(char16_t(last + 1));
+    const QString range = ranged ? QStringLiteral("%1 >= :low and %1 < :high and ").arg(column) : QString();
+    Query q(QStringLiteral("select max(%1) as expr1000 from %2 where %3substr(%1, 1, :n) = :p and length(%1) = :len")
+                .arg(column, table, range));
+    if (ranged)
+        q.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high);
     q.bind(QStringLiteral("n"), head.size()).bind(QStringLiteral("p"), head).bind(QStringLiteral("len"), head.size() + serialDigits);
     q.exec();
     const QString max = q.next() ? q.str(QStringLiteral("expr1000")) : QString();

@@ -52,6 +52,9 @@ private Q_SLOTS:
         QTest::newRow("prefix of a longer id") << "1" << "XH2612201200007" << "XH261220100001";
         QTest::newRow("wildcards") << "0_%" << "XH26122000300041" << "XH2612200_%00001";
         QTest::newRow("own serial") << "12" << "XH2612201200007" << "XH2612201200008";
+        // Ids whose last character sits at the edge of the case-blind order the number column sorts in.
+        QTest::newRow("own serial, last letter Z") << "Z" << "XH261220Z00007" << "XH261220Z00008";
+        QTest::newRow("own serial, last character @") << "@" << "XH261220@00007" << "XH261220@00008";
     }
     void operatorIdIsMatchedExactly()
     {
