@@ -93,7 +93,7 @@ void DebtListWindow::pay()
         return;
     }
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    OpenDebtSettlement(m_model->rawValue(row, QStringLiteral("reallsh")).toString());
+    OpenDebtSettlement(m_model->rawValue(row, QStringLiteral("reallsh")).toString(), this);
     // A paid bill has left the list.
     fillBills();
 }

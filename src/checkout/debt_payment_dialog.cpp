@@ -176,14 +176,14 @@ void DebtPaymentDialog::clearAfterPayment()
     m_company.due->clear();
 }
 
-int OpenDebtSettlement(const QString& reallsh)
+int OpenDebtSettlement(const QString& reallsh, QWidget* owner)
 {
     const auto header = ReadSettledBillHeader(reallsh);
     if (!header) {
         InfoBox(QStringLiteral("没有欠款单！"));
         return QDialog::Rejected;
     }
-    auto* dlg = new DebtPaymentDialog();
+    auto* dlg = new DebtPaymentDialog(owner);
     dlg->showBill(reallsh, header->fjh, header->zkhje);
     const int result = RunModal(dlg);
     delete dlg;

@@ -25,5 +25,5 @@ protected:
 };
 
 // Opens the settlement of one debt bill as the debt list does: room name, room number and the
-// amount due filled in, shown modally. Returns the dialog's result.
-int OpenDebtSettlement(const QString& reallsh);
+// amount due filled in, shown modally over its owner. Returns the dialog's result.
+int OpenDebtSettlement(const QString& reallsh, QWidget* owner = nullptr);

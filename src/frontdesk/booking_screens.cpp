@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTime>
@@ -102,6 +103,20 @@ RoomBookingWindow::RoomBookingWindow(QWidget* parent) : QWidget(parent)
     m_periodList->setCurrentIndex(-1);
     m_dateField->setDate(Clock::today());
     m_roomList->setFocus();
+}
+
+RoomBookingWindow* OpenRoomBookingWindow()
+{
+    const bool fresh = !roomBookingWindow;
+    RoomBookingWindow* w = OpenTaskWindow(roomBookingWindow, false);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (fresh && frame) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        frame->setFixedSize(frame->sizeHint());
+        frame->show();
+    }
+    return w;
 }
 
 RoomBookingWindow::~RoomBookingWindow()

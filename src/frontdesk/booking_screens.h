@@ -31,6 +31,9 @@ public Q_SLOTS:
 
 extern QPointer<RoomBookingWindow> roomBookingWindow;
 
+// Opens the booking window in a frame of fixed size: no maximise button, no stretching.
+RoomBookingWindow* OpenRoomBookingWindow();
+
 class BookingQueryWindow : public QWidget {
     Q_OBJECT
 public:

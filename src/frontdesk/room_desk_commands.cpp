@@ -9,7 +9,7 @@ void RegisterRoomDeskCommands()
 {
     RegisterCommand(QStringLiteral("s_ftyd"), [] {
         CloseAllChildForms();
-        OpenTaskWindow(roomBookingWindow, false);
+        OpenRoomBookingWindow();
     });
     RegisterCommand(QStringLiteral("s_ydcx"), [] {
         CloseOtherForms();

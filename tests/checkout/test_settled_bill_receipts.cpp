@@ -176,13 +176,17 @@ private Q_SLOTS:
         QCOMPARE(preview, (QStringList{"A01", "KT001", "160.00", "优惠金额：", "10.00", "优惠后总金额:", "150.00"}));
 
         QString settled;
-        fx.prompts.onDialog([&settled](QDialog* d) {
-            if (auto* p = qobject_cast<DebtPaymentDialog*>(d))
+        QWidget* owner = nullptr;
+        fx.prompts.onDialog([&settled, &owner](QDialog* d) {
+            if (auto* p = qobject_cast<DebtPaymentDialog*>(d)) {
                 settled = p->bill() + "|" + p->m_roomNoEdit->text();
+                owner = p->parentWidget();
+            }
             return int(QDialog::Rejected);
         });
         payButton->click();
         QCOMPARE(settled, QString("QK1|A01"));
+        QCOMPARE(owner, static_cast<QWidget*>(w));
         QCOMPARE(w->m_billList->currentIndex(), -1);
         QCOMPARE(w->m_model->columnCount(), 0);
         CloseTaskWindow(w);

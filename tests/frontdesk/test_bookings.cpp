@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "core/notifier.h"
 #include "frontdesk/booking_screens.h"
 #include "frontdesk/bookings.h"
+#include "frontdesk/frontdesk_commands.h"
 #include "frontdesk/room_board.h"
 #include "frontdesk/room_ops.h"
 #include "platform/report/report.h"
@@ -150,6 +152,27 @@ private Q_SLOTS:
         QVERIFY(RoomHeldByTodaysBooking("A01", 0));
         QCOMPARE(CancelBooking(Scalar("select iid from ftydb where cs='下午'").toLongLong()), QString());
         QCOMPARE(State("A01"), QString("预订"));
+    }
+
+    // The booking window keeps its size: its frame offers no maximise and cannot be stretched.
+    void bookingWindowHasAFixedFrame()
+    {
+        TestFixture fx;
+        SeedRooms(fx);
+        QMdiArea area;
+        SetTaskArea(&area);
+        RegisterFrontdeskCommands();
+        CommandFor(QStringLiteral("s_ftyd"))();
+        QVERIFY(roomBookingWindow);
+        auto* frame = qobject_cast<QMdiSubWindow*>(roomBookingWindow->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(!frame->isMaximized());
+        QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(frame->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(frame->minimumSize(), frame->maximumSize());
+        CloseTaskWindow(roomBookingWindow);
+        QVERIFY(!roomBookingWindow);
+        SetTaskArea(nullptr);
     }
 
     // The two screens as an operator uses them.
