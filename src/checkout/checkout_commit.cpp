@@ -34,9 +34,13 @@ Money MoneyOf(const QVariantMap& line, const char* col)
     return Money::fromVariant(line.value(QString::fromLatin1(col)));
 }
 
+// Only what the commit and the receipt read: the header's fields from the first line, the receipt's
+// columns (grouped by dl) from every line, and the key that keeps the receipt order.
 QList<QVariantMap> WorkLines(const QString& order)
 {
-    return dataModule().connection.rowsOf(QStringLiteral("select rowid as row_key, * from ftjzmxlsb") + order);
+    return dataModule().connection.rowsOf(QStringLiteral(
+        "select rowid as row_key, dl, xmmc, xmmcbz, yfhdj, sl, zkhje, reallsh, zdlsh, sgdh, fjmc, rs, djsj, djrq, "
+        "czy, fwy, jzr, khkh from ftjzmxlsb") + order);
 }
 
 // The returns log: one row per returned work line, as the lines are before merging and stamping.

@@ -61,7 +61,7 @@ struct SettledBill {
     QString cardRateText;       // the type's zk as text
     Money balanceBefore;        // stored-value card: E
     Money balanceAfter;         // E − A
-    QList<QVariantMap> lines;   // the settled lines, ordered by dl, iid (column name → value)
+    QList<QVariantMap> lines;   // the settled lines, ordered by dl, iid (the receipt's and header's columns → value)
 };
 
 // The field the dialog focuses after a refusal.
