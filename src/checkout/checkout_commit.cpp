@@ -34,13 +34,22 @@ Money MoneyOf(const QVariantMap& line, const char* col)
     return Money::fromVariant(line.value(QString::fromLatin1(col)));
 }
 
-// Only what the commit and the receipt read: the header's fields from the first line, the receipt's
-// columns (grouped by dl) from every line, and the key that keeps the receipt order.
+// The receipt's columns (grouped by dl) and the key that keeps the receipt order; nothing more, since
+// every line becomes a map.
 QList<QVariantMap> WorkLines(const QString& order)
 {
-    return dataModule().connection.rowsOf(QStringLiteral(
-        "select rowid as row_key, dl, xmmc, xmmcbz, yfhdj, sl, zkhje, reallsh, zdlsh, sgdh, fjmc, rs, djsj, djrq, "
-        "czy, fwy, jzr, khkh from ftjzmxlsb") + order);
+    return dataModule().connection.rowsOf(
+        QStringLiteral("select rowid as row_key, dl, xmmc, xmmcbz, yfhdj, sl, zkhje from ftjzmxlsb") + order);
+}
+
+// The first line in receipt order: the header's fields.
+QVariantMap FirstWorkLine(const QString& order)
+{
+    return dataModule()
+        .connection
+        .rowsOf(QStringLiteral("select reallsh, zdlsh, sgdh, fjmc, rs, djsj, djrq, czy, fwy, jzr, khkh, yfhdj "
+                               "from ftjzmxlsb") + order + QStringLiteral(" limit 1"))
+        .value(0);
 }
 
 // The returns log: one row per returned work line, as the lines are before merging and stamping.
@@ -470,7 +479,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         bill.lines = WorkLines(kLineOrder);
         if (bill.lines.isEmpty())
             throw DbError(QStringLiteral("the work lines are gone"));
-        const QVariantMap& first = bill.lines.first();
+        const QVariantMap first = FirstWorkLine(kLineOrder);
         auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
         bill.billNumber = merged ? serial : firstStr("reallsh");
         bill.path = p.path;
