@@ -122,24 +122,6 @@ void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, doubl
         .exec();
 }
 
-} // namespace
-
-void WriteStockOutRow(const QVariantMap& line, const QString& billNumber)
-{
-    Query(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
-                         "values(:xmmc,:dw,:fjh,:fjmc,:sl,:je,:drq,:reallsh)"))
-        .bind(QStringLiteral("xmmc"), line.value(QStringLiteral("xmmc")).toString())
-        .bind(QStringLiteral("dw"), line.value(QStringLiteral("dw")).toString())
-        .bind(QStringLiteral("fjh"), line.value(QStringLiteral("fjh")).toString())
-        .bind(QStringLiteral("fjmc"), line.value(QStringLiteral("fjmc")).toString())
-        .bind(QStringLiteral("sl"), line.value(QStringLiteral("sl")).toDouble())
-        .bind(QStringLiteral("je"), MoneyOf(line, "zkhje").toDouble())
-        .bind(QStringLiteral("drq"), Clock::today())
-        .bind(QStringLiteral("reallsh"), billNumber)
-        .exec();
-}
-
-namespace {
 
 // What the checks decided, carried through the transaction.
 struct Plan {

@@ -81,6 +81,3 @@ struct CheckoutResult {
 // in message (the caller shows it and keeps the dialog open); on success every work table is emptied, the
 // rooms are free and the bill stands in the history. Package commission of the settled openings is booked.
 CheckoutResult CommitCheckout(const CheckoutInput& in);
-
-// Writes one stock-out log row (x_xhckb) for a settled line (xmmc, dw, fjh, fjmc, sl, zkhje); throws DbError.
-void WriteStockOutRow(const QVariantMap& line, const QString& billNumber);
