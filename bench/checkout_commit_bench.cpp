@@ -61,17 +61,20 @@ QString Category(int i)
 void SeedCatalogue()
 {
     for (int i = 0; i < kItems; ++i) {
-        Exec(QStringLiteral("insert into sfxmb(xmmc,dl,dw,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Ygtc) values(:x,:dl,'份',:p,:k,1,1,:c)"),
-             {{QStringLiteral("x"), ItemName(i)}, {QStringLiteral("dl"), Category(i)},
-              {QStringLiteral("p"), QVariant::fromValue(Money::fromYuan(10 + i).raw())},
-              {QStringLiteral("k"), i % 2 == 0 ? 1 : 0},
-              {QStringLiteral("c"), QVariant::fromValue(i % 3 == 0 ? Money::fromYuan(1).raw() : qint64(0))}});
-        Exec(QStringLiteral("insert into cpkcb(xmmc,dw,kcsl) values(:x,'份',1000000000)"), {{QStringLiteral("x"), ItemName(i)}});
+        Exec(QStringLiteral(
+                 "insert into sfxmb(xmmc,dl,dw,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Ygtc) values(:x,:dl,'份',:p,:k,1,1,:c)"),
+            {{QStringLiteral("x"), ItemName(i)}, {QStringLiteral("dl"), Category(i)},
+                {QStringLiteral("p"), QVariant::fromValue(Money::fromYuan(10 + i).raw())},
+                {QStringLiteral("k"), i % 2 == 0 ? 1 : 0},
+                {QStringLiteral("c"), QVariant::fromValue(i % 3 == 0 ? Money::fromYuan(1).raw() : qint64(0))}});
+        Exec(QStringLiteral("insert into cpkcb(xmmc,dw,kcsl) values(:x,'份',1000000000)"),
+            {{QStringLiteral("x"), ItemName(i)}});
     }
-    Exec(QStringLiteral("insert into ftb(xh,fjh,fjmc,fjzt,fwy) values(1,'A01','大包A01','空闲','小王'),(2,'B02','中包B02','空闲','小李')"));
+    Exec(QStringLiteral("insert into ftb(xh,fjh,fjmc,fjzt,fwy) "
+                        "values(1,'A01','大包A01','空闲','小王'),(2,'B02','中包B02','空闲','小李')"));
     Exec(QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values('金卡',8,5,0,1)"));
     Exec(QStringLiteral("insert into fkb(khkh,khmc,ye,kbz,klx,kdhzjf) values('8001','张三',:ye,'是','金卡',0)"),
-         {{QStringLiteral("ye"), QVariant::fromValue(Money::fromYuan(1000000000).raw())}});
+        {{QStringLiteral("ye"), QVariant::fromValue(Money::fromYuan(1000000000).raw())}});
 }
 
 // A year of settled bills: headers, their lines, bill numbers, stock-out and commission rows.
@@ -80,25 +83,29 @@ void SeedHistory()
     Run("BEGIN");
     sqlite3_stmt* line = nullptr;
     sqlite3_prepare_v2(Handle(),
-                       "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,djrq,xmmc,sl,yfhdj,xsje,zkd,zkhje,fwy,jzfs,jzsj,"
-                       "xmmcbz,dl,jzr,hbbz) values(?1,'A01','大包A01',?2,?2,?3,?4,?5,2,?6,?7,10,?7,'小王',?8,?3,?5,?9,'收银员','N')",
-                       -1, &line, nullptr);
+        "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,djrq,xmmc,sl,yfhdj,xsje,zkd,zkhje,fwy,jzfs,jzsj,"
+        "xmmcbz,dl,jzr,hbbz) values(?1,'A01','大包A01',?2,?2,?3,?4,?5,2,?6,?7,10,?7,'小王',?8,?3,?5,?9,'收银员','N')",
+        -1, &line, nullptr);
     sqlite3_stmt* head = nullptr;
     sqlite3_prepare_v2(Handle(),
-                       "insert into ftxhhzb(reallsh,fjh,fjmc,zdlsh,djsj,djrq,xsje,zkd,zkhje,jzfs,jzsj,jzr,nyf,xjjer) "
-                       "values(?1,'A01','大包A01',?1,?2,?3,?4,10,?4,?5,?2,'收银员',?6,?4)",
-                       -1, &head, nullptr);
+        "insert into ftxhhzb(reallsh,fjh,fjmc,zdlsh,djsj,djrq,xsje,zkd,zkhje,jzfs,jzsj,jzr,nyf,xjjer) "
+        "values(?1,'A01','大包A01',?1,?2,?3,?4,10,?4,?5,?2,'收银员',?6,?4)",
+        -1, &head, nullptr);
     sqlite3_stmt* number = nullptr;
     sqlite3_prepare_v2(Handle(), "insert into zdlshb(zdlsh) values(?1)", -1, &number, nullptr);
     sqlite3_stmt* stock = nullptr;
-    sqlite3_prepare_v2(Handle(), "insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) values(?1,'份','A01','大包A01',2,?2,?3,?4)",
-                       -1, &stock, nullptr);
+    sqlite3_prepare_v2(Handle(),
+        "insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) values(?1,'份','A01','大包A01',2,?2,?3,?4)", -1,
+        &stock, nullptr);
     const QStringList methods = MethodCaptions(MethodList::Checkout);
     const QDate start(2025, 12, 1);
     const int bills = kHistoryLines / kLinesPerBill;
     for (int b = 0; b < bills; ++b) {
         const QDate day = start.addDays(b * 365 / bills);
-        const QByteArray bill = QStringLiteral("XH%1001%2").arg(day.toString(QStringLiteral("yyMMdd"))).arg(b, 5, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray bill = QStringLiteral("XH%1001%2")
+                                    .arg(day.toString(QStringLiteral("yyMMdd")))
+                                    .arg(b, 5, 10, QLatin1Char('0'))
+                                    .toUtf8();
         const QByteArray when = (day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 20:00:00")).toUtf8();
         const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
         const QByteArray method = methods[b % methods.size()].toUtf8();
@@ -155,13 +162,18 @@ void PrepareBill()
                         "djsj='2026-12-20 19:00:00'"));
     auto add = [](const QString& room, int item, double sl) {
         const Money price = Money::fromYuan(10 + item);
-        Query q(QStringLiteral("insert into ftxhmxlsb(fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,"
-                               "fwy,dw,xmmcbz,zkdj,dl,bz) select fjh,fjmc,zdlsh,'S1',zdlsh,4,'2026-12-20 19:05:00','2026-12-20',"
-                               "'前台',:x,:sl,:p,:a,10,:a,fwy,'份',:bz,:p,:dl,'' from ftb where fjh=:f"));
-        q.bind(QStringLiteral("x"), ItemName(item)).bind(QStringLiteral("sl"), sl).bind(QStringLiteral("p"), price)
+        Query q(QStringLiteral(
+            "insert into ftxhmxlsb(fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,"
+            "fwy,dw,xmmcbz,zkdj,dl,bz) select fjh,fjmc,zdlsh,'S1',zdlsh,4,'2026-12-20 19:05:00','2026-12-20',"
+            "'前台',:x,:sl,:p,:a,10,:a,fwy,'份',:bz,:p,:dl,'' from ftb where fjh=:f"));
+        q.bind(QStringLiteral("x"), ItemName(item))
+            .bind(QStringLiteral("sl"), sl)
+            .bind(QStringLiteral("p"), price)
             .bind(QStringLiteral("a"), price.times(sl))
             .bind(QStringLiteral("bz"), sl < 0 ? ItemName(item) + QStringLiteral("(退单)") : ItemName(item))
-            .bind(QStringLiteral("dl"), Category(item)).bind(QStringLiteral("f"), room).exec();
+            .bind(QStringLiteral("dl"), Category(item))
+            .bind(QStringLiteral("f"), room)
+            .exec();
     };
     for (int i = 0; i < 14; ++i)
         add(QStringLiteral("A01"), i, 2);
@@ -169,9 +181,10 @@ void PrepareBill()
     for (int i = 10; i < 25; ++i)
         add(QStringLiteral("B02"), i, 1);
     for (const char* room : {"A01", "B02"}) {
-        Exec(QStringLiteral("insert into zbjzfjb(fjh,fjmc) select fjh,fjmc from ftb where fjh=:f"), {{QStringLiteral("f"), room}});
+        Exec(QStringLiteral("insert into zbjzfjb(fjh,fjmc) select fjh,fjmc from ftb where fjh=:f"),
+            {{QStringLiteral("f"), room}});
         Exec(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh=:f")),
-             {{QStringLiteral("f"), room}});
+            {{QStringLiteral("f"), room}});
     }
     t.commit();
 }
@@ -199,7 +212,7 @@ using Clocked = std::chrono::steady_clock;
 // CPU time of this thread, in milliseconds: what the run costs apart from waiting for the disk.
 double CpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
@@ -232,7 +245,9 @@ void Report(benchmark::State& state, const char* name)
 class Timed {
 public:
     Timed(benchmark::State& state, const char* name, bool iterationTime = true)
-        : m_state(state), m_name(name), m_iterationTime(iterationTime), m_wall(Clocked::now()), m_cpu(CpuMs()) {}
+        : m_state(state), m_name(name), m_iterationTime(iterationTime), m_wall(Clocked::now()), m_cpu(CpuMs())
+    {
+    }
     ~Timed()
     {
         const double ms = std::chrono::duration<double, std::milli>(Clocked::now() - m_wall).count();
@@ -261,7 +276,7 @@ int Trace(unsigned type, void*, void* stmt, void* text)
         return 0;
     const char* sql = static_cast<const char*>(text);
     if (sql && sql[0] == '-' && sql[1] == '-')
-        return 0;  // a trigger's own statement
+        return 0; // a trigger's own statement
     if (char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
         g_statements.emplace_back(expanded);
         sqlite3_free(expanded);
@@ -298,17 +313,24 @@ public:
             "select * from fkb where khkh='8001'",
             "select * from fyklxb where klx='金卡'",
             "select * from gsb where khkh='8001'",
-            "select * from tcxsb where zdlsh in (select zdlsh from ftjzmxlsb union select b.zdlsh from ftb b join zbjzfjb r "
+            "select * from tcxsb where zdlsh in (select zdlsh from ftjzmxlsb union select b.zdlsh from ftb b join "
+            "zbjzfjb r "
             "on b.fjh=r.fjh)",
-            "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) select fjh,xmmcbz,yfhdj,-sl,round(-yfhdj*sl),sgdh,"
+            "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) select "
+            "fjh,xmmcbz,yfhdj,-sl,round(-yfhdj*sl),sgdh,"
             "reallsh,bz,date(djsj) from ftjzmxlsb where xmmcbz like '%退单%' order by dl collate gbk, iid",
-            "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from (select min(iid * 4294967296 + rowid) % 4294967296 as r, "
-            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, xmmcbz like '%(赠送)' "
+            "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from (select min(iid * 4294967296 + rowid) % 4294967296 "
+            "as r, "
+            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, xmmcbz like "
+            "'%(赠送)' "
             "having count(*)>1) g where ftjzmxlsb.rowid=g.r",
-            "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (select min(iid * 4294967296 + rowid) "
-            "% 4294967296 as r, xmmc as x, yfhdj as p, xmmcbz like '%(赠送)' as g from ftjzmxlsb group by x, p, g having "
+            "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (select min(iid * 4294967296 + "
+            "rowid) "
+            "% 4294967296 as r, xmmc as x, yfhdj as p, xmmcbz like '%(赠送)' as g from ftjzmxlsb group by x, p, g "
+            "having "
             "count(*)>1) g on l.xmmc=g.x and l.yfhdj=g.p and (l.xmmcbz like '%(赠送)')=g.g where l.rowid<>g.r)",
-            "update ftjzmxlsb set djrq=?1, fwy=(select fwy from ftb where fjh='A01'), jzr=?2, jzfs=?3, jzsj=?4, zkd=10, "
+            "update ftjzmxlsb set djrq=?1, fwy=(select fwy from ftb where fjh='A01'), jzr=?2, jzfs=?3, jzsj=?4, "
+            "zkd=10, "
             "zkhje=xsje, zkdj=yfhdj, reallsh=?5, khkh='8001'",
             "insert into zdlshb(zdlsh) values(?5)",
             "update ftjzmxlsb as l set zkd=8, zkhje=round(xsje*8/10.0) where sl<>0 and (select Sfcyyf from sfxmb "
@@ -320,18 +342,24 @@ public:
             "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(?5,'8001',?7,?1,?2)",
             "update fkb set kdhzjf=kdhzjf+?7 where khkh='8001'",
             "select rowid, * from ftjzmxlsb order by dl collate gbk, iid",
-            nullptr,  // the line copy, filled in below
-            "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,lsxje,zjje,"
-            "Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,yjjez) select 'A01','大包A01',zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,?8,8,?6,"
-            "fwy,'8001',?9,?10,?11,0,0,?12,0,?3,?4,?2,?5,'202612',0 from ftjzmxlsb order by dl collate gbk, iid limit 1",
+            nullptr, // the line copy, filled in below
+            "insert into "
+            "ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,lsxje,zjje,"
+            "Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,yjjez) select "
+            "'A01','大包A01',zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,?8,8,?6,"
+            "fwy,'8001',?9,?10,?11,0,0,?12,0,?3,?4,?2,?5,'202612',0 from ftjzmxlsb order by dl collate gbk, iid limit "
+            "1",
             "insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) select l.fwy,l.xmmcbz,l.sl,i.Ygtc/10000.0,"
             "round(i.Ygtc*l.sl),l.djrq,?5,l.yfhdj from ftjzmxlsb l join sfxmb i on i.iid=(select iid from sfxmb where "
             "xmmc=l.xmmc order by iid limit 1) where i.Ygtc>0 order by l.dl collate gbk, l.iid",
-            "update cpkcb set kcsl=kcsl+g.o from (select l.xmmc as x, total(-l.sl) as o from ftjzmxlsb l join sfxmb i on "
+            "update cpkcb set kcsl=kcsl+g.o from (select l.xmmc as x, total(-l.sl) as o from ftjzmxlsb l join sfxmb i "
+            "on "
             "i.iid=(select iid from sfxmb where xmmc=l.xmmc order by iid limit 1) where i.Sfcykc group by 1) g "
             "where cpkcb.xmmc=g.x",
-            "insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) select l.xmmc,l.dw,l.fjh,l.fjmc,l.sl,l.zkhje/10000.0,"
-            "?1,?5 from ftjzmxlsb l join sfxmb i on i.iid=(select iid from sfxmb where xmmc=l.xmmc order by iid limit 1) "
+            "insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) select "
+            "l.xmmc,l.dw,l.fjh,l.fjmc,l.sl,l.zkhje/10000.0,"
+            "?1,?5 from ftjzmxlsb l join sfxmb i on i.iid=(select iid from sfxmb where xmmc=l.xmmc order by iid limit "
+            "1) "
             "where i.Sfcykc order by l.dl collate gbk, l.iid",
             "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) values "
             "(?5,'8001','',?6,?13,?2,?4,?14,0,'  ',?1,'正常消费','S1','01',?8,8,'是')",
@@ -369,30 +397,56 @@ public:
             auto text = [s](int i, const char* v) { sqlite3_bind_text(s, i, v, -1, SQLITE_STATIC); };
             for (int i = 1; i <= n; ++i) {
                 switch (i) {
-                case 1: text(i, "2026-12-20"); break;
-                case 2: text(i, "收银员"); break;
-                case 3: text(i, "储值卡结帐"); break;
-                case 4: text(i, "2026-12-20 21:05:09"); break;
-                case 5: sqlite3_bind_text(s, i, bill.c_str(), -1, SQLITE_TRANSIENT); break;
-                case 6: sqlite3_bind_int64(s, i, sums[0] - Money::fromYuan(5).raw()); break;
-                case 7: sqlite3_bind_double(s, i, points); break;
-                case 8: sqlite3_bind_int64(s, i, Money::fromYuan(580).raw()); break;
-                case 9: case 10: case 11: sqlite3_bind_int64(s, i, sums[i - 8]); break;
-                case 12: sqlite3_bind_int64(s, i, Money::fromYuan(5).raw()); break;
-                case 13: sqlite3_bind_int64(s, i, balance - (sums[0] - Money::fromYuan(5).raw())); break;
-                case 14: sqlite3_bind_int64(s, i, balance); break;
+                case 1:
+                    text(i, "2026-12-20");
+                    break;
+                case 2:
+                    text(i, "收银员");
+                    break;
+                case 3:
+                    text(i, "储值卡结帐");
+                    break;
+                case 4:
+                    text(i, "2026-12-20 21:05:09");
+                    break;
+                case 5:
+                    sqlite3_bind_text(s, i, bill.c_str(), -1, SQLITE_TRANSIENT);
+                    break;
+                case 6:
+                    sqlite3_bind_int64(s, i, sums[0] - Money::fromYuan(5).raw());
+                    break;
+                case 7:
+                    sqlite3_bind_double(s, i, points);
+                    break;
+                case 8:
+                    sqlite3_bind_int64(s, i, Money::fromYuan(580).raw());
+                    break;
+                case 9:
+                case 10:
+                case 11:
+                    sqlite3_bind_int64(s, i, sums[i - 8]);
+                    break;
+                case 12:
+                    sqlite3_bind_int64(s, i, Money::fromYuan(5).raw());
+                    break;
+                case 13:
+                    sqlite3_bind_int64(s, i, balance - (sums[0] - Money::fromYuan(5).raw()));
+                    break;
+                case 14:
+                    sqlite3_bind_int64(s, i, balance);
+                    break;
                 }
             }
             while (sqlite3_step(s) == SQLITE_ROW) {
-                if (sqlite3_column_count(s) == 5) {  // the sums
+                if (sqlite3_column_count(s) == 5) { // the sums
                     for (int c = 0; c < 4; ++c)
                         sums[c] = sqlite3_column_int64(s, c);
                     points = sqlite3_column_double(s, 4);
-                } else if (sqlite3_column_count(s) == 1) {  // the balance before
+                } else if (sqlite3_column_count(s) == 1) { // the balance before
                     balance = sqlite3_column_int64(s, 0);
                 } else {
                     for (int c = 0; c < sqlite3_column_count(s); ++c)
-                        sqlite3_column_value(s, c);  // the receipt's copy
+                        sqlite3_column_value(s, c); // the receipt's copy
                 }
             }
             sqlite3_reset(s);
@@ -429,8 +483,7 @@ void BM_CommitReplayFloor(benchmark::State& state)
                     state.SkipWithError(sqlite3_errmsg(Handle()));
                     break;
                 }
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                }
+                while (sqlite3_step(s) == SQLITE_ROW) { }
                 sqlite3_finalize(s);
             }
         }
@@ -456,7 +509,8 @@ void SeedBoard()
 {
     Run("BEGIN");
     sqlite3_stmt* room = nullptr;
-    sqlite3_prepare_v2(Handle(), "insert into ftb(xh,fjh,fjmc,fjzt,ftlx) values(?1,?2,?2,'空闲','大包')", -1, &room, nullptr);
+    sqlite3_prepare_v2(
+        Handle(), "insert into ftb(xh,fjh,fjmc,fjzt,ftlx) values(?1,?2,?2,'空闲','大包')", -1, &room, nullptr);
     for (int i = 0; i < kBoardRooms - 2; ++i) {
         const std::string no = "R" + std::to_string(100 + i);
         sqlite3_bind_int(room, 1, 3 + i);
@@ -467,11 +521,12 @@ void SeedBoard()
     sqlite3_finalize(room);
     sqlite3_stmt* booking = nullptr;
     sqlite3_prepare_v2(Handle(), "insert into ftydb(fjh,fjmc,rs,drq,sj,czy) values(?1,?1,4,?2,'20:00:00','前台')", -1,
-                       &booking, nullptr);
+        &booking, nullptr);
     const QDate today = Clock::today();
-    for (int i = 0; i < kPastBookings + 10; ++i) {  // and ten for today
+    for (int i = 0; i < kPastBookings + 10; ++i) { // and ten for today
         const std::string no = "R" + std::to_string(100 + i % (kBoardRooms - 2));
-        const std::string day = today.addDays(i < kPastBookings ? -1 - i % 365 : 0).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::string day
+            = today.addDays(i < kPastBookings ? -1 - i % 365 : 0).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
         sqlite3_bind_text(booking, 1, no.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(booking, 2, day.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(booking);
@@ -517,8 +572,7 @@ void BM_BoardBookingsByDateFunction(benchmark::State& state)
     for (auto _ : state) {
         Timed t(state, "bookings_by_date_function");
         sqlite3_bind_text(s, 1, today.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
+        while (sqlite3_step(s) == SQLITE_ROW) { }
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
@@ -530,17 +584,17 @@ void PrintSummary()
     std::printf("\n%-28s %10s %10s %10s %12s\n", "wall time per run (ms)", "median", "p90", "p99", "CPU median");
     for (const char* name : {"commit", "replay", "floor", "board", "bookings_by_date_function"}) {
         const std::vector<double>& v = g_times[name];
-        std::printf("%-28s %10.3f %10.3f %10.3f %12.3f\n", name, Percentile(v, 0.5), Percentile(v, 0.9), Percentile(v, 0.99),
-                    Percentile(g_cpu[name], 0.5));
+        std::printf("%-28s %10.3f %10.3f %10.3f %12.3f\n", name, Percentile(v, 0.5), Percentile(v, 0.9),
+            Percentile(v, 0.99), Percentile(g_cpu[name], 0.5));
     }
     auto ratio = [](const char* a, const char* b, double p) {
         const double d = Percentile(g_times[b], p);
         return d > 0 ? Percentile(g_times[a], p) / d : 0.0;
     };
     std::printf("commit / floor:  median %.2f  p90 %.2f  p99 %.2f\n", ratio("commit", "floor", 0.5),
-                ratio("commit", "floor", 0.9), ratio("commit", "floor", 0.99));
+        ratio("commit", "floor", 0.9), ratio("commit", "floor", 0.99));
     std::printf("commit / replay: median %.2f  p90 %.2f  p99 %.2f\n", ratio("commit", "replay", 0.5),
-                ratio("commit", "replay", 0.9), ratio("commit", "replay", 0.99));
+        ratio("commit", "replay", 0.9), ratio("commit", "replay", 0.99));
     const double floorCpu = Percentile(g_cpu["floor"], 0.5);
     std::printf("commit / floor, CPU median: %.2f\n", floorCpu > 0 ? Percentile(g_cpu["commit"], 0.5) / floorCpu : 0.0);
     std::printf("one commit ran %zu statements\n", g_statements.size());

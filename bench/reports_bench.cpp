@@ -31,7 +31,7 @@ const QDate kFirstDay(2025, 12, 1);
 constexpr int kLinesPerDay = 1000000 / 365;
 const QDate kAskedDay = kFirstDay.addDays(20);
 
-std::map<int, QString> g_files;  // history size → database file
+std::map<int, QString> g_files; // history size → database file
 int g_open = 0;
 
 sqlite3* Handle()
@@ -56,15 +56,15 @@ void SeedHistory(int lines)
     Run("BEGIN");
     sqlite3_stmt* line = nullptr;
     sqlite3_prepare_v2(Handle(),
-                       "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,djrq,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,fwy,"
-                       "jzfs,jzsj,dl,xl,jzr,bz) values(?1,'A01','A01 大包',?2,?2,?3,?4,?5,?5,2,?6,?7,10,?7,'小王',?8,?3,?9,?10,"
-                       "'收银员',?11)",
-                       -1, &line, nullptr);
+        "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,djrq,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,fwy,"
+        "jzfs,jzsj,dl,xl,jzr,bz) values(?1,'A01','A01 大包',?2,?2,?3,?4,?5,?5,2,?6,?7,10,?7,'小王',?8,?3,?9,?10,"
+        "'收银员',?11)",
+        -1, &line, nullptr);
     sqlite3_stmt* head = nullptr;
     sqlite3_prepare_v2(Handle(),
-                       "insert into ftxhhzb(reallsh,fjh,fjmc,zdlsh,djsj,djrq,xsje,zkhje,btje,jzfs,jzsj,jzr,nyf,xjjer,rs) "
-                       "values(?1,'A01','A01 大包',?1,?2,?3,?4,?4,?4,?5,?2,'收银员',?6,?4,4)",
-                       -1, &head, nullptr);
+        "insert into ftxhhzb(reallsh,fjh,fjmc,zdlsh,djsj,djrq,xsje,zkhje,btje,jzfs,jzsj,jzr,nyf,xjjer,rs) "
+        "values(?1,'A01','A01 大包',?1,?2,?3,?4,?4,?4,?5,?2,'收银员',?6,?4,4)",
+        -1, &head, nullptr);
     const int bills = lines / kLinesPerBill;
     const int billsPerDay = kLinesPerDay / kLinesPerBill;
     for (int b = 0; b < bills; ++b) {
@@ -140,8 +140,7 @@ int Direct(const char* sql, const QByteArray& a, const QByteArray& b)
 
 const QByteArray kDay = kAskedDay.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
 
-template <typename Window>
-void SetDay(Window& w)
+template <typename Window> void SetDay(Window& w)
 {
     w.template findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QString::fromUtf8(kDay));
     w.template findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::fromUtf8(kDay));
@@ -159,14 +158,17 @@ void BM_DailyBusiness(benchmark::State& state)
 void BM_DailyBusinessOnSqlite(benchmark::State& state)
 {
     OpenHistory(int(state.range(0)));
-    const QByteArray from = kDay + " 00:00:00", to = kAskedDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + " 00:00:00";
+    const QByteArray from = kDay + " 00:00:00",
+                     to = kAskedDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + " 00:00:00";
     for (auto _ : state) {
-        Direct("select sum(xsje) as expr1001,sum(zkhje) as expr1011 ,sum(btje) as expr1002,sum(cbje) as expr1003,"
-               "sum(qtje) as expr1004,sum(rs) as expr1005,sum(fpje) as expr1006 from ftxhhzb where jzsj>= ?1 and jzsj< ?2",
-               from, to);
-        state.counters["rows"] = Direct("select djrq,fjh,fjmc,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,"
-                                        "sgsryhje,jzsj from ftxhhzb where jzsj>= ?1 and jzsj< ?2 order by djrq, +iid",
-                                        from, to);
+        Direct(
+            "select sum(xsje) as expr1001,sum(zkhje) as expr1011 ,sum(btje) as expr1002,sum(cbje) as expr1003,"
+            "sum(qtje) as expr1004,sum(rs) as expr1005,sum(fpje) as expr1006 from ftxhhzb where jzsj>= ?1 and jzsj< ?2",
+            from, to);
+        state.counters["rows"]
+            = Direct("select djrq,fjh,fjmc,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,"
+                     "sgsryhje,jzsj from ftxhhzb where jzsj>= ?1 and jzsj< ?2 order by djrq, +iid",
+                from, to);
     }
 }
 
@@ -187,7 +189,8 @@ void BM_ItemSalesOnSqlite(benchmark::State& state)
         Direct("select exists(select 1 from ftxhmxb where djrq>= ?1 and djrq<= ?2)", kDay, kDay);
         Run("delete from sffxlsb");
         Direct("insert into sffxlsb(xmmc,sl,xsje,zkhje) select xmmc,sum(sl),sum(xsje),sum(zkhje) from ftxhmxb "
-               "where djrq>= ?1 and djrq<= ?2 group by xmmc", kDay, kDay);
+               "where djrq>= ?1 and djrq<= ?2 group by xmmc",
+            kDay, kDay);
         state.counters["rows"] = Direct("select xmmc,sl,xsje,zkhje from sffxlsb order by sl desc", kDay, kDay);
         Direct("select sum(xsje),sum(zkhje) from sffxlsb", kDay, kDay);
         Run("COMMIT");
@@ -211,13 +214,17 @@ void BM_PaymentStatisticsOnSqlite(benchmark::State& state)
         Direct("select sum(xsje),sum(zkhje) from ftxhhzb where djrq>= ?1 and djrq<= ?2", kDay, kDay);
         Run("delete from x_jstjb");
         Direct("insert into x_jstjb(jsfs,expr1001,expr1002) select jzfs,coalesce(sum(xsje),0),coalesce(sum(zkhje),0) "
-               "from ftxhhzb where djrq>= ?1 and djrq<= ?2 and jzfs<>'签单' group by jzfs", kDay, kDay);
+               "from ftxhhzb where djrq>= ?1 and djrq<= ?2 and jzfs<>'签单' group by jzfs",
+            kDay, kDay);
         Direct("insert into x_jstjb(jsfs,expr1001,expr1002) select '签单',coalesce(sum(xsje),0),coalesce(sum(zkhje),0) "
-               "from ftxhhzb where djrq>= ?1 and djrq<= ?2 and jzfs || '' = '签单'", kDay, kDay);
+               "from ftxhhzb where djrq>= ?1 and djrq<= ?2 and jzfs || '' = '签单'",
+            kDay, kDay);
         Direct("insert into x_jstjb(jsfs,expr1001,expr1002) select '其中签单回款',coalesce(sum(xsje),0),"
-               "coalesce(sum(zkhje),0) from ftxhmxb where djrq>= ?1 and djrq<= ?2 and bz || '' like '签单转%'", kDay, kDay);
+               "coalesce(sum(zkhje),0) from ftxhmxb where djrq>= ?1 and djrq<= ?2 and bz || '' like '签单转%'",
+            kDay, kDay);
         Direct("select expr1002 from x_jstjb where jsfs='签单'", kDay, kDay);
-        state.counters["rows"] = Direct("select jsfs,expr1001,expr1002 from x_jstjb order by jsfs collate gbk", kDay, kDay);
+        state.counters["rows"]
+            = Direct("select jsfs,expr1001,expr1002 from x_jstjb order by jsfs collate gbk", kDay, kDay);
         Run("COMMIT");
     }
 }
@@ -229,12 +236,42 @@ struct SilentPrompts : PromptResponder {
 
 } // namespace
 
-BENCHMARK(BM_DailyBusiness)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_DailyBusinessOnSqlite)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_ItemSales)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_ItemSalesOnSqlite)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_PaymentStatistics)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_PaymentStatisticsOnSqlite)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DailyBusiness)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_DailyBusinessOnSqlite)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ItemSales)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ItemSalesOnSqlite)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_PaymentStatistics)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_PaymentStatisticsOnSqlite)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 int main(int argc, char** argv)
 {

@@ -13,9 +13,18 @@ Q_LOGGING_CATEGORY(lcAdmin, "karvex.admin")
 
 void RegisterAdminCommands()
 {
-    RegisterCommand(QStringLiteral("s_qtcs"), [] { CloseAllChildForms(); OpenTaskWindow(settingsWindow); });
-    RegisterCommand(QStringLiteral("s_sjbf"), [] { CloseAllChildForms(); OpenTaskWindow(backupRestoreWindow); });
-    RegisterCommand(QStringLiteral("s_csh"), [] { CloseAllChildForms(); OpenTaskWindow(dataInitialisationWindow); });
+    RegisterCommand(QStringLiteral("s_qtcs"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(settingsWindow);
+    });
+    RegisterCommand(QStringLiteral("s_sjbf"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(backupRestoreWindow);
+    });
+    RegisterCommand(QStringLiteral("s_csh"), [] {
+        CloseAllChildForms();
+        OpenTaskWindow(dataInitialisationWindow);
+    });
     RegisterCommand(QStringLiteral("s_czygl"), [] { OpenTaskWindow(operatorsWindow); });
     RegisterCommand(QStringLiteral("s_sqgl"), [] { OpenTaskWindow(rightsWindow); });
     RegisterCommand(QStringLiteral("s_czrz"), [] { OpenTaskWindow(operatorLogWindow); });

@@ -308,7 +308,8 @@ void FolderChooser::newFolder()
     if (name.isEmpty())
         return;
     // Only a folder directly inside the one shown.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") || name.contains(QLatin1String(".."))) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
+        || name.contains(QLatin1String(".."))) {
         InfoBox(QStringLiteral("文件夹名称不能含有“/”或“..”！"));
         return;
     }
@@ -330,12 +331,14 @@ void FolderChooser::confirm()
     accept();
 }
 
-BackupFolderChooser::BackupFolderChooser(const QString& start, QWidget* parent) : FolderChooser(QStringLiteral("确定路径"), start, parent)
+BackupFolderChooser::BackupFolderChooser(const QString& start, QWidget* parent)
+    : FolderChooser(QStringLiteral("确定路径"), start, parent)
 {
     setObjectName(QStringLiteral("Tqdljfm"));
 }
 
-AutoBackupFolderChooser::AutoBackupFolderChooser(const QString& start, QWidget* parent) : FolderChooser(QStringLiteral("自动备份路径选择"), start, parent)
+AutoBackupFolderChooser::AutoBackupFolderChooser(const QString& start, QWidget* parent)
+    : FolderChooser(QStringLiteral("自动备份路径选择"), start, parent)
 {
     setObjectName(QStringLiteral("TFormqdlj2"));
     auto* hint = new QLabel(QStringLiteral("提示：双击左上边的列表可以选择备份路径！"), this);
@@ -413,7 +416,8 @@ BackupRestoreWindow::BackupRestoreWindow(QWidget* parent) : QWidget(parent)
 void BackupRestoreWindow::prepare()
 {
     const bool admin = IsAdminLogin();
-    for (QWidget* w : {static_cast<QWidget*>(m_restoreRadio), static_cast<QWidget*>(m_restoreFileEdit), static_cast<QWidget*>(m_restoreButton)})
+    for (QWidget* w : {static_cast<QWidget*>(m_restoreRadio), static_cast<QWidget*>(m_restoreFileEdit),
+             static_cast<QWidget*>(m_restoreButton)})
         w->setVisible(admin);
     modeChanged();
     ProgramSettings& s = AppSettings();
@@ -477,7 +481,7 @@ void BackupRestoreWindow::chooseRestoreFile()
 {
     Guarded([&] {
         QFileDialog dialog(this, QStringLiteral("打开"), QFileInfo(m_restoreFileEdit->text()).absolutePath(),
-                           QStringLiteral("数据库文件 (*.db);;db文件 (*.db)"));
+            QStringLiteral("数据库文件 (*.db);;db文件 (*.db)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
@@ -533,7 +537,8 @@ void BackupRestoreWindow::restore()
             InfoBox(QStringLiteral("请您先选择需恢复的源数据路径！"));
             return;
         }
-        if (!AskYesNo(QStringLiteral("您确定要恢复数据吗?数据如果被恢复,则原有的数据将被覆盖,且不可重新恢复!"), QStringLiteral("提示")))
+        if (!AskYesNo(QStringLiteral("您确定要恢复数据吗?数据如果被恢复,则原有的数据将被覆盖,且不可重新恢复!"),
+                QStringLiteral("提示")))
             return;
         ReminderPause pause;
         QString message;

@@ -16,9 +16,9 @@
 
 #include "admin/backup_restore.h"
 #include "core/backup.h"
-#include "core/file_modes.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/file_modes.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "platform/widgets/dialogs.h"
@@ -44,7 +44,7 @@ const char* const kOpenLines[] = {
 
 struct Statement {
     const char* sql;
-    bool dated;  // takes :after, the day after the chosen one
+    bool dated; // takes :after, the day after the chosen one
 };
 
 QList<Statement> statementsOf(InitGroup group)
@@ -52,29 +52,28 @@ QList<Statement> statementsOf(InitGroup group)
     auto all = [](std::initializer_list<const char*> tables) {
         QList<Statement> l;
         for (const char* t : tables)
-            l << Statement{t, false};
+            l << Statement {t, false};
         return l;
     };
     switch (group) {
     case InitGroup::Cards:
         return all({"delete from xs_jfb", "delete from xs_jfbbak", "delete from tkb", "delete from xf_jfmxb",
-                    "delete from bakfkb", "delete from fkb", "delete from bkpzh", "delete from gsb"});
+            "delete from bakfkb", "delete from fkb", "delete from bkpzh", "delete from gsb"});
     case InitGroup::RechargeVouchers:
         return all({"delete from czpzb"});
     case InitGroup::CardChanges:
         return all({"delete from gzkgs"});
     case InitGroup::Consumption: {
         QList<Statement> l;
-        l << Statement{"update ftb set fjzt='空闲',fwy='',zdlsh='',sgdh='',xhrs=0", false};
+        l << Statement {"update ftb set fjzt='空闲',fwy='',zdlsh='',sgdh='',xhrs=0", false};
         for (const char* s : kOpenLines)
-            l << Statement{s, false};
-        l << Statement{"delete from xhmxb", false}
-          << Statement{"delete from ftxhhzb where djrq < :after", true}
-          << Statement{"delete from ftxhmxb where djrq < :after", true}
-          << Statement{"delete from jfdhmxb where rq < :after", true}
-          << Statement{"delete from xstcb where rq < :after", true}
-          << Statement{"delete from xhpzhhz where drq < :after", true}
-          << Statement{"delete from xhpzh where dxhrq < :after", true};
+            l << Statement {s, false};
+        l << Statement {"delete from xhmxb", false} << Statement {"delete from ftxhhzb where djrq < :after", true}
+          << Statement {"delete from ftxhmxb where djrq < :after", true}
+          << Statement {"delete from jfdhmxb where rq < :after", true}
+          << Statement {"delete from xstcb where rq < :after", true}
+          << Statement {"delete from xhpzhhz where drq < :after", true}
+          << Statement {"delete from xhpzh where dxhrq < :after", true};
         return l;
     }
     case InitGroup::Bookings:
@@ -82,7 +81,7 @@ QList<Statement> statementsOf(InitGroup group)
     case InitGroup::RoomsAndItems: {
         QList<Statement> l = all({"delete from xhmxjz", "delete from ftb", "delete from sfxmb"});
         for (const char* s : kOpenLines)
-            l << Statement{s, false};
+            l << Statement {s, false};
         return l;
     }
     case InitGroup::Staff:
@@ -91,7 +90,7 @@ QList<Statement> statementsOf(InitGroup group)
         return all({"delete from ygtc", "delete from ygtcb"});
     case InitGroup::Stock:
         return all({"delete from cpckb", "delete from cpckbbak", "delete from cpkcb", "delete from cppdb",
-                    "delete from cppdbbak", "delete from cprkb", "delete from cprkbbak", "delete from cptcszb"});
+            "delete from cppdbbak", "delete from cprkb", "delete from cprkbbak", "delete from cptcszb"});
     case InitGroup::Packages:
         return all({"delete from tcszb", "delete from tcmlb"});
     case InitGroup::SignBillCompanies:
@@ -101,8 +100,17 @@ QList<Statement> statementsOf(InitGroup group)
 }
 
 const char* const kCaptions[kInitGroupCount] = {
-    "办理新卡表", "充值凭证表", "换号和挂失补办", "消费表", "餐台预订表", "餐台表，收费项目表",
-    "员工初始化", "服务员提成初始化", "产品出入库表,库存表", "套餐表", "签单单位表",
+    "办理新卡表",
+    "充值凭证表",
+    "换号和挂失补办",
+    "消费表",
+    "餐台预订表",
+    "餐台表，收费项目表",
+    "员工初始化",
+    "服务员提成初始化",
+    "产品出入库表,库存表",
+    "套餐表",
+    "签单单位表",
 };
 
 QString backupBeforeInitialisation()
@@ -110,8 +118,9 @@ QString backupBeforeInitialisation()
     const QString folder = DefaultBackupFolder();
     if (!MakeOwnerOnlyFolder(folder))
         return QStringLiteral("无法建立备份目录：%1").arg(folder);
-    const QString name = QStringLiteral("init-%1-%2")
-                             .arg(Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), QFileInfo(DatabasePath()).fileName());
+    const QString name
+        = QStringLiteral("init-%1-%2")
+              .arg(Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), QFileInfo(DatabasePath()).fileName());
     return BackupDatabaseFile(DatabasePath(), QDir(folder).filePath(name));
 }
 
@@ -163,8 +172,17 @@ DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QWidget(pa
     auto* list = new QGroupBox(QStringLiteral("选择列表"), this);
     auto* grid = new QGridLayout(list);
     static const char* const names[kInitGroupCount] = {
-        "cardsBox", "rechargeBox", "cardChangesBox", "consumptionBox", "bookingsBox", "roomsItemsBox",
-        "staffBox", "commissionBox", "stockBox", "packagesBox", "signBillBox",
+        "cardsBox",
+        "rechargeBox",
+        "cardChangesBox",
+        "consumptionBox",
+        "bookingsBox",
+        "roomsItemsBox",
+        "staffBox",
+        "commissionBox",
+        "stockBox",
+        "packagesBox",
+        "signBillBox",
     };
     for (int i = 0; i < kInitGroupCount; ++i) {
         m_boxes[i] = new QCheckBox(InitGroupCaption(InitGroup(i)), list);
@@ -184,7 +202,8 @@ DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QWidget(pa
     v->addWidget(list);
 
     auto* warning = new QVBoxLayout();
-    for (const QString& t : {QStringLiteral("注意："), QStringLiteral("系统如果被初始化，则原有的"), QStringLiteral("数据将被清空，且不可恢复！")}) {
+    for (const QString& t : {QStringLiteral("注意："), QStringLiteral("系统如果被初始化，则原有的"),
+             QStringLiteral("数据将被清空，且不可恢复！")}) {
         auto* l = new QLabel(t, this);
         l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
         warning->addWidget(l);

@@ -59,7 +59,7 @@ void ApplyRightsToMenu(QMenuBar* menu, const QStringList& rights)
     if (!menu || rights.isEmpty())
         return;
     const QList<QAction*> tops = menu->actions();
-    for (int i = 0; i + 1 < tops.size(); ++i) {  // the last top menu (help) is never touched
+    for (int i = 0; i + 1 < tops.size(); ++i) { // the last top menu (help) is never touched
         QMenu* sub = tops.at(i)->menu();
         if (!sub)
             continue;
@@ -102,7 +102,7 @@ LoginDialog::LoginDialog(QMenuBar* menu, QWidget* parent) : QDialog(parent), m_m
     m_loginButton = MakeButton(this, "BitBtn1", QStringLiteral("登录"));
     m_exitButton = MakeButton(this, "BitBtn2", QStringLiteral("退出"));
     for (QPushButton* b : {m_loginButton, m_exitButton}) {
-        b->setAutoDefault(false);  // Enter belongs to the edits
+        b->setAutoDefault(false); // Enter belongs to the edits
         h->addWidget(b);
     }
     v->addLayout(h);

@@ -9,8 +9,8 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 
-extern int LoginTried;    // 1 once a try got past the password format test
-extern int FailedLogins;  // counted failures since the box was created
+extern int LoginTried; // 1 once a try got past the password format test
+extern int FailedLogins; // counted failures since the box was created
 
 // True for the code of the built-in operator admin, in any letter case and with blanks around it.
 bool IsAdminCode(const QString& code);
@@ -34,8 +34,8 @@ public:
     QLineEdit* m_codeEdit;
     QLineEdit* m_passwordEdit;
     QLabel* m_factoryHint;
-    QPushButton* m_loginButton;  // 登录
-    QPushButton* m_exitButton;   // 退出
+    QPushButton* m_loginButton; // 登录
+    QPushButton* m_exitButton; // 退出
 
     void ApplyRights();
 

@@ -57,11 +57,13 @@ void OperatorLogWindow::query()
     const QDate from = m_fromField->date();
     const QDate to = m_toField->date();
     if (!from.isValid() || !to.isValid()) {
-        InfoBox((from.isValid() ? QStringLiteral("到") : QStringLiteral("日期从")) + QStringLiteral("：日期格式不对，应为yyyy-mm-dd！"));
+        InfoBox((from.isValid() ? QStringLiteral("到") : QStringLiteral("日期从"))
+            + QStringLiteral("：日期格式不对，应为yyyy-mm-dd！"));
         return;
     }
-    m_model->setStatement(QStringLiteral("select yhmc, sbsj, drq from yhczrz where drq>= :d1 and drq<= :d2 order by yhid"),
-                          {{QStringLiteral("d1"), dates::toDb(from)}, {QStringLiteral("d2"), dates::toDb(to)}});
+    m_model->setStatement(
+        QStringLiteral("select yhmc, sbsj, drq from yhczrz where drq>= :d1 and drq<= :d2 order by yhid"),
+        {{QStringLiteral("d1"), dates::toDb(from)}, {QStringLiteral("d2"), dates::toDb(to)}});
     m_model->setHeaders({QStringLiteral("操作员"), QStringLiteral("上、下班时间"), QStringLiteral("日期")});
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() == 0)

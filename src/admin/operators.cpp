@@ -42,7 +42,8 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
     m_saveButton = MakeButton(this, "BitBtn5", QStringLiteral("保存"));
     m_passwordButton = MakeButton(this, "BitBtn6", QStringLiteral("密码修改"));
     m_closeButton = MakeButton(this, "BitBtn7", QStringLiteral("返回"));
-    for (QPushButton* b : {m_addButton, m_editButton, m_deleteButton, m_cancelButton, m_saveButton, m_passwordButton, m_closeButton})
+    for (QPushButton* b :
+        {m_addButton, m_editButton, m_deleteButton, m_cancelButton, m_saveButton, m_passwordButton, m_closeButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
     v->addLayout(buttons);
@@ -60,7 +61,7 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("用户ID"), m_idEdit);
     v->addLayout(form);
     for (const char* hint : {"注：用户ID号不能有重复！", "admin用户是系统默认用户不能删除和更改，可以修改密码！",
-                             "输入用户ID后请直接回车或点击上面的“保存”按钮", "新增操作员请先点击“新增”按钮"})
+             "输入用户ID后请直接回车或点击上面的“保存”按钮", "新增操作员请先点击“新增”按钮"})
         v->addWidget(new QLabel(QString::fromUtf8(hint), this));
 
     m_model = new DisplayModel(this);
@@ -103,7 +104,8 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
 void OperatorsWindow::refresh(qint64 selectIid)
 {
     m_model->setStatement(QStringLiteral("select iid, dm, loginuser, userid from userk order by iid"));
-    m_model->setHeaders({QStringLiteral("iid"), QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
+    m_model->setHeaders(
+        {QStringLiteral("iid"), QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
     m_grid->setColumnHidden(0, true);
     int row = selectIid >= 0 ? m_model->rowOf(QStringLiteral("iid"), QVariant::fromValue(selectIid)) : -1;
     if (row < 0 && m_model->rowCount() > 0)
@@ -232,15 +234,19 @@ void OperatorsWindow::save()
     if (m_mode == Mode::Edit && (UserGridCode == QLatin1String("ADMIN") || IsAdminCode(oldCode)))
         return refuse(m_codeEdit, "超级用户不能修改！");
     if (Scalar(QStringLiteral("select count(*) from userk where userid= :userid and iid<> :iid"),
-               {{QStringLiteral("userid"), id}, {QStringLiteral("iid"), iid}}).toInt() > 0)
+            {{QStringLiteral("userid"), id}, {QStringLiteral("iid"), iid}})
+            .toInt()
+        > 0)
         return refuse(m_idEdit, "用户ID不能重复！");
     if (Scalar(QStringLiteral("select count(*) from userk where dm= :dm and iid<> :iid"),
-               {{QStringLiteral("dm"), code}, {QStringLiteral("iid"), iid}}).toInt() > 0)
+            {{QStringLiteral("dm"), code}, {QStringLiteral("iid"), iid}})
+            .toInt()
+        > 0)
         return refuse(m_codeEdit, "用户重复，请重新输入!");
 
     const std::optional<QString> password = AskNumberPassword(this);
     if (!password)
-        return;  // 取消 saves nothing
+        return; // 取消 saves nothing
     DialogPassword = *password;
     if (!IsNumericPassword(DialogPassword) || DialogPassword.size() > 7) {
         InfoBox(QStringLiteral("密码必须为数字值！"));
@@ -258,7 +264,8 @@ void OperatorsWindow::save()
             q.exec();
             saved = q.lastInsertId();
         } else {
-            Query q(QStringLiteral("update userk set dm= :dm,loginuser= :loginuser,pd= :pd,userid= :userid where iid= :iid"));
+            Query q(QStringLiteral(
+                "update userk set dm= :dm,loginuser= :loginuser,pd= :pd,userid= :userid where iid= :iid"));
             q.bind(QStringLiteral("dm"), code).bind(QStringLiteral("loginuser"), name);
             q.bind(QStringLiteral("pd"), hash).bind(QStringLiteral("userid"), id).bind(QStringLiteral("iid"), iid);
             q.exec();
@@ -333,7 +340,8 @@ void OperatorsWindow::changePassword()
         return;
     }
     const QString hash = HashPassword(ConfirmedPassword);
-    Exec(QStringLiteral("update userk set pd= :pd where dm= :dm"), {{QStringLiteral("pd"), hash}, {QStringLiteral("dm"), code}});
+    Exec(QStringLiteral("update userk set pd= :pd where dm= :dm"),
+        {{QStringLiteral("pd"), hash}, {QStringLiteral("dm"), code}});
     if (CurLoginCode.compare(code, Qt::CaseInsensitive) == 0)
         CurLoginPassword = hash;
     InfoBox(QStringLiteral("密码成功更改！"));

@@ -14,17 +14,17 @@ class OperatorsWindow : public QWidget {
 public:
     explicit OperatorsWindow(QWidget* parent = nullptr);
 
-    QLineEdit* m_codeEdit;          // 用户代号 (dm)
-    QLineEdit* m_nameEdit;          // 用户姓名 (loginuser)
-    QLineEdit* m_idEdit;            // 用户ID (userid)
+    QLineEdit* m_codeEdit; // 用户代号 (dm)
+    QLineEdit* m_nameEdit; // 用户姓名 (loginuser)
+    QLineEdit* m_idEdit; // 用户ID (userid)
     QTableView* m_grid;
-    QPushButton* m_addButton;       // 新增
-    QPushButton* m_editButton;      // 修改
-    QPushButton* m_deleteButton;    // 删除
-    QPushButton* m_cancelButton;    // 取消
-    QPushButton* m_saveButton;      // 保存
-    QPushButton* m_passwordButton;  // 密码修改
-    QPushButton* m_closeButton;     // 返回
+    QPushButton* m_addButton; // 新增
+    QPushButton* m_editButton; // 修改
+    QPushButton* m_deleteButton; // 删除
+    QPushButton* m_cancelButton; // 取消
+    QPushButton* m_saveButton; // 保存
+    QPushButton* m_passwordButton; // 密码修改
+    QPushButton* m_closeButton; // 返回
 
     // Makes the grid row with this key the current one (tests and the screen after a save).
     void selectRow(qint64 iid);

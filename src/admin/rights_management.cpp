@@ -51,9 +51,10 @@ void grantOne(const QString& code, const QString& function, const QString& capti
 {
     // Delete first, so an operator holds each right once.
     Exec(QStringLiteral("delete from yhqxb where loginuser= :loginuser and funcename= :funcename"),
-         {{QStringLiteral("loginuser"), code}, {QStringLiteral("funcename"), function}});
+        {{QStringLiteral("loginuser"), code}, {QStringLiteral("funcename"), function}});
     Exec(QStringLiteral("insert into yhqxb(loginuser,funcename,funccname) values(:loginuser,:funcename,:funccname)"),
-         {{QStringLiteral("loginuser"), code}, {QStringLiteral("funcename"), function}, {QStringLiteral("funccname"), caption}});
+        {{QStringLiteral("loginuser"), code}, {QStringLiteral("funcename"), function},
+            {QStringLiteral("funccname"), caption}});
 }
 
 } // namespace
@@ -149,8 +150,8 @@ bool RightsWindow::eventFilter(QObject* watched, QEvent* event)
 void RightsWindow::setActiveList(QListWidget* list)
 {
     m_active = list;
-    const std::pair<QLabel*, QListWidget*> captions[] = {
-        {m_mainFunctionCaption, m_mainFunctionList}, {m_subFunctionCaption, m_subFunctionList}, {m_rightsCaption, m_rightsList}};
+    const std::pair<QLabel*, QListWidget*> captions[] = {{m_mainFunctionCaption, m_mainFunctionList},
+        {m_subFunctionCaption, m_subFunctionList}, {m_rightsCaption, m_rightsList}};
     for (const auto& [caption, captioned] : captions)
         caption->setStyleSheet(list == captioned ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
     const bool chosen = !code().isEmpty();
@@ -191,7 +192,9 @@ void RightsWindow::operatorChosen()
     if (code().isEmpty())
         return;
     openRights();
-    m_nameEdit->setText(Scalar(QStringLiteral("select loginuser from userk where dm= :dm"), {{QStringLiteral("dm"), code()}}).toString());
+    m_nameEdit->setText(Scalar(QStringLiteral("select loginuser from userk where dm= :dm"),
+        {{QStringLiteral("dm"),
+            code()}}).toString());
     setActiveList(m_active);
 }
 
@@ -201,7 +204,7 @@ void RightsWindow::deleteRight(int flag)
     if (!item)
         return;
     Exec(QStringLiteral("delete from yhqxb where loginuser= :loginuser and funcename= :funcename"),
-         {{QStringLiteral("loginuser"), code()}, {QStringLiteral("funcename"), item->data(KeyRole).toString()}});
+        {{QStringLiteral("loginuser"), code()}, {QStringLiteral("funcename"), item->data(KeyRole).toString()}});
 }
 
 void RightsWindow::grantMain(bool allSubs)
@@ -287,7 +290,7 @@ void RightsWindow::revoke()
     if (!right)
         return;
     Exec(QStringLiteral("delete from yhqxb where iid= :iid and loginuser= :loginuser"),
-         {{QStringLiteral("iid"), right->data(IidRole).toLongLong()}, {QStringLiteral("loginuser"), code()}});
+        {{QStringLiteral("iid"), right->data(IidRole).toLongLong()}, {QStringLiteral("loginuser"), code()}});
     openRights();
 }
 
@@ -308,10 +311,12 @@ void RightsWindow::grantAll()
     {
         Transaction t;
         Exec(QStringLiteral("delete from yhqxb where loginuser= :loginuser"), {{QStringLiteral("loginuser"), c}});
-        Exec(QStringLiteral("insert into yhqxb(loginuser,funcename,funccname) select :loginuser, ownerename, ownercname from fcd order by iid"),
-             {{QStringLiteral("loginuser"), c}});
-        Exec(QStringLiteral("insert into yhqxb(loginuser,funcename,funccname) select :loginuser, funcename, funccname from scd order by iid"),
-             {{QStringLiteral("loginuser"), c}});
+        Exec(QStringLiteral("insert into yhqxb(loginuser,funcename,funccname) select :loginuser, ownerename, "
+                            "ownercname from fcd order by iid"),
+            {{QStringLiteral("loginuser"), c}});
+        Exec(QStringLiteral("insert into yhqxb(loginuser,funcename,funccname) select :loginuser, funcename, funccname "
+                            "from scd order by iid"),
+            {{QStringLiteral("loginuser"), c}});
         t.commit();
     }
     openRights();

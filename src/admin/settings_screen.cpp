@@ -83,8 +83,7 @@ bool isInteger(const QString& text)
     return whole.match(text).hasMatch();
 }
 
-template <typename T>
-T* named(T* w, const char* name)
+template <typename T> T* named(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -120,7 +119,8 @@ int updateOrInsert(const QString& table, const QVariantMap& values, const QVaria
     up.exec();
     int changed = up.rowsAffected();
     if (changed == 0) {
-        Query ins(QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+        Query ins(QStringLiteral("insert into %1(%2) values(%3)")
+                      .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
         for (auto it = all.begin(); it != all.end(); ++it)
             ins.bindVariant(it.key(), it.value());
         ins.exec();
@@ -281,7 +281,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
         auto* g = new QGroupBox(QStringLiteral("美女到时提醒"), page);
         auto* l = new QHBoxLayout(g);
         m_reminderLeadEdit = MakeEdit(g, "Edit8");
-        CharKeyFilter::install(m_reminderLeadEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
+        CharKeyFilter::install(
+            m_reminderLeadEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
         l->addWidget(new QLabel(QStringLiteral("提前提醒时间"), g));
         l->addWidget(m_reminderLeadEdit);
         l->addWidget(new QLabel(QStringLiteral("分钟"), g));
@@ -432,7 +433,8 @@ void SettingsWindow::saveLookup(int list)
             InfoBox(utf8(entry.emptyOnSave));
             return;
         }
-        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name").arg(utf8(entry.table), utf8(entry.column)));
+        Query c(QStringLiteral("select count(*) as expr1001 from %1 where %2= :name")
+                    .arg(utf8(entry.table), utf8(entry.column)));
         c.bind(QStringLiteral("name"), name);
         c.exec();
         if (c.next() && c.toInt(QStringLiteral("expr1001")) > 0) {
@@ -497,8 +499,8 @@ void SettingsWindow::saveBookingTimes()
             InfoBox(QStringLiteral("时间格式不对！"));
             return;
         }
-        const int changed = updateOrInsert(QStringLiteral("ccb"), {{QStringLiteral("kssj"), from}, {QStringLiteral("jssj"), to}},
-                                           {{QStringLiteral("cc"), period}});
+        const int changed = updateOrInsert(QStringLiteral("ccb"),
+            {{QStringLiteral("kssj"), from}, {QStringLiteral("jssj"), to}}, {{QStringLiteral("cc"), period}});
         InfoBox(changed > 0 ? QStringLiteral("保存成功！") : kSaveFailed);
     });
 }
@@ -534,7 +536,8 @@ void SettingsWindow::saveHourThresholds()
 {
     Guarded([&] {
         const bool changed = UpsertOneRowSetting(QStringLiteral("xsb"),
-            {{QStringLiteral("dy45"), m_wholeHourAboveEdit->text()}, {QStringLiteral("xy30"), m_halfHourBelowEdit->text()}});
+            {{QStringLiteral("dy45"), m_wholeHourAboveEdit->text()},
+                {QStringLiteral("xy30"), m_halfHourBelowEdit->text()}});
         InfoBox(changed ? QStringLiteral("数据保存成功！") : kSaveFailed);
     });
 }
@@ -546,7 +549,8 @@ void SettingsWindow::saveDiscountPassword()
             InfoBox(QStringLiteral("密码不能为空！"));
             return;
         }
-        const bool changed = UpsertOneRowSetting(QStringLiteral("test3"), {{QStringLiteral("ygbh"), HashPassword(m_discountPasswordEdit->text())}});
+        const bool changed = UpsertOneRowSetting(
+            QStringLiteral("test3"), {{QStringLiteral("ygbh"), HashPassword(m_discountPasswordEdit->text())}});
         m_discountPasswordEdit->clear();
         InfoBox(changed ? QStringLiteral("密码设置成功！") : kSaveFailed);
     });
@@ -567,7 +571,10 @@ void SettingsWindow::saveStockMode()
 
 void SettingsWindow::smsSwitchClicked()
 {
-    Guarded([&] { storeSetting(&ProgramSettings::strfdxr, m_smsEnabledBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")); });
+    Guarded([&] {
+        storeSetting(
+            &ProgramSettings::strfdxr, m_smsEnabledBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    });
 }
 
 void SettingsWindow::saveSmsPort()
@@ -667,5 +674,8 @@ void SettingsWindow::saveBillingMode()
 
 void SettingsWindow::printAtCheckoutClicked()
 {
-    Guarded([&] { storeSetting(&ProgramSettings::ss_dy, m_printAtCheckoutBox->isChecked() ? QStringLiteral("是") : QStringLiteral("否")); });
+    Guarded([&] {
+        storeSetting(
+            &ProgramSettings::ss_dy, m_printAtCheckoutBox->isChecked() ? QStringLiteral("是") : QStringLiteral("否"));
+    });
 }

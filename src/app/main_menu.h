@@ -8,10 +8,10 @@
 enum class CloseMode { None, All, BoardStays };
 
 struct MenuItemDef {
-    const char* name;           // component name, the objectName of the action
-    const char* caption;        // "-" for a separator
-    const char* windowClass;    // the task window's class, empty for help/about/exit/separators
-    const char* windowCaption;  // the window's caption
+    const char* name; // component name, the objectName of the action
+    const char* caption; // "-" for a separator
+    const char* windowClass; // the task window's class, empty for help/about/exit/separators
+    const char* windowCaption; // the window's caption
     CloseMode mode;
     bool neverShown;
 };
@@ -25,8 +25,8 @@ struct MenuTopDef {
 struct SpeedButtonDef {
     const char* name;
     const char* caption;
-    const char* tests;    // the menu item whose enabled state allows the button
-    const char* command;  // the command it runs
+    const char* tests; // the menu item whose enabled state allows the button
+    const char* command; // the command it runs
     bool neverShown;
 };
 

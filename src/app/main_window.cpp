@@ -117,9 +117,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("sb1"));
     setStatusBar(m_statusBar);
-    const struct { const char* text; Qt::Alignment align; int width; } panels[] = {
-        {"当前操作员：", Qt::AlignCenter, 160}, {"", Qt::AlignLeft | Qt::AlignVCenter, 160},
-        {"日期：", Qt::AlignCenter, 120},        {"", Qt::AlignLeft | Qt::AlignVCenter, 120},
+    const struct {
+        const char* text;
+        Qt::Alignment align;
+        int width;
+    } panels[] = {
+        {"当前操作员：", Qt::AlignCenter, 160},
+        {"", Qt::AlignLeft | Qt::AlignVCenter, 160},
+        {"日期：", Qt::AlignCenter, 120},
+        {"", Qt::AlignLeft | Qt::AlignVCenter, 120},
         {"", Qt::AlignLeft | Qt::AlignVCenter, 180},
     };
     int i = 0;
@@ -151,7 +157,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         SetDesignState();
         const bool ok = RunLoginDialog();
         if (!ok)
-            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { close(); }, Qt::QueuedConnection);
         return ok;
     });
     // A paused reminder does not run at all; it starts again where it was when the pause ends.
@@ -274,7 +281,11 @@ QWidget* MainWindow::buildReminderPanel()
     auto* g = new QVBoxLayout(m_reminderButtons);
     g->addWidget(new QLabel(QStringLiteral("左边是美女提醒"), m_reminderButtons));
     g->addWidget(new QLabel(QStringLiteral("功能！"), m_reminderButtons));
-    const struct { const char* name; const char* text; void (MainWindow::*slot)(); } buttons[] = {
+    const struct {
+        const char* name;
+        const char* text;
+        void (MainWindow::*slot)();
+    } buttons[] = {
         {"spSkinSpeedButton13", "不再提醒", &MainWindow::stopReminding},
         {"spSkinSpeedButton11", "隐藏", &MainWindow::hideReminder},
         {"spSkinSpeedButton12", "导出Excel", &MainWindow::exportReminder},
@@ -475,7 +486,8 @@ void MainWindow::startUp()
             qCWarning(lcApp).noquote() << "database cannot be opened:" << e.what();
         }
         ErrorBox(text);
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
 
@@ -633,7 +645,7 @@ void MainWindow::shutDown()
         if (folder.isEmpty())
             return;
         if (!QDir(folder).exists())
-            MakeOwnerOnlyFolder(folder);  // one level only
+            MakeOwnerOnlyFolder(folder); // one level only
         if (QDir(folder).exists())
             BackupDatabaseFile(DatabasePath(), AutomaticBackupName(folder, Clock::now()));
     } catch (...) {

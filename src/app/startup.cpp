@@ -108,6 +108,6 @@ int RunProgram(int argc, char** argv)
             rc = 1;
     }
     SetAppSettings(nullptr);
-    settings.reset();  // writes every setting one last time
+    settings.reset(); // writes every setting one last time
     return rc;
 }

@@ -39,8 +39,14 @@ void BoundGridModel::reload()
     endResetModel();
 }
 
-int BoundGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int BoundGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int BoundGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+int BoundGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 int BoundGridModel::columnOf(const QString& field) const
 {
@@ -263,7 +269,8 @@ BoundGridDelegate::BoundGridDelegate(BoundGridModel* model, const QString& table
 {
 }
 
-QWidget* BoundGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* BoundGridDelegate::createEditor(
+    QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const GridColumn& c = m_model->column(index.column());
     if (!c.pickList.isEmpty()) {
@@ -311,7 +318,8 @@ BoundGridView::BoundGridView(BoundGridModel* model, const QString& table, QWidge
     setItemDelegate(new BoundGridDelegate(model, table, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (currentIndex().isValid())
             m_lastColumn = currentIndex().column();

@@ -14,8 +14,7 @@
 
 namespace {
 // Opens the screen after closing the others; the room board stays unless closeBoard.
-template <class Window>
-void openAlone(QPointer<Window>& window, bool closeBoard = false)
+template <class Window> void openAlone(QPointer<Window>& window, bool closeBoard = false)
 {
     if (closeBoard)
         CloseAllChildForms();

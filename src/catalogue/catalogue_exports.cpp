@@ -13,7 +13,8 @@ void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
 {
     const QList<ItemColumn> columns = ItemColumnsOf(ItemScreen::Export);
     QVariantMap params;
-    const QString sql = panel->filteredSql(QStringLiteral("select ") + ItemFieldsOf(ItemScreen::Export).join(QLatin1Char(',')), &params);
+    const QString sql = panel->filteredSql(
+        QStringLiteral("select ") + ItemFieldsOf(ItemScreen::Export).join(QLatin1Char(',')), &params);
     Query q(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
@@ -36,7 +37,8 @@ void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
         return;
     }
-    QString name = AskSaveFileName(parent, QStringLiteral("Excel文件(*.xls)"), QString(), QStringLiteral("收费项目明细"));
+    QString name
+        = AskSaveFileName(parent, QStringLiteral("Excel文件(*.xls)"), QString(), QStringLiteral("收费项目明细"));
     if (name.isEmpty())
         return;
     if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))

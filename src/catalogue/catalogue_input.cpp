@@ -3,16 +3,16 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -157,7 +157,7 @@ void SelectText(QComboBox* box, const QString& text)
 namespace {
 class DigitsFilter : public QObject {
 public:
-    DigitsFilter(QObject* parent, bool allowDot) : QObject(parent), m_dot(allowDot) {}
+    DigitsFilter(QObject* parent, bool allowDot) : QObject(parent), m_dot(allowDot) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -182,7 +182,7 @@ private:
 
 class EnterFilter : public QObject {
 public:
-    EnterFilter(QObject* parent, QWidget* to) : QObject(parent), m_to(to) {}
+    EnterFilter(QObject* parent, QWidget* to) : QObject(parent), m_to(to) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -233,7 +233,8 @@ QString RoomNamePart(const QString& label)
     return blank < 0 ? label : label.mid(blank + 1);
 }
 
-QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons)
+QList<QPushButton*> AddDialogButtonRow(
+    QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons)
 {
     auto* row = new QHBoxLayout();
     QList<QPushButton*> made;
@@ -248,7 +249,8 @@ QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, cons
 
 // ---- one-line question ----
 
-TextPromptDialog::TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent) : QDialog(parent)
+TextPromptDialog::TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
@@ -305,7 +307,8 @@ void SortedListProxy::titleClicked(int column, bool addToKeys)
     for (int i = 0; i < m_keys.size(); ++i)
         if (m_keys.at(i).first == column)
             at = i;
-    const Qt::SortOrder order = at >= 0 && m_keys.at(at).second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order
+        = at >= 0 && m_keys.at(at).second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     if (!addToKeys) {
         m_keys = {{column, order}};
     } else if (at >= 0) {
@@ -314,7 +317,7 @@ void SortedListProxy::titleClicked(int column, bool addToKeys)
         m_keys.append({column, Qt::AscendingOrder});
     }
     invalidate();
-    sort(0, Qt::AscendingOrder);  // the order lives in the keys
+    sort(0, Qt::AscendingOrder); // the order lives in the keys
 }
 
 bool SortedListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -325,7 +328,7 @@ bool SortedListProxy::lessThan(const QModelIndex& left, const QModelIndex& right
         const QVariant b = m->index(right.row(), key.first).data(sortRole());
         int c = 0;
         if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
-            c = gbk::compare(a.toString(), b.toString());  // Chinese in pinyin order
+            c = gbk::compare(a.toString(), b.toString()); // Chinese in pinyin order
         } else {
             const QPartialOrdering o = QVariant::compare(a, b);
             c = o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
@@ -333,7 +336,7 @@ bool SortedListProxy::lessThan(const QModelIndex& left, const QModelIndex& right
         if (c != 0)
             return (c < 0) == (key.second == Qt::AscendingOrder);
     }
-    return left.row() < right.row();  // equal keys keep the list order
+    return left.row() < right.row(); // equal keys keep the list order
 }
 
 CatalogueListView::CatalogueListView(QWidget* parent) : QTableView(parent)

@@ -48,7 +48,8 @@ void CloseScreen(QWidget* screen);
 QPushButton* MakeDialogButton(QWidget* parent, const char* objectName, const QString& caption);
 // A row of such buttons (object name, caption) under the dialog's fields; the last one, 返回,
 // closes the dialog. The buttons in their order.
-QList<QPushButton*> AddDialogButtonRow(QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons);
+QList<QPushButton*> AddDialogButtonRow(
+    QDialog* dialog, QBoxLayout* layout, const QList<QPair<const char*, QString>>& buttons);
 
 // xh of every row 1, 2, 3 ... in iid order, in one transaction.
 void RenumberRows(const QString& table);
@@ -70,7 +71,7 @@ public:
 class CatalogueListModel : public DisplayModel {
     Q_OBJECT
 public:
-    explicit CatalogueListModel(QObject* parent = nullptr) : DisplayModel(parent) {}
+    explicit CatalogueListModel(QObject* parent = nullptr) : DisplayModel(parent) { }
     void setFlagColumns(const QStringList& names);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -20,12 +20,15 @@ const Row kColumns[] = {
     {"dw", GridColumn::Text, {"单位", "单位", "单位", "单位", "单位"}, "dwb", "dwmc"},
     {"cbdj", GridColumn::Amount, {"成本单价", "成本单价", "成本单价", "成本单价", "成本单价"}, nullptr, nullptr},
     {"yhhdj", GridColumn::Amount, {"销售单价", "销售单价", "销售单价", "销售单价", "销售单价"}, nullptr, nullptr},
-    {"Sfcykc", GridColumn::Flag, {"是否参与库存", "是否参与库存", "是否参与库存", nullptr, "是否参与库存"}, nullptr, nullptr},
-    {"sfcyjf", GridColumn::Flag, {"是否参与积分", "是否参与积分", "是否参与积分", nullptr, "是否参与积分"}, nullptr, nullptr},
+    {"Sfcykc", GridColumn::Flag, {"是否参与库存", "是否参与库存", "是否参与库存", nullptr, "是否参与库存"}, nullptr,
+        nullptr},
+    {"sfcyjf", GridColumn::Flag, {"是否参与积分", "是否参与积分", "是否参与积分", nullptr, "是否参与积分"}, nullptr,
+        nullptr},
     {"Sfcyyf", GridColumn::Flag, {"是否参与优惠", "是否参与折扣", "是否参与折扣", nullptr, nullptr}, nullptr, nullptr},
     {"sftc", GridColumn::Text, {"是否参与提成", nullptr, nullptr, nullptr, nullptr}, nullptr, nullptr},
     {"Ygtc", GridColumn::Amount, {nullptr, "员工提成/元", "员工提成/元", nullptr, "员工提成"}, nullptr, nullptr},
-    {"Pyjsm", GridColumn::Text, {"拼音检索码/商品编码", "拼音检索码", "拼音检索码", "拼音检索码", "拼音检索码"}, nullptr, nullptr},
+    {"Pyjsm", GridColumn::Text, {"拼音检索码/商品编码", "拼音检索码", "拼音检索码", "拼音检索码", "拼音检索码"},
+        nullptr, nullptr},
 };
 
 QString text(const char* s)

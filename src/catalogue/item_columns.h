@@ -11,10 +11,10 @@
 enum class ItemScreen { List, Query, SetupGrid, PriceAdjustment, Export };
 
 struct ItemColumn {
-    QString field;          // column of sfxmb
-    QString title;          // its title on that screen
-    GridColumn::Kind kind;  // text, whole number, amount or yes/no flag
-    QString pickTable;      // lookup table of the set-up grid's pick list, if any
+    QString field; // column of sfxmb
+    QString title; // its title on that screen
+    GridColumn::Kind kind; // text, whole number, amount or yes/no flag
+    QString pickTable; // lookup table of the set-up grid's pick list, if any
     QString pickColumn;
 };
 

@@ -51,7 +51,10 @@ void importRow(const ItemValues& v)
     Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc  "), {{QStringLiteral("xmmc"), v.xmmc}});
     InsertItemRow(v);
     if (!v.xl.isEmpty()
-        && Scalar(QStringLiteral("select count(*) as expr1001 from xlb where xllx= :xllx "), {{QStringLiteral("xllx"), v.xl}}).toInt() == 0) {
+        && Scalar(QStringLiteral("select count(*) as expr1001 from xlb where xllx= :xllx "),
+               {{QStringLiteral("xllx"), v.xl}})
+                .toInt()
+            == 0) {
         RequireFits(QStringLiteral("xlb"), QStringLiteral("xllx"), v.xl, QStringLiteral("小类"));
         Exec(QStringLiteral("insert into xlb(xllx) values(:xllx)"), {{QStringLiteral("xllx"), v.xl}});
     }
@@ -80,11 +83,13 @@ ItemImportResult ImportItemRows(const QList<QStringList>& rows, const std::funct
             v.xl = cell(row, 2);
             v.dw = cell(row, 3);
             if (!price(cell(row, 4), &v.cbdj)) {
-                result.rejected << QStringLiteral("第%1行（%2）：成本价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 4));
+                result.rejected
+                    << QStringLiteral("第%1行（%2）：成本价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 4));
                 continue;
             }
             if (!price(cell(row, 5), &v.yhhdj)) {
-                result.rejected << QStringLiteral("第%1行（%2）：销售价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 5));
+                result.rejected
+                    << QStringLiteral("第%1行（%2）：销售价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 5));
                 continue;
             }
             v.sfcykc = yes(cell(row, 6));
@@ -127,7 +132,7 @@ ItemImportDialog::ItemImportDialog(QWidget* parent) : QDialog(parent)
     auto* bar = new QHBoxLayout();
     auto* run = MakeButton(this, "spSkinButton1", QStringLiteral("导入收费项目"));
     auto* back = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
-    auto* customers = MakeButton(this, "spSkinButton3", QStringLiteral("导入客户信息"));  // hidden, does nothing
+    auto* customers = MakeButton(this, "spSkinButton3", QStringLiteral("导入客户信息")); // hidden, does nothing
     customers->hide();
     bar->addWidget(run);
     bar->addWidget(customers);

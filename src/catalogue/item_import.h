@@ -11,10 +11,10 @@ class QLabel;
 class QProgressBar;
 
 struct ItemImportResult {
-    bool ok = false;         // false: nothing was changed
-    QString message;         // what the dialog shows
+    bool ok = false; // false: nothing was changed
+    QString message; // what the dialog shows
     int imported = 0;
-    QStringList rejected;    // rows left out, each with its reason
+    QStringList rejected; // rows left out, each with its reason
 };
 
 // Imports the rows of a worksheet (row 0 holds the titles) in one transaction. Rows without a name
@@ -32,9 +32,9 @@ public:
     QProgressBar* m_progressBar;
 
 public Q_SLOTS:
-    void importFile();  // 导入收费项目
-    void openItemFormat();         // 收费项目格式
-    void openCustomerFormat();         // 客户信息导入格式 (hidden)
+    void importFile(); // 导入收费项目
+    void openItemFormat(); // 收费项目格式
+    void openCustomerFormat(); // 客户信息导入格式 (hidden)
 
 private:
     QLabel* m_itemFormatLink;

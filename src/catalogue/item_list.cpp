@@ -31,7 +31,9 @@ QString itemListSql()
 {
     QStringList select;
     for (const ItemColumn& c : ItemColumnsOf(ItemScreen::List))
-        select << (c.kind == GridColumn::Flag ? QStringLiteral("case when %1<>0 then '是' else '否' end as %1").arg(c.field) : c.field);
+        select << (c.kind == GridColumn::Flag
+                ? QStringLiteral("case when %1<>0 then '是' else '否' end as %1").arg(c.field)
+                : c.field);
     return QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(",iid from sfxmb order by iid ");
 }
 
@@ -43,18 +45,25 @@ QString yesNo(bool on)
 
 // ---- list ----
 
-ItemListWindow::ItemListWindow(QWidget* parent) : CatalogueListWindow("TFormsfxmr", QStringLiteral("收费项目信息"), parent)
+ItemListWindow::ItemListWindow(QWidget* parent)
+    : CatalogueListWindow("TFormsfxmr", QStringLiteral("收费项目信息"), parent)
 {
-    connect(addBarButton("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemListWindow::addRow);
-    connect(addBarButton("spSkinButton2", QStringLiteral("修改")), &QPushButton::clicked, this, &ItemListWindow::editRow);
-    connect(addBarButton("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemListWindow::deleteRow);
-    connect(addBarButton("spSkinButton4", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &ItemListWindow::exportRows);
-    connect(addBarButton("spSkinButton5", QStringLiteral("导入数据")), &QPushButton::clicked, this, &ItemListWindow::importRows);
-    connect(addBarButton("spSkinButton6", QStringLiteral("返回")), &QPushButton::clicked, this, &ItemListWindow::closeWindow);
+    connect(
+        addBarButton("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemListWindow::addRow);
+    connect(
+        addBarButton("spSkinButton2", QStringLiteral("修改")), &QPushButton::clicked, this, &ItemListWindow::editRow);
+    connect(
+        addBarButton("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemListWindow::deleteRow);
+    connect(addBarButton("spSkinButton4", QStringLiteral("导出Excel")), &QPushButton::clicked, this,
+        &ItemListWindow::exportRows);
+    connect(addBarButton("spSkinButton5", QStringLiteral("导入数据")), &QPushButton::clicked, this,
+        &ItemListWindow::importRows);
+    connect(addBarButton("spSkinButton6", QStringLiteral("返回")), &QPushButton::clicked, this,
+        &ItemListWindow::closeWindow);
     m_bar->addStretch();
     m_sorted = new SortedListProxy(this);
     m_sorted->setSourceModel(m_list);
-    m_sorted->setSortRole(Qt::EditRole);  // amounts sort by value, not by their text
+    m_sorted->setSortRole(Qt::EditRole); // amounts sort by value, not by their text
     addGrid("DBGridEh1", m_sorted);
     // Sorted only when a title is clicked; opened in iid order.
     m_grid->horizontalHeader()->setSectionsClickable(true);
@@ -126,7 +135,8 @@ void ItemListWindow::deleteAll()
 {
     if (!AskYesNo(QStringLiteral("您确定要删除全部收费项目吗？")))
         return;
-    const QString typed = TextPromptDialog::ask(QStringLiteral("输入admin操作员密码"), QStringLiteral("输入admin操作员密码"), true, this);
+    const QString typed = TextPromptDialog::ask(
+        QStringLiteral("输入admin操作员密码"), QStringLiteral("输入admin操作员密码"), true, this);
     if (!IsAdminPassword(typed)) {
         InfoBox(QStringLiteral("输入的admin操作员密码不对！"));
         return;
@@ -198,12 +208,14 @@ ItemDialogBase::ItemDialogBase(const QString& title, QWidget* parent) : QDialog(
     dlRow->addWidget(new QLabel(QStringLiteral("(酒类的大类为吧台)"), this));
     form->addRow(QStringLiteral("大类"), dlRow);
     form->addRow(QStringLiteral("小类"), m_subcategoryBox);
-    form->addRow(QString(), new QLabel(QStringLiteral("提示：如果没有您需要的小类，请到基础数据里的其它参数设置，进行设置"), this));
+    form->addRow(QString(),
+        new QLabel(QStringLiteral("提示：如果没有您需要的小类，请到基础数据里的其它参数设置，进行设置"), this));
     form->addRow(QStringLiteral("单位"), m_unitBox);
     form->addRow(QStringLiteral("成本价"), m_costPriceEdit);
     form->addRow(QStringLiteral("销售价"), m_salePriceEdit);
     form->addRow(QStringLiteral("是否参与库存"), m_stockTrackedBox);
-    form->addRow(QString(), new QLabel(QStringLiteral("是否参与库存选择为＂是＂则在消费时自动减库存处理，选择否的不参与库存处理！"), this));
+    form->addRow(QString(),
+        new QLabel(QStringLiteral("是否参与库存选择为＂是＂则在消费时自动减库存处理，选择否的不参与库存处理！"), this));
     form->addRow(QStringLiteral("是否参与优惠"), m_discountBox);
     form->addRow(QStringLiteral("是否参与积分"), m_pointsBox);
     form->addRow(QStringLiteral("是否参与提成"), m_commissionBox);
@@ -244,7 +256,8 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
         QLineEdit* edit;
         const char* label;
         Money* target;
-    } amounts[] = {{m_costPriceEdit, "成本价", &v.cbdj}, {m_salePriceEdit, "销售价", &v.yhhdj}, {m_commissionEdit, "员工提成", &v.ygtc}};
+    } amounts[] = {{m_costPriceEdit, "成本价", &v.cbdj}, {m_salePriceEdit, "销售价", &v.yhhdj},
+        {m_commissionEdit, "员工提成", &v.ygtc}};
     for (const auto& a : amounts) {
         if (!ReadMoneyField(a.edit->text(), QString::fromUtf8(a.label), a.target)) {
             a.edit->setFocus();
@@ -265,7 +278,9 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
 
 QPushButton* ItemDialogBase::addSaveAndBack()
 {
-    return AddDialogButtonRow(this, m_layout, {{"spSkinButton1", QStringLiteral("保存")}, {"spSkinButton2", QStringLiteral("返回")}}).first();
+    return AddDialogButtonRow(
+        this, m_layout, {{"spSkinButton1", QStringLiteral("保存")}, {"spSkinButton2", QStringLiteral("返回")}})
+        .first();
 }
 
 bool ItemDialogBase::store(const std::function<void()>& write)
@@ -312,7 +327,10 @@ void ItemAddDialog::save()
     ItemValues v;
     if (!readFields(v, true))
         return;
-    if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"), {{QStringLiteral("xmmc"), v.xmmc}}).toInt() > 0) {
+    if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
+            {{QStringLiteral("xmmc"), v.xmmc}})
+            .toInt()
+        > 0) {
         InfoBox(QStringLiteral("项目名称相同不能保存！"));
         return;
     }
@@ -368,4 +386,3 @@ void ItemEditDialog::save()
     InfoBox(QStringLiteral("修改成功！"));
     accept();
 }
-

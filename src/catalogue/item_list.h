@@ -23,11 +23,11 @@ public:
 
 public Q_SLOTS:
     void prepare();
-    void deleteRow();   // 删除
-    void exportRows();  // 导出Excel
-    void importRows();  // 导入数据
-    void deleteAll();   // pop-up menu: 删除全部收费项目
-    void findText();    // the grid's find dialog (Ctrl+F)
+    void deleteRow(); // 删除
+    void exportRows(); // 导出Excel
+    void importRows(); // 导入数据
+    void deleteAll(); // pop-up menu: 删除全部收费项目
+    void findText(); // the grid's find dialog (Ctrl+F)
 
 protected:
     void runAddDialog() override;
@@ -43,18 +43,18 @@ extern QPointer<ItemListWindow> itemListWindow;
 class ItemDialogBase : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* m_nameEdit;      // 项目名称
-    QComboBox* m_categoryBox;  // 大类
-    QComboBox* m_subcategoryBox;  // 小类
-    QComboBox* m_unitBox;  // 单位
-    QLineEdit* m_costPriceEdit;      // 成本价
-    QLineEdit* m_salePriceEdit;      // 销售价
-    QComboBox* m_stockTrackedBox;  // 是否参与库存
-    QComboBox* m_discountBox;  // 是否参与优惠
-    QComboBox* m_pointsBox;  // 是否参与积分
-    QComboBox* m_commissionBox;       // 是否参与提成
-    QLineEdit* m_commissionEdit;      // 员工提成 (hidden)
-    QLineEdit* m_quickCodeEdit;      // 拼音助记符/编码
+    QLineEdit* m_nameEdit; // 项目名称
+    QComboBox* m_categoryBox; // 大类
+    QComboBox* m_subcategoryBox; // 小类
+    QComboBox* m_unitBox; // 单位
+    QLineEdit* m_costPriceEdit; // 成本价
+    QLineEdit* m_salePriceEdit; // 销售价
+    QComboBox* m_stockTrackedBox; // 是否参与库存
+    QComboBox* m_discountBox; // 是否参与优惠
+    QComboBox* m_pointsBox; // 是否参与积分
+    QComboBox* m_commissionBox; // 是否参与提成
+    QLineEdit* m_commissionEdit; // 员工提成 (hidden)
+    QLineEdit* m_quickCodeEdit; // 拼音助记符/编码
 
 protected:
     ItemDialogBase(const QString& title, QWidget* parent);
@@ -73,7 +73,7 @@ public:
     explicit ItemAddDialog(QWidget* parent = nullptr);
 
 public Q_SLOTS:
-    void save();  // 保存
+    void save(); // 保存
     void proposeQuickCode();
 };
 
@@ -84,6 +84,5 @@ public:
     void loadItem(qint64 iid);
 
 public Q_SLOTS:
-    void save();  // 保存
+    void save(); // 保存
 };
-

@@ -18,14 +18,16 @@ void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyj
     count.bind(QStringLiteral("xmmc"), xmmc);
     count.exec();
     const bool exists = count.next() && count.toInt(QStringLiteral("expr1001")) > 0;
-    Query q(exists ? QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
-                   : QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
+    Query q(exists
+            ? QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
+            : QStringLiteral(
+                "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
     q.bind(QStringLiteral("dj"), dj);
     q.bind(QStringLiteral("dw"), dw);
     q.bind(QStringLiteral("cplb"), cplb);
     q.bind(QStringLiteral("pyjsm"), pyjsm);
     q.bind(QStringLiteral("xmmc"), xmmc);
-    if (!exists) {  // a new stock row holds nothing yet
+    if (!exists) { // a new stock row holds nothing yet
         q.bind(QStringLiteral("kcsl"), 0.0);
         q.bind(QStringLiteral("kcje"), 0);
     }
@@ -80,8 +82,9 @@ void UpdateItem(const ItemValues& v)
 {
     requireItemFits(v);
     Transaction t;
-    Query q(QStringLiteral("update  sfxmb set xh= :xh,dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,Sfcykc= :sfcykc,"
-                           "sfcyjf= :sfcyjf,Sfcyyf= :sfcyyf,Ygtc= :ygtc,pyjsm= :pyjsm  ,sftc= :sftc where xmmc= :xmmc"));
+    Query q(
+        QStringLiteral("update  sfxmb set xh= :xh,dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,Sfcykc= :sfcykc,"
+                       "sfcyjf= :sfcyjf,Sfcyyf= :sfcyyf,Ygtc= :ygtc,pyjsm= :pyjsm  ,sftc= :sftc where xmmc= :xmmc"));
     bindItem(q, v);
     q.exec();
     if (v.sfcykc)
@@ -137,7 +140,7 @@ void keepStockRow(const BoundRow& row, const QString& pyjsm)
     if (row.value(QStringLiteral("sfcykc")).toInt() == 0)
         return;
     UpsertStockRow(row.str(QStringLiteral("xmmc")), row.str(QStringLiteral("xl")), pyjsm, row.str(QStringLiteral("dw")),
-                   Money::fromVariant(row.value(QStringLiteral("cbdj"))));
+        Money::fromVariant(row.value(QStringLiteral("cbdj"))));
 }
 
 } // namespace
@@ -148,7 +151,9 @@ void CheckNewGridItem(BoundRow& row)
         if (row.isNull(QLatin1String(required)))
             throw SaveRefused();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
-               {{QStringLiteral("xmmc"), row.value(QStringLiteral("xmmc"))}}).toInt() > 0)
+            {{QStringLiteral("xmmc"), row.value(QStringLiteral("xmmc"))}})
+            .toInt()
+        > 0)
         throw SaveRefused(QStringLiteral("项目名称相同不能保存！"));
     for (const char* amount : {"cbdj", "yhhdj", "ygtc"})
         if (row.isNull(QLatin1String(amount)))
@@ -156,7 +161,8 @@ void CheckNewGridItem(BoundRow& row)
     row.set(QStringLiteral("xh"), Scalar(QStringLiteral("select max(xh) as expr1001 from sfxmb ")).toInt() + 1);
     const QString code = GridQuickCode(row.str(QStringLiteral("xmmc")));
     row.set(QStringLiteral("pyjsm"), code);
-    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("xmmc"), row.str(QStringLiteral("xmmc")), QStringLiteral("项目名称"));
+    RequireFits(
+        QStringLiteral("sfxmb"), QStringLiteral("xmmc"), row.str(QStringLiteral("xmmc")), QStringLiteral("项目名称"));
     keepStockRow(row, code);
 }
 
@@ -171,7 +177,7 @@ void PostEditedGridItem(qint64 iid, const QVariantMap& values, const QVariantMap
 }
 
 QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,
-                      const QString& xl, QVariantMap* params)
+    const QString& xl, QVariantMap* params)
 {
     QString sql = select + QStringLiteral(" from sfxmb where xmmc like :xmmc ");
     params->insert(QStringLiteral("xmmc"), name + QLatin1Char('%'));

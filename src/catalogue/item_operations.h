@@ -51,4 +51,4 @@ QString GridQuickCode(const QString& xmmc);
 
 // The filtered item statement of the query screens; the parameters go into params.
 QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,
-                      const QString& xl, QVariantMap* params);
+    const QString& xl, QVariantMap* params);

@@ -57,7 +57,8 @@ ItemFilterPanel::ItemFilterPanel(ItemScreen screen, QWidget* parent) : QWidget(p
 
 QString ItemFilterPanel::filteredSql(const QString& select, QVariantMap* params) const
 {
-    return ItemFilterSql(select, m_nameEdit->text(), m_quickCodeEdit->text(), m_categoryBox->currentText(), m_subcategoryBox->currentText(), params);
+    return ItemFilterSql(select, m_nameEdit->text(), m_quickCodeEdit->text(), m_categoryBox->currentText(),
+        m_subcategoryBox->currentText(), params);
 }
 
 QPushButton* ItemFilterPanel::addButton(const char* objectName, const QString& caption)
@@ -96,10 +97,14 @@ ItemQueryWindow::ItemQueryWindow(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     m_panel = new ItemFilterPanel(ItemScreen::Query, this);
     layout->addWidget(m_panel);
-    connect(m_panel->addButton("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemQueryWindow::runQuery);
-    connect(m_panel->addButton("spSkinButton2", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &ItemQueryWindow::exportRows);
-    connect(m_panel->addButton("spSkinButton3", QStringLiteral("单条删除")), &QPushButton::clicked, this, &ItemQueryWindow::deleteRow);
-    connect(m_panel->addButton("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    connect(m_panel->addButton("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this,
+        &ItemQueryWindow::runQuery);
+    connect(m_panel->addButton("spSkinButton2", QStringLiteral("导出Excel")), &QPushButton::clicked, this,
+        &ItemQueryWindow::exportRows);
+    connect(m_panel->addButton("spSkinButton3", QStringLiteral("单条删除")), &QPushButton::clicked, this,
+        &ItemQueryWindow::deleteRow);
+    connect(m_panel->addButton("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this,
+        [this] { CloseScreen(this); });
     prepare();
 }
 
@@ -129,8 +134,11 @@ void ItemQueryWindow::deleteRow()
     const qint64 iid = m_panel->result->rawValue(row, QStringLiteral("iid")).toLongLong();
     if (!AskYesNo(QStringLiteral("您确定要删除项目名称为： ") + name + QStringLiteral("记录吗？")))
         return;
-    const double stock = Scalar(QStringLiteral("select kcsl from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), name}}).toDouble();
-    if (stock > 0 && !AskYesNo(QStringLiteral("项目名称为： ") + name + QStringLiteral("还有库存数量，您确定要删除吗？")))
+    const double stock = Scalar(QStringLiteral("select kcsl from cpkcb where xmmc= :xmmc "),
+        {{QStringLiteral("xmmc"),
+            name}}).toDouble();
+    if (stock > 0
+        && !AskYesNo(QStringLiteral("项目名称为： ") + name + QStringLiteral("还有库存数量，您确定要删除吗？")))
         return;
     if (!DeleteItemRow(iid, name)) {
         InfoBox(QStringLiteral("数据删除失败！"));

@@ -19,13 +19,13 @@ class ItemFilterPanel : public QWidget {
 public:
     // The result shows the item columns of that screen.
     ItemFilterPanel(ItemScreen screen, QWidget* parent);
-    QLineEdit* m_nameEdit;      // 项目名称
-    QComboBox* m_categoryBox;  // 大类
-    QComboBox* m_subcategoryBox;  // 小类
-    QLineEdit* m_quickCodeEdit;      // 拼音检索码
+    QLineEdit* m_nameEdit; // 项目名称
+    QComboBox* m_categoryBox; // 大类
+    QComboBox* m_subcategoryBox; // 小类
+    QLineEdit* m_quickCodeEdit; // 拼音检索码
     CatalogueListView* grid;
     CatalogueListModel* result;
-    QVBoxLayout* buttons;  // where the screen puts its buttons
+    QVBoxLayout* buttons; // where the screen puts its buttons
     // A button in the panel's button column.
     QPushButton* addButton(const char* objectName, const QString& caption);
 
@@ -49,9 +49,9 @@ public:
 
 public Q_SLOTS:
     void prepare();
-    void runQuery();    // 查询
-    void exportRows();  // 导出Excel
-    void deleteRow();   // 单条删除
+    void runQuery(); // 查询
+    void exportRows(); // 导出Excel
+    void deleteRow(); // 单条删除
 
 private:
     ItemFilterPanel* m_panel;

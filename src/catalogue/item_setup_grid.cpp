@@ -25,7 +25,7 @@ QList<GridColumn> gridColumns()
     QList<GridColumn> columns;
     for (const ItemColumn& c : ItemColumnsOf(ItemScreen::SetupGrid))
         columns.push_back({c.field, c.title, c.kind, c.field == QStringLiteral("xh"),
-                           c.pickTable.isEmpty() ? QStringList() : LookupValues(c.pickTable, c.pickColumn)});
+            c.pickTable.isEmpty() ? QStringList() : LookupValues(c.pickTable, c.pickColumn)});
     return columns;
 }
 
@@ -60,14 +60,20 @@ ItemSetupGridWindow::ItemSetupGridWindow(QWidget* parent) : QWidget(parent)
         bar->addWidget(b);
         return b;
     };
-    connect(addToBar("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemSetupGridWindow::addRow);
-    connect(addToBar("spSkinButton2", QStringLiteral("保存")), &QPushButton::clicked, this, &ItemSetupGridWindow::saveRow);
-    connect(addToBar("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this, &ItemSetupGridWindow::deleteRow);
-    connect(addToBar("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemSetupGridWindow::findItem);
-    connect(addToBar("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this, &ItemSetupGridWindow::clearAll);
+    connect(
+        addToBar("spSkinButton1", QStringLiteral("新增")), &QPushButton::clicked, this, &ItemSetupGridWindow::addRow);
+    connect(
+        addToBar("spSkinButton2", QStringLiteral("保存")), &QPushButton::clicked, this, &ItemSetupGridWindow::saveRow);
+    connect(addToBar("spSkinButton3", QStringLiteral("删除")), &QPushButton::clicked, this,
+        &ItemSetupGridWindow::deleteRow);
+    connect(
+        addToBar("spSkinButton4", QStringLiteral("查询")), &QPushButton::clicked, this, &ItemSetupGridWindow::findItem);
+    connect(addToBar("spSkinButton5", QStringLiteral("清空项目")), &QPushButton::clicked, this,
+        &ItemSetupGridWindow::clearAll);
     connect(addToBar("spSkinButton6", QStringLiteral("帮助&H")), &QPushButton::clicked, this,
-            [] { OpenHelpGuide(help_topic::kItems); });
-    connect(addToBar("spSkinButton7", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
+        [] { OpenHelpGuide(help_topic::kItems); });
+    connect(
+        addToBar("spSkinButton7", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
     bar->addStretch();
     layout->addLayout(bar);
     m_grid = new BoundGridView(m_model, QStringLiteral("sfxmb"), this);
@@ -100,12 +106,14 @@ void ItemSetupGridWindow::saveRow()
 
 void ItemSetupGridWindow::deleteRow()
 {
-    m_grid->deleteCurrentRow(QStringLiteral("xmmc"), QStringLiteral("您确定要删除项目名称为："), QStringLiteral("的记录吗？"));
+    m_grid->deleteCurrentRow(
+        QStringLiteral("xmmc"), QStringLiteral("您确定要删除项目名称为："), QStringLiteral("的记录吗？"));
 }
 
 void ItemSetupGridWindow::findItem()
 {
-    const QString name = TextPromptDialog::ask(QStringLiteral("提示"), QStringLiteral("  请输入项目名称  "), false, this);
+    const QString name
+        = TextPromptDialog::ask(QStringLiteral("提示"), QStringLiteral("  请输入项目名称  "), false, this);
     if (name.isEmpty())
         return;
     for (int r = 0; r < m_model->rowCount(); ++r) {

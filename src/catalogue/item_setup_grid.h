@@ -16,11 +16,11 @@ public:
 
 public Q_SLOTS:
     void prepare();
-    void addRow();     // 新增
-    void saveRow();    // 保存
-    void deleteRow();  // 删除
-    void findItem();    // 查询
-    void clearAll();   // 清空项目
+    void addRow(); // 新增
+    void saveRow(); // 保存
+    void deleteRow(); // 删除
+    void findItem(); // 查询
+    void clearAll(); // 清空项目
 
 private:
     BoundGridModel* m_model;

@@ -9,7 +9,8 @@
 #include "core/globals.h"
 #include "platform/widgets/form_builders.h"
 
-CatalogueListWindow::CatalogueListWindow(const char* objectName, const QString& title, QWidget* parent) : QWidget(parent)
+CatalogueListWindow::CatalogueListWindow(const char* objectName, const QString& title, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(title);

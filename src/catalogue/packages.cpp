@@ -28,7 +28,9 @@ QString AddPackageLine(const PackageLine& line)
 {
     const QString code = PinyinSpeller::PyHeadOf(line.tcmc).toUpper();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from tcszb where tcmc= :tcmc and xmmc= :xmmc"),
-               {{QStringLiteral("tcmc"), line.tcmc}, {QStringLiteral("xmmc"), line.xmmc}}).toInt() > 0) {
+            {{QStringLiteral("tcmc"), line.tcmc}, {QStringLiteral("xmmc"), line.xmmc}})
+            .toInt()
+        > 0) {
         return QStringLiteral("同一套餐名称中存在相同的项目名称");
     }
     RequireFits(QStringLiteral("tcmlb"), QStringLiteral("tcmc"), line.tcmc, QStringLiteral("套餐名称"));
@@ -38,7 +40,10 @@ QString AddPackageLine(const PackageLine& line)
     item.exec();
     item.next();
     Transaction t;
-    if (Scalar(QStringLiteral("select count(*) as expr1001 from tcmlb where tcmc= :tcmc"), {{QStringLiteral("tcmc"), line.tcmc}}).toInt() == 0) {
+    if (Scalar(QStringLiteral("select count(*) as expr1001 from tcmlb where tcmc= :tcmc"),
+            {{QStringLiteral("tcmc"), line.tcmc}})
+            .toInt()
+        == 0) {
         Query h(QStringLiteral("insert into tcmlb(pyjsmtc,tcmc,zrs,tcje) values(:pyjsmtc,:tcmc,:zrs,:tcje)"));
         h.bind(QStringLiteral("pyjsmtc"), code);
         h.bind(QStringLiteral("tcmc"), line.tcmc);
@@ -133,9 +138,9 @@ void PackagesWindow::showLines()
     if (m_packages->rowCount() == 0)
         return;
     m_lines->setStatement(QStringLiteral("select xmmc,dw,sl,yfhdj,djrq,iid from tcszb where tcmc= :tcmc order by iid"),
-                          {{QStringLiteral("tcmc"), currentPackage()}});
-    m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("优惠单价"),
-                         QStringLiteral("登记日期")});
+        {{QStringLiteral("tcmc"), currentPackage()}});
+    m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+        QStringLiteral("优惠单价"), QStringLiteral("登记日期")});
     m_linesGrid->setColumnHidden(5, true);
 }
 
@@ -162,9 +167,11 @@ void PackagesWindow::deleteLine()
     const int row = m_linesGrid->currentRowIndex();
     if (m_lines->rowCount() == 0 || row < 0)
         return;
-    if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_lines->rawValue(row, QStringLiteral("xmmc")).toString() + QStringLiteral("的记录吗？")))
+    if (!AskYesNo(QStringLiteral("您确定要删除项目名称为：") + m_lines->rawValue(row, QStringLiteral("xmmc")).toString()
+            + QStringLiteral("的记录吗？")))
         return;
-    Exec(QStringLiteral("delete from tcszb where iid= :iid"), {{QStringLiteral("iid"), m_lines->rawValue(row, QStringLiteral("iid"))}});
+    Exec(QStringLiteral("delete from tcszb where iid= :iid"),
+        {{QStringLiteral("iid"), m_lines->rawValue(row, QStringLiteral("iid"))}});
     showLines();
 }
 
@@ -252,7 +259,8 @@ PackageBuilderDialog::~PackageBuilderDialog()
 void PackageBuilderDialog::clearEntries()
 {
     m_items->setStatement(QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb order by iid"));
-    m_items->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
+    m_items->setHeaders(
+        {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     m_itemsGrid->setColumnHidden(4, true);
     {
         const QSignalBlocker block(m_categoryBox);
@@ -294,9 +302,9 @@ void PackageBuilderDialog::reloadItems(bool useFilter)
 void PackageBuilderDialog::reloadLines()
 {
     m_lines->setStatement(QStringLiteral("select xmmc,dw,yfhdj,sl,tcmc,iid from tcszb where tcmc= :tcmc order by iid"),
-                          {{QStringLiteral("tcmc"), m_packageNameEdit->text()}});
-    m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("套餐价"), QStringLiteral("数量"),
-                         QStringLiteral("套餐名称")});
+        {{QStringLiteral("tcmc"), m_packageNameEdit->text()}});
+    m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("套餐价"),
+        QStringLiteral("数量"), QStringLiteral("套餐名称")});
     m_packageLinesGrid->setColumnHidden(5, true);
 }
 
@@ -420,6 +428,7 @@ void PackageBuilderDialog::removeLine()
     const int row = m_packageLinesGrid->currentRowIndex();
     if (m_lines->rowCount() == 0 || row < 0)
         return;
-    Exec(QStringLiteral("delete from tcszb where iid= :iid"), {{QStringLiteral("iid"), m_lines->rawValue(row, QStringLiteral("iid"))}});
+    Exec(QStringLiteral("delete from tcszb where iid= :iid"),
+        {{QStringLiteral("iid"), m_lines->rawValue(row, QStringLiteral("iid"))}});
     reloadLines();
 }

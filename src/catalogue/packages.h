@@ -40,10 +40,10 @@ public:
 
 public Q_SLOTS:
     void prepare();
-    void showLines();     // a package chosen in the left grid
-    void addRow();         // 新增套餐
-    void deleteRow();      // 删除套餐
-    void deleteLine();  // 删除一条记录
+    void showLines(); // a package chosen in the left grid
+    void addRow(); // 新增套餐
+    void deleteRow(); // 删除套餐
+    void deleteLine(); // 删除一条记录
 
 private:
     QString currentPackage() const;
@@ -61,15 +61,15 @@ public:
     explicit PackageBuilderDialog(QWidget* parent = nullptr);
     ~PackageBuilderDialog() override;
 
-    QLineEdit* m_packageNameEdit;  // 套餐名称
-    QLineEdit* m_packagePriceEdit;  // 套餐价
-    QLineEdit* m_quantityEdit;  // 数量
-    QLineEdit* m_guestsEdit;  // 人数
-    QLineEdit* m_commissionEdit;  // 提成金额 (hidden)
-    QLineEdit* m_searchEdit;  // 拼音检索码/名称
-    QComboBox* m_categoryBox;  // 查看类别
-    CatalogueListView* m_itemsGrid;  // 消费项目清单
-    CatalogueListView* m_packageLinesGrid;  // the package's lines
+    QLineEdit* m_packageNameEdit; // 套餐名称
+    QLineEdit* m_packagePriceEdit; // 套餐价
+    QLineEdit* m_quantityEdit; // 数量
+    QLineEdit* m_guestsEdit; // 人数
+    QLineEdit* m_commissionEdit; // 提成金额 (hidden)
+    QLineEdit* m_searchEdit; // 拼音检索码/名称
+    QComboBox* m_categoryBox; // 查看类别
+    CatalogueListView* m_itemsGrid; // 消费项目清单
+    CatalogueListView* m_packageLinesGrid; // the package's lines
     CatalogueListModel* items() const { return m_items; }
     CatalogueListModel* lines() const { return m_lines; }
 
@@ -78,9 +78,9 @@ public Q_SLOTS:
     void packageNameChanged();
     void searchChanged();
     void categoryChanged();
-    void chooseItem();   // Enter or double click on the item list
-    void addLine();     // 设置>>>
-    void removeLine();  // <<<取消
+    void chooseItem(); // Enter or double click on the item list
+    void addLine(); // 设置>>>
+    void removeLine(); // <<<取消
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

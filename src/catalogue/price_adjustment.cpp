@@ -89,9 +89,12 @@ PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget* parent) : QWidget(parent)
     box->addWidget(m_lowerPercentEdit, 2, 1);
     box->addWidget(new QLabel(QStringLiteral("%"), this), 2, 2);
     layout->insertLayout(0, box);
-    connect(m_panel->addButton("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this, &PriceAdjustmentWindow::runQuery);
-    connect(m_panel->addButton("spSkinButton2", QStringLiteral("开始调整")), &QPushButton::clicked, this, &PriceAdjustmentWindow::adjust);
-    connect(m_panel->addButton("spSkinButton3", QStringLiteral("返回")), &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    connect(m_panel->addButton("spSkinButton1", QStringLiteral("查询")), &QPushButton::clicked, this,
+        &PriceAdjustmentWindow::runQuery);
+    connect(m_panel->addButton("spSkinButton2", QStringLiteral("开始调整")), &QPushButton::clicked, this,
+        &PriceAdjustmentWindow::adjust);
+    connect(m_panel->addButton("spSkinButton3", QStringLiteral("返回")), &QPushButton::clicked, this,
+        [this] { CloseScreen(this); });
     connect(m_raiseButton, &QRadioButton::clicked, this, &PriceAdjustmentWindow::chooseRaise);
     connect(m_lowerButton, &QRadioButton::clicked, this, &PriceAdjustmentWindow::chooseLower);
     prepare();
@@ -154,12 +157,13 @@ void PriceAdjustmentWindow::adjust()
         InfoBox(QStringLiteral("调整后的价格将为零或负数，不能调整！"));
         return;
     }
-    const PriceKind kind = m_priceKindBox->currentText() == QStringLiteral("成本价") ? PriceKind::Cost : PriceKind::Sale;
+    const PriceKind kind
+        = m_priceKindBox->currentText() == QStringLiteral("成本价") ? PriceKind::Cost : PriceKind::Sale;
     const QString column = kind == PriceKind::Cost ? QStringLiteral("cbdj") : QStringLiteral("yhhdj");
     QList<PriceChange> items;
     for (int r = 0; r < m_panel->rowCount(); ++r)
         items.push_back({m_panel->result->rawValue(r, QStringLiteral("xmmc")).toString(),
-                         Money::fromVariant(m_panel->result->rawValue(r, column))});
+            Money::fromVariant(m_panel->result->rawValue(r, column))});
     Guarded([&] { AdjustPrices(items, kind, percent, m_wholeUnitsBox->isChecked()); });
     m_panel->runQuery(true);
 }

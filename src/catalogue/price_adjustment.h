@@ -33,19 +33,19 @@ public:
     explicit PriceAdjustmentWindow(QWidget* parent = nullptr);
     ItemFilterPanel* panel() const { return m_panel; }
 
-    QComboBox* m_priceKindBox;  // 调整类型
-    QRadioButton* m_raiseButton;     // 上调
-    QRadioButton* m_lowerButton;     // 下调
-    QLineEdit* m_raisePercentEdit;      // raise percentage
-    QLineEdit* m_lowerPercentEdit;      // lower percentage
-    QCheckBox* m_wholeUnitsBox;        // 取整数值
+    QComboBox* m_priceKindBox; // 调整类型
+    QRadioButton* m_raiseButton; // 上调
+    QRadioButton* m_lowerButton; // 下调
+    QLineEdit* m_raisePercentEdit; // raise percentage
+    QLineEdit* m_lowerPercentEdit; // lower percentage
+    QCheckBox* m_wholeUnitsBox; // 取整数值
 
 public Q_SLOTS:
     void prepare();
     void chooseRaise();
     void chooseLower();
-    void runQuery();   // 查询
-    void adjust();  // 开始调整
+    void runQuery(); // 查询
+    void adjust(); // 开始调整
 
 private:
     ItemFilterPanel* m_panel;

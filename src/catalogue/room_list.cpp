@@ -31,10 +31,14 @@ const char* kRoomListSql = "select fjh,fjmc,fjzt,ftlx,edrs,zdje,qxssl,xsfy,yjje,
 
 RoomListWindow::RoomListWindow(QWidget* parent) : CatalogueListWindow("TFormftszr", QStringLiteral("包厢信息"), parent)
 {
-    connect(addBarButton("spSkinButton2", QStringLiteral("新增包厢")), &QPushButton::clicked, this, &RoomListWindow::addRow);
-    connect(addBarButton("spSkinButton6", QStringLiteral("修改包厢")), &QPushButton::clicked, this, &RoomListWindow::editRow);
-    connect(addBarButton("spSkinButton3", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &RoomListWindow::exportRows);
-    connect(addBarButton("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this, &RoomListWindow::closeWindow);
+    connect(addBarButton("spSkinButton2", QStringLiteral("新增包厢")), &QPushButton::clicked, this,
+        &RoomListWindow::addRow);
+    connect(addBarButton("spSkinButton6", QStringLiteral("修改包厢")), &QPushButton::clicked, this,
+        &RoomListWindow::editRow);
+    connect(addBarButton("spSkinButton3", QStringLiteral("导出Excel")), &QPushButton::clicked, this,
+        &RoomListWindow::exportRows);
+    connect(addBarButton("spSkinButton4", QStringLiteral("返回")), &QPushButton::clicked, this,
+        &RoomListWindow::closeWindow);
     m_bar->addStretch();
     addGrid("DBGrid1", m_list);
     prepare();
@@ -51,9 +55,10 @@ void RoomListWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
     m_list->setStatement(QString::fromUtf8(kRoomListSql));
-    m_list->setHeaders({QStringLiteral("包厢号"), QStringLiteral("名称"), QStringLiteral("状态"), QStringLiteral("包厢类型"),
-                        QStringLiteral("额定人数"), QStringLiteral("小于指定小时包厢金额"), QStringLiteral("指定小时数"),
-                        QStringLiteral("超过指定小时后每小时包厢费用"), QStringLiteral("押金或预收包厢费")});
+    m_list->setHeaders(
+        {QStringLiteral("包厢号"), QStringLiteral("名称"), QStringLiteral("状态"), QStringLiteral("包厢类型"),
+            QStringLiteral("额定人数"), QStringLiteral("小于指定小时包厢金额"), QStringLiteral("指定小时数"),
+            QStringLiteral("超过指定小时后每小时包厢费用"), QStringLiteral("押金或预收包厢费")});
     m_grid->setColumnHidden(9, true);
 }
 
@@ -109,7 +114,8 @@ RoomDialogBase::RoomDialogBase(const QString& title, const QString& stateLabel, 
     m_form->addRow(QStringLiteral("包厢名称"), m_roomNameEdit);
     m_form->addRow(stateLabel, m_stateBox);
     m_form->addRow(QStringLiteral("包厢类型"), m_roomTypeBox);
-    m_form->addRow(QString(), new QLabel(QStringLiteral("提示：如果没有您需要的包厢类型，请到基础数据里的其它参数设置，进行设置"), this));
+    m_form->addRow(QString(),
+        new QLabel(QStringLiteral("提示：如果没有您需要的包厢类型，请到基础数据里的其它参数设置，进行设置"), this));
     m_form->addRow(QStringLiteral("额定人数"), m_ratedGuestsEdit);
     m_form->addRow(QStringLiteral("包厢是否计时收费"), m_timedFeeBox);
     m_form->addRow(QStringLiteral("每分钟包厢费用"), m_feePerMinuteEdit);
@@ -192,7 +198,8 @@ void RoomDialogBase::fillFrom(const QVariantMap& room)
     m_roomNameEdit->setText(RoomNamePart(room.value(QStringLiteral("fjmc")).toString()));
     SelectText(m_stateBox, room.value(QStringLiteral("fjzt")).toString());
     SelectText(m_roomTypeBox, room.value(QStringLiteral("ftlx")).toString());
-    SelectText(m_timedFeeBox, room.value(QStringLiteral("sfjf")).toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否"));
+    SelectText(
+        m_timedFeeBox, room.value(QStringLiteral("sfjf")).toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否"));
     m_ratedGuestsEdit->setText(room.value(QStringLiteral("edrs")).toString());
     m_feePerMinuteEdit->setText(Money::fromVariant(room.value(QStringLiteral("bxfy"))).toShortText());
     m_depositEdit->setText(Money::fromVariant(room.value(QStringLiteral("yjje"))).toShortText());
@@ -236,15 +243,16 @@ void bindRoom(Query& q, const RoomValues& v)
 
 // ---- add dialog ----
 
-RoomAddDialog::RoomAddDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("新增"), QStringLiteral("    状态"), parent)
+RoomAddDialog::RoomAddDialog(QWidget* parent)
+    : RoomDialogBase(QStringLiteral("新增"), QStringLiteral("    状态"), parent)
 {
     setObjectName(QStringLiteral("TFormxzft"));
-    m_layout->addWidget(new QLabel(QStringLiteral("为了方便录入包厢，可以点击“复制上一条记录”按钮，点击后，只要修改"), this));
+    m_layout->addWidget(
+        new QLabel(QStringLiteral("为了方便录入包厢，可以点击“复制上一条记录”按钮，点击后，只要修改"), this));
     m_layout->addWidget(new QLabel(QStringLiteral("餐台编号和名称包厢就可以了！"), this));
     const auto buttons = AddDialogButtonRow(this, m_layout,
-                                            {{"spSkinButton1", QStringLiteral("复制上一条记录")},
-                                             {"spSkinButton2", QStringLiteral("保存")},
-                                             {"spSkinButton3", QStringLiteral("返回")}});
+        {{"spSkinButton1", QStringLiteral("复制上一条记录")}, {"spSkinButton2", QStringLiteral("保存")},
+            {"spSkinButton3", QStringLiteral("返回")}});
     m_hiddenSaveButton = MakeDialogButton(this, "BitBtn1", QStringLiteral("保存"));
     m_hiddenSaveButton->hide();
     connect(buttons.at(0), &QPushButton::clicked, this, &RoomAddDialog::copyLastRoom);
@@ -282,12 +290,15 @@ void RoomAddDialog::saveRoom()
     RoomValues v;
     if (!readFields(v, QStringLiteral("台")))
         return;
-    if (Scalar(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), v.fjh}}).toInt() > 0) {
+    if (Scalar(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), v.fjh}})
+            .toInt()
+        > 0) {
         InfoBox(QStringLiteral("台号相同不能保存！"));
         return;
     }
-    Query q(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh,yjje,xsfy,zdje,qxssl) "
-                           "values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh,:yjje,:xsfy,:zdje,:qxssl)"));
+    Query q(
+        QStringLiteral("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh,yjje,xsfy,zdje,qxssl) "
+                       "values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh,:yjje,:xsfy,:zdje,:qxssl)"));
     bindRoom(q, v);
     q.exec();
     CurIid = q.lastInsertId();
@@ -298,7 +309,8 @@ void RoomAddDialog::saveRoom()
 
 void RoomAddDialog::resetForNext()
 {
-    for (QLineEdit* e : {m_roomNumberEdit, m_roomNameEdit, m_ratedGuestsEdit, m_feePerMinuteEdit, m_depositEdit, m_hourlyFeeEdit})
+    for (QLineEdit* e :
+        {m_roomNumberEdit, m_roomNameEdit, m_ratedGuestsEdit, m_feePerMinuteEdit, m_depositEdit, m_hourlyFeeEdit})
         e->clear();
     SelectText(m_stateBox, QStringLiteral("空闲"));
     m_roomTypeBox->setCurrentIndex(-1);
@@ -322,11 +334,13 @@ void RoomAddDialog::copyLastRoom()
 
 // ---- edit dialog ----
 
-RoomEditDialog::RoomEditDialog(QWidget* parent) : RoomDialogBase(QStringLiteral("修改包厢"), QStringLiteral("包厢状态"), parent)
+RoomEditDialog::RoomEditDialog(QWidget* parent)
+    : RoomDialogBase(QStringLiteral("修改包厢"), QStringLiteral("包厢状态"), parent)
 {
     setObjectName(QStringLiteral("TFormxgft"));
     m_roomNumberEdit->setReadOnly(true);
-    const auto buttons = AddDialogButtonRow(this, m_layout, {{"spSkinButton2", QStringLiteral("保存")}, {"spSkinButton3", QStringLiteral("返回")}});
+    const auto buttons = AddDialogButtonRow(
+        this, m_layout, {{"spSkinButton2", QStringLiteral("保存")}, {"spSkinButton3", QStringLiteral("返回")}});
     connect(buttons.at(0), &QPushButton::clicked, this, &RoomEditDialog::save);
 }
 
@@ -340,8 +354,9 @@ void RoomEditDialog::save()
     RoomValues v;
     if (!readFields(v, QStringLiteral("餐台")))
         return;
-    Query q(QStringLiteral("update ftb set fjmc= :fjmc,fjzt= :fjzt,ftlx= :ftlx,edrs= :edrs,sfjf= :sfjf,xybxs= :xybxs,"
-                           "dybxs= :dybxs,bxfy= :bxfy,xh= :xh,yjje= :yjje,xsfy= :xsfy,zdje= :zdje,qxssl= :qxssl where fjh= :fjh "));
+    Query q(QStringLiteral(
+        "update ftb set fjmc= :fjmc,fjzt= :fjzt,ftlx= :ftlx,edrs= :edrs,sfjf= :sfjf,xybxs= :xybxs,"
+        "dybxs= :dybxs,bxfy= :bxfy,xh= :xh,yjje= :yjje,xsfy= :xsfy,zdje= :zdje,qxssl= :qxssl where fjh= :fjh "));
     bindRoom(q, v);
     q.exec();
     if (roomListWindow)

@@ -19,7 +19,7 @@ public:
 
 public Q_SLOTS:
     void prepare();
-    void exportRows();  // 导出Excel
+    void exportRows(); // 导出Excel
 
 protected:
     void runAddDialog() override;
@@ -47,17 +47,17 @@ struct RoomValues {
 class RoomDialogBase : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* m_roomNumberEdit;    // 包厢编号
-    QLineEdit* m_roomNameEdit;      // 包厢名称
-    QComboBox* m_stateBox;          // 状态
-    QComboBox* m_roomTypeBox;       // 包厢类型
-    QLineEdit* m_ratedGuestsEdit;   // 额定人数
-    QComboBox* m_timedFeeBox;       // 是否计时收费 (hidden)
-    QLineEdit* m_feePerMinuteEdit;  // 每分钟包厢费用 (hidden)
-    QLineEdit* m_depositEdit;       // 押金或预收包厢费
-    QLineEdit* m_hourlyFeeEdit;     // 超过指定小时后每小时包厢费用
-    QLineEdit* m_fixedFeeEdit;      // 小于指定小时包厢金额
-    QLineEdit* m_fixedHoursEdit;    // 指定小时数
+    QLineEdit* m_roomNumberEdit; // 包厢编号
+    QLineEdit* m_roomNameEdit; // 包厢名称
+    QComboBox* m_stateBox; // 状态
+    QComboBox* m_roomTypeBox; // 包厢类型
+    QLineEdit* m_ratedGuestsEdit; // 额定人数
+    QComboBox* m_timedFeeBox; // 是否计时收费 (hidden)
+    QLineEdit* m_feePerMinuteEdit; // 每分钟包厢费用 (hidden)
+    QLineEdit* m_depositEdit; // 押金或预收包厢费
+    QLineEdit* m_hourlyFeeEdit; // 超过指定小时后每小时包厢费用
+    QLineEdit* m_fixedFeeEdit; // 小于指定小时包厢金额
+    QLineEdit* m_fixedHoursEdit; // 指定小时数
 
 protected:
     RoomDialogBase(const QString& title, const QString& stateLabel, QWidget* parent);
@@ -72,12 +72,12 @@ class RoomAddDialog : public RoomDialogBase {
     Q_OBJECT
 public:
     explicit RoomAddDialog(QWidget* parent = nullptr);
-    QPushButton* m_hiddenSaveButton;  // the save that 保存 clicks
+    QPushButton* m_hiddenSaveButton; // the save that 保存 clicks
 
 public Q_SLOTS:
     void clearEntries();
-    void save();           // 保存
-    void copyLastRoom();   // 复制上一条记录
+    void save(); // 保存
+    void copyLastRoom(); // 复制上一条记录
     void saveRoom();
 
 private:
@@ -92,5 +92,5 @@ public:
     void loadRoom(qint64 iid);
 
 public Q_SLOTS:
-    void save();  // 保存
+    void save(); // 保存
 };

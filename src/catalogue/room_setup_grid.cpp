@@ -29,16 +29,16 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("餐台设置"));
     const QStringList types = LookupValues(QStringLiteral("ftlxb"), QStringLiteral("ftlx"));
     m_model = new BoundGridModel(dataModule().rooms,
-                                 {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
-                                  {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
-                                  {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},
-                                  {QStringLiteral("fjzt"), QStringLiteral("状态"), GridColumn::Text, false,
-                                   {QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")}},
-                                  {QStringLiteral("ftlx"), QStringLiteral("餐台类型"), GridColumn::Text, false, types},
-                                  {QStringLiteral("edrs"), QStringLiteral("额定人数"), GridColumn::Integer, false, {}},
-                                  {QStringLiteral("sfjf"), QStringLiteral("是否收费"), GridColumn::Flag, false, {}},
-                                  {QStringLiteral("bxfy"), QStringLiteral("每小时包厢费"), GridColumn::Amount, false, {}}},
-                                 this);
+        {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
+            {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
+            {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},
+            {QStringLiteral("fjzt"), QStringLiteral("状态"), GridColumn::Text, false,
+                {QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")}},
+            {QStringLiteral("ftlx"), QStringLiteral("餐台类型"), GridColumn::Text, false, types},
+            {QStringLiteral("edrs"), QStringLiteral("额定人数"), GridColumn::Integer, false, {}},
+            {QStringLiteral("sfjf"), QStringLiteral("是否收费"), GridColumn::Flag, false, {}},
+            {QStringLiteral("bxfy"), QStringLiteral("每小时包厢费"), GridColumn::Amount, false, {}}},
+        this);
     auto* layout = new QVBoxLayout(this);
     auto* batch = new QGroupBox(QStringLiteral("批量设置桌号"), this);
     auto* batchRow = new QHBoxLayout(batch);
@@ -76,7 +76,8 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     m_grid = new BoundGridView(m_model, QStringLiteral("ftb"), this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(m_grid);
-    layout->addWidget(new QLabel(QStringLiteral("提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅"), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅"), this));
     layout->addWidget(new QLabel(QStringLiteral("注：餐台号不能为中文！"), this));
 
     connect(add, &QPushButton::clicked, this, &RoomSetupGridWindow::addRow);
@@ -109,12 +110,10 @@ void RoomSetupGridWindow::prepare()
 
 void RoomSetupGridWindow::addRow()
 {
-    const int row = m_model->appendRow({{QStringLiteral("fjzt"), QStringLiteral("空闲")},
-                                        {QStringLiteral("ftlx"), m_roomTypeBox->currentText()},
-                                        {QStringLiteral("sfjf"), 0},
-                                        {QStringLiteral("xybxs"), 30},
-                                        {QStringLiteral("dybxs"), 60},
-                                        {QStringLiteral("bxfy"), qlonglong(Money::fromYuan(20).raw())}});
+    const int row = m_model->appendRow(
+        {{QStringLiteral("fjzt"), QStringLiteral("空闲")}, {QStringLiteral("ftlx"), m_roomTypeBox->currentText()},
+            {QStringLiteral("sfjf"), 0}, {QStringLiteral("xybxs"), 30}, {QStringLiteral("dybxs"), 60},
+            {QStringLiteral("bxfy"), qlonglong(Money::fromYuan(20).raw())}});
     if (row >= 0)
         m_grid->goTo(row, QStringLiteral("fjh"));
 }
@@ -126,7 +125,8 @@ void RoomSetupGridWindow::saveRow()
 
 void RoomSetupGridWindow::deleteRow()
 {
-    m_grid->deleteCurrentRow(QStringLiteral("fjmc"), QStringLiteral("您确定要删除餐台名称为："), QStringLiteral("吗？"));
+    m_grid->deleteCurrentRow(
+        QStringLiteral("fjmc"), QStringLiteral("您确定要删除餐台名称为："), QStringLiteral("吗？"));
 }
 
 void RoomSetupGridWindow::clearAll()
@@ -173,8 +173,9 @@ void RoomSetupGridWindow::createBatch()
     Query ins(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh) "
                              "values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh)"));
     for (int n = from; n <= to; ++n) {
-        const QString fjh = letter.isEmpty() ? QString::number(n)
-                                             : letter + QStringLiteral("%1").arg(n, int(fromText.size()), 10, QLatin1Char('0'));
+        const QString fjh = letter.isEmpty()
+            ? QString::number(n)
+            : letter + QStringLiteral("%1").arg(n, int(fromText.size()), 10, QLatin1Char('0'));
         exists.bind(QStringLiteral("fjh"), fjh);
         exists.exec();
         exists.next();

@@ -16,18 +16,18 @@ public:
     BoundGridView* grid() const { return m_grid; }
     BoundGridModel* rooms() const { return m_model; }
 
-    QComboBox* m_roomTypeBox;  // room type of the batch and of new rows
-    QComboBox* m_letterBox;        // letter of the room numbers
-    QLineEdit* m_fromNumberEdit;      // 餐台号从
-    QLineEdit* m_toNumberEdit;      // 到
+    QComboBox* m_roomTypeBox; // room type of the batch and of new rows
+    QComboBox* m_letterBox; // letter of the room numbers
+    QLineEdit* m_fromNumberEdit; // 餐台号从
+    QLineEdit* m_toNumberEdit; // 到
 
 public Q_SLOTS:
     void prepare();
-    void addRow();     // 新增
-    void saveRow();    // 保存
-    void deleteRow();  // 删除一条
-    void clearAll();   // 清空餐台
-    void createBatch();   // 开始生成
+    void addRow(); // 新增
+    void saveRow(); // 保存
+    void deleteRow(); // 删除一条
+    void clearAll(); // 清空餐台
+    void createBatch(); // 开始生成
 
 private:
     BoundGridModel* m_model;

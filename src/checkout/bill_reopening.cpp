@@ -19,21 +19,24 @@ struct Refused {
 
 QString RoomBusyText(const QString& room)
 {
-    return QStringLiteral("此结帐单中的餐台号：") + room + QStringLiteral(" 已经在消费或预订了，请结帐后再进行此操作！");
+    return QStringLiteral("此结帐单中的餐台号：") + room
+        + QStringLiteral(" 已经在消费或预订了，请结帐后再进行此操作！");
 }
 
 void Require(bool ok, const QString& text)
 {
     if (!ok)
-        throw Refused{text};
+        throw Refused {text};
 }
 
 // The bill's card under its present number; refused when no card row holds it any more.
 QString CardToCredit(const QString& stored, const QString& settledAt)
 {
     const QString card = CurrentCardNumber(stored, settledAt);
-    Require(Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card}}).toInt() == 1,
-            QStringLiteral("此结帐单的会员卡：") + stored + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
+    Require(
+        Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card}}).toInt()
+            == 1,
+        QStringLiteral("此结帐单的会员卡：") + stored + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
     return card;
 }
 
@@ -70,8 +73,8 @@ void LinesBack(const QString& reallsh, int lineCount)
     QStringList values;
     for (const QString& c : cols)
         values << (c == QLatin1String("reallsh") ? QStringLiteral("zdlsh")
-                   : c == QLatin1String("zkhje") ? QStringLiteral("xsje")
-                   : c == QLatin1String("zkd")   ? QStringLiteral("10")
+                : c == QLatin1String("zkhje")    ? QStringLiteral("xsje")
+                : c == QLatin1String("zkd")      ? QStringLiteral("10")
                                                  : c);
     Query ins(QStringLiteral("insert into ftxhmxlsb (%1) select %2 from ftxhmxb where reallsh= :reallsh order by iid")
                   .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
@@ -108,7 +111,9 @@ void StockBack(const QString& reallsh)
             .bind(QStringLiteral("kcsl5"), q.dbl(QStringLiteral("sl")))
             .bind(QStringLiteral("xmmc"), q.str(QStringLiteral("xmmc")))
             .exec();
-    Query(QStringLiteral("delete from x_xhckb where reallsh= :reallsh")).bind(QStringLiteral("reallsh"), reallsh).exec();
+    Query(QStringLiteral("delete from x_xhckb where reallsh= :reallsh"))
+        .bind(QStringLiteral("reallsh"), reallsh)
+        .exec();
 }
 
 void CardBack(const QString& reallsh, const QString& method, const QString& settledAt)
@@ -143,7 +148,9 @@ void CardBack(const QString& reallsh, const QString& method, const QString& sett
         u.bind(QStringLiteral("tt0"), p.dbl(QStringLiteral("bcjf"))).bind(QStringLiteral("khkh"), card).exec();
         Require(u.rowsAffected() == 1, QStringLiteral("转换失败！"));
     }
-    Query(QStringLiteral("delete from xfjfhzb where reallsh= :reallsh")).bind(QStringLiteral("reallsh"), reallsh).exec();
+    Query(QStringLiteral("delete from xfjfhzb where reallsh= :reallsh"))
+        .bind(QStringLiteral("reallsh"), reallsh)
+        .exec();
 }
 
 } // namespace
@@ -161,7 +168,7 @@ QStringList SettledBillRooms(const QString& reallsh)
 QString CurrentCardNumber(const QString& cardNo, const QString& since)
 {
     QString current = cardNo;
-    QSet<QString> seen{current.toLower()};
+    QSet<QString> seen {current.toLower()};
     for (;;) {
         Query q(QStringLiteral("select xbh from gzkgs where ybh= :ybh and hkrq> :since order by hkrq limit 1"));
         q.bind(QStringLiteral("ybh"), current).bind(QStringLiteral("since"), since);
@@ -235,19 +242,24 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
             settledAt = h.str(QStringLiteral("jzsj"));
             deposit = h.money(QStringLiteral("yjjez"));
         }
-        const int lineCount =
-            Scalar(QStringLiteral("select count(*) from ftxhmxb where reallsh= :reallsh"), {{QStringLiteral("reallsh"), reallsh}}).toInt();
+        const int lineCount = Scalar(QStringLiteral("select count(*) from ftxhmxb where reallsh= :reallsh"),
+            {{QStringLiteral("reallsh"),
+                reallsh}}).toInt();
 
         OccupyRooms(reallsh, rooms, headerRoom, deposit);
         LinesBack(reallsh, lineCount);
         const QString packageRoom = rooms.contains(headerRoom) ? headerRoom : rooms.first();
-        const QString opening = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), packageRoom}}).toString();
+        const QString opening = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"),
+            {{QStringLiteral("fjh"),
+                packageRoom}}).toString();
         PackagesBack(reallsh, opening, packageRoom);
         Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
         StockBack(reallsh);
         // The returns log names each line's own opening, not the bill.
-        Query(QStringLiteral("delete from tdlsbr where reallsh in (select distinct zdlsh from ftxhmxb where reallsh= :reallsh)"))
-            .bind(QStringLiteral("reallsh"), reallsh).exec();
+        Query(QStringLiteral(
+                  "delete from tdlsbr where reallsh in (select distinct zdlsh from ftxhmxb where reallsh= :reallsh)"))
+            .bind(QStringLiteral("reallsh"), reallsh)
+            .exec();
         CardBack(reallsh, method, settledAt);
 
         Query lines(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"));

@@ -9,21 +9,21 @@
 // What the reopening screen shows of a settled bill.
 struct SettledBillSummary {
     bool found = false;
-    QString room;           // fjh of the first line
-    Money lineSum;          // sum of the lines' zkhje
-    Money received;         // lineSum less the header's sgsryhje
-    QString method;         // jzfs
-    QString cardNo;         // khkh: card or, for a sign bill, company number
-    Money voucher;          // zjje
-    Money invoice;          // fpje
-    Money discount;         // sgsryhje
-    Money cardBalance;      // fkb.ye of cardNo, 0 when no card matches
+    QString room; // fjh of the first line
+    Money lineSum; // sum of the lines' zkhje
+    Money received; // lineSum less the header's sgsryhje
+    QString method; // jzfs
+    QString cardNo; // khkh: card or, for a sign bill, company number
+    Money voucher; // zjje
+    Money invoice; // fpje
+    Money discount; // sgsryhje
+    Money cardBalance; // fkb.ye of cardNo, 0 when no card matches
 };
 SettledBillSummary ReadSettledBillSummary(const QString& reallsh);
 
 struct ReopenResult {
     bool ok = false;
-    QString message;        // "转换成功！" or the refusal / failure text
+    QString message; // "转换成功！" or the refusal / failure text
 };
 
 // In one transaction: the bill's rooms occupied again with its lines as open lines (new keys, full price),

@@ -11,14 +11,14 @@
 #include <QVBoxLayout>
 
 #include "checkout/bill_reopening.h"
-#include "platform/widgets/grid_wheel.h"
 #include "core/data_module.h"
-#include "platform/widgets/date_entry.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/notifier.h"
+#include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -27,10 +27,9 @@ QPointer<BillReopeningWindow> billReopeningWindow;
 namespace {
 
 const QString kLineColumns = QStringLiteral("xh,fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj");
-const QStringList kLineHeaders = {QStringLiteral("序号"),     QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
-                                  QStringLiteral("消费项目名称"), QStringLiteral("数量"),     QStringLiteral("销售价"),
-                                  QStringLiteral("消费金额"), QStringLiteral("打几折"),   QStringLiteral("打折后金额"),
-                                  QStringLiteral("记帐时间")};
+const QStringList kLineHeaders = {QStringLiteral("序号"), QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
+    QStringLiteral("消费项目名称"), QStringLiteral("数量"), QStringLiteral("销售价"), QStringLiteral("消费金额"),
+    QStringLiteral("打几折"), QStringLiteral("打折后金额"), QStringLiteral("记帐时间")};
 
 } // namespace
 
@@ -137,8 +136,9 @@ void BillReopeningWindow::clearResults()
 
 void BillReopeningWindow::showLines(const QString& reallsh)
 {
-    m_model->setStatement(QStringLiteral("select %1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
-                          {{QStringLiteral("reallsh"), reallsh}});
+    m_model->setStatement(
+        QStringLiteral("select %1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
+        {{QStringLiteral("reallsh"), reallsh}});
     m_model->setHeaders(kLineHeaders);
     m_grid->setColumnHidden(1, true);
     m_grid->setColumnHidden(2, true);
@@ -251,14 +251,14 @@ void SettledBillPicker::query()
         where << QStringLiteral("djrq<= :djrq1");
         params.insert(QStringLiteral("djrq1"), dates::toDb(*to));
     }
-    QString sql = QStringLiteral("select reallsh,%1 from ftxhmxb").arg(QStringLiteral("fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj"));
+    QString sql = QStringLiteral("select reallsh,%1 from ftxhmxb")
+                      .arg(QStringLiteral("fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj"));
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
     m_model->setHeaders({QStringLiteral("结帐单号"), QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
-                         QStringLiteral("消费项目名称"), QStringLiteral("数量"), QStringLiteral("销售价"),
-                         QStringLiteral("消费金额"), QStringLiteral("打几折"), QStringLiteral("打折后金额"),
-                         QStringLiteral("记帐时间")});
+        QStringLiteral("消费项目名称"), QStringLiteral("数量"), QStringLiteral("销售价"), QStringLiteral("消费金额"),
+        QStringLiteral("打几折"), QStringLiteral("打折后金额"), QStringLiteral("记帐时间")});
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);

@@ -18,25 +18,25 @@ public:
     explicit BillReopeningWindow(QWidget* parent = nullptr);
     ~BillReopeningWindow() override;
 
-    QLineEdit* m_billEdit;          // Edit1
-    QPushButton* m_pickButton;      // BitBtn3 ">>>"
-    QLabel* m_roomLabel;            // lcth
-    QLabel* m_amountLabel;          // lhj
-    QLineEdit* m_methodEdit;        // Edit4
-    QLineEdit* m_discountEdit;      // Edit5
-    QLabel* m_cardCaption;          // "会员卡号" / "单位编号"
-    QLineEdit* m_cardEdit;          // Edit6
-    QLineEdit* m_voucherEdit;       // Edit7
-    QLineEdit* m_invoiceEdit;       // Edit9
-    QLabel* m_balanceCaption;       // "会员余额"
-    QLineEdit* m_balanceEdit;       // Edit10
-    QTableView* m_grid;             // DBGrid1
+    QLineEdit* m_billEdit; // Edit1
+    QPushButton* m_pickButton; // BitBtn3 ">>>"
+    QLabel* m_roomLabel; // lcth
+    QLabel* m_amountLabel; // lhj
+    QLineEdit* m_methodEdit; // Edit4
+    QLineEdit* m_discountEdit; // Edit5
+    QLabel* m_cardCaption; // "会员卡号" / "单位编号"
+    QLineEdit* m_cardEdit; // Edit6
+    QLineEdit* m_voucherEdit; // Edit7
+    QLineEdit* m_invoiceEdit; // Edit9
+    QLabel* m_balanceCaption; // "会员余额"
+    QLineEdit* m_balanceEdit; // Edit10
+    QTableView* m_grid; // DBGrid1
     DisplayModel* m_model;
 
 public Q_SLOTS:
-    void query();         // "查询"
-    void reopen();        // "置未结帐状态"
-    void pickBill();      // ">>>"
+    void query(); // "查询"
+    void reopen(); // "置未结帐状态"
+    void pickBill(); // ">>>"
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -53,16 +53,16 @@ class SettledBillPicker : public QDialog {
     Q_OBJECT
 public:
     explicit SettledBillPicker(QWidget* parent = nullptr);
-    DateField* m_fromDate;   // Edit1
-    DateField* m_toDate;     // Edit2
-    QTableView* m_grid;      // DBGrid1
+    DateField* m_fromDate; // Edit1
+    DateField* m_toDate; // Edit2
+    QTableView* m_grid; // DBGrid1
     DisplayModel* m_model;
     // The bill number chosen with "确定", empty when none.
     QString chosenBill() const { return m_chosen; }
 
 public Q_SLOTS:
-    void query();    // "查询"
-    void choose();   // "确定", double click, Enter
+    void query(); // "查询"
+    void choose(); // "确定", double click, Enter
 
 private:
     QString m_chosen;

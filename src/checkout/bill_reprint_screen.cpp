@@ -8,16 +8,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "platform/widgets/grid_wheel.h"
 #include "checkout/settled_bill_receipts.h"
 #include "core/data_module.h"
-#include "platform/widgets/date_entry.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "platform/report/report.h"
+#include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -67,9 +67,10 @@ void BillReprintWindow::query()
     const auto to = ReadDateBox(m_toDate->text(), QStringLiteral("到"));
     if (!from || !to)
         return;
-    QString sql = QStringLiteral("select fjh,djsj,jzsj,zkhje,btje,cbje,qtje,rs,fpje,zdlsh,jzfs,zjje,sgsryhje,sgdh,reallsh "
-                                 "from ftxhhzb where reallsh like :reallsh ");
-    QVariantMap params{{QStringLiteral("reallsh"), m_billEdit->text() + QLatin1Char('%')}};
+    QString sql
+        = QStringLiteral("select fjh,djsj,jzsj,zkhje,btje,cbje,qtje,rs,fpje,zdlsh,jzfs,zjje,sgsryhje,sgdh,reallsh "
+                         "from ftxhhzb where reallsh like :reallsh ");
+    QVariantMap params {{QStringLiteral("reallsh"), m_billEdit->text() + QLatin1Char('%')}};
     if (from->isValid()) {
         sql += QStringLiteral(" and djrq>= :djrq0");
         params.insert(QStringLiteral("djrq0"), dates::toDb(*from));
@@ -79,10 +80,10 @@ void BillReprintWindow::query()
         params.insert(QStringLiteral("djrq1"), dates::toDb(*to));
     }
     m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
-    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("结帐时间"), QStringLiteral("总金额"),
-                         QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"),
-                         QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("结帐方式"),
-                         QStringLiteral("赠卷金额"), QStringLiteral("其它优惠金额"), QStringLiteral("手工单号")});
+    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("结帐时间"),
+        QStringLiteral("总金额"), QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"),
+        QStringLiteral("人数"), QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("结帐方式"),
+        QStringLiteral("赠卷金额"), QStringLiteral("其它优惠金额"), QStringLiteral("手工单号")});
     m_grid->setColumnHidden(14, true);
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() == 0) {

@@ -26,7 +26,7 @@ QString CheckCardForCheckout(int method, const QString& cardNo, const QString& p
         card->rate = t.isNull(QStringLiteral("zk")) ? 10.0 : t.dbl(QStringLiteral("zk"));
         card->pointsRate = t.dbl(QStringLiteral("jfl")) / 100.0;
     } else {
-        card->needsPassword = found;  // a card whose type is gone must still give its password
+        card->needsPassword = found; // a card whose type is gone must still give its password
         card->rate = 10;
         card->pointsRate = 0;
     }
@@ -82,8 +82,9 @@ void BookCardPoints(const QString& billNumber, const QString& cardNo, double poi
 
 void WriteCardVoucher(const CardVoucher& v)
 {
-    Query(QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
-                         "values (:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"))
+    Query(QStringLiteral(
+              "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
+              "values (:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"))
         .bind(QStringLiteral("t0"), v.billNumber)
         .bind(QStringLiteral("t1"), v.cardNo)
         .bind(QStringLiteral("t2"), v.holder)

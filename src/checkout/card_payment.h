@@ -7,14 +7,14 @@
 
 // The card as the checks found it.
 struct CardAccount {
-    QString cardNo;      // fkb.khkh
-    QString holder;      // the holder's name as the dialog showed it
-    QString type;        // klx
-    QString kind;        // kbz: "是" stored-value, "否" without stored value
-    double rate = 10;    // fyklxb.zk
-    double pointsRate = 0;  // fyklxb.jfl / 100
+    QString cardNo; // fkb.khkh
+    QString holder; // the holder's name as the dialog showed it
+    QString type; // klx
+    QString kind; // kbz: "是" stored-value, "否" without stored value
+    double rate = 10; // fyklxb.zk
+    double pointsRate = 0; // fyklxb.jfl / 100
     bool needsPassword = false;
-    Money balance;       // ye when checked
+    Money balance; // ye when checked
 };
 
 // Card lookup, password, loss and kind checks for method 7 (stored-value) or 12 (without stored value).
@@ -32,9 +32,9 @@ void BookCardPoints(const QString& billNumber, const QString& cardNo, double poi
 struct CardVoucher {
     QString billNumber;
     QString cardNo, holder, kind, sgdh;
-    Money total;         // T
+    Money total; // T
     double rate = 10;
-    Money charged;       // A
+    Money charged; // A
     Money balanceBefore; // 0 for a card without stored value
     Money balanceAfter;
 };

@@ -22,7 +22,7 @@ void bookTimedFeeLine(const QString& fjh, const QString& fjmc)
     Query fee(QStringLiteral("select count(*) as expr1001 from ftjzmxlsb where xmmc= :xmmc and fjh= :fjh"));
     fee.bind(QStringLiteral("xmmc"), kRoomFee).bind(QStringLiteral("fjh"), fjh);
     if (fee.exec().first() && fee.toInt(QStringLiteral("expr1001")) > 0)
-        return;  // a reopened bill already carries its room fee
+        return; // a reopened bill already carries its room fee
 
     TimedFeeRoom input;
     input.start = room.dateTime(QStringLiteral("djsj"));
@@ -52,7 +52,9 @@ void bookTimedFeeLine(const QString& fjh, const QString& fjmc)
     else
         ins.bindNull(QStringLiteral("djrq"));
     ins.bind(QStringLiteral("czy"), CurLoginUser).bind(QStringLiteral("jzr"), CurLoginUser);
-    ins.bind(QStringLiteral("xmmc"), kRoomFee).bind(QStringLiteral("xmmcbz"), kRoomFee).bind(QStringLiteral("xl"), kRoomFee);
+    ins.bind(QStringLiteral("xmmc"), kRoomFee)
+        .bind(QStringLiteral("xmmcbz"), kRoomFee)
+        .bind(QStringLiteral("xl"), kRoomFee);
     ins.bind(QStringLiteral("pyjsm"), "bxfy");
     ins.bind(QStringLiteral("sl"), double(r.cashierQuantity()));
     ins.bind(QStringLiteral("dw"), "小时");

@@ -12,7 +12,6 @@
 #include "checkout/cashier.h"
 #include "checkout/checkout_dialog.h"
 #include "checkout/checkout_rates.h"
-#include "platform/widgets/grid_wheel.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/notifier.h"
@@ -20,6 +19,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -147,7 +147,8 @@ void CashierWindow::openWaiting(const QString& fjh)
     if (fjh.isNull()) {
         m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"));
     } else {
-        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
+        m_waitingModel->setStatement(
+            QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
     }
     m_waitingModel->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称")});
     m_waitingGrid->setColumnHidden(2, true);
@@ -162,12 +163,13 @@ void CashierWindow::openChosen()
 
 void CashierWindow::openLines(bool byRoom)
 {
-    m_linesModel->setStatement(QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
-                      + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")));
+    m_linesModel->setStatement(
+        QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
+        + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")));
     const bool minutes = AppSettings().str_bxjsfs == QStringLiteral("分钟");
     m_linesModel->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
-                     minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),
-                     QStringLiteral("金额"), QStringLiteral("登记时间"), QStringLiteral("备注"), QStringLiteral("记帐人")});
+        minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),
+        QStringLiteral("金额"), QStringLiteral("登记时间"), QStringLiteral("备注"), QStringLiteral("记帐人")});
     m_linesGrid->setColumnHidden(9, true);
     // Times and remarks are wider than the default column.
     m_linesGrid->resizeColumnsToContents();
@@ -200,7 +202,8 @@ void CashierWindow::chooseWaitingRoom()
 {
     if (m_waitingModel->rowCount() == 0)
         return;
-    chooseRoom(currentValue(m_waitingGrid, m_waitingModel, QStringLiteral("fjh")), currentValue(m_waitingGrid, m_waitingModel, QStringLiteral("fjmc")));
+    chooseRoom(currentValue(m_waitingGrid, m_waitingModel, QStringLiteral("fjh")),
+        currentValue(m_waitingGrid, m_waitingModel, QStringLiteral("fjmc")));
 }
 
 void CashierWindow::chooseByNumber()
@@ -215,7 +218,8 @@ void CashierWindow::chooseByNumber()
         InfoBox(QStringLiteral("没有找到此餐台的消费记录！"));
         return;
     }
-    chooseRoom(m_waitingModel->rawValue(0, QStringLiteral("fjh")).toString(), m_waitingModel->rawValue(0, QStringLiteral("fjmc")).toString());
+    chooseRoom(m_waitingModel->rawValue(0, QStringLiteral("fjh")).toString(),
+        m_waitingModel->rawValue(0, QStringLiteral("fjmc")).toString());
     openWaiting();
 }
 
@@ -224,7 +228,8 @@ void CashierWindow::giveBackChosenRoom()
     if (m_chosenModel->rowCount() == 0)
         return;
     try {
-        GiveRoomBack(currentValue(m_chosenGrid, m_chosenModel, QStringLiteral("fjh")), currentValue(m_chosenGrid, m_chosenModel, QStringLiteral("fjmc")));
+        GiveRoomBack(currentValue(m_chosenGrid, m_chosenModel, QStringLiteral("fjh")),
+            currentValue(m_chosenGrid, m_chosenModel, QStringLiteral("fjmc")));
     } catch (const std::exception&) {
         InfoBox(CashierFailureText());
         return;
@@ -283,4 +288,3 @@ void CashierWindow::back()
     else
         close();
 }
-

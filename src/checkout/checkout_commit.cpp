@@ -26,7 +26,8 @@ const QString kLineOrder = QStringLiteral(" order by dl collate gbk, iid, rowid"
 // the first by iid), so a join can neither multiply the lines nor pick another row.
 QString ItemColumn(const QString& column, const QString& line = QStringLiteral("l"))
 {
-    return QStringLiteral("(select %1 from sfxmb where xmmc= coalesce(%2.xmmc,'') order by iid limit 1)").arg(column, line);
+    return QStringLiteral("(select %1 from sfxmb where xmmc= coalesce(%2.xmmc,'') order by iid limit 1)")
+        .arg(column, line);
 }
 
 Money MoneyOf(const QVariantMap& line, const char* col)
@@ -48,17 +49,20 @@ QVariantMap FirstWorkLine(const QString& order)
     return dataModule()
         .connection
         .rowsOf(QStringLiteral("select reallsh, zdlsh, sgdh, fjmc, rs, djsj, djrq, czy, fwy, jzr, khkh, yfhdj "
-                               "from ftjzmxlsb") + order + QStringLiteral(" limit 1"))
+                               "from ftjzmxlsb")
+            + order + QStringLiteral(" limit 1"))
         .value(0);
 }
 
 // The returns log: one row per returned work line, as the lines are before merging and stamping.
 void WriteReturnsLog()
 {
-    Exec(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-                        "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
-                        "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), coalesce(bz,''), "
-                        "db_date(djsj) from ftjzmxlsb where xmmcbz like '%退单%'") + kLineOrder);
+    Exec(QStringLiteral(
+             "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
+             "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
+             "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), coalesce(bz,''), "
+             "db_date(djsj) from ftjzmxlsb where xmmcbz like '%退单%'")
+        + kLineOrder);
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
@@ -73,9 +77,12 @@ void MergeEqualItems()
         "from ftjzmxlsb where yfhdj is not null group by xmmc collate nocase, yfhdj, g "
         "having count(*)>1 and max(coalesce(hbbz,'N')='N')");
     Exec(QStringLiteral("update ftjzmxlsb set sl=g.s, xsje=g.xs, zkhje=g.z, hbbz='N' from (%1) g "
-                        "where ftjzmxlsb.rowid=g.r").arg(groups));
-    Exec(QStringLiteral("delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (%1) g on l.xmmc=g.x "
-                        "and l.yfhdj=g.p and (coalesce(l.xmmcbz,'') like '%(赠送)')=g.g where l.rowid<>g.r)").arg(groups));
+                        "where ftjzmxlsb.rowid=g.r")
+             .arg(groups));
+    Exec(QStringLiteral(
+        "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (%1) g on l.xmmc=g.x "
+        "and l.yfhdj=g.p and (coalesce(l.xmmcbz,'') like '%(赠送)')=g.g where l.rowid<>g.r)")
+             .arg(groups));
 }
 
 QStringList ChosenRooms()
@@ -96,7 +103,8 @@ QStringList OpeningsOf()
     q.exec();
     while (q.next())
         out << q.str(QStringLiteral("zdlsh"));
-    Query r(QStringLiteral("select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,'') order by r.iid, b.rowid"));
+    Query r(QStringLiteral(
+        "select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,'') order by r.iid, b.rowid"));
     r.exec();
     while (r.next()) {
         const QString z = r.str(QStringLiteral("zdlsh"));
@@ -107,7 +115,7 @@ QStringList OpeningsOf()
 }
 
 void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, double unit, Money total, const QDate& rq,
-                      const QString& bill, Money price)
+    const QString& bill, Money price)
 {
     Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
                          "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"))
@@ -122,19 +130,18 @@ void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, doubl
         .exec();
 }
 
-
 // What the checks decided, carried through the transaction.
 struct Plan {
     const CheckoutInput* in = nullptr;
     int method = -1;
     CheckoutPath path = CheckoutPath::Common;
     QString caption;
-    Money total;       // T
-    Money discount;    // Y
+    Money total; // T
+    Money discount; // Y
     bool manual = false;
     bool cardPath = false;
     bool applyRate = false;
-    double rate = 10;  // r
+    double rate = 10; // r
     QString companyNo;
     CardAccount card;
 };
@@ -142,7 +149,9 @@ struct Plan {
 struct Refusal {
     Refusal() = default;
     Refusal(QString m, bool uncheck = false, CheckoutField f = CheckoutField::None)
-        : message(std::move(m)), uncheckManual(uncheck), focus(f) {}
+        : message(std::move(m)), uncheckManual(uncheck), focus(f)
+    {
+    }
     QString message;
     bool uncheckManual = false;
     CheckoutField focus = CheckoutField::None;
@@ -209,12 +218,15 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
 // lines, the sums or the receipt.
 void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now, const QString& firstRoom)
 {
-    Query stamp(QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
-                               "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, reallsh=") +
-                (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh")) +
-                (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
+    Query stamp(
+        QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
+                       "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, reallsh=")
+        + (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh"))
+        + (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
     stamp.bind(QStringLiteral("djrq"), Clock::today()).bind(QStringLiteral("fjh"), firstRoom);
-    stamp.bind(QStringLiteral("jzr"), CurLoginUser).bind(QStringLiteral("jzfs"), p.caption).bind(QStringLiteral("jzsj"), now);
+    stamp.bind(QStringLiteral("jzr"), CurLoginUser)
+        .bind(QStringLiteral("jzfs"), p.caption)
+        .bind(QStringLiteral("jzsj"), now);
     if (merged)
         stamp.bind(QStringLiteral("n"), serial);
     if (p.cardPath)
@@ -227,28 +239,31 @@ void ApplyPathRate(const Plan& p)
 {
     if (!p.applyRate)
         return;
-    Query u(QStringLiteral("update ftjzmxlsb as l set zkd= :zkd, zkhje= money_discounted(xsje, :zkd)") +
-            (p.cardPath ? QString() : QStringLiteral(", zkdj= money_discounted(zkdj, :zkd)")) +
-            QStringLiteral(" where coalesce(sl,0)<>0 and yes(%1)").arg(ItemColumn(QStringLiteral("Sfcyyf"))));
+    Query u(QStringLiteral("update ftjzmxlsb as l set zkd= :zkd, zkhje= money_discounted(xsje, :zkd)")
+        + (p.cardPath ? QString() : QStringLiteral(", zkdj= money_discounted(zkdj, :zkd)"))
+        + QStringLiteral(" where coalesce(sl,0)<>0 and yes(%1)").arg(ItemColumn(QStringLiteral("Sfcyyf"))));
     u.bind(QStringLiteral("zkd"), p.rate).exec();
 }
 
 // What the header and the card need from the lines after the rate, read in one pass.
 struct BillSums {
-    Money S;              // sum of zkhje
-    Money bar, cashier, other;  // B, K, O (of xsje in the cash-and-voucher path)
-    double points = 0;    // card points: the earning lines' amounts × the points rate, added in key order
+    Money S; // sum of zkhje
+    Money bar, cashier, other; // B, K, O (of xsje in the cash-and-voucher path)
+    double points = 0; // card points: the earning lines' amounts × the points rate, added in key order
 };
 
 BillSums SumsOf(const Plan& p)
 {
     const QString part = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
-    QString sql = QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
-                                 "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
-                                 "coalesce(sum(case when dl='其它' then %1 end),0) as o").arg(part);
+    QString sql
+        = QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
+                         "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
+                         "coalesce(sum(case when dl='其它' then %1 end),0) as o")
+              .arg(part);
     if (p.cardPath)
         sql += QStringLiteral(", (select total(v) from (select money(l.zkhje) / 10000.0 * :rate as v from ftjzmxlsb l "
-                              "where yes(%1) order by l.iid, l.rowid)) as points").arg(ItemColumn(QStringLiteral("sfcyjf")));
+                              "where yes(%1) order by l.iid, l.rowid)) as points")
+                   .arg(ItemColumn(QStringLiteral("sfcyjf")));
     Query q(sql + QStringLiteral(" from ftjzmxlsb"));
     if (p.cardPath)
         q.bind(QStringLiteral("rate"), p.card.pointsRate);
@@ -269,11 +284,15 @@ BillSums SumsOf(const Plan& p)
 Money SettledAmount(const Plan& p, Money S)
 {
     switch (p.path) {
-    case CheckoutPath::Common: return (p.manual ? S : p.total) - p.discount;
-    case CheckoutPath::SignBill: return S - p.discount;
-    case CheckoutPath::CashVoucher: return p.total;
+    case CheckoutPath::Common:
+        return (p.manual ? S : p.total) - p.discount;
+    case CheckoutPath::SignBill:
+        return S - p.discount;
+    case CheckoutPath::CashVoucher:
+        return p.total;
     case CheckoutPath::StoredCard:
-    case CheckoutPath::PlainCard: break;
+    case CheckoutPath::PlainCard:
+        break;
     }
     return S.rounded(2) - p.discount;
 }
@@ -284,8 +303,9 @@ void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first, co
     const bool split = p.path == CheckoutPath::Common || p.path == CheckoutPath::SignBill;
     QString cols = QStringLiteral("fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
                                   "lsxje,zjje,Sgsryhje,zhsxsje,fpje,jzfs,jzsj,jzr,reallsh,nyf");
-    QString vals = QStringLiteral(":fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
-                                  ":cbje,:qtje,:lsxje,:zjje,:Sgsryhje,null,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf");
+    QString vals
+        = QStringLiteral(":fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
+                         ":cbje,:qtje,:lsxje,:zjje,:Sgsryhje,null,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf");
     if (split) {
         cols += QStringLiteral(",xjjer,yhkjer,qdjer");
         vals += QStringLiteral(",:xjjer,:yhkjer,:qdjer");
@@ -351,35 +371,40 @@ QString ReceiptOrder(const QList<QVariantMap>& lines)
 void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber, const QString& receiptOrder)
 {
     // Most bills sold no package: one look settles that before the openings are gathered.
-    const bool anyPackage = Scalar(QStringLiteral(
-        "select exists(select 1 from tcxsb where zdlsh<>'' and (zdlsh in (select zdlsh from ftjzmxlsb) or zdlsh in "
-        "(select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,''))))")).toInt() != 0;
+    const bool anyPackage
+        = Scalar(QStringLiteral("select exists(select 1 from tcxsb where zdlsh<>'' and (zdlsh in (select zdlsh from "
+                                "ftjzmxlsb) or zdlsh in "
+                                "(select b.zdlsh from zbjzfjb r join ftb b on b.fjh= coalesce(r.fjh,''))))"))
+              .toInt()
+        != 0;
     const QStringList openings = anyPackage ? OpeningsOf() : QStringList();
     const QList<PackageSale> packages = anyPackage ? PackageSalesOf(openings) : QList<PackageSale>();
     for (const PackageSale& s : packages)
         InsertCommission(first.value(QStringLiteral("fwy")).toString(), s.name, s.count, s.commission,
-                         Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))),
-                         billNumber, Money::fromDouble(s.itemsTotal));
+            Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))), billNumber,
+            Money::fromDouble(s.itemsTotal));
     if (!packages.isEmpty())
         RemovePackageSales(openings);
-    const QString lines = QStringLiteral(" from ftjzmxlsb l join sfxmb i on i.iid= %1 ").arg(ItemColumn(QStringLiteral("iid")));
+    const QString lines
+        = QStringLiteral(" from ftjzmxlsb l join sfxmb i on i.iid= %1 ").arg(ItemColumn(QStringLiteral("iid")));
     if (packages.isEmpty())
-        Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
-                             "select coalesce(l.fwy,''), coalesce(l.xmmcbz,''), coalesce(l.sl,0.0), money(i.Ygtc) / 10000.0, "
-                             "money_times(i.Ygtc, coalesce(l.sl,0.0)), db_date(l.djrq), :zdlsh, money(l.yfhdj)") +
-              lines + QStringLiteral("where money(i.Ygtc)>0 order by instr(:order, ',' || l.rowid || ',')"))
+        Query(QStringLiteral(
+                  "insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
+                  "select coalesce(l.fwy,''), coalesce(l.xmmcbz,''), coalesce(l.sl,0.0), money(i.Ygtc) / 10000.0, "
+                  "money_times(i.Ygtc, coalesce(l.sl,0.0)), db_date(l.djrq), :zdlsh, money(l.yfhdj)")
+            + lines + QStringLiteral("where money(i.Ygtc)>0 order by instr(:order, ',' || l.rowid || ',')"))
             .bind(QStringLiteral("zdlsh"), billNumber)
             .bind(QStringLiteral("order"), receiptOrder)
             .exec();
     if (StockOnCheckout != QStringLiteral("是"))
         return;
     Exec(QStringLiteral("update cpkcb set kcsl=kcsl+g.out from (select coalesce(l.xmmc,'') collate nocase as xmmc, "
-                        "total(-coalesce(l.sl,0.0)) as out") +
-         lines + QStringLiteral("where yes(i.Sfcykc) group by 1) g where cpkcb.xmmc=g.xmmc"));
+                        "total(-coalesce(l.sl,0.0)) as out")
+        + lines + QStringLiteral("where yes(i.Sfcykc) group by 1) g where cpkcb.xmmc=g.xmmc"));
     Query(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
                          "select coalesce(l.xmmc,''), coalesce(l.dw,''), coalesce(l.fjh,''), coalesce(l.fjmc,''), "
-                         "coalesce(l.sl,0.0), money(l.zkhje) / 10000.0, :drq, :reallsh") +
-          lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"))
+                         "coalesce(l.sl,0.0), money(l.zkhje) / 10000.0, :drq, :reallsh")
+        + lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"))
         .bind(QStringLiteral("order"), receiptOrder)
         .bind(QStringLiteral("drq"), Clock::today())
         .bind(QStringLiteral("reallsh"), billNumber)
@@ -391,7 +416,8 @@ void FreeRooms()
 {
     Exec(QStringLiteral("delete from ftxhmxlsb where fjh in (select coalesce(fjh,'') from zbjzfjb)"));
     Exec(QStringLiteral("delete from ftjzmxlsb"));
-    Query(QStringLiteral("update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh in (select coalesce(fjh,'') from zbjzfjb)"))
+    Query(QStringLiteral(
+              "update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh in (select coalesce(fjh,'') from zbjzfjb)"))
         .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
         .bind(QStringLiteral("sc"), 0.0)
         .bind(QStringLiteral("yjjez"), Money())
@@ -401,7 +427,8 @@ void FreeRooms()
 
 CheckoutPath PathOfInput(const CheckoutInput& in)
 {
-    return PositionOf(MethodList::Checkout, PaymentMethod(in.method)) >= 0 ? PathOfMethod(in.method) : CheckoutPath::Common;
+    return PositionOf(MethodList::Checkout, PaymentMethod(in.method)) >= 0 ? PathOfMethod(in.method)
+                                                                           : CheckoutPath::Common;
 }
 
 } // namespace
@@ -410,8 +437,8 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
 {
     CheckoutResult res;
     const CheckoutPath path = PathOfInput(in);
-    const QString failure = (path == CheckoutPath::SignBill || path == CheckoutPath::CashVoucher) ? kFailedOther
-                                                                                               : kFailedCommon;
+    const QString failure
+        = (path == CheckoutPath::SignBill || path == CheckoutPath::CashVoucher) ? kFailedOther : kFailedCommon;
     SettledBill bill;
     try {
         // The transaction first: another process settling at the same time waits here, and the checks and
@@ -423,7 +450,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             res.message = refusal.message;
             res.uncheckManual = refusal.uncheckManual;
             res.focus = refusal.focus;
-            return res;  // the guard rolls back; nothing was written
+            return res; // the guard rolls back; nothing was written
         }
         if (in.hasReceived)
             res.change = in.received - p.total + p.discount;
@@ -439,7 +466,9 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         bill.settledAt = Clock::now();
         StampLines(p, serial, merged, bill.settledAt, bill.roomNo);
         if (merged)
-            Query(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)")).bind(QStringLiteral("zdlsh"), serial).exec();
+            Query(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)"))
+                .bind(QStringLiteral("zdlsh"), serial)
+                .exec();
 
         ApplyPathRate(p);
         const BillSums sums = SumsOf(p);
@@ -448,7 +477,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         if (bill.settled < Money()) {
             res.message = QStringLiteral("优惠金额不能大于消费金额！");
             res.focus = CheckoutField::DiscountAmount;
-            return res;  // the guard rolls back
+            return res; // the guard rolls back
         }
         if (p.path == CheckoutPath::StoredCard) {
             if (!ChargeStoredCard(p.card.cardNo, bill.settled, &bill.balanceBefore)) {

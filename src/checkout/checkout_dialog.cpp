@@ -225,7 +225,7 @@ bool CheckoutDialog::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         const QString t = k->text();
         const bool pass = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape || t.isEmpty()
-                          || (t.size() == 1 && (t[0] == QLatin1Char('.') || t[0].isDigit()));
+            || (t.size() == 1 && (t[0] == QLatin1Char('.') || t[0].isDigit()));
         if (!pass) {
             QApplication::beep();
             return true;
@@ -304,7 +304,7 @@ void CheckoutDialog::methodChosen()
         m_company.due->clear();
     }
     if (MethodIsCard(m) && !m_card.cardNo->text().isEmpty())
-        lookUpCard();  // the card kept in the panel gets its rate again
+        lookUpCard(); // the card kept in the panel gets its rate again
     else
         m_card.due->clear();
 }
@@ -312,9 +312,12 @@ void CheckoutDialog::methodChosen()
 QWidget* CheckoutDialog::fieldOf(CheckoutField field) const
 {
     switch (field) {
-    case CheckoutField::DiscountAmount: return m_discountEdit;
-    case CheckoutField::ManualRate: return m_manualRateEdit;
-    case CheckoutField::None: break;
+    case CheckoutField::DiscountAmount:
+        return m_discountEdit;
+    case CheckoutField::ManualRate:
+        return m_manualRateEdit;
+    case CheckoutField::None:
+        break;
     }
     return nullptr;
 }
@@ -342,7 +345,7 @@ void CheckoutDialog::updateChange()
     const auto total = amountOf(m_totalEdit);
     const auto discount = amountOf(m_discountEdit);
     if (!got || !total || !discount) {
-        m_changeEdit->clear();  // reported when the field is left
+        m_changeEdit->clear(); // reported when the field is left
         return;
     }
     Money due = *total;
@@ -388,7 +391,7 @@ void CheckoutDialog::manualDiscountToggled()
         RunModal(&box);
     }
     const QString typed = InputBoxText;
-    InputBoxText.clear();  // the password does not linger in memory
+    InputBoxText.clear(); // the password does not linger in memory
     if (typed.isEmpty()) {
         m_manualDiscountCheck->setChecked(false);
         return;
@@ -465,7 +468,7 @@ void CheckoutDialog::lookUpCard()
         return;
     }
     if (!card.typeFound) {
-        CardNeedsPassword = QStringLiteral("是");  // never let an unknown type pass without its password
+        CardNeedsPassword = QStringLiteral("是"); // never let an unknown type pass without its password
         InfoBox(QStringLiteral("卡类型不存在！"));
         return;
     }
@@ -513,10 +516,10 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
 {
     problem->clear();
     const int m = method();
-    *in = CheckoutInput{};
+    *in = CheckoutInput {};
     in->method = m;
     if (m < 0)
-        return true;  // the commit refuses it with its own text
+        return true; // the commit refuses it with its own text
     in->methodText = m_methodCombo->currentText();
     struct Field {
         QLineEdit* edit;
@@ -524,7 +527,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         Money* out;
     };
     Money total;
-    const QList<Field> fields{
+    const QList<Field> fields {
         {m_totalEdit, QStringLiteral("金额合计"), &total},
         {m_discountEdit, m_discountLabel->text(), &in->discount},
         {m_depositEdit, QStringLiteral("已收押金"), &in->deposit},
@@ -562,7 +565,8 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     }
     if (m == MethodSignBill) {
         SignBillCompany company;
-        if (m_company.company->currentIndex() < 0 || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
+        if (m_company.company->currentIndex() < 0
+            || !FindSignBillCompany(m_company.company->currentData().toString(), &company)) {
             *problem = QStringLiteral("签单单位不能为空！");
             return false;
         }
@@ -579,7 +583,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
                 *problem = QStringLiteral("卡号不存在,不能消费！");
                 return false;
             }
-            lookUpCard();  // shows why the card cannot pay
+            lookUpCard(); // shows why the card cannot pay
         }
         if (!m_cardApplied) {
             if (m_card.cardNo->text().isEmpty())

@@ -21,8 +21,8 @@ public:
     explicit DiscountPasswordDialog(QWidget* parent = nullptr);
     QLabel* m_promptLabel;
     QLineEdit* m_passwordEdit;
-    QPushButton* m_confirmButton;  // 确定
-    QPushButton* m_backButton;  // 返回
+    QPushButton* m_confirmButton; // 确定
+    QPushButton* m_backButton; // 返回
 
 public Q_SLOTS:
     void prepareOnShow();
@@ -39,15 +39,15 @@ public:
     explicit CheckoutDialog(QWidget* parent = nullptr);
 
     QComboBox* m_methodCombo;
-    QLabel* m_totalLabel;  // "金额合计"
-    QLabel* m_discountLabel;  // "优惠金额", or "其中赠卷金额" for cash and voucher
-    QLabel* m_receivedLabel;  // "收到"
-    QLabel* m_changeLabel;  // "应找"
+    QLabel* m_totalLabel; // "金额合计"
+    QLabel* m_discountLabel; // "优惠金额", or "其中赠卷金额" for cash and voucher
+    QLabel* m_receivedLabel; // "收到"
+    QLabel* m_changeLabel; // "应找"
     QLineEdit* m_receivedEdit;
     QLineEdit* m_changeEdit;
     QLineEdit* m_invoiceAmountEdit;
     QLabel* m_invoiceUnitLabel;
-    QLineEdit* m_roomNameEdit;  // hidden: the first chosen room
+    QLineEdit* m_roomNameEdit; // hidden: the first chosen room
     QLineEdit* m_totalEdit;
     QLineEdit* m_roomNoEdit;
     QLineEdit* m_discountEdit;
@@ -56,13 +56,13 @@ public:
     QCheckBox* m_manualDiscountCheck;
     QLineEdit* m_manualRateEdit;
     QLabel* m_manualRateHintLabel;
-    QLabel* m_manualTotalLabel;  // "打折后金额:" and the lines at the manual rate
-    QWidget* m_basicPanel;  // total, discount amount, received and change
-    CompanyPanel m_company;  // the sign-bill company
-    CardPanel m_card;        // the member card
-    QPushButton* m_confirmButton;  // 确定
-    QPushButton* m_backButton;  // 返回
-    QTimer* m_startTimer;  // chooses the first method once the dialog is up
+    QLabel* m_manualTotalLabel; // "打折后金额:" and the lines at the manual rate
+    QWidget* m_basicPanel; // total, discount amount, received and change
+    CompanyPanel m_company; // the sign-bill company
+    CardPanel m_card; // the member card
+    QPushButton* m_confirmButton; // 确定
+    QPushButton* m_backButton; // 返回
+    QTimer* m_startTimer; // chooses the first method once the dialog is up
 
     // What "确定" hands to the commit, after the dialog's own checks; false with the first problem
     // (empty when it was shown already).
@@ -97,6 +97,6 @@ private:
     QWidget* fieldOf(CheckoutField field) const;
     void showMethodFields(int m);
     bool settle(const CheckoutInput& input);
-    bool m_cardApplied = false;  // a card's rate is on the lines
+    bool m_cardApplied = false; // a card's rate is on the lines
     bool m_settled = false;
 };

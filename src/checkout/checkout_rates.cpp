@@ -45,7 +45,10 @@ void ApplyRateToWorkLines(double rate, RateScope scope)
     }
     for (const Row& r : rows) {
         Query up(QStringLiteral("update ftjzmxlsb set zkd= :zkd,zkhje= :zkhje where iid= :iid"));
-        up.bind(QStringLiteral("zkd"), r.zkd).bind(QStringLiteral("zkhje"), r.zkhje).bind(QStringLiteral("iid"), r.iid).exec();
+        up.bind(QStringLiteral("zkd"), r.zkd)
+            .bind(QStringLiteral("zkhje"), r.zkhje)
+            .bind(QStringLiteral("iid"), r.iid)
+            .exec();
     }
     t.commit();
 }
@@ -61,7 +64,7 @@ bool FindMemberCard(const QString& numberOrPhone, MemberCard* card)
     q.bind(QStringLiteral("khkh"), numberOrPhone).bind(QStringLiteral("tell"), numberOrPhone);
     if (!q.exec().first())
         return false;
-    *card = MemberCard{};
+    *card = MemberCard {};
     card->khkh = q.str(QStringLiteral("khkh"));
     card->khmc = q.str(QStringLiteral("khmc"));
     card->klx = q.str(QStringLiteral("klx"));
@@ -110,7 +113,7 @@ QList<SignBillCompany> SignBillCompanies()
     q.exec();
     while (q.next())
         list.append({q.str(QStringLiteral("dwbh")), q.str(QStringLiteral("dwmc")),
-                     q.isNull(QStringLiteral("zkd")) ? 10.0 : q.dbl(QStringLiteral("zkd"))});
+            q.isNull(QStringLiteral("zkd")) ? 10.0 : q.dbl(QStringLiteral("zkd"))});
     return list;
 }
 
@@ -121,6 +124,6 @@ bool FindSignBillCompany(const QString& dwbh, SignBillCompany* company)
     if (!q.exec().first())
         return false;
     *company = {q.str(QStringLiteral("dwbh")), q.str(QStringLiteral("dwmc")),
-                q.isNull(QStringLiteral("zkd")) ? 10.0 : q.dbl(QStringLiteral("zkd"))};
+        q.isNull(QStringLiteral("zkd")) ? 10.0 : q.dbl(QStringLiteral("zkd"))};
     return true;
 }

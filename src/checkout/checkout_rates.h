@@ -10,7 +10,7 @@
 
 // A rate in 折 is usable when 0 < rate <= 10.
 bool IsValidRate(double rate);
-QString InvalidRateText();  // "折扣必须大于0并且不能大于10！"
+QString InvalidRateText(); // "折扣必须大于0并且不能大于10！"
 
 // Every work line back to rate 10 at full price, so a previewed rate never stays behind.
 void ResetWorkLineRates();
@@ -26,11 +26,11 @@ struct MemberCard {
     QString khkh;
     QString khmc;
     QString klx;
-    QString kbz;      // "是" stored-value card, "否" plain card
+    QString kbz; // "是" stored-value card, "否" plain card
     Money ye;
     bool lost = false;
     bool typeFound = false;
-    double zk = 10;   // the type's rate
+    double zk = 10; // the type's rate
     bool needsPassword = false;
 };
 bool FindMemberCard(const QString& numberOrPhone, MemberCard* card);

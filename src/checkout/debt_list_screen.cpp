@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "checkout/debt_payment_dialog.h"
-#include "platform/widgets/grid_wheel.h"
 #include "checkout/settled_bill_receipts.h"
 #include "core/data_module.h"
 #include "core/db.h"
@@ -17,6 +16,7 @@
 #include "core/settings.h"
 #include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -59,7 +59,9 @@ void DebtListWindow::fillBills()
 {
     m_billList->clear();
     Query q(QStringLiteral("select  reallsh from ftxhhzb where sfybz= :sfybz and jzfs= :jzfs  order by zdlsh"));
-    q.bind(QStringLiteral("sfybz"), QStringLiteral("否")).bind(QStringLiteral("jzfs"), QStringLiteral("欠款结帐")).exec();
+    q.bind(QStringLiteral("sfybz"), QStringLiteral("否"))
+        .bind(QStringLiteral("jzfs"), QStringLiteral("欠款结帐"))
+        .exec();
     while (q.next())
         m_billList->addItem(q.str(QStringLiteral("reallsh")));
     m_billList->setCurrentIndex(-1);
@@ -68,13 +70,14 @@ void DebtListWindow::fillBills()
 
 void DebtListWindow::billChosen()
 {
-    m_model->setStatement(QStringLiteral("select fjh,djsj,jzsj,xsje,zhsxsje,btje,cbje,qtje,rs,fpje,reallsh,sgdh from ftxhhzb "
-                                         "where reallsh= :reallsh"),
-                          {{QStringLiteral("reallsh"), m_billList->currentText()}});
-    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("欠款时间"), QStringLiteral("消费金额"),
-                         QStringLiteral("打折后金额"), QStringLiteral("吧台金额"), QStringLiteral("厨部金额"),
-                         QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),
-                         QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
+    m_model->setStatement(
+        QStringLiteral("select fjh,djsj,jzsj,xsje,zhsxsje,btje,cbje,qtje,rs,fpje,reallsh,sgdh from ftxhhzb "
+                       "where reallsh= :reallsh"),
+        {{QStringLiteral("reallsh"), m_billList->currentText()}});
+    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("欠款时间"),
+        QStringLiteral("消费金额"), QStringLiteral("打折后金额"), QStringLiteral("吧台金额"),
+        QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),
+        QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);

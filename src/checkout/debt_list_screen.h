@@ -13,14 +13,14 @@ class DebtListWindow : public QWidget {
 public:
     explicit DebtListWindow(QWidget* parent = nullptr);
 
-    QComboBox* m_billList;   // ComboBox1 "欠款流水号"
-    QTableView* m_grid;      // DBGrid1 (qqkbj)
+    QComboBox* m_billList; // ComboBox1 "欠款流水号"
+    QTableView* m_grid; // DBGrid1 (qqkbj)
     DisplayModel* m_model;
 
 public Q_SLOTS:
-    void billChosen();   // ComboBox1Change
-    void pay();          // "补款"
-    void preview();      // "预览"
+    void billChosen(); // ComboBox1Change
+    void pay(); // "补款"
+    void preview(); // "预览"
 
 private:
     void fillBills();

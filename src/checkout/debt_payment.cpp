@@ -41,17 +41,15 @@ PaidHeader headerFor(const DebtPayment& p, const SettledBillHeader& old, const Q
 
 // Common and cash-and-voucher paths: the lines keep their amounts.
 void payPlain(const DebtPayment& p, const SettledBillHeader& old, const QString& method, Money y, Money invoice,
-              const QString& remark, LaterPaymentReceipt& r)
+    const QString& remark, LaterPaymentReceipt& r)
 {
     const bool voucher = methodOf(p) == MethodCashVoucher;
-    QVariantMap stamp{{QStringLiteral("jzfs"), method},
-                      {QStringLiteral("bz"), remark},
-                      {QStringLiteral("djrq"), Clock::today()},
-                      {QStringLiteral("reallsh"), p.reallsh}};
+    QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},
+        {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.reallsh}};
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
     Exec(QStringLiteral("update ftxhmxb set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
     Exec(QStringLiteral("update ftqdbj set jzr= :jzr where reallsh= :reallsh"),
-         {{QStringLiteral("jzr"), CurLoginUser}, {QStringLiteral("reallsh"), p.reallsh}});
+        {{QStringLiteral("jzr"), CurLoginUser}, {QStringLiteral("reallsh"), p.reallsh}});
 
     PaidHeader h = headerFor(p, old, method, kLineOrder);
     const Money due = old.zkhje;
@@ -91,20 +89,20 @@ struct LineFlags {
 
 // Card paths: the card rate on the lines again, points, voucher and, for a stored-value card, the balance.
 void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAccount& card, const QString& method,
-               Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
+    Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
 {
     const bool stored = methodOf(p) == MethodStoredCard;
     const QDate today = Clock::today();
     Exec(QStringLiteral("update ftqdbj set khkh= :khkh,djrq= :djrq"),
-         {{QStringLiteral("khkh"), card.cardNo}, {QStringLiteral("djrq"), today}});
+        {{QStringLiteral("khkh"), card.cardNo}, {QStringLiteral("djrq"), today}});
 
     std::vector<LineFlags> lines;
     {
         Query q(QStringLiteral("select iid,xmmc,sl,xsje,zkhje from ftqdbj order by iid"));
         q.exec();
         while (q.next())
-            lines.push_back({q.toInt64(QStringLiteral("iid")), q.dbl(QStringLiteral("sl")), q.money(QStringLiteral("xsje")),
-                             q.money(QStringLiteral("zkhje")), q.str(QStringLiteral("xmmc"))});
+            lines.push_back({q.toInt64(QStringLiteral("iid")), q.dbl(QStringLiteral("sl")),
+                q.money(QStringLiteral("xsje")), q.money(QStringLiteral("zkhje")), q.str(QStringLiteral("xmmc"))});
     }
     double points = 0;
     for (const LineFlags& l : lines) {
@@ -114,9 +112,9 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
             continue;
         if (f.flag(QStringLiteral("Sfcyyf")) && l.sl != 0)
             Exec(QStringLiteral("update ftqdbj set zkd= :zkd,zkhje= :zkhje where iid= :iid"),
-                 {{QStringLiteral("zkd"), card.rate},
-                  {QStringLiteral("zkhje"), QVariant::fromValue(l.xsje.discounted(card.rate))},
-                  {QStringLiteral("iid"), l.iid}});
+                {{QStringLiteral("zkd"), card.rate},
+                    {QStringLiteral("zkhje"), QVariant::fromValue(l.xsje.discounted(card.rate))},
+                    {QStringLiteral("iid"), l.iid}});
         // Points come from the amount the bill was settled for, not from the new card-rate amount.
         if (f.flag(QStringLiteral("sfcyjf")))
             points += l.zkhje.toDouble() * card.pointsRate;
@@ -126,7 +124,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     laterpay::CheckDiscount(y, charged, QStringLiteral("优惠金额"));
     const Money amount = charged - y;
     if (stored && card.balance < amount)
-        throw Refused{kShortBalance};
+        throw Refused {kShortBalance};
 
     const QString order = stored ? QStringLiteral("xl collate gbk,iid") : kLineOrder;
     PaidHeader h = headerFor(p, old, method, order);
@@ -136,10 +134,8 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
 
     BookCardPoints(p.reallsh, card.cardNo, points);
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,jzr= :jzr,djrq= :djrq"),
-         {{QStringLiteral("jzfs"), method},
-          {QStringLiteral("bz"), remark},
-          {QStringLiteral("jzr"), CurLoginUser},
-          {QStringLiteral("djrq"), today}});
+        {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark}, {QStringLiteral("jzr"), CurLoginUser},
+            {QStringLiteral("djrq"), today}});
 
     h.khkh = card.cardNo;
     h.zkd = card.rate;
@@ -150,7 +146,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     h.sgsryhje = y;
     h.fpje = invoice;
 
-    const QVariantMap bill{{QStringLiteral("reallsh"), p.reallsh}};
+    const QVariantMap bill {{QStringLiteral("reallsh"), p.reallsh}};
     Exec(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"), bill);
     Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftqdbj"), QString()));
     laterpay::ReplaceHeader(h);
@@ -159,7 +155,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     Money after;
     if (stored) {
         if (!ChargeStoredCard(card.cardNo, amount, &before))
-            throw Refused{kShortBalance};
+            throw Refused {kShortBalance};
         after = before - amount;
     }
     CardVoucher v;
@@ -177,8 +173,8 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
 
     r.memberCard = true;
     laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
-    r.fields[QStringLiteral("qfykh")] =
-        card.cardNo + QStringLiteral("卡类型:") + card.type + QStringLiteral("折扣:") + FormatNumber(card.rate);
+    r.fields[QStringLiteral("qfykh")]
+        = card.cardNo + QStringLiteral("卡类型:") + card.type + QStringLiteral("折扣:") + FormatNumber(card.rate);
     r.fields[QStringLiteral("qzdlsh")] = p.reallsh;
     r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(amount);
     r.fields[QStringLiteral("QRLabel25")] = stored ? QStringLiteral("原余额：") : QString();
@@ -205,13 +201,14 @@ LaterPaymentOutcome outcome(LaterPaymentOutcome::Status s, const QString& messag
 
 QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, CardAccount* card)
 {
-    const QString refusal =
-        CheckCardForCheckout(storedValueMethod ? MethodStoredCard : MethodPlainCard, cardNo, password, card);
+    const QString refusal
+        = CheckCardForCheckout(storedValueMethod ? MethodStoredCard : MethodPlainCard, cardNo, password, card);
     if (!refusal.isEmpty())
         return refusal;
     // Without its type the card's rate and points are unknown: the card does not pay.
     if (Scalar(QStringLiteral("select count(*) from fyklxb where klx= :klx"), {{QStringLiteral("klx"), card->type}})
-            .toInt() == 0)
+            .toInt()
+        == 0)
         return QStringLiteral("此卡的会员类型不存在,不能消费！");
     return {};
 }
@@ -224,7 +221,8 @@ Money BillAmountAtRate(const QString& reallsh, double rate)
     q.bind(QStringLiteral("reallsh"), reallsh);
     q.exec();
     while (q.next())
-        sum += q.flag(QStringLiteral("yf")) ? q.money(QStringLiteral("xsje")).discounted(rate) : q.money(QStringLiteral("zkhje"));
+        sum += q.flag(QStringLiteral("yf")) ? q.money(QStringLiteral("xsje")).discounted(rate)
+                                            : q.money(QStringLiteral("zkhje"));
     return sum;
 }
 
@@ -260,7 +258,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         Transaction t;
         laterpay::FillWorkCopy(p.reallsh);
         if (Scalar(QStringLiteral("select count(*) from ftqdbj")).toInt() == 0)
-            throw Refused{QStringLiteral("没有欠款单！")};
+            throw Refused {QStringLiteral("没有欠款单！")};
         const QString remark = LaterPaymentRemark(QStringLiteral("欠款结帐转"), old->djrq, method);
         if (byCard)
             payByCard(p, *old, card, method, y, invoice, remark, out.receipt);

@@ -9,16 +9,16 @@
 #include "core/money.h"
 
 struct DebtPayment {
-    QString reallsh;          // the debt bill
-    int methodIndex = -1;     // position in the debt payment's method list; "欠款结帐", "." and "签单" are refused
+    QString reallsh; // the debt bill
+    int methodIndex = -1; // position in the debt payment's method list; "欠款结帐", "." and "签单" are refused
     QString roomNo;
     QString roomName;
-    QString discountText;     // discount amount, for "现金+赠卷" the voucher part
-    bool invoice = false;     // "客户要发票开"
+    QString discountText; // discount amount, for "现金+赠卷" the voucher part
+    bool invoice = false; // "客户要发票开"
     QString invoiceText;
     QString cardNo;
     QString cardPassword;
-    QString holderName;       // as the dialog showed it
+    QString holderName; // as the dialog showed it
 };
 
 // Settles a debt bill in one transaction; refusals and failures change nothing.

@@ -150,7 +150,8 @@ void DebtPaymentDialog::companyChosen()
     }
     const QString company = m_company.company->currentText().section(QLatin1Char(' '), 0, 0);
     SignBillCompany c;
-    m_company.due->setText(FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.zkd).toShortText() : QString());
+    m_company.due->setText(
+        FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.zkd).toShortText() : QString());
 }
 
 LaterPaymentOutcome DebtPaymentDialog::pay()

@@ -9,8 +9,8 @@ class DebtPaymentDialog : public LaterPaymentDialog {
 public:
     explicit DebtPaymentDialog(QWidget* parent = nullptr);
 
-    CompanyPanel m_company;  // the sign-bill company
-    CardPanel m_card;        // the member card
+    CompanyPanel m_company; // the sign-bill company
+    CardPanel m_card; // the member card
 
 public Q_SLOTS:
     void methodChosen() override;

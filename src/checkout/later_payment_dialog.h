@@ -26,20 +26,20 @@ public:
     PaymentMethod chosenMethod() const;
 
     QComboBox* m_methodCombo;
-    QLineEdit* m_totalEdit;         // "消费金额合计": the amount due
-    QLabel* m_discountLabel;        // "优惠金额" or "其中赠卷金额"
+    QLineEdit* m_totalEdit; // "消费金额合计": the amount due
+    QLabel* m_discountLabel; // "优惠金额" or "其中赠卷金额"
     QLineEdit* m_discountEdit;
     QLabel* m_receivedLabel;
-    QLineEdit* m_receivedEdit;      // "收到"
+    QLineEdit* m_receivedEdit; // "收到"
     QLabel* m_changeLabel;
-    QLineEdit* m_changeEdit;        // "应找"
-    QCheckBox* m_invoiceCheck;      // "客户要发票开"
+    QLineEdit* m_changeEdit; // "应找"
+    QCheckBox* m_invoiceCheck; // "客户要发票开"
     QLineEdit* m_invoiceAmountEdit;
-    QLabel* m_invoiceUnitLabel;     // "元"
-    QLineEdit* m_roomNameEdit;      // hidden: the bill's room
+    QLabel* m_invoiceUnitLabel; // "元"
+    QLineEdit* m_roomNameEdit; // hidden: the bill's room
     QLineEdit* m_roomNoEdit;
-    QPushButton* m_confirmButton;   // "确定"
-    QPushButton* m_backButton;      // "返回"
+    QPushButton* m_confirmButton; // "确定"
+    QPushButton* m_backButton; // "返回"
 
 public Q_SLOTS:
     virtual void prepareOnShow();
@@ -54,7 +54,7 @@ protected:
     // Pays the bill with what the dialog holds.
     virtual LaterPaymentOutcome pay() = 0;
     // The dialog's own fields after a payment.
-    virtual void clearAfterPayment() {}
+    virtual void clearAfterPayment() { }
     void showReceived(bool on);
     // The shared rows 0 to 5 of the dialog's grid; the dialog adds its own below.
     QGridLayout* m_layout;

@@ -28,14 +28,17 @@ const QList<PaymentMethodInfo> kMethods{
 };
 // clang-format on
 
-const PaymentMethodInfo kNoMethod{MethodNone, QString(), P::Common, false, false, false, false, -1, -1, -1};
+const PaymentMethodInfo kNoMethod {MethodNone, QString(), P::Common, false, false, false, false, -1, -1, -1};
 
 int positionIn(const PaymentMethodInfo& m, MethodList list)
 {
     switch (list) {
-    case MethodList::Checkout: return m.checkoutPosition;
-    case MethodList::SignBillPayment: return m.signBillPosition;
-    case MethodList::DebtPayment: return m.debtPosition;
+    case MethodList::Checkout:
+        return m.checkoutPosition;
+    case MethodList::SignBillPayment:
+        return m.signBillPosition;
+    case MethodList::DebtPayment:
+        return m.debtPosition;
     }
     return -1;
 }

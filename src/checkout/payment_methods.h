@@ -8,21 +8,21 @@
 // The methods; each is at its own value in the checkout's list "结帐方式".
 enum PaymentMethod {
     MethodNone = -1,
-    MethodCash = 0,          // "现金结帐"
-    MethodWechat = 1,        // "微信"
-    MethodBankCard = 2,      // "银联卡结帐"
-    MethodRoomAccount = 3,   // "转入客房帐单"
-    MethodTreat = 4,         // "招待"
-    MethodCredit = 5,        // "信用卡"
-    MethodCheque = 6,        // "支票"
-    MethodStoredCard = 7,    // "储值卡结帐"
-    MethodAlipay = 8,        // "支付宝"
-    MethodVoucher = 9,       // "赠卷"
-    MethodCashVoucher = 10,  // "现金+赠卷"
-    MethodSignBill = 11,     // "签单"
-    MethodPlainCard = 12,    // "非储值卡结帐"
-    MethodDebt = 13,         // "欠款结帐": only listed by the debt payment, never paid with
-    MethodBlank = 14,        // ".": the debt payment's empty entry
+    MethodCash = 0, // "现金结帐"
+    MethodWechat = 1, // "微信"
+    MethodBankCard = 2, // "银联卡结帐"
+    MethodRoomAccount = 3, // "转入客房帐单"
+    MethodTreat = 4, // "招待"
+    MethodCredit = 5, // "信用卡"
+    MethodCheque = 6, // "支票"
+    MethodStoredCard = 7, // "储值卡结帐"
+    MethodAlipay = 8, // "支付宝"
+    MethodVoucher = 9, // "赠卷"
+    MethodCashVoucher = 10, // "现金+赠卷"
+    MethodSignBill = 11, // "签单"
+    MethodPlainCard = 12, // "非储值卡结帐"
+    MethodDebt = 13, // "欠款结帐": only listed by the debt payment, never paid with
+    MethodBlank = 14, // ".": the debt payment's empty entry
 };
 
 // How the checkout settles the lines with a method.
@@ -33,13 +33,13 @@ enum class MethodList { Checkout, SignBillPayment, DebtPayment };
 
 struct PaymentMethodInfo {
     PaymentMethod method;
-    QString caption;        // the list text, stored as the bill's jzfs
+    QString caption; // the list text, stored as the bill's jzfs
     CheckoutPath path;
-    bool discountAmount;    // the discount-amount field is a discount (not a voucher part, not hidden)
-    bool manualRate;        // the checkout's manual rate applies
-    bool card;              // a member card pays
-    bool company;           // a sign-bill company is chosen
-    int checkoutPosition;   // position in each list, -1 where it is not listed
+    bool discountAmount; // the discount-amount field is a discount (not a voucher part, not hidden)
+    bool manualRate; // the checkout's manual rate applies
+    bool card; // a member card pays
+    bool company; // a sign-bill company is chosen
+    int checkoutPosition; // position in each list, -1 where it is not listed
     int signBillPosition;
     int debtPosition;
 };
@@ -54,7 +54,19 @@ PaymentMethod MethodAt(MethodList list, int position);
 // The position of a method in a list; -1 when the list does not offer it.
 int PositionOf(MethodList list, PaymentMethod method);
 
-inline CheckoutPath PathOfMethod(int method) { return MethodInfo(method).path; }
-inline bool MethodAllowsManualRate(int method) { return MethodInfo(method).manualRate; }
-inline bool MethodHasDiscountAmount(int method) { return MethodInfo(method).discountAmount; }
-inline bool MethodIsCard(int method) { return MethodInfo(method).card; }
+inline CheckoutPath PathOfMethod(int method)
+{
+    return MethodInfo(method).path;
+}
+inline bool MethodAllowsManualRate(int method)
+{
+    return MethodInfo(method).manualRate;
+}
+inline bool MethodHasDiscountAmount(int method)
+{
+    return MethodInfo(method).discountAmount;
+}
+inline bool MethodIsCard(int method)
+{
+    return MethodInfo(method).card;
+}

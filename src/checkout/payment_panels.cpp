@@ -25,8 +25,8 @@ CompanyPanel MakeCompanyPanel(QWidget* parent)
     return p;
 }
 
-CardPanel MakeCardPanel(QWidget* parent, const char* amountLabelName, const QString& amountCaption,
-                        const QString& holderCaption)
+CardPanel MakeCardPanel(
+    QWidget* parent, const char* amountLabelName, const QString& amountCaption, const QString& holderCaption)
 {
     CardPanel p;
     p.frame = new QFrame(parent);

@@ -34,5 +34,5 @@ struct CardPanel {
 };
 // The balance-or-received label carries each dialog's own given name and first caption; a holder row
 // without a caption shows the name alone.
-CardPanel MakeCardPanel(QWidget* parent, const char* amountLabelName, const QString& amountCaption,
-                        const QString& holderCaption);
+CardPanel MakeCardPanel(
+    QWidget* parent, const char* amountLabelName, const QString& amountCaption, const QString& holderCaption);

@@ -7,8 +7,8 @@
 
 namespace {
 
-const QStringList kMoneyColumns = {QStringLiteral("yfhdj"), QStringLiteral("xsje"), QStringLiteral("zkhje"),
-                                   QStringLiteral("zkdj")};
+const QStringList kMoneyColumns
+    = {QStringLiteral("yfhdj"), QStringLiteral("xsje"), QStringLiteral("zkhje"), QStringLiteral("zkdj")};
 
 void AddHeadings(ReportBand& band, double y)
 {
@@ -165,9 +165,9 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
     FillReceiptCompany(r);
     r.setText(QStringLiteral("qrfjh"), bill.roomName);
     r.setText(QStringLiteral("qrsj"), bill.openedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    r.setText(QStringLiteral("qrzt"), bill.path == CheckoutPath::SignBill
-                                          ? bill.methodText + QStringLiteral("    ") + bill.companyText
-                                          : bill.methodText);
+    r.setText(QStringLiteral("qrzt"),
+        bill.path == CheckoutPath::SignBill ? bill.methodText + QStringLiteral("    ") + bill.companyText
+                                            : bill.methodText);
     r.setText(QStringLiteral("qzdlsh"), bill.billNumber);
     r.setText(QStringLiteral("qfwy"), bill.waiter);
     r.setText(QStringLiteral("qrs"), QString::number(bill.guests));
@@ -175,8 +175,8 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
     r.setText(QStringLiteral("qsgdh"), bill.sgdh);
 
     const Money Y = bill.discount;
-    Money shown;      // qsdje
-    Money after;      // qzl
+    Money shown; // qsdje
+    Money after; // qzl
     QString discountCaption = QStringLiteral("优惠金额：");
     QString shownText;
     if (!card)
@@ -216,8 +216,8 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
     r.setText(QStringLiteral("qzl"), hasDiscount ? after.toShortText() : QString());
 
     if (card) {
-        r.setText(QStringLiteral("qfykh"), bill.cardNo + QStringLiteral("卡类型:") + bill.cardType +
-                                               QStringLiteral("折扣:") + bill.cardRateText);
+        r.setText(QStringLiteral("qfykh"),
+            bill.cardNo + QStringLiteral("卡类型:") + bill.cardType + QStringLiteral("折扣:") + bill.cardRateText);
         const bool stored = bill.path == CheckoutPath::StoredCard;
         r.setText(QStringLiteral("QRLabel25"), stored ? QStringLiteral("原余额：") : QString());
         r.setText(QStringLiteral("qyy"), stored ? QStringLiteral("现余额：") : QString());

@@ -12,23 +12,24 @@ namespace {
 const QString kReceiptLineOrder = QStringLiteral(" order by dl collate gbk, xl collate gbk, iid");
 
 struct Amounts {
-    Money shown;               // qsdje
-    QString extraCaption;      // QRLabel22
-    QString extra;             // qyfje
-    QString changeCaption;     // QRLabel24
-    QString change;            // qzl
+    Money shown; // qsdje
+    QString extraCaption; // QRLabel22
+    QString extra; // qyfje
+    QString changeCaption; // QRLabel24
+    QString change; // qzl
 };
 
 // The texts both receipts take from the bill's first line, the company and the amounts.
 void FillFromLines(BandedReport& r, const ReportRows& lines, const QString& roomColumn, const QString& billColumn,
-                   const QString& method, const Amounts& a)
+    const QString& method, const Amounts& a)
 {
     const QVariantMap first = lines.value(0);
     auto text = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
     r.setRows(lines);
     FillReceiptCompany(r);
     r.setText(QStringLiteral("qrfjh"), first.value(roomColumn).toString());
-    r.setText(QStringLiteral("qrsj"), dates::dateTimeFrom(first.value(QStringLiteral("djsj"))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    r.setText(QStringLiteral("qrsj"),
+        dates::dateTimeFrom(first.value(QStringLiteral("djsj"))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     r.setText(QStringLiteral("qrzt"), method);
     r.setText(QStringLiteral("qzdlsh"), first.value(billColumn).toString());
     r.setText(QStringLiteral("qfwy"), text("fwy"));
@@ -67,8 +68,9 @@ Header ReadHeader(const QString& reallsh)
 
 BandedReport& FillBillReprint(const QString& reallsh)
 {
-    const ReportRows lines = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
-                                            {{QStringLiteral("reallsh"), reallsh}});
+    const ReportRows lines
+        = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
+            {{QStringLiteral("reallsh"), reallsh}});
     const Header h = ReadHeader(reallsh);
     const bool stored = h.method == QStringLiteral("储值卡结帐");
     BandedReport& r = stored ? cardCheckoutReceipt().report() : checkoutReceipt().report();
@@ -101,8 +103,9 @@ BandedReport& FillBillReprint(const QString& reallsh)
 
 BandedReport& FillDebtPreview(const QString& reallsh)
 {
-    const ReportRows lines = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :t0") + kReceiptLineOrder,
-                                            {{QStringLiteral("t0"), reallsh}});
+    const ReportRows lines
+        = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :t0") + kReceiptLineOrder,
+            {{QStringLiteral("t0"), reallsh}});
     const Header h = ReadHeader(reallsh);
     BandedReport& r = checkoutReceipt().report();
     Amounts a;

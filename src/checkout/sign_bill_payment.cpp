@@ -67,7 +67,7 @@ void FillWorkCopy(const QString& reallsh)
 {
     EmptyLaterPaymentWorkCopy();
     Exec(LineCopySql(QStringLiteral("ftqdbj"), QStringLiteral("ftxhmxb"), QStringLiteral("reallsh= :reallsh")),
-         {{QStringLiteral("reallsh"), reallsh}});
+        {{QStringLiteral("reallsh"), reallsh}});
 }
 
 QVariantMap FirstWorkLine(const QString& orderBy)
@@ -102,16 +102,16 @@ Money AmountField(const QString& text, const QString& caption)
         return Money();
     const auto m = ParseAmount(text);
     if (!m)
-        throw Refused{QStringLiteral("请输入正确的%1！").arg(caption)};
+        throw Refused {QStringLiteral("请输入正确的%1！").arg(caption)};
     return *m;
 }
 
 void CheckDiscount(Money discount, Money due, const QString& caption)
 {
     if (discount < Money())
-        throw Refused{QStringLiteral("%1不能小于0！").arg(caption)};
+        throw Refused {QStringLiteral("%1不能小于0！").arg(caption)};
     if (discount > due)
-        throw Refused{QStringLiteral("%1不能大于应收金额！").arg(caption)};
+        throw Refused {QStringLiteral("%1不能大于应收金额！").arg(caption)};
 }
 
 void SetCommonSplit(PaidHeader& h, const QString& method)
@@ -218,10 +218,8 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
         Transaction t;
         FillWorkCopy(p.reallsh);
         const QString remark = LaterPaymentRemark(QStringLiteral("签单转"), old->djrq, method);
-        const QVariantMap stamp{{QStringLiteral("jzfs"), method},
-                                {QStringLiteral("bz"), remark},
-                                {QStringLiteral("djrq"), Clock::today()},
-                                {QStringLiteral("reallsh"), p.reallsh}};
+        const QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},
+            {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.reallsh}};
         Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,djrq= :djrq where reallsh= :reallsh"), stamp);
         Exec(QStringLiteral("update ftxhmxb set jzfs= :jzfs,bz= :bz,djrq= :djrq where reallsh= :reallsh"), stamp);
 
@@ -259,7 +257,8 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
         if (!y.isZero()) {
             r.fields[QStringLiteral("qyfje")] = MoneyText(y);
             r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("优惠后总金额:");
-            r.fields[QStringLiteral("QRLabel22")] = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额：");
+            r.fields[QStringLiteral("QRLabel22")]
+                = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额：");
             r.fields[QStringLiteral("qzl")] = MoneyText(voucher ? due : due - y);
         } else if (voucher) {
             r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("其中赠卷金额:");

@@ -15,16 +15,16 @@
 
 // What the receipt of a later payment shows: its labelled fields and the bill's lines.
 struct LaterPaymentReceipt {
-    bool memberCard = false;  // the member-card layout, else the ordinary one
-    QMap<QString, QString> fields;  // by the receipt forms' field names
-    QList<QVariantMap> lines;       // the settled lines, column → stored value
+    bool memberCard = false; // the member-card layout, else the ordinary one
+    QMap<QString, QString> fields; // by the receipt forms' field names
+    QList<QVariantMap> lines; // the settled lines, column → stored value
     QString field(const QString& name) const { return fields.value(name); }
 };
 
 struct LaterPaymentOutcome {
     enum Status { Paid, Refused, Failed };
     Status status = Refused;
-    QString message;  // the refusal or failure text, shown by the dialog
+    QString message; // the refusal or failure text, shown by the dialog
     LaterPaymentReceipt receipt;
     bool paid() const { return status == Paid; }
 };
@@ -54,14 +54,14 @@ QString RoomNameOf(const QString& fjh);
 QString LaterPaymentRemark(const QString& prefix, const QDate& billDate, const QString& method);
 
 struct SignBillPayment {
-    QString reallsh;         // the bill chosen in the list
-    int methodIndex = -1;    // position in the sign-bill payment's method list; "储值卡结帐" and "签单" are refused
+    QString reallsh; // the bill chosen in the list
+    int methodIndex = -1; // position in the sign-bill payment's method list; "储值卡结帐" and "签单" are refused
     QString roomNo;
     QString roomName;
-    QString discountText;    // discount amount, for "现金+赠卷" the voucher part
-    bool invoice = false;    // "客户要发票开"
+    QString discountText; // discount amount, for "现金+赠卷" the voucher part
+    bool invoice = false; // "客户要发票开"
     QString invoiceText;
-    QString companyNo;       // the company chosen in the list
+    QString companyNo; // the company chosen in the list
 };
 
 // Settles a sign bill with another method in one transaction; refusals change nothing.

@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 #include "checkout/checkout_rates.h"
-#include "platform/widgets/grid_wheel.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 
@@ -92,9 +92,9 @@ void SignBillsWindow::companyChosen()
                        "and exists (select 1 from qddwb d where d.dwbh=h.khkh) order by h.iid"),
         {{QStringLiteral("khkh"), company}, {QStringLiteral("jzfs"), QStringLiteral("签单")}});
     m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("挂帐时间"),
-                         QStringLiteral("消费金额"), QStringLiteral("打折后金额"), QStringLiteral("吧台金额"),
-                         QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"),
-                         QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
+        QStringLiteral("消费金额"), QStringLiteral("打折后金额"), QStringLiteral("吧台金额"),
+        QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),
+        QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
     // Times and bill numbers are wider than the default column.
     m_billsGrid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)

@@ -18,7 +18,7 @@ class SignBillsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SignBillsWindow(QWidget* parent = nullptr);
-    QComboBox* m_companyCombo = nullptr;  // "挂帐单位"
+    QComboBox* m_companyCombo = nullptr; // "挂帐单位"
     QTableView* m_billsGrid = nullptr;
     DisplayModel* model() const { return m_model; }
 
@@ -42,7 +42,7 @@ class SignBillPaymentDialog : public LaterPaymentDialog {
 public:
     explicit SignBillPaymentDialog(QWidget* parent = nullptr);
 
-    QTimer* m_startTimer;  // chooses the first method once the dialog is up
+    QTimer* m_startTimer; // chooses the first method once the dialog is up
 
 public Q_SLOTS:
     void prepareOnShow() override;

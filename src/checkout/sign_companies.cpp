@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "checkout/checkout_rates.h"
-#include "platform/widgets/grid_wheel.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 
@@ -24,7 +24,8 @@ QPointer<SignCompaniesWindow> signCompaniesWindow;
 
 namespace {
 
-const QStringList kColumns{QStringLiteral("dwbh"), QStringLiteral("dwmc"), QStringLiteral("zkd"), QStringLiteral("bz")};
+const QStringList kColumns {
+    QStringLiteral("dwbh"), QStringLiteral("dwmc"), QStringLiteral("zkd"), QStringLiteral("bz")};
 
 [[noreturn]] void refuse(const QString& text)
 {
@@ -56,7 +57,7 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
     const QString dwbh = row.str(QStringLiteral("dwbh"));
     if (dwbh.isEmpty()) {
         if (iid == 0)
-            throw SaveRefused();  // a new row without its number is dropped without a word
+            throw SaveRefused(); // a new row without its number is dropped without a word
         refuse(QStringLiteral("签单单位编号不能为空！"));
     }
     // Lists hand the number on as the text before the first blank.
@@ -129,7 +130,7 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
 
     m_companies = new QStandardItemModel(0, 4, this);
     m_companies->setHorizontalHeaderLabels({QStringLiteral("签单单位编号"), QStringLiteral("单位名称"),
-                                      QStringLiteral("打几折/如7.5"), QStringLiteral("备注")});
+        QStringLiteral("打几折/如7.5"), QStringLiteral("备注")});
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_companies);
@@ -154,15 +155,15 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
             m_dirtyRow = item->row();
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
-                    const qint64 keep = iidOf(now.row());
-                    Guarded([this, before, keep] {
-                        if (post(before.row()))
-                            reload(keep);
-                    });
-                }
-            });
+        [this](const QModelIndex& now, const QModelIndex& before) {
+            if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
+                const qint64 keep = iidOf(now.row());
+                Guarded([this, before, keep] {
+                    if (post(before.row()))
+                        reload(keep);
+                });
+            }
+        });
     connect(m_addButton, &QPushButton::clicked, this, [this] { Guarded([this] { addCompany(); }); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCompany(); }); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { saveCompany(); }); });
@@ -263,7 +264,7 @@ void SignCompaniesWindow::addCompany()
         QSignalBlocker block(m_grid->selectionModel());
         m_grid->setCurrentIndex(m_companies->index(row, ColNumber));
     }
-    m_dirtyRow = row;  // an appended row is pending until posted or dropped
+    m_dirtyRow = row; // an appended row is pending until posted or dropped
     m_grid->setFocus();
 }
 

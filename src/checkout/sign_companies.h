@@ -19,11 +19,11 @@ class SignCompaniesWindow : public QWidget {
 public:
     explicit SignCompaniesWindow(QWidget* parent = nullptr);
 
-    QPushButton* m_addButton;  // 新增
-    QPushButton* m_deleteButton;  // 删除
-    QPushButton* m_saveButton;  // 保存
-    QPushButton* m_findButton;  // 查询
-    QPushButton* m_backButton;  // 返回
+    QPushButton* m_addButton; // 新增
+    QPushButton* m_deleteButton; // 删除
+    QPushButton* m_saveButton; // 保存
+    QPushButton* m_findButton; // 查询
+    QPushButton* m_backButton; // 返回
     QTableView* m_grid;
     QStandardItemModel* m_companies;
 

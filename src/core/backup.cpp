@@ -16,7 +16,11 @@ namespace {
 
 struct Handle {
     sqlite3* db = nullptr;
-    ~Handle() { if (db) sqlite3_close(db); }
+    ~Handle()
+    {
+        if (db)
+            sqlite3_close(db);
+    }
 };
 
 // The driver's text goes to the log; the operator reads the cause in Chinese.
@@ -96,7 +100,8 @@ QString BackupDatabaseFile(const QString& sourcePath, const QString& targetPath)
     }
     {
         Handle h;
-        if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK) {
             const QString e = lastError(h.db, sourcePath);
             removeCopy(temp);
             return e;

@@ -53,7 +53,7 @@ namespace {
 int gbkCollate(void*, int lenA, const void* a, int lenB, const void* b)
 {
     if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
-        return 0;  // sorting by category compares equal texts most of the time
+        return 0; // sorting by category compares equal texts most of the time
     const QString x = QString::fromUtf8(static_cast<const char*>(a), lenA);
     const QString y = QString::fromUtf8(static_cast<const char*>(b), lenB);
     return gbk::compare(x, y);
@@ -248,9 +248,9 @@ const QSet<QString>& DataModule::MoneyColumns()
 {
     if (!m_moneyLoaded && connection.isOpen()) {
         m_moneyColumns.clear();
-        Query q(connection, QStringLiteral(
-            "select distinct lower(p.name) as n from sqlite_master m, pragma_table_info(m.name) p "
-            "where m.type = 'table' and upper(p.type) = 'CURRENCY'"));
+        Query q(connection,
+            QStringLiteral("select distinct lower(p.name) as n from sqlite_master m, pragma_table_info(m.name) p "
+                           "where m.type = 'table' and upper(p.type) = 'CURRENCY'"));
         q.exec();
         while (q.next())
             m_moneyColumns.insert(q.str(QStringLiteral("n")));
@@ -261,7 +261,7 @@ const QSet<QString>& DataModule::MoneyColumns()
 
 // ---- bound rows and tables ----
 
-BoundRow::BoundRow(const QVariantMap& values) : m_values(values) {}
+BoundRow::BoundRow(const QVariantMap& values) : m_values(values) { }
 
 QString BoundRow::key(const QString& column) const
 {
@@ -271,14 +271,23 @@ QString BoundRow::key(const QString& column) const
     return column;
 }
 
-QVariant BoundRow::value(const QString& column) const { return m_values.value(key(column)); }
-QString BoundRow::str(const QString& column) const { return value(column).toString(); }
+QVariant BoundRow::value(const QString& column) const
+{
+    return m_values.value(key(column));
+}
+QString BoundRow::str(const QString& column) const
+{
+    return value(column).toString();
+}
 bool BoundRow::isNull(const QString& column) const
 {
     const QVariant v = value(column);
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
-void BoundRow::set(const QString& column, const QVariant& v) { m_values.insert(key(column), v); }
+void BoundRow::set(const QString& column, const QVariant& v)
+{
+    m_values.insert(key(column), v);
+}
 
 qint64 BoundTable::insert(BoundRow row)
 {
@@ -291,7 +300,8 @@ qint64 BoundTable::insert(BoundRow row)
         cols << it.key();
         params << QStringLiteral(":p%1").arg(i);
     }
-    Query q(QStringLiteral("insert into %1(%2) values(%3)").arg(m_table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+    Query q(QStringLiteral("insert into %1(%2) values(%3)")
+                .arg(m_table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
     i = 0;
     for (auto it = row.values().begin(); it != row.values().end(); ++it, ++i)
         q.bindVariant(QStringLiteral("p%1").arg(i), it.value());
@@ -345,9 +355,13 @@ void roomsBeforeSave(BoundRow& row)
         cancel();
     if (row.isNull(QStringLiteral("edrs")))
         row.set(QStringLiteral("edrs"), 4);
-    if (countOf(QStringLiteral("select count(*) as expr1001 from ftb where fjmc= :fjmc"), QStringLiteral("fjmc"), row.value(QStringLiteral("fjmc"))) > 0)
+    if (countOf(QStringLiteral("select count(*) as expr1001 from ftb where fjmc= :fjmc"), QStringLiteral("fjmc"),
+            row.value(QStringLiteral("fjmc")))
+        > 0)
         cancel(QStringLiteral("餐台名称相同不能保存！"));
-    if (countOf(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), QStringLiteral("fjh"), row.value(QStringLiteral("fjh"))) > 0)
+    if (countOf(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), QStringLiteral("fjh"),
+            row.value(QStringLiteral("fjh")))
+        > 0)
         cancel(QStringLiteral("餐台号相同不能保存！"));
     Query q(QStringLiteral("select max(xh) as expr1001 from ftb "));
     q.exec();
@@ -368,7 +382,9 @@ void signCompaniesBeforeSave(BoundRow& row)
         cancel();
     if (row.isNull(QStringLiteral("zkd")))
         row.set(QStringLiteral("zkd"), 10.0);
-    if (countOf(QStringLiteral("select count(*) as expr1001 from qddwb where dwmc= :dwmc"), QStringLiteral("dwmc"), row.value(QStringLiteral("dwmc"))) > 0)
+    if (countOf(QStringLiteral("select count(*) as expr1001 from qddwb where dwmc= :dwmc"), QStringLiteral("dwmc"),
+            row.value(QStringLiteral("dwmc")))
+        > 0)
         cancel(QStringLiteral("签单单位名称相同不能保存！"));
 }
 
@@ -380,7 +396,9 @@ void cardTypesBeforeSave(BoundRow& row)
         row.set(QStringLiteral("jfl"), 0.0);
     if (row.isNull(QStringLiteral("zk")))
         row.set(QStringLiteral("zk"), 10.0);
-    if (countOf(QStringLiteral("select count(*) as expr1001 from fyklxb where klx= :klx"), QStringLiteral("klx"), row.value(QStringLiteral("klx"))) > 0)
+    if (countOf(QStringLiteral("select count(*) as expr1001 from fyklxb where klx= :klx"), QStringLiteral("klx"),
+            row.value(QStringLiteral("klx")))
+        > 0)
         cancel(QStringLiteral("会员类型相同不能保存！"));
 }
 
@@ -400,7 +418,7 @@ void stockOutBeforeSave(BoundRow& row)
         cancel(QStringLiteral("出库数量不能为0"));
 }
 
-void waitersBeforeSave(BoundRow&) {}
+void waitersBeforeSave(BoundRow&) { }
 
 Money StockValue(Money dj, double kcsl)
 {
@@ -414,7 +432,7 @@ double StocktakingSurplus(double pdsl, double kcsl)
 
 // ---- display model ----
 
-DisplayModel::DisplayModel(QObject* parent) : QSqlQueryModel(parent) {}
+DisplayModel::DisplayModel(QObject* parent) : QSqlQueryModel(parent) { }
 
 void DisplayModel::setStatement(const QString& sql, const QVariantMap& params)
 {

@@ -14,7 +14,7 @@
 // A save rule refused the row: the row stays unsaved. The message, if any, is for the caller to show.
 class SaveRefused : public std::exception {
 public:
-    explicit SaveRefused(QString message = {}) : m_message(std::move(message)) {}
+    explicit SaveRefused(QString message = {}) : m_message(std::move(message)) { }
     const char* what() const noexcept override { return "save refused"; }
     const QString& message() const { return m_message; }
 
@@ -26,10 +26,10 @@ private:
 class BoundRow {
 public:
     BoundRow() = default;
-    BoundRow(const QVariantMap& values);  // NOLINT: rows are written as maps
+    BoundRow(const QVariantMap& values); // NOLINT: rows are written as maps
     QVariant value(const QString& column) const;
     QString str(const QString& column) const;
-    bool isNull(const QString& column) const;  // absent, null or empty text
+    bool isNull(const QString& column) const; // absent, null or empty text
     void set(const QString& column, const QVariant& v);
     const QVariantMap& values() const { return m_values; }
 
@@ -41,8 +41,8 @@ private:
 // A table edited directly by a grid or dialog; its save rule runs on every new row.
 class BoundTable {
 public:
-    using Rule = std::function<void(BoundRow&)>;  // throws SaveRefused to refuse
-    BoundTable(QString table, Rule rule = {}) : m_table(std::move(table)), m_rule(std::move(rule)) {}
+    using Rule = std::function<void(BoundRow&)>; // throws SaveRefused to refuse
+    BoundTable(QString table, Rule rule = {}) : m_table(std::move(table)), m_rule(std::move(rule)) { }
     const QString& table() const { return m_table; }
     void setRule(Rule r) { m_rule = std::move(r); }
 
@@ -73,24 +73,24 @@ public:
     // Column names declared CURRENCY in any table, lower-cased.
     const QSet<QString>& MoneyColumns();
 
-    BoundTable rooms{QStringLiteral("ftb")};
-    BoundTable items{QStringLiteral("sfxmb")};
-    BoundTable roomLines{QStringLiteral("ftxhmxlsb")};
-    BoundTable batchLines{QStringLiteral("ftxhmxlsb2")};
-    BoundTable signCompanies{QStringLiteral("qddwb")};
-    BoundTable cardTypes{QStringLiteral("fyklxb")};
-    BoundTable stockIn{QStringLiteral("cprkb")};
-    BoundTable stockOut{QStringLiteral("cpckb")};
-    BoundTable stocktaking{QStringLiteral("cppdb")};
-    BoundTable waiters{QStringLiteral("fwydjb")};
-    BoundTable operators{QStringLiteral("userk")};
-    BoundTable menuFunctions{QStringLiteral("scd")};
-    BoundTable tempWaiters{QStringLiteral("x_fwylsb")};
+    BoundTable rooms {QStringLiteral("ftb")};
+    BoundTable items {QStringLiteral("sfxmb")};
+    BoundTable roomLines {QStringLiteral("ftxhmxlsb")};
+    BoundTable batchLines {QStringLiteral("ftxhmxlsb2")};
+    BoundTable signCompanies {QStringLiteral("qddwb")};
+    BoundTable cardTypes {QStringLiteral("fyklxb")};
+    BoundTable stockIn {QStringLiteral("cprkb")};
+    BoundTable stockOut {QStringLiteral("cpckb")};
+    BoundTable stocktaking {QStringLiteral("cppdb")};
+    BoundTable waiters {QStringLiteral("fwydjb")};
+    BoundTable operators {QStringLiteral("userk")};
+    BoundTable menuFunctions {QStringLiteral("scd")};
+    BoundTable tempWaiters {QStringLiteral("x_fwylsb")};
 
 private:
     void applySchema();
     void registerFunctions();
-    QHash<QString, QHash<QString, QString>> m_declTypes;  // table → column → declared type
+    QHash<QString, QHash<QString, QString>> m_declTypes; // table → column → declared type
     QSet<QString> m_moneyColumns;
     bool m_moneyLoaded = false;
 };

@@ -11,7 +11,7 @@ namespace dates {
 // "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss": the only forms written to the database.
 QString toDb(const QDate& d);
 QString toDb(const QDateTime& dt);
-QString timeText(const QTime& t);  // "HH:mm:ss"
+QString timeText(const QTime& t); // "HH:mm:ss"
 
 // Reads what a date or date-time column holds (also a date-only text in a date-time column).
 QDate dateFrom(const QVariant& v);
@@ -22,7 +22,10 @@ QDateTime dateTimeFrom(const QVariant& v);
 // The program's clock; tests fix it so that document numbers and log times are known.
 namespace Clock {
 QDateTime now();
-inline QDate today() { return now().date(); }
-void setFixed(const QDateTime& dt);  // an invalid value returns to the system clock
+inline QDate today()
+{
+    return now().date();
+}
+void setFixed(const QDateTime& dt); // an invalid value returns to the system clock
 void reset();
 } // namespace Clock

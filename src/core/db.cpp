@@ -3,10 +3,10 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include "core/data_module.h"
 #include "core/dates.h"
@@ -33,10 +33,7 @@ QString errorText(const QSqlError& e)
 }
 } // namespace
 
-DbError::DbError(const QString& text)
-    : DbError(text, t_operations.isEmpty() ? QString() : t_operations.constLast())
-{
-}
+DbError::DbError(const QString& text) : DbError(text, t_operations.isEmpty() ? QString() : t_operations.constLast()) { }
 
 DbError::DbError(const QString& text, QString operation)
     : std::runtime_error(text.toStdString()), m_text(text), m_operation(std::move(operation))
@@ -102,10 +99,7 @@ QString DatabaseCauseOf(const QString& driverText)
     return {};
 }
 
-Connection::Connection()
-    : m_name(QStringLiteral("karvex-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+Connection::Connection() : m_name(QStringLiteral("karvex-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) { }
 
 // A statement prepared on the raw handle, with its column names in key order for building rows.
 struct Connection::RawStatement {
@@ -128,14 +122,15 @@ QList<QVariantMap> Connection::rowsOf(const QString& sql)
     if (!slot) {
         auto raw = std::make_unique<RawStatement>();
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw->stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw->stmt, nullptr)
+            != SQLITE_OK) {
             m_rawStatements.erase(sql);
             throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
         }
         for (int i = 0; i < sqlite3_column_count(raw->stmt); ++i)
             raw->sortedNames.emplace_back(QString::fromUtf8(sqlite3_column_name(raw->stmt, i)), i);
         std::stable_sort(raw->sortedNames.begin(), raw->sortedNames.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+            [](const auto& a, const auto& b) { return a.first < b.first; });
         slot = std::move(raw);
     }
     sqlite3_stmt* st = slot->stmt;
@@ -146,14 +141,22 @@ QList<QVariantMap> Connection::rowsOf(const QString& sql)
         for (const auto& [name, i] : slot->sortedNames) {
             QVariant v;
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, i)); break;
-            case SQLITE_NULL: v = QVariant(QMetaType::fromType<QString>()); break;
+            case SQLITE_INTEGER:
+                v = QVariant(qlonglong(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                v = QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_NULL:
+                v = QVariant(QMetaType::fromType<QString>());
+                break;
             case SQLITE_BLOB:
-                v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                v = QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                 break;
             default:
-                v = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+                v = QVariant(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
             }
             row.insert(row.cend(), name, v);
         }
@@ -185,7 +188,7 @@ void Connection::open(const QString& path)
 
 void Connection::close()
 {
-    m_statements.clear();  // before the driver goes: a statement must not outlive its connection
+    m_statements.clear(); // before the driver goes: a statement must not outlive its connection
     m_rawStatements.clear();
     ++m_generation;
     m_idleCheckpoint.reset();
@@ -236,7 +239,8 @@ QStringList ParametersOf(const QString& sql)
                 quote = QChar();
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             quote = c;
-        } else if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+        } else if (c == QLatin1Char(':') && i + 1 < sql.size()
+            && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             qsizetype e = i + 1;
             while (e < sql.size() && (sql.at(e).isLetterOrNumber() || sql.at(e) == QLatin1Char('_')))
                 ++e;
@@ -258,7 +262,7 @@ Connection::Statement Connection::takeStatement(const QString& sql)
         m_statements.erase(it);
         return s;
     }
-    Statement s{QSqlQuery(m_db), ParametersOf(sql)};
+    Statement s {QSqlQuery(m_db), ParametersOf(sql)};
     s.query.setForwardOnly(true);
     if (!s.query.prepare(sql))
         throw DbError(errorText(s.query.lastError()));
@@ -268,7 +272,7 @@ Connection::Statement Connection::takeStatement(const QString& sql)
 void Connection::returnStatement(const QString& sql, Statement&& s, quint64 generation)
 {
     if (!isOpen() || generation != m_generation || m_statements.count(sql))
-        return;  // one idle copy per text is enough
+        return; // one idle copy per text is enough
     s.query.finish();
     // Parameters left from this use must not reach the next one.
     for (const QString& name : std::as_const(s.parameters))
@@ -313,7 +317,7 @@ void Connection::commitTransaction()
                     checkpoint();
             });
         }
-        m_idleCheckpoint->start();  // again from now: only a quiet moment checkpoints
+        m_idleCheckpoint->start(); // again from now: only a quiet moment checkpoints
     }
 }
 
@@ -351,7 +355,7 @@ Transaction::Transaction(Connection& c, QString operation) : m_conn(c), m_operat
     }
 }
 
-Transaction::Transaction(QString operation) : Transaction(dataModule().connection, std::move(operation)) {}
+Transaction::Transaction(QString operation) : Transaction(dataModule().connection, std::move(operation)) { }
 
 Transaction::~Transaction()
 {
@@ -367,7 +371,7 @@ void Transaction::commit()
     m_conn.commitTransaction();
 }
 
-Query::Query(const QString& sql) : Query(dataModule().connection, sql) {}
+Query::Query(const QString& sql) : Query(dataModule().connection, sql) { }
 
 Query::Query(Connection& c, const QString& sql) : m_conn(&c), m_generation(c.generation()), m_sql(sql)
 {
@@ -414,11 +418,31 @@ Query& Query::bind(const QString& name, const QString& v)
     m_q.bindValue(param(name), v.isNull() ? QString(QLatin1String("")) : v);
     return *this;
 }
-Query& Query::bind(const QString& name, int v) { m_q.bindValue(param(name), v); return *this; }
-Query& Query::bind(const QString& name, qint64 v) { m_q.bindValue(param(name), v); return *this; }
-Query& Query::bind(const QString& name, double v) { m_q.bindValue(param(name), v); return *this; }
-Query& Query::bind(const QString& name, bool v) { m_q.bindValue(param(name), v ? 1 : 0); return *this; }
-Query& Query::bind(const QString& name, Money v) { m_q.bindValue(param(name), qint64(v.raw())); return *this; }
+Query& Query::bind(const QString& name, int v)
+{
+    m_q.bindValue(param(name), v);
+    return *this;
+}
+Query& Query::bind(const QString& name, qint64 v)
+{
+    m_q.bindValue(param(name), v);
+    return *this;
+}
+Query& Query::bind(const QString& name, double v)
+{
+    m_q.bindValue(param(name), v);
+    return *this;
+}
+Query& Query::bind(const QString& name, bool v)
+{
+    m_q.bindValue(param(name), v ? 1 : 0);
+    return *this;
+}
+Query& Query::bind(const QString& name, Money v)
+{
+    m_q.bindValue(param(name), qint64(v.raw()));
+    return *this;
+}
 Query& Query::bind(const QString& name, const QDate& v)
 {
     m_q.bindValue(param(name), v.isValid() ? QVariant(dates::toDb(v)) : QVariant());
@@ -429,14 +453,21 @@ Query& Query::bind(const QString& name, const QDateTime& v)
     m_q.bindValue(param(name), v.isValid() ? QVariant(dates::toDb(v)) : QVariant());
     return *this;
 }
-Query& Query::bindNull(const QString& name) { m_q.bindValue(param(name), QVariant()); return *this; }
+Query& Query::bindNull(const QString& name)
+{
+    m_q.bindValue(param(name), QVariant());
+    return *this;
+}
 
 Query& Query::bindVariant(const QString& name, const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate: return bind(name, v.toDate());
-    case QMetaType::QDateTime: return bind(name, v.toDateTime());
-    case QMetaType::Bool: return bind(name, v.toBool());
+    case QMetaType::QDate:
+        return bind(name, v.toDate());
+    case QMetaType::QDateTime:
+        return bind(name, v.toDateTime());
+    case QMetaType::Bool:
+        return bind(name, v.toBool());
     default:
         if (v.metaType() == QMetaType::fromType<Money>())
             return bind(name, v.value<Money>());
@@ -479,8 +510,14 @@ int Query::index(const QString& field) const
     return i;
 }
 
-QVariant Query::value(const QString& field) const { return m_q.value(index(field)); }
-bool Query::isNull(const QString& field) const { return m_q.isNull(index(field)); }
+QVariant Query::value(const QString& field) const
+{
+    return m_q.value(index(field));
+}
+bool Query::isNull(const QString& field) const
+{
+    return m_q.isNull(index(field));
+}
 QString Query::str(const QString& field) const
 {
     const QVariant v = value(field);
@@ -505,7 +542,10 @@ double Query::dbl(const QString& field) const
     const QVariant v = value(field);
     return v.isNull() ? 0.0 : v.toDouble();
 }
-Money Query::money(const QString& field) const { return Money::fromVariant(value(field)); }
+Money Query::money(const QString& field) const
+{
+    return Money::fromVariant(value(field));
+}
 bool Query::flag(const QString& field) const
 {
     return FlagOf(value(field));
@@ -516,11 +556,18 @@ bool FlagOf(const QVariant& v)
     if (v.isNull())
         return false;
     const QString s = v.toString();
-    return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("是")
-        || s.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 || (v.typeId() != QMetaType::QString && v.toLongLong() != 0);
+    return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || s == QStringLiteral("是") || s.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+        || (v.typeId() != QMetaType::QString && v.toLongLong() != 0);
 }
-QDate Query::date(const QString& field) const { return dates::dateFrom(value(field)); }
-QDateTime Query::dateTime(const QString& field) const { return dates::dateTimeFrom(value(field)); }
+QDate Query::date(const QString& field) const
+{
+    return dates::dateFrom(value(field));
+}
+QDateTime Query::dateTime(const QString& field) const
+{
+    return dates::dateTimeFrom(value(field));
+}
 QVariantMap Query::row() const
 {
     if (m_sortedNames.empty()) {
@@ -528,17 +575,23 @@ QVariantMap Query::row() const
         for (int i = 0; i < rec.count(); ++i)
             m_sortedNames.emplace_back(rec.fieldName(i), i);
         // Stable: of two columns with one name the later wins, as inserting them in column order would give.
-        std::stable_sort(m_sortedNames.begin(), m_sortedNames.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(
+            m_sortedNames.begin(), m_sortedNames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     QVariantMap m;
     for (const auto& [name, i] : m_sortedNames)
-        m.insert(m.cend(), name, m_q.value(i));  // in key order: each insert lands at the end
+        m.insert(m.cend(), name, m_q.value(i)); // in key order: each insert lands at the end
     return m;
 }
 
-int Query::rowsAffected() const { return m_q.numRowsAffected(); }
-qint64 Query::lastInsertId() const { return m_q.lastInsertId().toLongLong(); }
+int Query::rowsAffected() const
+{
+    return m_q.numRowsAffected();
+}
+qint64 Query::lastInsertId() const
+{
+    return m_q.lastInsertId().toLongLong();
+}
 
 int Exec(const QString& sql, const QVariantMap& params)
 {

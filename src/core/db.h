@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QList>
 #include <QLoggingCategory>
-#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "core/money.h"
 
@@ -59,7 +59,7 @@ QString DatabaseCauseOf(const QString& driverText);
 class Connection {
 public:
     Connection();
-    ~Connection();  // closes
+    ~Connection(); // closes
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -89,7 +89,7 @@ public:
     // A statement is lent to one Query at a time; a second live Query of the same text prepares its own.
     struct Statement {
         QSqlQuery query;
-        QStringList parameters;  // its :names, cleared before the next use
+        QStringList parameters; // its :names, cleared before the next use
     };
     Statement takeStatement(const QString& sql);
     void returnStatement(const QString& sql, Statement&& s, quint64 generation);
@@ -107,10 +107,10 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::unique_ptr<QTimer> m_idleCheckpoint;
-    std::unordered_map<QString, Statement> m_statements;  // idle prepared statements by SQL text
+    std::unordered_map<QString, Statement> m_statements; // idle prepared statements by SQL text
     struct RawStatement;
     std::unordered_map<QString, std::unique_ptr<RawStatement>> m_rawStatements;
-    quint64 m_generation = 0;  // counts openings, so a statement of a closed database never comes back
+    quint64 m_generation = 0; // counts openings, so a statement of a closed database never comes back
 };
 
 // Rolls back unless committed, so an exception never leaves a half-written change. A named guard
@@ -118,7 +118,7 @@ private:
 class Transaction {
 public:
     explicit Transaction(Connection& c, QString operation = {});
-    explicit Transaction(QString operation = {});  // on dataModule's connection
+    explicit Transaction(QString operation = {}); // on dataModule's connection
     ~Transaction();
     void commit();
     const QString& operation() const { return m_operation; }
@@ -137,7 +137,7 @@ bool FlagOf(const QVariant& v);
 // A short-lived statement with named parameters (:name), read by field name.
 class Query {
 public:
-    explicit Query(const QString& sql);  // on dataModule's connection
+    explicit Query(const QString& sql); // on dataModule's connection
     Query(Connection& c, const QString& sql);
     ~Query();
     Query(const Query&) = delete;
@@ -154,10 +154,10 @@ public:
     Query& bind(const QString& name, double v);
     Query& bind(const QString& name, bool v);
     Query& bind(const QString& name, Money v);
-    Query& bind(const QString& name, const QDate& v);      // stored as "yyyy-MM-dd"
-    Query& bind(const QString& name, const QDateTime& v);  // stored as "yyyy-MM-dd HH:mm:ss"
+    Query& bind(const QString& name, const QDate& v); // stored as "yyyy-MM-dd"
+    Query& bind(const QString& name, const QDateTime& v); // stored as "yyyy-MM-dd HH:mm:ss"
     Query& bindNull(const QString& name);
-    Query& bindVariant(const QString& name, const QVariant& v);  // dates converted as above
+    Query& bindVariant(const QString& name, const QVariant& v); // dates converted as above
 
     // Runs the statement; throws DbError.
     Query& exec();
@@ -168,8 +168,8 @@ public:
     QVariant value(const QString& field) const;
     QVariant value(int column) const { return m_q.value(column); }
     bool isNull(const QString& field) const;
-    QString str(const QString& field) const;        // null reads as ""
-    int toInt(const QString& field) const;          // null reads as 0
+    QString str(const QString& field) const; // null reads as ""
+    int toInt(const QString& field) const; // null reads as 0
     qint64 toInt64(const QString& field) const;
     double dbl(const QString& field) const;
     Money money(const QString& field) const;
@@ -193,11 +193,11 @@ private:
     QString m_sql;
     QSqlQuery m_q;
     QStringList m_parameters;
-    bool m_keep = true;  // goes back to the connection's cache when done
+    bool m_keep = true; // goes back to the connection's cache when done
     // Field positions of the current result, looked up once per field.
     mutable std::unique_ptr<QSqlRecord> m_record;
     mutable QHash<QString, int> m_fields;
-    mutable std::vector<std::pair<QString, int>> m_sortedNames;  // for row(): names in key order, with positions
+    mutable std::vector<std::pair<QString, int>> m_sortedNames; // for row(): names in key order, with positions
 };
 
 // One statement run to completion: Exec("delete from x where a=:a", {{"a", 1}}).

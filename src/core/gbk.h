@@ -5,9 +5,9 @@
 #include <QString>
 
 namespace gbk {
-QByteArray encode(const QString& text);   // characters GBK cannot hold become '?'
+QByteArray encode(const QString& text); // characters GBK cannot hold become '?'
 QString decode(const QByteArray& bytes);
-int byteWidth(const QString& text);       // width in GBK bytes: 2 per Chinese character
+int byteWidth(const QString& text); // width in GBK bytes: 2 per Chinese character
 bool canEncode(QChar c);
 // Compares two texts in GBK byte order (pinyin order for the common characters).
 int compare(const QString& a, const QString& b);

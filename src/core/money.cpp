@@ -30,7 +30,10 @@ int64_t narrow(__int128 v)
     return static_cast<int64_t>(v);
 }
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Sign, integer and fraction digits to ten-thousandths, half to even beyond four decimals.
 // The caller has bounded the integer digits to Money::kMaxIntegerDigits.
@@ -174,8 +177,9 @@ Money Money::times(double factor) const
 
 Money Money::discounted(double rate) const
 {
-    const Money r = fromDouble(rate);  // rate in ten-thousandths
-    return fromRaw(narrow(quotientHalfEven(static_cast<__int128>(m_raw) * r.raw(), static_cast<__int128>(kScale) * 10)));
+    const Money r = fromDouble(rate); // rate in ten-thousandths
+    return fromRaw(
+        narrow(quotientHalfEven(static_cast<__int128>(m_raw) * r.raw(), static_cast<__int128>(kScale) * 10)));
 }
 
 QString Money::format(int decimals) const

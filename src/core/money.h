@@ -13,7 +13,7 @@
 // An amount or product outside the range of Money: thrown instead of wrapping around.
 class MoneyOverflow : public std::overflow_error {
 public:
-    MoneyOverflow() : std::overflow_error("money amount out of range") {}
+    MoneyOverflow() : std::overflow_error("money amount out of range") { }
 };
 
 class Money {
@@ -21,7 +21,12 @@ public:
     static constexpr int64_t kScale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(int64_t raw) { Money m; m.m_raw = raw; return m; }
+    static constexpr Money fromRaw(int64_t raw)
+    {
+        Money m;
+        m.m_raw = raw;
+        return m;
+    }
     static constexpr Money fromYuan(int64_t yuan)
     {
         int64_t raw = 0;
@@ -83,8 +88,8 @@ private:
 // A typed number split into its sign and ASCII digits.
 struct DecimalText {
     bool negative = false;
-    QString integerDigits;   // without separators, may be empty (".5")
-    QString fractionDigits;  // may be empty
+    QString integerDigits; // without separators, may be empty (".5")
+    QString fractionDigits; // may be empty
 };
 // Longest typed number accepted, blanks around it not counted.
 inline constexpr int kMaxNumberTextLength = 40;

@@ -9,10 +9,15 @@ void RecordPackageSale(const PackageSale& s)
 {
     Query q(QStringLiteral("insert into tcxsb(zdlsh, fjh, tcmc, tcsl, tcje, tcxmje, djsj, czy) "
                            "values(:zdlsh, :fjh, :tcmc, :tcsl, :tcje, :tcxmje, :djsj, :czy)"));
-    q.bind(QStringLiteral("zdlsh"), s.zdlsh).bind(QStringLiteral("fjh"), s.room).bind(QStringLiteral("tcmc"), s.name)
-        .bind(QStringLiteral("tcsl"), s.count).bind(QStringLiteral("tcje"), s.commission)
-        .bind(QStringLiteral("tcxmje"), s.itemsTotal).bind(QStringLiteral("djsj"), Clock::now())
-        .bind(QStringLiteral("czy"), CurLoginUser).exec();
+    q.bind(QStringLiteral("zdlsh"), s.zdlsh)
+        .bind(QStringLiteral("fjh"), s.room)
+        .bind(QStringLiteral("tcmc"), s.name)
+        .bind(QStringLiteral("tcsl"), s.count)
+        .bind(QStringLiteral("tcje"), s.commission)
+        .bind(QStringLiteral("tcxmje"), s.itemsTotal)
+        .bind(QStringLiteral("djsj"), Clock::now())
+        .bind(QStringLiteral("czy"), CurLoginUser)
+        .exec();
 }
 
 QList<PackageSale> PackageSalesOf(const QStringList& billNumbers)

@@ -7,12 +7,12 @@
 
 struct PackageSale {
     qint64 iid = 0;
-    QString zdlsh;       // bill number of the opening that sold it
+    QString zdlsh; // bill number of the opening that sold it
     QString room;
-    QString name;        // tcmlb.tcmc
-    int count = 1;       // packages added at once
-    double commission = 0;  // tcmlb.tcje
-    double itemsTotal = 0;  // sum of the package's yfhdj × sl
+    QString name; // tcmlb.tcmc
+    int count = 1; // packages added at once
+    double commission = 0; // tcmlb.tcje
+    double itemsTotal = 0; // sum of the package's yfhdj × sl
 };
 
 // Records a sale; runs inside the caller's transaction when there is one.

@@ -12,16 +12,16 @@ QString numberForm(unsigned t)
     struct Range {
         unsigned first, last;
     };
-    static constexpr Range ranges[] = {
-        {0xA1, 0xAA}, {0xB1, 0xC4}, {0xC5, 0xD8}, {0xD9, 0xE2}, {0xE5, 0xEE}, {0xF1, 0xFC}};
+    static constexpr Range ranges[]
+        = {{0xA1, 0xAA}, {0xB1, 0xC4}, {0xC5, 0xD8}, {0xD9, 0xE2}, {0xE5, 0xEE}, {0xF1, 0xFC}};
     for (const Range& r : ranges)
         if (t >= r.first && t <= r.last)
             return QString::number(t - r.first + 1);
     return {};
 }
 
-const char* const kGreek[24] = {"a", "b", "g", "d", "e", "z", "e", "th", "i", "k", "l", "m",
-                                "n", "x", "o", "p", "r", "s", "t", "u", "ph", "kh", "ps", "o"};
+const char* const kGreek[24] = {"a", "b", "g", "d", "e", "z", "e", "th", "i", "k", "l", "m", "n", "x", "o", "p", "r",
+    "s", "t", "u", "ph", "kh", "ps", "o"};
 
 bool keptSingleByte(unsigned b)
 {
@@ -30,9 +30,21 @@ bool keptSingleByte(unsigned b)
     if ((b >= '0' && b <= ':') || (b >= 'a' && b <= 'z') || (b >= '>' && b <= '['))
         return true;
     switch (b) {
-    case '!': case '"': case '#': case '$': case '%': case '&':
-    case '(': case ')': case '*': case '+': case '-': case '.':
-    case '<': case ']': case '^':
+    case '!':
+    case '"':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '<':
+    case ']':
+    case '^':
         return true;
     default:
         return false;
@@ -41,8 +53,8 @@ bool keptSingleByte(unsigned b)
 
 bool fullWidthKept(unsigned c)
 {
-    return c == '(' || c == ')' || c == '[' || c == ']' || (c >= '0' && c <= '9') ||
-           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == '(' || c == ')' || c == '[' || c == ']' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')
+        || (c >= 'a' && c <= 'z');
 }
 
 // GBK bytes of the text, leaving out the characters GBK cannot hold (so they give nothing).
@@ -56,8 +68,7 @@ QByteArray encodeKnown(const QString& text)
     return gbk::encode(kept);
 }
 
-template <typename Visit>
-void walk(const QByteArray& bytes, Visit visit)
+template <typename Visit> void walk(const QByteArray& bytes, Visit visit)
 {
     qsizetype p = 0;
     while (p < bytes.size()) {
@@ -133,7 +144,7 @@ QString GetHzSpellText(const QString& text)
     return GetHzSpellTextOfGbk(encodeKnown(text));
 }
 
-PinyinSpeller::PinyinSpeller(QObject* owner) : QObject(owner) {}
+PinyinSpeller::PinyinSpeller(QObject* owner) : QObject(owner) { }
 
 void PinyinSpeller::setHzText(const QString& text)
 {

@@ -17,7 +17,7 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
     // The head is compared exactly: an operator id is never a pattern, and "1" must not continue "12"'s serials.
     // The range on the column (in its own case-blind order) only narrows the rows to the index's span of the
     // head, so that the exact comparison reads a day's numbers instead of every number ever issued.
-    QString low = head;  // folded as the column's collation folds: ASCII letters only
+    QString low = head; // folded as the column's collation folds: ASCII letters only
     for (QChar& ch : low)
         if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
             ch = QChar(char16_t(ch.unicode() + 32));
@@ -31,7 +31,9 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
                 .arg(column, table, range));
     if (ranged)
         q.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high);
-    q.bind(QStringLiteral("n"), head.size()).bind(QStringLiteral("p"), head).bind(QStringLiteral("len"), head.size() + serialDigits);
+    q.bind(QStringLiteral("n"), head.size())
+        .bind(QStringLiteral("p"), head)
+        .bind(QStringLiteral("len"), head.size() + serialDigits);
     q.exec();
     const QString max = q.next() ? q.str(QStringLiteral("expr1000")) : QString();
     if (max.isEmpty())
@@ -39,14 +41,27 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
     bool ok = false;
     const qlonglong serial = max.mid(head.size(), serialDigits).toLongLong(&ok);
     if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(max.mid(head.size(), serialDigits)).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("'%1' is not a valid integer value").arg(max.mid(head.size(), serialDigits)).toStdString());
     return head + QString::number(serial + 1).rightJustified(serialDigits, QLatin1Char('0'));
 }
 
-QString NextBillSerial() { return NextDocumentNumber(QStringLiteral("XH"), QStringLiteral("zdlshb"), QStringLiteral("zdlsh")); }
-QString NextDepositNumber() { return NextDocumentNumber(QStringLiteral("CQ"), QStringLiteral("x_cqjb"), QStringLiteral("djh")); }
-QString NextExpenseNumber() { return NextDocumentNumber(QStringLiteral("ZC"), QStringLiteral("x_zcb"), QStringLiteral("djh")); }
-QString NextWineCardNumber() { return NextDocumentNumber(QStringLiteral("CJ"), QStringLiteral("x_cjb"), QStringLiteral("djh")); }
+QString NextBillSerial()
+{
+    return NextDocumentNumber(QStringLiteral("XH"), QStringLiteral("zdlshb"), QStringLiteral("zdlsh"));
+}
+QString NextDepositNumber()
+{
+    return NextDocumentNumber(QStringLiteral("CQ"), QStringLiteral("x_cqjb"), QStringLiteral("djh"));
+}
+QString NextExpenseNumber()
+{
+    return NextDocumentNumber(QStringLiteral("ZC"), QStringLiteral("x_zcb"), QStringLiteral("djh"));
+}
+QString NextWineCardNumber()
+{
+    return NextDocumentNumber(QStringLiteral("CJ"), QStringLiteral("x_cjb"), QStringLiteral("djh"));
+}
 
 double RoundDecimals(int n, double x)
 {
@@ -109,10 +124,14 @@ QString MoneyIntegerUnit(int position)
     if (position == 0)
         return QStringLiteral("元");
     switch (position % 4) {
-    case 1: return QStringLiteral("拾");
-    case 2: return QStringLiteral("佰");
-    case 3: return QStringLiteral("仟");
-    default: return (position % 8 == 0) ? QStringLiteral("亿") : QStringLiteral("万");
+    case 1:
+        return QStringLiteral("拾");
+    case 2:
+        return QStringLiteral("佰");
+    case 3:
+        return QStringLiteral("仟");
+    default:
+        return (position % 8 == 0) ? QStringLiteral("亿") : QStringLiteral("万");
     }
 }
 
@@ -192,7 +211,8 @@ bool ParseNumber(const QString& text, double* value)
     if (!d)
         return false;
     // The scanned text is plain ASCII decimal of bounded length: safe for the C conversion.
-    QString plain = (d->negative ? QStringLiteral("-") : QString()) + (d->integerDigits.isEmpty() ? QStringLiteral("0") : d->integerDigits);
+    QString plain = (d->negative ? QStringLiteral("-") : QString())
+        + (d->integerDigits.isEmpty() ? QStringLiteral("0") : d->integerDigits);
     if (!d->fractionDigits.isEmpty())
         plain += QLatin1Char('.') + d->fractionDigits;
     bool ok = false;

@@ -10,10 +10,10 @@
 // Next number of a kind of document: prefix, YYMMDD of the clock, CurUserId, serial.
 // Reads only: the caller stores it with the document.
 QString NextDocumentNumber(const QString& prefix, const QString& table, const QString& column, int serialDigits = 5);
-QString NextBillSerial();      // "XH", zdlshb.zdlsh
-QString NextDepositNumber();   // "CQ", x_cqjb.djh
-QString NextExpenseNumber();   // "ZC", x_zcb.djh
-QString NextWineCardNumber();  // "CJ", x_cjb.djh
+QString NextBillSerial(); // "XH", zdlshb.zdlsh
+QString NextDepositNumber(); // "CQ", x_cqjb.djh
+QString NextExpenseNumber(); // "ZC", x_zcb.djh
+QString NextWineCardNumber(); // "CJ", x_cjb.djh
 
 // x rounded to n decimals, halves to even, on the exact decimal value of x.
 double RoundDecimals(int n, double x);

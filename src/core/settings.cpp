@@ -25,7 +25,7 @@ QString clipValue(const QString& v)
 }
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path) : m_path(std::move(path)) { }
 
 bool IniFile::load()
 {

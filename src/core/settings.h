@@ -11,7 +11,7 @@
 class IniFile {
 public:
     explicit IniFile(QString path);
-    bool load();  // false when the file does not exist
+    bool load(); // false when the file does not exist
     // Value of a key, or the default when the key is absent (an empty value stays empty).
     QString read(const QString& section, const QString& key, const QString& def) const;
     bool contains(const QString& section, const QString& key) const;
@@ -29,7 +29,9 @@ private:
 class SettingsWriteError : public std::runtime_error {
 public:
     explicit SettingsWriteError(const QString& file)
-        : std::runtime_error(QStringLiteral("Unable to write to %1").arg(file).toStdString()) {}
+        : std::runtime_error(QStringLiteral("Unable to write to %1").arg(file).toStdString())
+    {
+    }
 };
 
 class ProgramSettings {
@@ -64,11 +66,11 @@ public:
     QString ss_dy;
 
     // Installation settings read from the file when present; never written back.
-    QString dbPassword;      // key db_password; SQLite has no password, kept for the record
-    QString passwordKey;     // key password_key: mixed into every stored password hash
-    QString adminPassword;   // key admin_password: the factory password of admin
-    QString cardDefaultPassword;  // key card_default_password: cards whose type needs no password
-    QString cardResetPassword;    // key card_reset_password: what the administrator's reset sets
+    QString dbPassword; // key db_password; SQLite has no password, kept for the record
+    QString passwordKey; // key password_key: mixed into every stored password hash
+    QString adminPassword; // key admin_password: the factory password of admin
+    QString cardDefaultPassword; // key card_default_password: cards whose type needs no password
+    QString cardResetPassword; // key card_reset_password: what the administrator's reset sets
 
     // The keys in file order with their fields, for load and save.
     struct Key {
@@ -89,4 +91,4 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 // The INI file of the program folder: the executable's name with ".ini".
 QString IniPathFor(const QString& folder);
-QString DatabasePath();  // dat/lorsk.db below the program folder
+QString DatabasePath(); // dat/lorsk.db below the program folder

@@ -18,11 +18,15 @@ namespace {
 QVariant VariantOf(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
-    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant();
     default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
     }
 }
 
@@ -34,7 +38,7 @@ double FactorOf(sqlite3_value* v)
 
 void MoneyOf(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)  // what the column holds nearly always
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) // what the column holds nearly always
         sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     else
         sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).raw());
@@ -50,7 +54,8 @@ bool WholeProduct(sqlite3_value** argv, int64_t* product)
     return !__builtin_mul_overflow(sqlite3_value_int64(argv[0]), int64_t(f), product);
 }
 
-// Money arithmetic of a statement: the fast result when there is one, else the general one; a failure fails the statement.
+// Money arithmetic of a statement: the fast result when there is one, else the general one; a failure fails the
+// statement.
 template <class Fast, class General>
 void MoneyResult(sqlite3_context* ctx, sqlite3_value** argv, Fast fast, General general)
 {
@@ -68,14 +73,16 @@ void MoneyResult(sqlite3_context* ctx, sqlite3_value** argv, Fast fast, General 
 
 void MoneyTimes(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    MoneyResult(ctx, argv, [](int64_t p) { return p; }, [](Money m, double f) { return m.times(f); });
+    MoneyResult(
+        ctx, argv, [](int64_t p) { return p; }, [](Money m, double f) { return m.times(f); });
 }
 
 void MoneyDiscounted(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     // amount × rate / 10 on the integer, half to even, as Money::discounted
-    MoneyResult(ctx, argv, [](int64_t p) { return DivRoundHalfEven(p, 10); },
-                [](Money m, double rate) { return m.discounted(rate); });
+    MoneyResult(
+        ctx, argv, [](int64_t p) { return DivRoundHalfEven(p, 10); },
+        [](Money m, double rate) { return m.discounted(rate); });
 }
 
 void DbDate(sqlite3_context* ctx, int, sqlite3_value** argv)

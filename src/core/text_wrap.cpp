@@ -7,7 +7,7 @@
 
 QString WrapItemName(int width, const QString& text)
 {
-    QStringList lines{QString()};
+    QStringList lines {QString()};
     for (const QChar c : text) {
         if (gbk::byteWidth(lines.back()) + 1 > width)
             lines << QString(c);

@@ -30,7 +30,7 @@ TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now, doub
     r.minutes = WholeMinutesBetween(room.start, now);
     const double covered = room.coveredHours * 60;
     if (double(r.minutes) > covered) {
-        const qint64 further = qint64(double(r.minutes) - covered);  // cut toward zero
+        const qint64 further = qint64(double(r.minutes) - covered); // cut toward zero
         r.hours = further / 60;
         if (double(further % 60) > toleranceMinutes)
             ++r.hours;

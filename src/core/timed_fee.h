@@ -10,18 +10,18 @@
 
 // What the rule needs of a room's ftb row.
 struct TimedFeeRoom {
-    QDateTime start;          // djsj, when the room was opened
-    double coveredHours = 0;  // qxssl, hours the base amount covers
-    Money base;               // zdje
-    Money rate;               // xsfy, per further hour
+    QDateTime start; // djsj, when the room was opened
+    double coveredHours = 0; // qxssl, hours the base amount covers
+    Money base; // zdje
+    Money rate; // xsfy, per further hour
 };
 
 struct TimedFeeResult {
-    qint64 minutes = 0;         // whole minutes since the opening (negative when the clock went back)
-    qint64 hours = 0;           // further hours charged
-    Money fee;                  // base + rate × hours
+    qint64 minutes = 0; // whole minutes since the opening (negative when the clock went back)
+    qint64 hours = 0; // further hours charged
+    Money fee; // base + rate × hours
     bool beyondCovered = false; // minutes ran past the covered hours
-    double tolerance = 0;       // minutes of a started hour that are free
+    double tolerance = 0; // minutes of a started hour that are free
 
     // Quantity of the cashier's room-fee line.
     qint64 cashierQuantity() const;
@@ -32,7 +32,7 @@ struct TimedFeeResult {
 // The tolerance setting does not read as a number.
 class TimedFeeError : public std::runtime_error {
 public:
-    explicit TimedFeeError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit TimedFeeError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) { }
     const QString& text() const { return m_text; }
 
 private:

@@ -71,17 +71,18 @@ QString StageLine(const StageRequest& r)
         return kRoomPreparedText;
     const lineops::RoomOpening o = lineops::ReadRoomOpening(r.room);
     const Money amount = price.times(qty);
-    BoundRow row(QVariantMap{
-        {QStringLiteral("fjh"), r.room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), o.billNumber},
-        {QStringLiteral("reallsh"), o.billNumber}, {QStringLiteral("sgdh"), o.ticket}, {QStringLiteral("rs"), o.guests},
-        {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
+    BoundRow row(QVariantMap {{QStringLiteral("fjh"), r.room}, {QStringLiteral("fjmc"), r.roomLabel},
+        {QStringLiteral("zdlsh"), o.billNumber}, {QStringLiteral("reallsh"), o.billNumber},
+        {QStringLiteral("sgdh"), o.ticket}, {QStringLiteral("rs"), o.guests}, {QStringLiteral("djsj"), Clock::now()},
+        {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
         {QStringLiteral("xmmc"), r.item.name}, {QStringLiteral("xmmcbz"), r.item.name},
         {QStringLiteral("pyjsm"), GetPyHead(r.item.name)}, {QStringLiteral("sl"), qty},
         {QStringLiteral("dw"), r.item.unit}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
         {QStringLiteral("zkdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
-        {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), r.item.category},
-        {QStringLiteral("xl"), r.item.subcategory}, {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
+        {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")},
+        {QStringLiteral("dl"), r.item.category}, {QStringLiteral("xl"), r.item.subcategory},
+        {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
     dataModule().batchLines.insert(row);
     return {};
 }
@@ -99,17 +100,25 @@ QString ChangeStagedLine(const QString& owner, qint64 iid, const QString& quanti
     if (!IsAdminLogin())
         price = cur.money(QStringLiteral("yfhdj"));
     const Money amount = price.times(qty);
-    Query q(QStringLiteral("update ftxhmxlsb2 set sl= :sl, yfhdj= :yfhdj, zkdj= :zkdj, xsje= :xsje, zkhje= :zkhje where iid= :iid and ckbs= :ckbs"));
-    q.bind(QStringLiteral("sl"), qty).bind(QStringLiteral("yfhdj"), price).bind(QStringLiteral("zkdj"), price)
-        .bind(QStringLiteral("xsje"), amount).bind(QStringLiteral("zkhje"), amount).bind(QStringLiteral("iid"), iid)
-        .bind(QStringLiteral("ckbs"), owner).exec();
+    Query q(QStringLiteral("update ftxhmxlsb2 set sl= :sl, yfhdj= :yfhdj, zkdj= :zkdj, xsje= :xsje, zkhje= :zkhje "
+                           "where iid= :iid and ckbs= :ckbs"));
+    q.bind(QStringLiteral("sl"), qty)
+        .bind(QStringLiteral("yfhdj"), price)
+        .bind(QStringLiteral("zkdj"), price)
+        .bind(QStringLiteral("xsje"), amount)
+        .bind(QStringLiteral("zkhje"), amount)
+        .bind(QStringLiteral("iid"), iid)
+        .bind(QStringLiteral("ckbs"), owner)
+        .exec();
     return {};
 }
 
 void DeleteStagedLine(const QString& owner, qint64 iid)
 {
     Query(QStringLiteral("delete from ftxhmxlsb2 where iid= :iid and ckbs= :ckbs"))
-        .bind(QStringLiteral("iid"), iid).bind(QStringLiteral("ckbs"), owner).exec();
+        .bind(QStringLiteral("iid"), iid)
+        .bind(QStringLiteral("ckbs"), owner)
+        .exec();
 }
 
 QString SaveBatch(const QString& owner, const QString& room, const QString& roomLabel)
@@ -122,12 +131,12 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
     staged.bind(QStringLiteral("ckbs"), owner).exec();
     int saved = 0;
     while (staged.next()) {
-        QVariantMap m{{QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), roomLabel}, {QStringLiteral("czy"), CurLoginUser},
-                      {QStringLiteral("xmmcbz"), staged.str(QStringLiteral("xmmc"))}, {QStringLiteral("zkd"), 10.0},
-                      {QStringLiteral("dyf"), QStringLiteral("否")},
-                      {QStringLiteral("reallsh"), staged.str(QStringLiteral("zdlsh"))}};
-        for (const char* c : {"zdlsh", "sgdh", "rs", "djsj", "djrq", "xmmc", "pyjsm", "sl", "dw", "yfhdj", "xsje", "zkdj",
-                              "zkhje", "fwy", "dl", "xl", "kwsm"})
+        QVariantMap m {{QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), roomLabel},
+            {QStringLiteral("czy"), CurLoginUser}, {QStringLiteral("xmmcbz"), staged.str(QStringLiteral("xmmc"))},
+            {QStringLiteral("zkd"), 10.0}, {QStringLiteral("dyf"), QStringLiteral("否")},
+            {QStringLiteral("reallsh"), staged.str(QStringLiteral("zdlsh"))}};
+        for (const char* c : {"zdlsh", "sgdh", "rs", "djsj", "djrq", "xmmc", "pyjsm", "sl", "dw", "yfhdj", "xsje",
+                 "zkdj", "zkhje", "fwy", "dl", "xl", "kwsm"})
             m.insert(QString::fromLatin1(c), staged.value(QString::fromLatin1(c)));
         dataModule().roomLines.insert(BoundRow(m));
         ++saved;
@@ -181,9 +190,11 @@ BatchCashierDialog::BatchCashierDialog(QWidget* parent)
     NumericKeyFilter::install(m_quantityEdit);
     NumericKeyFilter::install(m_priceEdit);
     m_chooseButton = MakeButton(this, "BitBtn7", QStringLiteral("选择"));
-    const struct { const char* caption; QLineEdit* edit; } fields[] = {
-        {"拼音检索码/名称", m_searchEdit}, {"消费数量", m_quantityEdit}, {"单价", m_priceEdit}, {"单位", m_unitEdit},
-        {"大类", m_categoryEdit},            {"小类", m_subcategoryEdit},     {"口味说明", m_tasteEdit}};
+    const struct {
+        const char* caption;
+        QLineEdit* edit;
+    } fields[] = {{"拼音检索码/名称", m_searchEdit}, {"消费数量", m_quantityEdit}, {"单价", m_priceEdit},
+        {"单位", m_unitEdit}, {"大类", m_categoryEdit}, {"小类", m_subcategoryEdit}, {"口味说明", m_tasteEdit}};
     for (const auto& f : fields) {
         row->addWidget(new QLabel(QString::fromUtf8(f.caption), this));
         row->addWidget(f.edit);
@@ -228,8 +239,12 @@ BatchCashierDialog::BatchCashierDialog(QWidget* parent)
 
     // The same commands from the right-click menu, with their function keys.
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    const struct { const char* caption; Qt::Key key; QPushButton* button; } menu[] = {
-        {"保存", Qt::Key_F2, m_stageButton}, {"打印预览", Qt::Key_F3, m_previewButton}, {"保存整张单据", Qt::Key_F4, m_saveBatchButton}};
+    const struct {
+        const char* caption;
+        Qt::Key key;
+        QPushButton* button;
+    } menu[] = {{"保存", Qt::Key_F2, m_stageButton}, {"打印预览", Qt::Key_F3, m_previewButton},
+        {"保存整张单据", Qt::Key_F4, m_saveBatchButton}};
     for (const auto& m : menu) {
         auto* a = new QAction(QString::fromUtf8(m.caption), this);
         a->setShortcut(QKeySequence(m.key));
@@ -265,11 +280,13 @@ void BatchCashierDialog::done(int r)
 
 void BatchCashierDialog::refresh()
 {
-    m_model->setStatement(QStringLiteral("select iid, xmmcbz, dw, sl, yfhdj, xsje, kwsm, fwy, czy from ftxhmxlsb2 where ckbs= :ckbs order by iid"),
-                          {{QStringLiteral("ckbs"), m_owner}});
-    m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"),
-                         QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("口味说明"), QStringLiteral("服务员"),
-                         QStringLiteral("操作员")});
+    m_model->setStatement(
+        QStringLiteral(
+            "select iid, xmmcbz, dw, sl, yfhdj, xsje, kwsm, fwy, czy from ftxhmxlsb2 where ckbs= :ckbs order by iid"),
+        {{QStringLiteral("ckbs"), m_owner}});
+    m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+        QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("口味说明"),
+        QStringLiteral("服务员"), QStringLiteral("操作员")});
     m_grid->hideColumn(0);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(m_model->rowCount() - 1);
@@ -308,7 +325,8 @@ void BatchCashierDialog::takeItem(const QString& name)
 void BatchCashierDialog::chooseItem()
 {
     const QString pattern = QLatin1Char('%') + m_searchEdit->text() + QLatin1Char('%');
-    Query q(QStringLiteral("select * from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc collate gbk "));
+    Query q(
+        QStringLiteral("select * from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc collate gbk "));
     q.bind(QStringLiteral("pyjsm"), pattern).bind(QStringLiteral("xmmc"), pattern).exec();
     QStringList names;
     while (q.next())
@@ -342,7 +360,7 @@ void BatchCashierDialog::stageLine()
     if (m_haveItem)
         r.item = m_item;
     else if (!m_searchEdit->text().isEmpty())
-        r.item.name = m_searchEdit->text();  // typed but not looked up: refused below for its missing categories
+        r.item.name = m_searchEdit->text(); // typed but not looked up: refused below for its missing categories
     r.quantityText = m_quantityEdit->text();
     r.priceText = m_priceEdit->text();
     r.taste = m_tasteEdit->text();
@@ -380,7 +398,8 @@ void BatchCashierDialog::changeLine()
     dlg.m_priceEdit->setReadOnly(!IsAdminLogin());
     if (RunModal(&dlg) != QDialog::Accepted)
         return;
-    const QString refused = batchops::ChangeStagedLine(m_owner, iid, dlg.m_quantityEdit->text(), dlg.m_priceEdit->text());
+    const QString refused
+        = batchops::ChangeStagedLine(m_owner, iid, dlg.m_quantityEdit->text(), dlg.m_priceEdit->text());
     if (!refused.isEmpty()) {
         InfoBox(refused);
         return;
@@ -401,8 +420,8 @@ void BatchCashierDialog::deleteLine()
 
 void BatchCashierDialog::previewBatch()
 {
-    if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"), {{QStringLiteral("ckbs"), m_owner}},
-                        QStringLiteral("消费凭证")))
+    if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"),
+            {{QStringLiteral("ckbs"), m_owner}}, QStringLiteral("消费凭证")))
         InfoBox(kNothingToPrint);
 }
 

@@ -21,14 +21,14 @@ struct Item {
 };
 
 struct StageRequest {
-    QString owner;      // the window's token
+    QString owner; // the window's token
     QString room;
-    QString roomLabel;  // the tile caption
+    QString roomLabel; // the tile caption
     QString salesman;
     Item item;
     QString quantityText;
-    QString priceText;  // only an administrator's differs from the item's price
-    QString taste;      // 口味说明
+    QString priceText; // only an administrator's differs from the item's price
+    QString taste; // 口味说明
 };
 
 // Each returns an empty text on success, else the refusal; nothing is written when refused.
@@ -52,25 +52,25 @@ public:
     void setRoom(const QString& room, const QString& roomLabel, const QString& salesman);
     QString owner() const { return m_owner; }
 
-    QLineEdit* m_searchEdit;  // 拼音检索码/名称
-    QLineEdit* m_quantityEdit;  // 消费数量
-    QLineEdit* m_priceEdit;  // 单价
-    QLineEdit* m_roomEdit;  // room number (hidden)
-    QLineEdit* m_roomLabelEdit;  // room label (hidden)
-    QLineEdit* m_unitEdit;  // 单位
-    QLineEdit* m_categoryEdit;  // 大类
-    QLineEdit* m_subcategoryEdit;  // 小类
-    QLineEdit* m_salesmanEdit;  // salesman (hidden)
+    QLineEdit* m_searchEdit; // 拼音检索码/名称
+    QLineEdit* m_quantityEdit; // 消费数量
+    QLineEdit* m_priceEdit; // 单价
+    QLineEdit* m_roomEdit; // room number (hidden)
+    QLineEdit* m_roomLabelEdit; // room label (hidden)
+    QLineEdit* m_unitEdit; // 单位
+    QLineEdit* m_categoryEdit; // 大类
+    QLineEdit* m_subcategoryEdit; // 小类
+    QLineEdit* m_salesmanEdit; // salesman (hidden)
     QLineEdit* m_tasteEdit; // 口味说明
     QTableView* m_grid;
     QLabel* m_totalLabel;
-    QPushButton* m_stageButton;  // 保存F2
-    QPushButton* m_changeButton;  // 修改
-    QPushButton* m_deleteButton;  // 删除
-    QPushButton* m_previewButton;  // 打印预览F3
-    QPushButton* m_saveBatchButton;  // 保存整张单据F4
-    QPushButton* m_backButton;  // 返回
-    QPushButton* m_chooseButton;  // 选择
+    QPushButton* m_stageButton; // 保存F2
+    QPushButton* m_changeButton; // 修改
+    QPushButton* m_deleteButton; // 删除
+    QPushButton* m_previewButton; // 打印预览F3
+    QPushButton* m_saveBatchButton; // 保存整张单据F4
+    QPushButton* m_backButton; // 返回
+    QPushButton* m_chooseButton; // 选择
 
 public Q_SLOTS:
     void chooseItem();

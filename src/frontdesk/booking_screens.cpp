@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
-#include "platform/widgets/date_entry.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -21,6 +20,7 @@
 #include "core/settings.h"
 #include "frontdesk/bookings.h"
 #include "platform/report/report.h"
+#include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/help_guide.h"
@@ -112,7 +112,7 @@ RoomBookingWindow* OpenRoomBookingWindow()
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     if (fresh && frame) {
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         frame->setFixedSize(frame->sizeHint());
         frame->show();
     }
@@ -220,15 +220,16 @@ bool BookingQueryWindow::runQuery()
     if (!from || !to)
         return false;
     QString sql = QStringLiteral("select iid,fjh,fjmc,ydsj,cs,dh,bz,czy from ftydb where drq>= :rq0 and drq<= :rq1 ");
-    QVariantMap params{{QStringLiteral("rq0"), dates::toDb(*from)}, {QStringLiteral("rq1"), dates::toDb(*to)}};
+    QVariantMap params {{QStringLiteral("rq0"), dates::toDb(*from)}, {QStringLiteral("rq1"), dates::toDb(*to)}};
     const QString room = m_roomBox->currentText();
     if (!room.isEmpty()) {
         sql += QStringLiteral(" and fjmc= :fjmc ");
         params.insert(QStringLiteral("fjmc"), room);
     }
     m_model->setStatement(sql + QStringLiteral("  order by  fjh,ydsj"), params);
-    m_model->setHeaders({QStringLiteral("iid"), QStringLiteral("房间号"), QStringLiteral("房间名称"), QStringLiteral("预定时间"),
-                         QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("备注"), QStringLiteral("操作员")});
+    m_model->setHeaders(
+        {QStringLiteral("iid"), QStringLiteral("房间号"), QStringLiteral("房间名称"), QStringLiteral("预定时间"),
+            QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("备注"), QStringLiteral("操作员")});
     m_grid->setColumnHidden(0, true);
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() == 0) {
@@ -252,7 +253,8 @@ void BookingQueryWindow::cancelBooking()
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
     const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
     const QString cs = m_model->rawValue(row, QStringLiteral("cs")).toString();
-    if (!AskYesNo(QStringLiteral("您确定要取消餐台号为：") + fjh + QStringLiteral("餐次为：") + cs + QStringLiteral(" 的房间预定吗？")))
+    if (!AskYesNo(QStringLiteral("您确定要取消餐台号为：") + fjh + QStringLiteral("餐次为：") + cs
+            + QStringLiteral(" 的房间预定吗？")))
         return;
     const QString failure = CancelBooking(m_model->rawValue(row, QStringLiteral("iid")).toLongLong());
     if (!failure.isEmpty()) {
@@ -286,10 +288,9 @@ BandedReport& bookingReport()
         ReportBand& h = r->pageHeader();
         h.label(QStringLiteral("餐台预定报表"), 70, 0, 50).size(14).bold().center();
         h.line(0, 9, 190);
-        const QList<QPair<QString, double>> columns = {{QStringLiteral("房间编号"), 0},  {QStringLiteral("房间名称"), 22},
-                                                       {QStringLiteral("预定时间"), 55}, {QStringLiteral("餐次"), 92},
-                                                       {QStringLiteral("联系方式"), 108}, {QStringLiteral("备注"), 140},
-                                                       {QStringLiteral("操作员"), 172}};
+        const QList<QPair<QString, double>> columns = {{QStringLiteral("房间编号"), 0},
+            {QStringLiteral("房间名称"), 22}, {QStringLiteral("预定时间"), 55}, {QStringLiteral("餐次"), 92},
+            {QStringLiteral("联系方式"), 108}, {QStringLiteral("备注"), 140}, {QStringLiteral("操作员"), 172}};
         for (const auto& [caption, x] : columns)
             h.label(caption, x, 10);
         h.line(0, 15, 190);

@@ -17,16 +17,16 @@ public:
     explicit RoomBookingWindow(QWidget* parent = nullptr);
     ~RoomBookingWindow() override;
 
-    QComboBox* m_roomList;     // cb1
-    QLineEdit* m_guestsEdit;   // Edit1
-    DateField* m_dateField;    // Edit2, BitBtn1
-    QLineEdit* m_timeEdit;     // esj
-    QComboBox* m_periodList;   // cb2
-    QLineEdit* m_contactEdit;  // Edit3
-    QLineEdit* m_remarkEdit;   // Edit4
+    QComboBox* m_roomList; // cb1
+    QLineEdit* m_guestsEdit; // Edit1
+    DateField* m_dateField; // Edit2, BitBtn1
+    QLineEdit* m_timeEdit; // esj
+    QComboBox* m_periodList; // cb2
+    QLineEdit* m_contactEdit; // Edit3
+    QLineEdit* m_remarkEdit; // Edit4
 
 public Q_SLOTS:
-    void book();   // "预定"
+    void book(); // "预定"
 };
 
 extern QPointer<RoomBookingWindow> roomBookingWindow;
@@ -40,16 +40,16 @@ public:
     explicit BookingQueryWindow(QWidget* parent = nullptr);
     ~BookingQueryWindow() override;
 
-    DateField* m_fromDate;     // Edit1
-    DateField* m_toDate;       // Edit2
-    QComboBox* m_roomBox;      // cb1
-    QTableView* m_grid;        // DBGrid1
-    DisplayModel* m_model;     // ydcx
+    DateField* m_fromDate; // Edit1
+    DateField* m_toDate; // Edit2
+    QComboBox* m_roomBox; // cb1
+    QTableView* m_grid; // DBGrid1
+    DisplayModel* m_model; // ydcx
 
 public Q_SLOTS:
-    void query();          // "查询"
-    void cancelBooking();  // "取消预定", double click
-    void preview();        // "打印预览"
+    void query(); // "查询"
+    void cancelBooking(); // "取消预定", double click
+    void preview(); // "打印预览"
 
 private:
     bool runQuery();

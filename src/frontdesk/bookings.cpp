@@ -81,7 +81,11 @@ bool RoomHeldByTodaysBooking(const QString& fjh, qint64 except)
     const QTime now = Clock::now().time();
     const QTime nowSeconds(now.hour(), now.minute(), now.second());
     Query q(QStringLiteral("select sj from ftydb where fjh= :fjh and drq>= :drq and drq< :next and iid<> :iid"));
-    q.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("drq"), Clock::today()).bind(QStringLiteral("next"), Clock::today().addDays(1)).bind(QStringLiteral("iid"), except).exec();
+    q.bind(QStringLiteral("fjh"), fjh)
+        .bind(QStringLiteral("drq"), Clock::today())
+        .bind(QStringLiteral("next"), Clock::today().addDays(1))
+        .bind(QStringLiteral("iid"), except)
+        .exec();
     while (q.next()) {
         const QTime t = BookedTimeOf(q.str(QStringLiteral("sj")));
         if (!t.isValid())

@@ -4,19 +4,19 @@
 #include <QString>
 
 struct BookingInput {
-    QString roomText;   // the room list's text: number, a blank, the name
-    QString guests;     // 人数; empty reads 0
-    QString date;       // 登记时间, yyyy-mm-dd
-    QString time;       // HH:MM
-    QString period;     // "下午" or "晚上"
-    QString contact;    // 联系方式
-    QString remark;     // 备注
+    QString roomText; // the room list's text: number, a blank, the name
+    QString guests; // 人数; empty reads 0
+    QString date; // 登记时间, yyyy-mm-dd
+    QString time; // HH:MM
+    QString period; // "下午" or "晚上"
+    QString contact; // 联系方式
+    QString remark; // 备注
 };
 
 struct BookingOutcome {
     bool ok = false;
-    QString message;    // "预订成功！" or what refused it
-    QString focus;      // objectName of the box to correct, if any
+    QString message; // "预订成功！" or what refused it
+    QString focus; // objectName of the box to correct, if any
 };
 
 // Validates and records the booking; a slot already booked is refused by the slot index.

@@ -76,7 +76,8 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     m_batchCashierButton = EntryButton(nullptr, "BitBtn2", QStringLiteral("临时收银"));
 
     m_pick = new DisplayModel(this);
-    m_pick->setHeaders({QString(), QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
+    m_pick->setHeaders({QString(), QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"),
+        QStringLiteral("单位")});
     m_pickGrid = MakeReadOnlyGrid(nullptr, "DBGrid2", m_pick);
     m_pickGrid->setToolTip(QStringLiteral("双击可以新增消费"));
     m_pickGrid->verticalHeader()->hide();
@@ -123,7 +124,8 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     total->addWidget(m_totalLabel);
     lineBox->addLayout(total);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_editOpeningButton, m_returnButton, m_packageButton, m_giveAwayButton, m_statementButton, m_voucherReprintButton, m_backButton})
+    for (QPushButton* b : {m_editOpeningButton, m_returnButton, m_packageButton, m_giveAwayButton, m_statementButton,
+             m_voucherReprintButton, m_backButton})
         buttons->addWidget(b);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(search);
@@ -135,7 +137,8 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     // The pop-up menu; entries with a key also serve the buttons that name it.
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    auto entry = [this](const QString& caption, const char* name, QKeySequence key, void (ConsumptionDialog::*slot)(), bool visible) {
+    auto entry = [this](const QString& caption, const char* name, QKeySequence key, void (ConsumptionDialog::*slot)(),
+                     bool visible) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty()) {
@@ -151,9 +154,11 @@ ConsumptionDialog::ConsumptionDialog(QWidget* parent) : QDialog(parent)
     entry(QStringLiteral("修改数量"), "N1", {}, &ConsumptionDialog::changeQuantity, true);
     entry(QStringLiteral("修改单价"), "N2", {}, &ConsumptionDialog::changePrice, true);
     entry(QStringLiteral("设置允许重新打印到厨部"), "N3", {}, &ConsumptionDialog::allowKitchenReprint, true);
-    entry(QStringLiteral("厨部打印(大类设置为收银台的可以到厨部打印)"), "N4", QKeySequence(Qt::Key_F9), &ConsumptionDialog::printKitchenTicket, true);
+    entry(QStringLiteral("厨部打印(大类设置为收银台的可以到厨部打印)"), "N4", QKeySequence(Qt::Key_F9),
+        &ConsumptionDialog::printKitchenTicket, true);
     entry(QStringLiteral("单条厨部打印"), "N5", {}, &ConsumptionDialog::printLineKitchenTicket, true);
-    entry(QStringLiteral("修改客人信息或业务员"), "N6", QKeySequence(Qt::Key_F2), &ConsumptionDialog::editOpening, false);
+    entry(
+        QStringLiteral("修改客人信息或业务员"), "N6", QKeySequence(Qt::Key_F2), &ConsumptionDialog::editOpening, false);
     entry(QStringLiteral("退单"), "N7", QKeySequence(Qt::Key_F3), &ConsumptionDialog::returnLine, false);
     entry(QStringLiteral("套餐"), "N8", QKeySequence(Qt::Key_F4), &ConsumptionDialog::addPackage, false);
     entry(QStringLiteral("赠送"), "N9", QKeySequence(Qt::Key_F6), &ConsumptionDialog::giveAway, false);
@@ -250,7 +255,8 @@ void ConsumptionDialog::runPickQuery(const QString& text, int category, bool byI
 
 void ConsumptionDialog::searchChanged()
 {
-    runPickQuery(m_searchEdit->text().trimmed().isEmpty() ? QString() : m_searchEdit->text(), m_categoryCombo->currentIndex());
+    runPickQuery(
+        m_searchEdit->text().trimmed().isEmpty() ? QString() : m_searchEdit->text(), m_categoryCombo->currentIndex());
 }
 
 void ConsumptionDialog::categoryChanged()
@@ -359,8 +365,9 @@ void ConsumptionDialog::returnLine()
         ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
         ReturnLinePinyinCode = m_lines->field(row, QStringLiteral("pyjsm")).toString();
         ReturnDialog dialog(this);
-        dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("reallsh")).toString(),
-                       m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));
+        dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row),
+            m_lines->field(row, QStringLiteral("reallsh")).toString(),
+            m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(-1);
         refreshTotal();
@@ -388,8 +395,8 @@ void ConsumptionDialog::giveAway()
         RequireGivable(m_lines->iidAt(row));
         GiveAwayDialog dialog(this);
         dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row), m_lines->field(row, QStringLiteral("xmmc")).toString(),
-                       Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).format(2),
-                       FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
+            Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).format(2),
+            FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(m_lines->iidAt(row));
         refreshTotal();
@@ -399,8 +406,8 @@ void ConsumptionDialog::giveAway()
 void ConsumptionDialog::printStatement()
 {
     Act([this] {
-        if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"), {{QStringLiteral("fjh"), m_roomEdit->text()}},
-                            QStringLiteral("结帐前预打印")))
+        if (!PrintStatement(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by dl"),
+                {{QStringLiteral("fjh"), m_roomEdit->text()}}, QStringLiteral("结帐前预打印")))
             throw FrontdeskRefusal(kNothingToPrint);
     });
 }
@@ -408,7 +415,9 @@ void ConsumptionDialog::printStatement()
 void ConsumptionDialog::batchCashier()
 {
     Act([this] {
-        const QString salesman = Scalar(QStringLiteral("select fwy from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), m_roomEdit->text()}}).toString();
+        const QString salesman = Scalar(QStringLiteral("select fwy from ftb where fjh= :fjh"),
+            {{QStringLiteral("fjh"),
+                m_roomEdit->text()}}).toString();
         BatchCashierDialog dialog(this);
         dialog.setRoom(m_roomEdit->text(), roomLabel(), salesman);
         RunModal(&dialog);
@@ -536,7 +545,8 @@ bool ConsumptionDialog::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((watched == m_searchEdit || watched == m_quantityEdit) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        if ((watched == m_searchEdit || watched == m_quantityEdit)
+            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             movePick(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }

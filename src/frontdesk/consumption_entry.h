@@ -18,24 +18,24 @@ class ConsumptionDialog : public QDialog {
 public:
     explicit ConsumptionDialog(QWidget* parent = nullptr);
 
-    QLineEdit* m_searchEdit;      // 拼音检索码/名称
-    QComboBox* m_categoryCombo;  // 查看类别
-    QLineEdit* m_quantityEdit;      // 消费数量
-    QLineEdit* m_roomEdit;      // room number, hidden
-    QTableView* m_pickGrid;   // pick list
-    QTableView* m_linesGrid;   // the room's lines
+    QLineEdit* m_searchEdit; // 拼音检索码/名称
+    QComboBox* m_categoryCombo; // 查看类别
+    QLineEdit* m_quantityEdit; // 消费数量
+    QLineEdit* m_roomEdit; // room number, hidden
+    QTableView* m_pickGrid; // pick list
+    QTableView* m_linesGrid; // the room's lines
     QGroupBox* m_linesBox;
     QLabel* m_totalLabel;
-    QPushButton* m_addButton;  // 添加
-    QPushButton* m_hiddenAddButton;  // the add itself, pressed by Enter and double-click
-    QPushButton* m_batchCashierButton;        // 临时收银
-    QPushButton* m_editOpeningButton;  // 修改业务员
-    QPushButton* m_returnButton;  // 退单
-    QPushButton* m_packageButton;  // 套餐
-    QPushButton* m_giveAwayButton;  // 赠送
-    QPushButton* m_statementButton;  // 结帐前打印
-    QPushButton* m_backButton;  // 返回
-    QPushButton* m_voucherReprintButton;  // 临时收银重打印
+    QPushButton* m_addButton; // 添加
+    QPushButton* m_hiddenAddButton; // the add itself, pressed by Enter and double-click
+    QPushButton* m_batchCashierButton; // 临时收银
+    QPushButton* m_editOpeningButton; // 修改业务员
+    QPushButton* m_returnButton; // 退单
+    QPushButton* m_packageButton; // 套餐
+    QPushButton* m_giveAwayButton; // 赠送
+    QPushButton* m_statementButton; // 结帐前打印
+    QPushButton* m_backButton; // 返回
+    QPushButton* m_voucherReprintButton; // 临时收银重打印
     QMenu* m_popupMenu;
 
     DisplayModel* pickList() const { return m_pick; }
@@ -49,19 +49,19 @@ public Q_SLOTS:
     void categoryChanged();
     void addLine();
     void deleteCurrentLine();
-    void editOpening();  // 修改业务员: the open-room edit
+    void editOpening(); // 修改业务员: the open-room edit
     void returnLine();
     void addPackage();
     void giveAway();
-    void printStatement();  // 结帐前打印
-    void batchCashier();  // 临时收银
-    void reprintVoucher();  // 临时收银重打印: the ticked lines
-    void changeQuantity();   // 修改数量
-    void changePrice();      // 修改单价
-    void allowKitchenReprint();  // 设置允许重新打印到厨部
-    void printKitchenTicket();         // 厨部打印
-    void printLineKitchenTicket();     // 单条厨部打印
-    void togglePrintMark();  // 选择打印
+    void printStatement(); // 结帐前打印
+    void batchCashier(); // 临时收银
+    void reprintVoucher(); // 临时收银重打印: the ticked lines
+    void changeQuantity(); // 修改数量
+    void changePrice(); // 修改单价
+    void allowKitchenReprint(); // 设置允许重新打印到厨部
+    void printKitchenTicket(); // 厨部打印
+    void printLineKitchenTicket(); // 单条厨部打印
+    void togglePrintMark(); // 选择打印
 
 protected:
     void showEvent(QShowEvent* event) override;

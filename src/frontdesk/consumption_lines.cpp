@@ -36,9 +36,10 @@ void RequireReturnsStayCovered(const ConsumptionLine& line, qint64 iid, double r
 {
     if (IsReturnLine(line.taggedName) || IsGiveAwayLine(line.taggedName))
         return;
-    Query q(QStringLiteral("select sum(case when xmmcbz like :ret then -sl else 0 end) as returned, "
-                           "sum(case when xmmcbz not like :ret and xmmcbz not like :gift and iid<> :iid then sl else 0 end) as sold "
-                           "from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj and reallsh= :reallsh"));
+    Query q(QStringLiteral(
+        "select sum(case when xmmcbz like :ret then -sl else 0 end) as returned, "
+        "sum(case when xmmcbz not like :ret and xmmcbz not like :gift and iid<> :iid then sl else 0 end) as sold "
+        "from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj and reallsh= :reallsh"));
     q.bind(QStringLiteral("ret"), QStringLiteral("%退单%"))
         .bind(QStringLiteral("gift"), QStringLiteral("%赠送%"))
         .bind(QStringLiteral("iid"), iid)
@@ -86,7 +87,9 @@ ConsumptionLine FindConsumptionLine(qint64 iid)
 bool IsPreparedForCheckout(const QString& room)
 {
     return Scalar(QStringLiteral("select count(*) as expr1001 from zbjzfjb where fjh= :fjh"),
-                  {{QStringLiteral("fjh"), room}}).toInt() > 0;
+               {{QStringLiteral("fjh"), room}})
+               .toInt()
+        > 0;
 }
 
 void RequireNotPrepared(const QString& room)
@@ -98,13 +101,13 @@ void RequireNotPrepared(const QString& room)
 Money RoomTotal(const QString& room)
 {
     return Money::fromVariant(Scalar(QStringLiteral("select sum(xsje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
-                                     {{QStringLiteral("fjh"), room}}));
+        {{QStringLiteral("fjh"), room}}));
 }
 
 Money RoomGoodsAmount(const QString& room)
 {
     return Money::fromVariant(Scalar(QStringLiteral("select sum(zkhje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
-                                     {{QStringLiteral("fjh"), room}}));
+        {{QStringLiteral("fjh"), room}}));
 }
 
 void RenumberRoom(const QString& room)
@@ -115,7 +118,7 @@ void RenumberRoom(const QString& room)
     int n = 0;
     while (q.next())
         Exec(QStringLiteral("update ftxhmxlsb set xh= :xh where iid= :iid"),
-             {{QStringLiteral("xh"), ++n}, {QStringLiteral("iid"), q.toInt64(QStringLiteral("iid"))}});
+            {{QStringLiteral("xh"), ++n}, {QStringLiteral("iid"), q.toInt64(QStringLiteral("iid"))}});
     tx.commit();
 }
 
@@ -142,7 +145,7 @@ qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 
     const Money amount = LineAmount(quantity, price);
     const QDateTime now = Clock::now();
     const QString bill = roomRow.str(QStringLiteral("zdlsh"));
-    QVariantMap line{
+    QVariantMap line {
         {QStringLiteral("fjh"), room},
         {QStringLiteral("fjmc"), roomLabel},
         {QStringLiteral("zdlsh"), bill},
@@ -196,8 +199,8 @@ void ChangeLineQuantity(qint64 iid, double quantity)
     RequireReturnsStayCovered(line, iid, quantity);
     const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(quantity, line.price);
     SetAmounts(iid, QStringLiteral("sl= :sl,xsje= :xsje,zkhje= :zkhje"),
-               {{QStringLiteral("sl"), quantity}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
-                {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
+        {{QStringLiteral("sl"), quantity}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
+            {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
 }
 
 void ChangeLinePrice(qint64 iid, Money price)
@@ -213,8 +216,8 @@ void ChangeLinePrice(qint64 iid, Money price)
         RequireReturnsStayCovered(line, iid, 0);
     const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(line.quantity, price);
     SetAmounts(iid, QStringLiteral("yfhdj= :yfhdj,xsje= :xsje,zkhje= :zkhje"),
-               {{QStringLiteral("yfhdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
-                {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
+        {{QStringLiteral("yfhdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
+            {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
 }
 
 void SetLinePrintMark(qint64 iid, bool selected)
@@ -266,11 +269,11 @@ void RequireGivable(qint64 iid)
     if (IsGiveAwayLine(line.taggedName))
         throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了！"));
     RequireNotReturnLine(line);
-    RequireReturnsStayCovered(line, iid, 0);  // a given-away line no longer counts as sold
+    RequireReturnsStayCovered(line, iid, 0); // a given-away line no longer counts as sold
 }
 
 void ResetKitchenMarks(const QString& room)
 {
     Exec(QStringLiteral("update ftxhmxlsb set dyf= :dyf where fjh= :fjh "),
-         {{QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("fjh"), room}});
+        {{QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("fjh"), room}});
 }

@@ -9,12 +9,12 @@
 struct ConsumptionLine {
     bool found = false;
     QString room;
-    QString name;        // xmmc
-    QString taggedName;  // xmmcbz: the name with its return or give-away tag
-    QString realBill;    // reallsh
+    QString name; // xmmc
+    QString taggedName; // xmmcbz: the name with its return or give-away tag
+    QString realBill; // reallsh
     QString quickCode, unit, category, subcategory;
     double quantity = 0;
-    Money price;         // yfhdj
+    Money price; // yfhdj
 };
 ConsumptionLine FindConsumptionLine(qint64 iid);
 

@@ -127,31 +127,38 @@ bool PrintStatement(const QString& sql, const QVariantMap& params, const QString
 
 bool PrintRoomKitchenTicket(const QString& room)
 {
-    return printKitchen(QStringLiteral("select * from ftxhmxlsb where fjh= :fjh and dl= :dl and dyf= :dyf order by iid"),
-                        {{QStringLiteral("fjh"), room}, {QStringLiteral("dl"), QStringLiteral("收银台")}, {QStringLiteral("dyf"), QStringLiteral("否")}},
-                        QStringLiteral("update ftxhmxlsb set dyf= :dyf where fjh= :fjh "), {{QStringLiteral("fjh"), room}});
+    return printKitchen(
+        QStringLiteral("select * from ftxhmxlsb where fjh= :fjh and dl= :dl and dyf= :dyf order by iid"),
+        {{QStringLiteral("fjh"), room}, {QStringLiteral("dl"), QStringLiteral("收银台")},
+            {QStringLiteral("dyf"), QStringLiteral("否")}},
+        QStringLiteral("update ftxhmxlsb set dyf= :dyf where fjh= :fjh "), {{QStringLiteral("fjh"), room}});
 }
 
 bool PrintLineKitchenTicket(qint64 lineIid)
 {
     return printKitchen(QStringLiteral("select * from ftxhmxlsb where iid= :iid and dl= :dl  order by iid"),
-                        {{QStringLiteral("iid"), lineIid}, {QStringLiteral("dl"), QStringLiteral("收银台")}},
-                        QStringLiteral("update ftxhmxlsb set dyf= :dyf where iid= :iid "), {{QStringLiteral("iid"), lineIid}});
+        {{QStringLiteral("iid"), lineIid}, {QStringLiteral("dl"), QStringLiteral("收银台")}},
+        QStringLiteral("update ftxhmxlsb set dyf= :dyf where iid= :iid "), {{QStringLiteral("iid"), lineIid}});
 }
 
 bool PrintSelectedLinesVoucher(const QString& room)
 {
     // The copies carry a token of their own, so no staged batch of another window is touched.
     const QString owner = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString cols = QStringLiteral("fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, xmmc, xmmcbz, pyjsm, sl, dw, yfhdj, "
-                                        "xsje, zkdj, zkhje, fwy, dyf, dl, xl, kwsm");
+    const QString cols
+        = QStringLiteral("fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, xmmc, xmmcbz, pyjsm, sl, dw, yfhdj, "
+                         "xsje, zkdj, zkhje, fwy, dyf, dl, xl, kwsm");
     Query copy(QStringLiteral("insert into ftxhmxlsb2 (%1, czy, zkd, ckbs) select %1, :czy, 10, :ckbs from ftxhmxlsb "
-                              "where fjh= :fjh and sf = 1 order by iid").arg(cols));
-    copy.bind(QStringLiteral("czy"), CurLoginUser).bind(QStringLiteral("ckbs"), owner).bind(QStringLiteral("fjh"), room).exec();
+                              "where fjh= :fjh and sf = 1 order by iid")
+                   .arg(cols));
+    copy.bind(QStringLiteral("czy"), CurLoginUser)
+        .bind(QStringLiteral("ckbs"), owner)
+        .bind(QStringLiteral("fjh"), room)
+        .exec();
     bool printed = false;
     try {
         printed = PrintStatement(QStringLiteral("select * from ftxhmxlsb2 where ckbs= :ckbs order by dl"),
-                                 {{QStringLiteral("ckbs"), owner}}, QStringLiteral("消费凭证"));
+            {{QStringLiteral("ckbs"), owner}}, QStringLiteral("消费凭证"));
     } catch (...) {
         Exec(QStringLiteral("delete from ftxhmxlsb2 where ckbs= :ckbs"), {{QStringLiteral("ckbs"), owner}});
         throw;

@@ -8,10 +8,10 @@ class BandedReport;
 class OpeningDialog;
 
 struct DepositReceipt {
-    QString venue;     // dycsb.gsmc
-    QString room;      // the tile caption
-    QString start;     // picked date and time
-    QString deposit;   // the deposit box as typed
+    QString venue; // dycsb.gsmc
+    QString room; // the tile caption
+    QString start; // picked date and time
+    QString deposit; // the deposit box as typed
     QString operatorName;
 };
 

@@ -81,7 +81,7 @@ protected:
 // ---- return and give-away ----
 
 LineReasonDialog::LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption,
-                                   const QString& reasonKind, bool quantityEditable, QWidget* parent)
+    const QString& reasonKind, bool quantityEditable, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(title);
@@ -117,14 +117,16 @@ void LineReasonDialog::setLineFields(const QString& room, qint64 iid, const QStr
 }
 
 ReturnDialog::ReturnDialog(QWidget* parent)
-    : LineReasonDialog(QStringLiteral("退单管理"), QStringLiteral("退单项目名称"), QStringLiteral("退单原因"), QStringLiteral("T"), true, parent)
+    : LineReasonDialog(QStringLiteral("退单管理"), QStringLiteral("退单项目名称"), QStringLiteral("退单原因"),
+        QStringLiteral("T"), true, parent)
 {
     setObjectName(QStringLiteral("TFormtdgl"));
     connect(m_okButton, &QPushButton::clicked, this, &ReturnDialog::confirm);
     m_quantityEdit->setFocus();
 }
 
-void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
+void ReturnDialog::setLine(
+    const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
 {
     setLineFields(room, iid, name, priceText);
     m_reallsh = reallsh;
@@ -143,14 +145,16 @@ void ReturnDialog::confirm()
 }
 
 GiveAwayDialog::GiveAwayDialog(QWidget* parent)
-    : LineReasonDialog(QStringLiteral("赠送"), QStringLiteral("赠送项目名称"), QStringLiteral("赠送原因"), QStringLiteral("Z"), false, parent)
+    : LineReasonDialog(QStringLiteral("赠送"), QStringLiteral("赠送项目名称"), QStringLiteral("赠送原因"),
+        QStringLiteral("Z"), false, parent)
 {
     setObjectName(QStringLiteral("TFormzsgl"));
     connect(m_okButton, &QPushButton::clicked, this, &GiveAwayDialog::confirm);
     m_reasonCombo->setFocus();
 }
 
-void GiveAwayDialog::setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
+void GiveAwayDialog::setLine(
+    const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
 {
     setLineFields(room, iid, name, priceText);
     m_quantityEdit->setText(quantityText);
@@ -254,9 +258,11 @@ ItemSearchDialog::ItemSearchDialog(QWidget* parent) : QDialog(parent)
 void ItemSearchDialog::search(const QString& text)
 {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc like :xmmc  order by xmmc collate gbk "),
-                          {{QStringLiteral("pyjsm"), pattern}, {QStringLiteral("xmmc"), pattern}});
-    m_model->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
+    m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc "
+                                         "like :xmmc  order by xmmc collate gbk "),
+        {{QStringLiteral("pyjsm"), pattern}, {QStringLiteral("xmmc"), pattern}});
+    m_model->setHeaders(
+        {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
 }

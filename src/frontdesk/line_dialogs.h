@@ -19,13 +19,13 @@ public:
     QLineEdit* m_priceEdit;
     QLineEdit* m_quantityEdit;
     QComboBox* m_reasonCombo;
-    QPushButton* m_okButton;    // 确定
-    QPushButton* m_backButton;  // 返回
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_backButton; // 返回
 
 protected:
     // reasonKind: the reasons of "T" returns or "Z" give-aways offered in the list.
-    LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption, const QString& reasonKind,
-                     bool quantityEditable, QWidget* parent);
+    LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption,
+        const QString& reasonKind, bool quantityEditable, QWidget* parent);
     void setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText);
 
     QString m_room;
@@ -38,7 +38,8 @@ class ReturnDialog : public LineReasonDialog {
 public:
     explicit ReturnDialog(QWidget* parent = nullptr);
     // The line being returned, as the opener found it.
-    void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
+    void setLine(
+        const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
 
 public Q_SLOTS:
     void confirm();
@@ -52,7 +53,8 @@ class GiveAwayDialog : public LineReasonDialog {
     Q_OBJECT
 public:
     explicit GiveAwayDialog(QWidget* parent = nullptr);
-    void setLine(const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
+    void setLine(
+        const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
 
 public Q_SLOTS:
     void confirm();
@@ -63,10 +65,10 @@ class PackageDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PackageDialog(const QString& room, QWidget* parent = nullptr);
-    QComboBox* m_packageCombo;  // 请选择套餐名称
-    QLineEdit* m_countEdit;      // 数量
-    QRadioButton* m_replaceRadio;  // 覆盖原餐台的消费记录
-    QRadioButton* m_appendRadio;  // 添加在原餐台消费后面
+    QComboBox* m_packageCombo; // 请选择套餐名称
+    QLineEdit* m_countEdit; // 数量
+    QRadioButton* m_replaceRadio; // 覆盖原餐台的消费记录
+    QRadioButton* m_appendRadio; // 添加在原餐台消费后面
     QPushButton* m_okButton;
     QPushButton* m_backButton;
 
@@ -83,10 +85,10 @@ class ItemSearchDialog : public QDialog {
 public:
     explicit ItemSearchDialog(QWidget* parent = nullptr);
     QLineEdit* m_searchEdit;
-    QPushButton* m_searchButton;  // 查询
+    QPushButton* m_searchButton; // 查询
     QTableView* m_grid;
-    QPushButton* m_okButton;  // 确定
-    QPushButton* m_backButton;  // 返回
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_backButton; // 返回
     DisplayModel* model() const { return m_model; }
     // Name of the item on the grid's current row, empty when none.
     QString chosenItem() const;
@@ -101,9 +103,9 @@ class StagedLineEditDialog : public QDialog {
     Q_OBJECT
 public:
     explicit StagedLineEditDialog(QWidget* parent = nullptr);
-    QLineEdit* m_itemEdit;  // 拼音检索码/名称 (read-only)
-    QLineEdit* m_quantityEdit;  // 消费数量
-    QLineEdit* m_priceEdit;  // 单价
+    QLineEdit* m_itemEdit; // 拼音检索码/名称 (read-only)
+    QLineEdit* m_quantityEdit; // 消费数量
+    QLineEdit* m_priceEdit; // 单价
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 };

@@ -11,7 +11,8 @@
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/key_filter.h"
 
-LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent)
+LineValueDialog::LineValueDialog(
+    const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(title);
@@ -36,13 +37,15 @@ LineValueDialog::LineValueDialog(const QString& title, const QString& oldCaption
     connect(m_newValueEdit, &QLineEdit::returnPressed, m_okButton, &QPushButton::click);
 }
 
-QuantityEditDialog::QuantityEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改数量"), QStringLiteral("原数量"), QStringLiteral("现数量"), parent)
+QuantityEditDialog::QuantityEditDialog(QWidget* parent)
+    : LineValueDialog(QStringLiteral("修改数量"), QStringLiteral("原数量"), QStringLiteral("现数量"), parent)
 {
     setObjectName(QStringLiteral("TFormxgsl"));
     NumericKeyFilter::install(m_newValueEdit);
 }
 
-PriceEditDialog::PriceEditDialog(QWidget* parent) : LineValueDialog(QStringLiteral("修改单价"), QStringLiteral("原单价"), QStringLiteral("现单价"), parent)
+PriceEditDialog::PriceEditDialog(QWidget* parent)
+    : LineValueDialog(QStringLiteral("修改单价"), QStringLiteral("原单价"), QStringLiteral("现单价"), parent)
 {
     setObjectName(QStringLiteral("TFormxgdj"));
 }

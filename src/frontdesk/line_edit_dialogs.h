@@ -11,9 +11,9 @@ class LineValueDialog : public QDialog {
     Q_OBJECT
 public:
     LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent);
-    QLineEdit* m_itemEdit;  // 项目名称
-    QLineEdit* m_oldValueEdit;  // the old value
-    QLineEdit* m_newValueEdit;  // the new value
+    QLineEdit* m_itemEdit; // 项目名称
+    QLineEdit* m_oldValueEdit; // the old value
+    QLineEdit* m_newValueEdit; // the new value
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 };

@@ -38,7 +38,10 @@ void RememberReason(const QString& reason, const QString& kind)
     Query c(QStringLiteral("select count(*) as expr1001 from tdyyb where nr= :nr and bz= :bz "));
     c.bind(QStringLiteral("nr"), reason).bind(QStringLiteral("bz"), kind);
     if (c.first() && c.toInt(QStringLiteral("expr1001")) == 0)
-        Query(QStringLiteral("insert into tdyyb(nr,bz) values(:nr,:bz )")).bind(QStringLiteral("nr"), reason).bind(QStringLiteral("bz"), kind).exec();
+        Query(QStringLiteral("insert into tdyyb(nr,bz) values(:nr,:bz )"))
+            .bind(QStringLiteral("nr"), reason)
+            .bind(QStringLiteral("bz"), kind)
+            .exec();
 }
 
 QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityText, const QString& reason)
@@ -58,7 +61,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
         return QStringLiteral("请先选择要退单的消费项目！");
     try {
-        RequireReturnable(lineIid);  // a give-away is never returned at a price
+        RequireReturnable(lineIid); // a give-away is never returned at a price
     } catch (const FrontdeskRefusal& r) {
         return r.text();
     }
@@ -70,16 +73,18 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
     Transaction t;
     RememberReason(reason, QStringLiteral("T"));
     const RoomOpening r = ReadRoomOpening(room);
-    BoundRow row(QVariantMap{
-        {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), r.billNumber},
-        {QStringLiteral("sgdh"), r.ticket}, {QStringLiteral("reallsh"), l.realBill}, {QStringLiteral("rs"), r.guests},
-        {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
-        {QStringLiteral("xmmc"), l.name}, {QStringLiteral("xmmcbz"), l.name + kReturnTag}, {QStringLiteral("pyjsm"), l.quickCode},
-        {QStringLiteral("sl"), -qty}, {QStringLiteral("dw"), l.unit}, {QStringLiteral("yfhdj"), QVariant::fromValue(l.price)},
-        {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
-        {QStringLiteral("zkd"), 10.0}, {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.salesman},
-        {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.category}, {QStringLiteral("xl"), l.subcategory},
-        {QStringLiteral("bz"), reason}});
+    BoundRow row(QVariantMap {{QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel},
+        {QStringLiteral("zdlsh"), r.billNumber}, {QStringLiteral("sgdh"), r.ticket},
+        {QStringLiteral("reallsh"), l.realBill}, {QStringLiteral("rs"), r.guests},
+        {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()},
+        {QStringLiteral("czy"), CurLoginUser}, {QStringLiteral("xmmc"), l.name},
+        {QStringLiteral("xmmcbz"), l.name + kReturnTag}, {QStringLiteral("pyjsm"), l.quickCode},
+        {QStringLiteral("sl"), -qty}, {QStringLiteral("dw"), l.unit},
+        {QStringLiteral("yfhdj"), QVariant::fromValue(l.price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
+        {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
+        {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.salesman},
+        {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.category},
+        {QStringLiteral("xl"), l.subcategory}, {QStringLiteral("bz"), reason}});
     dataModule().roomLines.insert(row);
     t.commit();
     return {};
@@ -93,16 +98,22 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
     if (!l.found || l.room.compare(room, Qt::CaseInsensitive) != 0)
         return QStringLiteral("请先选择要赠送的消费项目！");
     try {
-        RequireGivable(lineIid);  // the same checks as the consumption screen's
+        RequireGivable(lineIid); // the same checks as the consumption screen's
     } catch (const FrontdeskRefusal& r) {
         return r.text();
     }
     Transaction t;
     RememberReason(reason, QStringLiteral("Z"));
-    Query q(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz where iid= :iid"));
-    q.bind(QStringLiteral("tdyy"), reason).bind(QStringLiteral("xmmcbz"), l.name + kGiftTag).bind(QStringLiteral("sl"), l.quantity)
-        .bind(QStringLiteral("xsje"), Money()).bind(QStringLiteral("zkhje"), Money()).bind(QStringLiteral("bz"), reason)
-        .bind(QStringLiteral("iid"), lineIid).exec();
+    Query q(QStringLiteral(
+        "update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz where iid= :iid"));
+    q.bind(QStringLiteral("tdyy"), reason)
+        .bind(QStringLiteral("xmmcbz"), l.name + kGiftTag)
+        .bind(QStringLiteral("sl"), l.quantity)
+        .bind(QStringLiteral("xsje"), Money())
+        .bind(QStringLiteral("zkhje"), Money())
+        .bind(QStringLiteral("bz"), reason)
+        .bind(QStringLiteral("iid"), lineIid)
+        .exec();
     t.commit();
     return {};
 }
@@ -142,19 +153,23 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
     while (items.next()) {
         const double sl = count * items.dbl(QStringLiteral("sl"));
         if (!InQuantityRange(sl))
-            return QuantityRangeText(QStringLiteral("套餐数量"));  // the transaction rolls back
+            return QuantityRangeText(QStringLiteral("套餐数量")); // the transaction rolls back
         const Money price = items.money(QStringLiteral("yfhdj"));
         const Money amount = LineAmount(sl, price);
-        BoundRow row(QVariantMap{
-            {QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel}, {QStringLiteral("zdlsh"), r.billNumber},
-            {QStringLiteral("sgdh"), r.ticket}, {QStringLiteral("reallsh"), r.billNumber}, {QStringLiteral("rs"), r.guests},
-            {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("czy"), CurLoginUser},
-            {QStringLiteral("xmmc"), items.str(QStringLiteral("xmmc"))}, {QStringLiteral("xmmcbz"), items.str(QStringLiteral("xmmc"))},
+        BoundRow row(QVariantMap {{QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel},
+            {QStringLiteral("zdlsh"), r.billNumber}, {QStringLiteral("sgdh"), r.ticket},
+            {QStringLiteral("reallsh"), r.billNumber}, {QStringLiteral("rs"), r.guests},
+            {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()},
+            {QStringLiteral("czy"), CurLoginUser}, {QStringLiteral("xmmc"), items.str(QStringLiteral("xmmc"))},
+            {QStringLiteral("xmmcbz"), items.str(QStringLiteral("xmmc"))},
             {QStringLiteral("pyjsm"), items.str(QStringLiteral("pyjsm"))}, {QStringLiteral("sl"), sl},
-            {QStringLiteral("dw"), items.str(QStringLiteral("dw"))}, {QStringLiteral("dl"), items.str(QStringLiteral("dl"))},
-            {QStringLiteral("xl"), items.str(QStringLiteral("xl"))}, {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
-            {QStringLiteral("xsje"), QVariant::fromValue(amount)}, {QStringLiteral("zkhje"), QVariant::fromValue(amount)},
-            {QStringLiteral("zkd"), 10.0}, {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}});
+            {QStringLiteral("dw"), items.str(QStringLiteral("dw"))},
+            {QStringLiteral("dl"), items.str(QStringLiteral("dl"))},
+            {QStringLiteral("xl"), items.str(QStringLiteral("xl"))},
+            {QStringLiteral("yfhdj"), QVariant::fromValue(price)},
+            {QStringLiteral("xsje"), QVariant::fromValue(amount)},
+            {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
+            {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}});
         dataModule().roomLines.insert(row);
     }
     RecordPackageSale({0, r.billNumber, room, name, count, commission, itemsTotal});

@@ -7,7 +7,7 @@ namespace lineops {
 
 // What a new line copies from its room's current opening.
 struct RoomOpening {
-    QString roomLabel, billNumber, ticket, salesman;  // fjmc, zdlsh, sgdh, fwy
+    QString roomLabel, billNumber, ticket, salesman; // fjmc, zdlsh, sgdh, fwy
     int guests = 0;
 };
 RoomOpening ReadRoomOpening(const QString& room);

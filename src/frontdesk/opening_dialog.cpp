@@ -2,8 +2,8 @@
 #include "frontdesk/opening_dialog.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -26,8 +26,7 @@
 
 namespace {
 
-template <typename T>
-T* Named(T* w, const char* name)
+template <typename T> T* Named(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -202,7 +201,7 @@ OpenRoomEditDialog::OpenRoomEditDialog(QWidget* parent) : QDialog(parent)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{m_roomEdit, m_minutesEdit, m_dateEdit, m_timeEdit}) {
+    for (QWidget* hidden : std::initializer_list<QWidget*> {m_roomEdit, m_minutesEdit, m_dateEdit, m_timeEdit}) {
         hidden->setParent(this);
         hidden->hide();
     }

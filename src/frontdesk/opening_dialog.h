@@ -13,12 +13,12 @@ class OpeningDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpeningDialog(QWidget* parent = nullptr);
-    QLineEdit* m_ticketEdit;      // 手工单号
-    QComboBox* m_salesmanCombo;  // 业务员
-    QLineEdit* m_guestsEdit;      // 消费人数
-    QLineEdit* m_billNumberEdit;      // 结帐单号
-    QLineEdit* m_roomCaptionEdit;      // 包厢名称 (caption of the tile)
-    QLineEdit* m_depositEdit;      // 押金或预收包厢费
+    QLineEdit* m_ticketEdit; // 手工单号
+    QComboBox* m_salesmanCombo; // 业务员
+    QLineEdit* m_guestsEdit; // 消费人数
+    QLineEdit* m_billNumberEdit; // 结帐单号
+    QLineEdit* m_roomCaptionEdit; // 包厢名称 (caption of the tile)
+    QLineEdit* m_depositEdit; // 押金或预收包厢费
     QDateEdit* m_dateEdit;
     QTimeEdit* m_timeEdit;
     QPushButton* m_openButton;
@@ -30,8 +30,8 @@ public:
     void prepare();
 
 public Q_SLOTS:
-    void openRoom();  // 开台
-    void previewReceipt();  // 打印押金收据
+    void openRoom(); // 开台
+    void previewReceipt(); // 打印押金收据
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,18 +45,18 @@ class OpenRoomEditDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpenRoomEditDialog(QWidget* parent = nullptr);
-    QLineEdit* m_ticketEdit;      // 手工单号
-    QLineEdit* m_billNumberEdit;      // 自动流水号
-    QLineEdit* m_roomNameEdit;      // 餐名称
-    QLineEdit* m_guestsEdit;      // 消费人数
-    QComboBox* m_salesmanCombo;  // 服务员
-    QLineEdit* m_depositEdit;      // 押金或预收包厢费
-    QLineEdit* m_roomEdit;      // room number, hidden
-    QLineEdit* m_minutesEdit;      // planned minutes, hidden
+    QLineEdit* m_ticketEdit; // 手工单号
+    QLineEdit* m_billNumberEdit; // 自动流水号
+    QLineEdit* m_roomNameEdit; // 餐名称
+    QLineEdit* m_guestsEdit; // 消费人数
+    QComboBox* m_salesmanCombo; // 服务员
+    QLineEdit* m_depositEdit; // 押金或预收包厢费
+    QLineEdit* m_roomEdit; // room number, hidden
+    QLineEdit* m_minutesEdit; // planned minutes, hidden
     QDateEdit* m_dateEdit;
     QTimeEdit* m_timeEdit;
-    QPushButton* m_okButton;  // 确定
-    QPushButton* m_backButton;  // 返回
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_backButton; // 返回
     // Fills the fields from the room's row.
     void loadRoom(const QString& room);
 

@@ -70,7 +70,8 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     m_tiles->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
 
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_openButton, m_consumptionButton, m_cancelOpeningButton, m_refreshRoomsButton})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_openButton, m_consumptionButton, m_cancelOpeningButton, m_refreshRoomsButton})
         bar->addWidget(w);
     bar->addSpacing(12);
     bar->addWidget(m_roomTypeCombo);
@@ -85,7 +86,9 @@ RoomBoardWindow::RoomBoardWindow(QWidget* parent) : QWidget(parent)
     lay->addLayout(bar);
     lay->addWidget(m_tiles, 1);
 
-    auto guarded = [this](void (RoomBoardWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
+    auto guarded = [this](void (RoomBoardWindow::*slot)()) {
+        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
+    };
     connect(m_refreshButton, &QPushButton::clicked, this, guarded(&RoomBoardWindow::refresh));
     // Other screens that open, settle or change rooms say so; the board shows the new states.
     connect(&notifier(), &Notifier::roomStatesChanged, this, guarded(&RoomBoardWindow::refresh));
@@ -146,7 +149,7 @@ void RoomBoardWindow::fillTiles(const QString& sql, const QVariantMap& params)
     m_tiles->suspendPainting();
     while (q.next())
         m_tiles->appendTile(RoomPicture(q.str(QStringLiteral("fjzt"))),
-                          TileCaption(q.str(QStringLiteral("fjh")), q.str(QStringLiteral("ftlx"))));
+            TileCaption(q.str(QStringLiteral("fjh")), q.str(QStringLiteral("ftlx"))));
     m_tiles->resumePainting();
     if (SelectedRoomIndex >= 0 && SelectedRoomIndex < m_tiles->tileCount())
         m_tiles->selectTile(SelectedRoomIndex);
@@ -158,12 +161,14 @@ void RoomBoardWindow::refresh()
     if (m_roomTypeCombo->currentIndex() <= 0)
         fillTiles(QStringLiteral("select * from ftb order by iid"), {});
     else
-        fillTiles(QStringLiteral("select * from ftb where ftlx= :ftlx order by iid"), {{QStringLiteral("ftlx"), m_roomTypeCombo->currentText()}});
+        fillTiles(QStringLiteral("select * from ftb where ftlx= :ftlx order by iid"),
+            {{QStringLiteral("ftlx"), m_roomTypeCombo->currentText()}});
 }
 
 void RoomBoardWindow::findRoom()
 {
-    fillTiles(QStringLiteral("select * from ftb where fjh= :fjh order by iid"), {{QStringLiteral("fjh"), m_roomNumberEdit->text()}});
+    fillTiles(QStringLiteral("select * from ftb where fjh= :fjh order by iid"),
+        {{QStringLiteral("fjh"), m_roomNumberEdit->text()}});
 }
 
 void RoomBoardWindow::filterByType()
@@ -220,7 +225,8 @@ bool RoomBoardWindow::confirmBookedGuest(const QString& room)
         phone = q.str(QStringLiteral("dh"));
         note = q.str(QStringLiteral("bz"));
     }
-    return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + phone + QStringLiteral("  ") + note);
+    return AskYesNo(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + phone
+        + QStringLiteral("  ") + note);
 }
 
 bool RoomBoardWindow::runOpeningDialog(const QString& room, bool withDeposit)
@@ -228,7 +234,8 @@ bool RoomBoardWindow::runOpeningDialog(const QString& room, bool withDeposit)
     OpeningDialog dialog(this);
     dialog.m_roomCaptionEdit->setText(selectedCaption());
     if (withDeposit) {
-        const Money deposit = Money::fromVariant(Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}));
+        const Money deposit = Money::fromVariant(
+            Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}));
         dialog.m_depositEdit->setText(deposit.toShortText());
     }
     dialog.prepare();

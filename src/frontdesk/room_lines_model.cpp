@@ -20,10 +20,17 @@ struct GridColumn {
 };
 
 const GridColumn kColumns[] = {
-    {"sf", "选择打印", false},   {"xh", "序号", false},     {"xmmcbz", "项目名称", true},
-    {"dw", "单位", true},        {"sl", "数量", false},     {"yfhdj", "单价", false},
-    {"xsje", "消费金额", false}, {"dyf", "打印否", true},   {"kwsm", "口味说明", true},
-    {"fwy", "服务员", true},     {"czy", "操作员", false},
+    {"sf", "选择打印", false},
+    {"xh", "序号", false},
+    {"xmmcbz", "项目名称", true},
+    {"dw", "单位", true},
+    {"sl", "数量", false},
+    {"yfhdj", "单价", false},
+    {"xsje", "消费金额", false},
+    {"dyf", "打印否", true},
+    {"kwsm", "口味说明", true},
+    {"fwy", "服务员", true},
+    {"czy", "操作员", false},
 };
 constexpr int kColumnCount = int(sizeof(kColumns) / sizeof(kColumns[0]));
 
@@ -34,7 +41,7 @@ QString FieldOf(int column)
 
 } // namespace
 
-RoomLinesModel::RoomLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
+RoomLinesModel::RoomLinesModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 int RoomLinesModel::columnOf(const QString& column)
 {
@@ -91,7 +98,8 @@ QVariant RoomLinesModel::data(const QModelIndex& index, int role) const
     const QVariantMap& row = m_rows[index.row()];
     const QString f = FieldOf(index.column());
     if (role == Qt::ForegroundRole) {
-        const bool sale = row.value(QStringLiteral("sl")).toDouble() > 0 && Money::fromVariant(row.value(QStringLiteral("xsje"))).raw() > 0;
+        const bool sale = row.value(QStringLiteral("sl")).toDouble() > 0
+            && Money::fromVariant(row.value(QStringLiteral("xsje"))).raw() > 0;
         return sale ? QColor(96, 89, 74) : QColor(Qt::red);
     }
     if (f == QLatin1String("sf")) {
@@ -142,7 +150,9 @@ bool RoomLinesModel::setData(const QModelIndex& index, const QVariant& value, in
             RequireNotPrepared(m_room);
             const int size = dataModule().ColumnSize(QStringLiteral("ftxhmxlsb"), f);
             if (size > 0 && value.toString().size() > size) {
-                Q_EMIT refused(QStringLiteral("%1最多%2个字！").arg(QString::fromUtf8(kColumns[index.column()].caption)).arg(size));
+                Q_EMIT refused(QStringLiteral("%1最多%2个字！")
+                                   .arg(QString::fromUtf8(kColumns[index.column()].caption))
+                                   .arg(size));
                 return false;
             }
             dataModule().roomLines.update(iid, {{f, value.toString()}});

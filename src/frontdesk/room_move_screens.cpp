@@ -42,7 +42,7 @@ QString RoomOfName(const QString& fjmc)
 } // namespace
 
 RoomMoveWindow::RoomMoveWindow(const char* objectName, const QString& caption, const QString& targetCaption,
-                               const QString& buttonCaption, const QString& targetState)
+    const QString& buttonCaption, const QString& targetState)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -93,14 +93,16 @@ void RoomMoveWindow::sourceChosen()
 {
     m_source = RoomOfName(m_sourceList->currentText());
     m_totalCaption->setText(QStringLiteral("合计金额："));
-    const Money total = Money::fromVariant(Scalar(QStringLiteral("select sum(xsje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
-                                                  {{QStringLiteral("fjh"), m_source}}));
+    const Money total
+        = Money::fromVariant(Scalar(QStringLiteral("select sum(xsje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
+            {{QStringLiteral("fjh"), m_source}}));
     m_totalLabel->setText(total.format(2));
-    m_model->setStatement(QStringLiteral("select xh,xmmcbz,dw,sl,yfhdj,xsje,djsj,fwy,czy from ftxhmxlsb where fjh= :fjh order by iid"),
-                          {{QStringLiteral("fjh"), m_source}});
-    m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"),
-                         QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("登记时间"), QStringLiteral("服务员"),
-                         QStringLiteral("操作员")});
+    m_model->setStatement(
+        QStringLiteral("select xh,xmmcbz,dw,sl,yfhdj,xsje,djsj,fwy,czy from ftxhmxlsb where fjh= :fjh order by iid"),
+        {{QStringLiteral("fjh"), m_source}});
+    m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+        QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("登记时间"),
+        QStringLiteral("服务员"), QStringLiteral("操作员")});
     m_grid->resizeColumnsToContents();
 }
 
@@ -131,7 +133,8 @@ void RoomMoveWindow::clearChoices()
 }
 
 RoomMergeWindow::RoomMergeWindow(QWidget* parent)
-    : RoomMoveWindow("TFormhbzh", QStringLiteral("合并餐台"), QStringLiteral("合并到"), QStringLiteral("合并"), kStateOccupied)
+    : RoomMoveWindow(
+        "TFormhbzh", QStringLiteral("合并餐台"), QStringLiteral("合并到"), QStringLiteral("合并"), kStateOccupied)
 {
     setParent(parent);
 }

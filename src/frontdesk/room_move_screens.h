@@ -16,25 +16,25 @@ class RoomMoveWindow : public QWidget {
 public:
     ~RoomMoveWindow() override;
 
-    QComboBox* m_sourceList;   // ComboBox1 "包厢号"
-    QComboBox* m_targetList;   // ComboBox2
-    QLabel* m_totalCaption;    // "合计金额："
-    QLabel* m_totalLabel;      // lhj
-    QTableView* m_grid;        // DBGrid1 (qhbfj)
+    QComboBox* m_sourceList; // ComboBox1 "包厢号"
+    QComboBox* m_targetList; // ComboBox2
+    QLabel* m_totalCaption; // "合计金额："
+    QLabel* m_totalLabel; // lhj
+    QTableView* m_grid; // DBGrid1 (qhbfj)
     DisplayModel* m_model;
     QPushButton* m_moveButton; // spSkinButton1
 
 public Q_SLOTS:
-    void sourceChosen();   // ComboBox1Change
-    void targetChosen();   // ComboBox2Change
+    void sourceChosen(); // ComboBox1Change
+    void targetChosen(); // ComboBox2Change
     virtual void move() = 0;
 
 protected:
     RoomMoveWindow(const char* objectName, const QString& caption, const QString& targetCaption,
-                   const QString& buttonCaption, const QString& targetState);
-    bool ready() const;          // a target known and both lists chosen
-    bool linesShown() const;     // the source was chosen through its list
-    void clearChoices();         // grid closed, nothing chosen, total emptied
+        const QString& buttonCaption, const QString& targetState);
+    bool ready() const; // a target known and both lists chosen
+    bool linesShown() const; // the source was chosen through its list
+    void clearChoices(); // grid closed, nothing chosen, total emptied
     QString m_source;
     QString m_target;
 };
@@ -43,14 +43,14 @@ class RoomMergeWindow : public RoomMoveWindow {
     Q_OBJECT
 public:
     explicit RoomMergeWindow(QWidget* parent = nullptr);
-    void move() override;   // "合并"
+    void move() override; // "合并"
 };
 
 class RoomChangeWindow : public RoomMoveWindow {
     Q_OBJECT
 public:
     explicit RoomChangeWindow(QWidget* parent = nullptr);
-    void move() override;   // "换包厢"
+    void move() override; // "换包厢"
 };
 
 extern QPointer<RoomMergeWindow> roomMergeWindow;

@@ -17,7 +17,7 @@ struct Refused {
 void Require(bool ok, const QString& text)
 {
     if (!ok)
-        throw Refused{text};
+        throw Refused {text};
 }
 
 struct RoomRow {
@@ -126,8 +126,10 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
 
 RoomMoveResult ChangeRoom(const QString& source, const QString& target)
 {
-    const bool hasLines =
-        Scalar(QStringLiteral("select count(*) from ftxhmxlsb where fjh= :fjh"), {{QStringLiteral("fjh"), source}}).toInt() > 0;
+    const bool hasLines
+        = Scalar(QStringLiteral("select count(*) from ftxhmxlsb where fjh= :fjh"), {{QStringLiteral("fjh"), source}})
+              .toInt()
+        > 0;
     const QString failure = hasLines ? QStringLiteral("换餐台失败！") : QStringLiteral("换台失败！");
     if (source == target)
         return {false, failure};
@@ -135,10 +137,14 @@ RoomMoveResult ChangeRoom(const QString& source, const QString& target)
         const RoomRow from = ReadRoom(source, failure);
         const RoomRow to = ReadRoom(target, failure);
         Query lines(QStringLiteral("update ftxhmxlsb set fjh= :fjh1,fjmc= :fjmc where fjh= :fjh2"));
-        lines.bind(QStringLiteral("fjh1"), target).bind(QStringLiteral("fjmc"), to.fjmc).bind(QStringLiteral("fjh2"), source).exec();
+        lines.bind(QStringLiteral("fjh1"), target)
+            .bind(QStringLiteral("fjmc"), to.fjmc)
+            .bind(QStringLiteral("fjh2"), source)
+            .exec();
         res.movedLines = lines.rowsAffected() > 0;
-        Query u(QStringLiteral("update ftb set fjzt= :fjzt,fwy= :fwy,zdlsh=:zdlsh,sgdh= :sgdh,xhrs= :xhrs,rq= :rq,djsj= :djsj,"
-                               "yjjez= :yjjez where fjh= :fjh2 and fjzt= :free"));
+        Query u(QStringLiteral(
+            "update ftb set fjzt= :fjzt,fwy= :fwy,zdlsh=:zdlsh,sgdh= :sgdh,xhrs= :xhrs,rq= :rq,djsj= :djsj,"
+            "yjjez= :yjjez where fjh= :fjh2 and fjzt= :free"));
         u.bind(QStringLiteral("fjzt"), kStateOccupied)
             .bind(QStringLiteral("fwy"), from.fwy)
             .bind(QStringLiteral("zdlsh"), from.zdlsh)

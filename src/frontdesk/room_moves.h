@@ -5,8 +5,8 @@
 
 struct RoomMoveResult {
     bool ok = false;
-    QString message;       // the refusal or failure text; empty on success
-    bool movedLines = false;  // the change: the source had open lines
+    QString message; // the refusal or failure text; empty on success
+    bool movedLines = false; // the change: the source had open lines
 };
 
 // Moves the occupied source's open lines, guests, deposit and package sales into the occupied target and

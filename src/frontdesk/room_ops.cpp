@@ -100,9 +100,8 @@ int RunBookingPass()
         if (!w || !w->contains(now))
             continue;
         changed += Exec(QStringLiteral("update ftb set fjzt= :fjzt1 where fjh= :fjh and fjzt= :fjzt2"),
-                        {{QStringLiteral("fjzt1"), kStateBooked},
-                         {QStringLiteral("fjh"), q.str(QStringLiteral("fjh"))},
-                         {QStringLiteral("fjzt2"), kStateFree}});
+            {{QStringLiteral("fjzt1"), kStateBooked}, {QStringLiteral("fjh"), q.str(QStringLiteral("fjh"))},
+                {QStringLiteral("fjzt2"), kStateFree}});
     }
     return changed;
 }
@@ -110,7 +109,10 @@ int RunBookingPass()
 void DeleteTodaysBookings(const QString& room)
 {
     Query q(QStringLiteral("delete from ftydb where fjh= :fjh and drq>= :drq and drq< :next"));
-    q.bind(QStringLiteral("fjh"), room).bind(QStringLiteral("drq"), Clock::today()).bind(QStringLiteral("next"), Clock::today().addDays(1)).exec();
+    q.bind(QStringLiteral("fjh"), room)
+        .bind(QStringLiteral("drq"), Clock::today())
+        .bind(QStringLiteral("next"), Clock::today().addDays(1))
+        .exec();
 }
 
 int ParseGuests(const QString& text)
@@ -159,7 +161,9 @@ OpeningResult OpenRoom(const OpeningInput& in)
     result.billNumber = in.billNumber;
     const bool taken = result.billNumber.isEmpty()
         || Scalar(QStringLiteral("select count(*) from zdlshb where zdlsh= :zdlsh"),
-                  {{QStringLiteral("zdlsh"), result.billNumber}}).toInt() > 0;
+               {{QStringLiteral("zdlsh"), result.billNumber}})
+                .toInt()
+            > 0;
     if (taken)
         result.billNumber = NextBillSerial();
     Exec(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)"), {{QStringLiteral("zdlsh"), result.billNumber}});
@@ -182,11 +186,13 @@ OpeningResult OpenRoom(const OpeningInput& in)
 
     const bool timed = roomRow.flag(QStringLiteral("sfjf"));
     const Money fee = roomRow.money(QStringLiteral("zdje"));
-    const int feeLines = Scalar(QStringLiteral("select count(*) as expr1001 from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc "),
-                                {{QStringLiteral("fjh"), in.room}, {QStringLiteral("xmmc"), QStringLiteral("包厢费")}}).toInt();
+    const int feeLines
+        = Scalar(QStringLiteral("select count(*) as expr1001 from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc "),
+            {{QStringLiteral("fjh"), in.room}, {QStringLiteral("xmmc"), QStringLiteral("包厢费")}})
+              .toInt();
     if (!timed && feeLines == 0 && !fee.isZero()) {
         const QString name = QStringLiteral("包厢费");
-        QVariantMap line{
+        QVariantMap line {
             {QStringLiteral("fjh"), in.room},
             {QStringLiteral("fjmc"), roomRow.str(QStringLiteral("fjmc"))},
             {QStringLiteral("zdlsh"), result.billNumber},
@@ -233,7 +239,7 @@ void UpdateOpenRoom(const OpenRoomChange& in)
         .bind(QStringLiteral("fjh"), in.room)
         .exec();
     Exec(QStringLiteral("update ftxhmxlsb set fwy= :fwy  where fjh= :fjh"),
-         {{QStringLiteral("fwy"), in.salesman}, {QStringLiteral("fjh"), in.room}});
+        {{QStringLiteral("fwy"), in.salesman}, {QStringLiteral("fjh"), in.room}});
     tx.commit();
 }
 
@@ -245,12 +251,13 @@ void CancelOpening(const QString& room)
     const QString state = RoomState(room);
     if (state == kStateFree)
         throw FrontdeskRefusal(QStringLiteral("此台号是空闲状态，不用取消！"));
-    const QVariantMap p{{QStringLiteral("fjh"), room}};
+    const QVariantMap p {{QStringLiteral("fjh"), room}};
     Exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh"), p);
     DeleteTodaysBookings(room);
     Exec(QStringLiteral("delete from dxjzfjb where fjh= :fjh"), p);
     Exec(QStringLiteral("delete from zbjzfjb where fjh= :fjh"), p);
-    Exec(QStringLiteral("update ftb set fjzt= :fjzt where fjh= :fjh"), {{QStringLiteral("fjzt"), kStateFree}, {QStringLiteral("fjh"), room}});
+    Exec(QStringLiteral("update ftb set fjzt= :fjzt where fjh= :fjh"),
+        {{QStringLiteral("fjzt"), kStateFree}, {QStringLiteral("fjh"), room}});
     tx.commit();
 }
 
@@ -288,8 +295,7 @@ RoomNotice BuildRoomNotice(const QString& room)
     const Money timed = q.flag(QStringLiteral("sfjf")) ? fee.fee : Money();
     const Money goods = RoomGoodsAmount(room);
     QStringList lines;
-    lines << number
-          << QStringLiteral("开台时间：") + dates::toDb(timedRoom.start)
+    lines << number << QStringLiteral("开台时间：") + dates::toDb(timedRoom.start)
           << QStringLiteral("消费人数：") + q.str(QStringLiteral("xhrs")) + QStringLiteral(" 人")
           << QStringLiteral("手工单号：") + q.str(QStringLiteral("sgdh"))
           << QStringLiteral("结帐单号：") + q.str(QStringLiteral("zdlsh"))

@@ -13,7 +13,7 @@
 // A check refused the action: its text is shown and nothing was changed.
 class FrontdeskRefusal : public std::runtime_error {
 public:
-    explicit FrontdeskRefusal(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit FrontdeskRefusal(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) { }
     const QString& text() const { return m_text; }
 
 private:
@@ -37,8 +37,8 @@ QString RoomState(const QString& room);
 
 // A booking period from kssj included to jssj excluded; a missing period matches nothing.
 struct BookingWindow {
-    QTime from{0, 0};
-    QTime to{0, 0};
+    QTime from {0, 0};
+    QTime to {0, 0};
     bool contains(const QTime& t) const { return t >= from && t < to; }
 };
 BookingWindow ReadBookingWindow(const QString& period);
@@ -51,14 +51,14 @@ void DeleteTodaysBookings(const QString& room);
 
 struct OpeningInput {
     QString room;
-    QString guests;      // 消费人数, an integer or empty
-    QString ticket;      // 手工单号
-    QString salesman;    // 业务员
-    QString deposit;     // 押金或预收包厢费, a number or empty
-    QString billNumber;  // proposed 结帐单号
+    QString guests; // 消费人数, an integer or empty
+    QString ticket; // 手工单号
+    QString salesman; // 业务员
+    QString deposit; // 押金或预收包厢费, a number or empty
+    QString billNumber; // proposed 结帐单号
 };
 struct OpeningResult {
-    QString billNumber;     // the number the room got
+    QString billNumber; // the number the room got
     bool roomFeeLine = false;
 };
 // Validates, then in one transaction registers the bill number, occupies the room and books the

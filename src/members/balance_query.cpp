@@ -28,15 +28,15 @@ QPointer<BalanceQueryWindow> balanceQueryWindow;
 namespace {
 // Every column of fkb but the password, in the table's order.
 const char* const kBalanceColumns[] = {"khkh", "khmc", "sfzh", "addr", "tell", "bkrq", "dbkrq", "cvalue", "ye", "jsr",
-                                       "csrq", "kzk", "fd", "kbz", "bzsm", "klx", "ygxm", "ygtcje", "kdhzjf"};
-}
+    "csrq", "kzk", "fd", "kbz", "bzsm", "klx", "ygxm", "ygtcje", "kdhzjf"};
+} // namespace
 
 std::unique_ptr<BandedReport> BalanceQueryReport()
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("余额查询报表"));
     r->pageHeader().label(QStringLiteral("余额查询报表"), 65, 0, 60).size(14).center();
     const QStringList heads = {QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("联系电话"),
-                               QStringLiteral("总充值金额"), QStringLiteral("余额"), QStringLiteral("充值日期")};
+        QStringLiteral("总充值金额"), QStringLiteral("余额"), QStringLiteral("充值日期")};
     const QStringList fields = {"khkh", "khmc", "tell", "cvalue", "ye", "bkrq"};
     const double x[] = {0, 30, 60, 92, 120, 147};
     const double w[] = {29, 29, 31, 27, 24, 43};
@@ -125,7 +125,8 @@ BalanceQueryWindow::~BalanceQueryWindow() = default;
 void BalanceQueryWindow::query()
 {
     QDate from, to;
-    if (!OptionalFieldDate(m_fromField, QStringLiteral("日期从"), &from) || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
+    if (!OptionalFieldDate(m_fromField, QStringLiteral("日期从"), &from)
+        || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
         QueryConditions q(statement);
@@ -137,7 +138,8 @@ void BalanceQueryWindow::query()
     QStringList columns;
     for (const char* c : kBalanceColumns)
         columns << QString::fromLatin1(c);
-    QueryConditions list = conditions(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from fkb where khkh like :kh2"));
+    QueryConditions list
+        = conditions(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from fkb where khkh like :kh2"));
     if (m_byCash->isChecked())
         list.append(QStringLiteral(" order by cvalue desc"));
     else if (m_byBalance->isChecked())
@@ -159,7 +161,8 @@ void BalanceQueryWindow::query()
         m_cardEdit->setFocus();
         return;
     }
-    const QueryConditions sums = conditions(QStringLiteral("select sum(cvalue) as expr1000,sum(ye) as expr1001 from fkb where khkh like :kh2"));
+    const QueryConditions sums = conditions(
+        QStringLiteral("select sum(cvalue) as expr1000,sum(ye) as expr1001 from fkb where khkh like :kh2"));
     Query q(sums.sql());
     for (auto it = sums.params().begin(); it != sums.params().end(); ++it)
         q.bindVariant(it.key(), it.value());
@@ -183,17 +186,19 @@ namespace {
 QString phoneNow(DisplayModel* model, int row)
 {
     const QVariant phone = Scalar(QStringLiteral("select tell from fkb where khkh= :khkh "),
-                                  {{QStringLiteral("khkh"), model->rawValue(row, "khkh")}});
+        {{QStringLiteral("khkh"), model->rawValue(row, "khkh")}});
     return phone.isNull() ? QString() : phone.toString();
 }
 } // namespace
 
 void BalanceQueryWindow::sendToOne()
 {
-    m_sms->sendToCurrentRow(m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
+    m_sms->sendToCurrentRow(
+        m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
 }
 
 void BalanceQueryWindow::sendToMany()
 {
-    m_sms->sendToRows(m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
+    m_sms->sendToRows(
+        m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
 }

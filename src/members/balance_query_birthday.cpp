@@ -1,8 +1,8 @@
 // The birthday query: members whose birthday falls in a range of days of the year.
 #include "members/balance_query.h"
 
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,10 +77,11 @@ void BirthdayQueryWindow::query()
     if (m_fromField->text().isEmpty() || m_toField->text().isEmpty())
         return;
     m_model->setStatement(QStringLiteral("select * from fkb where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
-                          {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}});
+        {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}});
     m_queried = true;
-    ArrangeColumns(m_grid, {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("客户名称")},
-                            {"tell", QStringLiteral("联系电话")}, {"csrq", QStringLiteral("生日")}});
+    ArrangeColumns(m_grid,
+        {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("客户名称")}, {"tell", QStringLiteral("联系电话")},
+            {"csrq", QStringLiteral("生日")}});
     ShowFirstRow(m_grid);
     if (m_model->rowCount() == 0) {
         m_totals->setAllZero();
@@ -94,11 +95,11 @@ void BirthdayQueryWindow::query()
 
 void BirthdayQueryWindow::exportMembers()
 {
-    const TextRows rows = StatementTextRows(
-        QStringLiteral("select khkh as 卡号,khmc as 客户名称,tell as 电话,csrq as 生日 from fkb "
-                       "where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
-        {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}},
-        {QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("电话"), QStringLiteral("生日")});
+    const TextRows rows
+        = StatementTextRows(QStringLiteral("select khkh as 卡号,khmc as 客户名称,tell as 电话,csrq as 生日 from fkb "
+                                           "where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
+            {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}},
+            {QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("电话"), QStringLiteral("生日")});
     if (rows.size() == 1) {
         InfoBox(QStringLiteral("请先点击查询!"));
         return;

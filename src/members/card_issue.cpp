@@ -61,7 +61,9 @@ bool checkFields(const CardForm& f, CardPlan* p)
 
 bool typeExists(const QString& type)
 {
-    return Scalar(QStringLiteral("select count(*) from fyklxb where klx= :klx"), {{QStringLiteral("klx"), type}}).toInt() > 0;
+    return Scalar(QStringLiteral("select count(*) from fyklxb where klx= :klx"), {{QStringLiteral("klx"), type}})
+               .toInt()
+        > 0;
 }
 
 } // namespace
@@ -110,7 +112,9 @@ CardPlan CheckCardIssue(const CardForm& f)
         }
         p.spendable = spend->rounded(2);
     }
-    if (Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), p.cardNo}}).toInt() > 0) {
+    if (Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), p.cardNo}})
+            .toInt()
+        > 0) {
         p.refusal = QStringLiteral("卡号不能重复！");
         return p;
     }
@@ -143,8 +147,11 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
 
     try {
         Transaction t;
-        Query(QStringLiteral("insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,ygxm,ygtcje) "
-                             "values(:khkh1,:khmc1,:sfzh1,:addr1,:tell1,:bkrq1,:cvalue1,:mm1,:ye1,:tj3,:tj4,:xsrq,:kzk,:fd,:kbz,:bzsm,:klx,:ygxm,:ygtcje)"))
+        Query(QStringLiteral(
+                  "insert into "
+                  "fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,ygxm,ygtcje) "
+                  "values(:khkh1,:khmc1,:sfzh1,:addr1,:tell1,:bkrq1,:cvalue1,:mm1,:ye1,:tj3,:tj4,:xsrq,:kzk,:fd,:kbz,:"
+                  "bzsm,:klx,:ygxm,:ygtcje)"))
             .bind(QStringLiteral("khkh1"), p.cardNo)
             .bind(QStringLiteral("khmc1"), p.holder)
             .bind(QStringLiteral("sfzh1"), QString())
@@ -170,7 +177,8 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
             .bind(QStringLiteral("sfzh2"), p.holder)
             .bind(QStringLiteral("gsflag2"), QStringLiteral("N"))
             .exec();
-        Query(QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:tj99)"))
+        Query(
+            QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:tj99)"))
             .bind(QStringLiteral("kh"), p.cardNo)
             .bind(QStringLiteral("bkrq1"), issued)
             .bind(QStringLiteral("mc1"), p.holder)
@@ -249,7 +257,8 @@ CardPlan CheckCardSave(const CardForm& f)
         return p;
     }
     p.storedValue = CardTypeIsStoredValue(f.type);
-    if (!p.storedValue && card.str(QStringLiteral("kbz")) == StoredValueWord(true) && !card.money(QStringLiteral("ye")).isZero()) {
+    if (!p.storedValue && card.str(QStringLiteral("kbz")) == StoredValueWord(true)
+        && !card.money(QStringLiteral("ye")).isZero()) {
         p.refusal = QStringLiteral("此卡是储值卡且余额不为零，不能改为非储值卡类型！");
         return p;
     }
@@ -277,7 +286,9 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             p.refusal = QStringLiteral("密码不能为空！");
             return p;
         }
-        const QString stored = Scalar(QStringLiteral("select mm from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), p.cardNo}}).toString();
+        const QString stored = Scalar(QStringLiteral("select mm from fkb where khkh= :khkh"),
+            {{QStringLiteral("khkh"),
+                p.cardNo}}).toString();
         if (!VerifyPassword(stored, oldPassword)) {
             p.refusal = QStringLiteral("旧密码输入错误!");
             return p;
@@ -292,8 +303,10 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
     try {
         Transaction t;
         Query card(p.needsPassword
-                       ? QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,mm=:t5,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= :t9,klx= :t11 where khkh=:t10")
-                       : QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= :t9,klx= :t11 where khkh=:t10"));
+                ? QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,mm=:t5,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= "
+                                 ":t9,klx= :t11 where khkh=:t10")
+                : QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= :t9,klx= "
+                                 ":t11 where khkh=:t10"));
         card.bind(QStringLiteral("t0"), p.holder)
             .bind(QStringLiteral("t3"), f.phone.trimmed())
             .bind(QStringLiteral("t4"), issued)
@@ -325,7 +338,8 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             .bind(QStringLiteral("t3"), QStringLiteral("是"))
             .exec();
         if (!f.staffName.trimmed().isEmpty())
-            Query(QStringLiteral("update ygtcb set pyjsm= :pyjsm,ygxm= :ygxm,xmmc= :xmmc,sl= :sl,dwtcje= :dwtcje,ztcje= :ztcje,xmdj= :xmdj "
+            Query(QStringLiteral("update ygtcb set pyjsm= :pyjsm,ygxm= :ygxm,xmmc= :xmmc,sl= :sl,dwtcje= "
+                                 ":dwtcje,ztcje= :ztcje,xmdj= :xmdj "
                                  "where xmmcbz= :xmmcbz and tcly= :tcly"))
                 .bind(QStringLiteral("pyjsm"), QString())
                 .bind(QStringLiteral("ygxm"), f.staffName.trimmed())

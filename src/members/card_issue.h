@@ -7,27 +7,27 @@
 
 // The card window's fields as typed.
 struct CardForm {
-    QString type;        // klx
-    QString cardNo;      // khkh, trimmed before use
-    QString holder;      // khmc
-    QString phone;       // tell
-    QString cash;        // 收现
-    QString spendable;   // 可消费金额
-    QString date;        // 办卡日期, "yyyy-MM-dd H:mm:ss"
-    QString staffName;   // 员工姓名
-    QString commission;  // 员工提成所得
-    QString birthday;    // "MM-DD" or empty
-    QString remark;      // bzsm
+    QString type; // klx
+    QString cardNo; // khkh, trimmed before use
+    QString holder; // khmc
+    QString phone; // tell
+    QString cash; // 收现
+    QString spendable; // 可消费金额
+    QString date; // 办卡日期, "yyyy-MM-dd H:mm:ss"
+    QString staffName; // 员工姓名
+    QString commission; // 员工提成所得
+    QString birthday; // "MM-DD" or empty
+    QString remark; // bzsm
 };
 
 // What the checks made of the form.
 struct CardPlan {
-    QString refusal;             // empty when the card may be written
-    bool silent = false;         // refused without a message
-    QString cardNo;              // trimmed
-    QString holder;              // the card number when no name was given
-    bool storedValue = false;    // the chosen type's kind
-    bool needsPassword = false;  // the password dialog is asked
+    QString refusal; // empty when the card may be written
+    bool silent = false; // refused without a message
+    QString cardNo; // trimmed
+    QString holder; // the card number when no name was given
+    bool storedValue = false; // the chosen type's kind
+    bool needsPassword = false; // the password dialog is asked
     Money cash, spendable, commission;
 };
 

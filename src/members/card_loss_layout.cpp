@@ -15,11 +15,11 @@
 #include "platform/widgets/task_windows.h"
 
 void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushButton*>& buttons, QPushButton* back,
-                      QPushButton* help, const QList<QWidget*>& above, const QList<QWidget*>& below)
+    QPushButton* help, const QList<QWidget*>& above, const QList<QWidget*>& below)
 {
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
-        b->setAutoDefault(true);  // Enter on a focused button presses it (Enter in the fields leads there)
+        b->setAutoDefault(true); // Enter on a focused button presses it (Enter in the fields leads there)
         row->addWidget(b);
     }
     row->addStretch();
@@ -39,8 +39,7 @@ void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushBut
     v->addLayout(row);
     v->addStretch();
     QObject::connect(back, &QPushButton::clicked, screen, [screen] { CloseTaskWindow(screen); });
-    QObject::connect(help, &QPushButton::clicked, screen,
-                     [] { OpenHelpGuide(); });
+    QObject::connect(help, &QPushButton::clicked, screen, [] { OpenHelpGuide(); });
 }
 
 QLineEdit* MakeCardNumberEdit(QWidget* parent, const char* objectName)

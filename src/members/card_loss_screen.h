@@ -48,13 +48,13 @@ private:
 class CardLossWindow : public CardLossScreen {
     Q_OBJECT
 public:
-    explicit CardLossWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Report, parent) {}
+    explicit CardLossWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Report, parent) { }
 };
 
 class CardLossCancelWindow : public CardLossScreen {
     Q_OBJECT
 public:
-    explicit CardLossCancelWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Cancel, parent) {}
+    explicit CardLossCancelWindow(QWidget* parent = nullptr) : CardLossScreen(Mode::Cancel, parent) { }
 };
 
 extern QPointer<CardLossWindow> cardLossWindow;

@@ -13,10 +13,10 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "platform/report/report.h"
-#include "platform/widgets/help_guide.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -30,9 +30,9 @@ std::unique_ptr<BandedReport> RechargeQueryReport()
     auto r = std::make_unique<BandedReport>(QStringLiteral("充值查询报表"));
     r->setPage(QPageSize::A4, QPageLayout::Landscape);
     r->pageHeader().label(QStringLiteral("充值查询报表"), 110, 0, 60).size(14).center();
-    const QStringList heads = {QStringLiteral("凭证号"), QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("现收"),
-                               QStringLiteral("充值金额"), QStringLiteral("原余额"), QStringLiteral("现余额"),
-                               QStringLiteral("充值日期"), QStringLiteral("经手人")};
+    const QStringList heads = {QStringLiteral("凭证号"), QStringLiteral("卡号"), QStringLiteral("客户名称"),
+        QStringLiteral("现收"), QStringLiteral("充值金额"), QStringLiteral("原余额"), QStringLiteral("现余额"),
+        QStringLiteral("充值日期"), QStringLiteral("经手人")};
     const QStringList fields = {"czpzh", "khkh", "khmc", "xsje", "czje", "yye", "xye", "czrq", "jsr"};
     const double x[] = {0, 34, 62, 90, 114, 138, 162, 188, 226};
     const double w[] = {33, 27, 27, 23, 23, 23, 23, 37, 30};
@@ -111,7 +111,8 @@ void CardHistoryWindow::clearResult()
 
 // ---- recharge vouchers ----
 
-RechargeQueryWindow::RechargeQueryWindow(QWidget* parent) : CardHistoryWindow("TFormczcx", QStringLiteral("充值查询"), parent)
+RechargeQueryWindow::RechargeQueryWindow(QWidget* parent)
+    : CardHistoryWindow("TFormczcx", QStringLiteral("充值查询"), parent)
 {
     m_cardEdit = MakeEdit(criteria(), "Edit1");
     m_nameEdit = MakeEdit(criteria(), "Edit2");
@@ -125,7 +126,8 @@ RechargeQueryWindow::RechargeQueryWindow(QWidget* parent) : CardHistoryWindow("T
     addCriterion(QStringLiteral("分店"), m_branchEdit);
     m_printButton = MakeButton(criteria(), "printButton", QStringLiteral("查询预览"));
     finishLayout({m_printButton});
-    m_totals = new TotalsBar(this, {QStringLiteral("发卡金额合计"), QStringLiteral("充值金额合计"), QStringLiteral("总金额合计")});
+    m_totals = new TotalsBar(
+        this, {QStringLiteral("发卡金额合计"), QStringLiteral("充值金额合计"), QStringLiteral("总金额合计")});
     GridWheelRows::install(m_grid);
     layout()->addWidget(m_totals);
     m_fromField->setDate(Clock::today());
@@ -143,7 +145,8 @@ RechargeQueryWindow::RechargeQueryWindow(QWidget* parent) : CardHistoryWindow("T
 void RechargeQueryWindow::query()
 {
     QDate from, to;
-    if (!OptionalFieldDate(m_fromField, QStringLiteral("日期从"), &from) || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
+    if (!OptionalFieldDate(m_fromField, QStringLiteral("日期从"), &from)
+        || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
         QueryConditions q(statement);
@@ -156,10 +159,10 @@ void RechargeQueryWindow::query()
     };
     const QueryConditions list = conditions(QStringLiteral("select * from czpzb where khkh like :kh2"));
     showResult(list.sql(), list.params(),
-         {{"czpzh", QStringLiteral("凭证号")}, {"khkh", QStringLiteral("客户号")}, {"khmc", QStringLiteral("客户名称")},
-          {"xsje", QStringLiteral("现收")}, {"czje", QStringLiteral("可消费金额")}, {"yye", QStringLiteral("原余额")},
-          {"xye", QStringLiteral("现余额")}, {"czrq", QStringLiteral("充值日期")}, {"jsr", QStringLiteral("经手人")},
-          {"fd", QStringLiteral("分店")}});
+        {{"czpzh", QStringLiteral("凭证号")}, {"khkh", QStringLiteral("客户号")}, {"khmc", QStringLiteral("客户名称")},
+            {"xsje", QStringLiteral("现收")}, {"czje", QStringLiteral("可消费金额")}, {"yye", QStringLiteral("原余额")},
+            {"xye", QStringLiteral("现余额")}, {"czrq", QStringLiteral("充值日期")}, {"jsr", QStringLiteral("经手人")},
+            {"fd", QStringLiteral("分店")}});
     if (m_model->rowCount() == 0) {
         m_totals->setAllZero();
         clearResult();
@@ -190,7 +193,8 @@ void RechargeQueryWindow::print()
 
 // ---- refunds ----
 
-RefundQueryWindow::RefundQueryWindow(QWidget* parent) : CardHistoryWindow("TFormtkcx", QStringLiteral("退卡查询"), parent)
+RefundQueryWindow::RefundQueryWindow(QWidget* parent)
+    : CardHistoryWindow("TFormtkcx", QStringLiteral("退卡查询"), parent)
 {
     m_cardEdit = MakeEdit(criteria(), "Edit1");
     addCriterion(QStringLiteral("卡号"), m_cardEdit);
@@ -207,17 +211,18 @@ void RefundQueryWindow::query()
     if (!all)
         params.insert(QStringLiteral("t0"), card);
     showResult(all ? QStringLiteral("select * from tkb ") : QStringLiteral("select * from tkb where khkh=:t0"), params,
-         {{"khkh", QStringLiteral("客户卡号")}, {"khmc", QStringLiteral("名称")}, {"tkje", QStringLiteral("金额")},
-          {"tkrq", QStringLiteral("日期")}, {"czy", QStringLiteral("操作员")}});
+        {{"khkh", QStringLiteral("客户卡号")}, {"khmc", QStringLiteral("名称")}, {"tkje", QStringLiteral("金额")},
+            {"tkrq", QStringLiteral("日期")}, {"czy", QStringLiteral("操作员")}});
     if (m_model->rowCount() == 0) {
         m_totals->setAllZero();
         InfoBox(all ? QStringLiteral("没有您需要查询的数据") : QStringLiteral("没有您需查询的数据"));
         return;
     }
     m_totals->setValue(0, QString::number(m_model->rowCount()));
-    m_totals->setValue(1, MoneySumText(Scalar(all ? QStringLiteral("select sum(tkje) as expr1000 from tkb")
-                                                  : QStringLiteral("select sum(tkje) as expr1000 from tkb where khkh=:t0"),
-                                              params)));
+    m_totals->setValue(1,
+        MoneySumText(Scalar(all ? QStringLiteral("select sum(tkje) as expr1000 from tkb")
+                                : QStringLiteral("select sum(tkje) as expr1000 from tkb where khkh=:t0"),
+            params)));
 }
 
 // ---- lost cards ----
@@ -233,8 +238,9 @@ LossQueryWindow::LossQueryWindow(QWidget* parent) : CardHistoryWindow("TFormgscx
 void LossQueryWindow::query()
 {
     showResult(QStringLiteral("select * from gsb where khkh like :sskh and gsflag= :flag"),
-         {{QStringLiteral("sskh"), m_cardEdit->text() + QStringLiteral("%")}, {QStringLiteral("flag"), QStringLiteral("Y")}},
-         {{"khkh", QStringLiteral("卡号")}, {"sfzh", QStringLiteral("姓名")}});
+        {{QStringLiteral("sskh"), m_cardEdit->text() + QStringLiteral("%")},
+            {QStringLiteral("flag"), QStringLiteral("Y")}},
+        {{"khkh", QStringLiteral("卡号")}, {"sfzh", QStringLiteral("姓名")}});
     if (m_model->rowCount() == 0) {
         clearResult();
         InfoBox(QStringLiteral("没有您需要查询的数据"));
@@ -244,7 +250,8 @@ void LossQueryWindow::query()
 
 // ---- reissues ----
 
-ReissueQueryWindow::ReissueQueryWindow(QWidget* parent) : CardHistoryWindow("TFormbkcx", QStringLiteral("补卡查询"), parent)
+ReissueQueryWindow::ReissueQueryWindow(QWidget* parent)
+    : CardHistoryWindow("TFormbkcx", QStringLiteral("补卡查询"), parent)
 {
     m_oldCardEdit = MakeEdit(criteria(), "Edit1");
     m_nameEdit = MakeEdit(criteria(), "Edit2");
@@ -260,8 +267,8 @@ void ReissueQueryWindow::query()
     q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("xm"), m_nameEdit->text());
     q.append(QStringLiteral(" order by hkrq"));
     showResult(q.sql(), q.params(),
-         {{"ybh", QStringLiteral("原卡号")}, {"xbh", QStringLiteral("换后卡号")}, {"khmc", QStringLiteral("姓名")},
-          {"ye", QStringLiteral("换卡时余额")}, {"hkrq", QStringLiteral("换卡日期")}});
+        {{"ybh", QStringLiteral("原卡号")}, {"xbh", QStringLiteral("换后卡号")}, {"khmc", QStringLiteral("姓名")},
+            {"ye", QStringLiteral("换卡时余额")}, {"hkrq", QStringLiteral("换卡日期")}});
     if (m_model->rowCount() == 0) {
         clearResult();
         InfoBox(QStringLiteral("没有找到您需要的数据!"));

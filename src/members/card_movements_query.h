@@ -25,9 +25,9 @@ class CardHistoryWindow : public QWidget {
     Q_OBJECT
 public:
     QTableView* m_grid;
-    QPushButton* m_queryButton;  // 查询
-    QPushButton* m_closeButton;  // 返回
-    QPushButton* m_helpButton;   // 帮助&H
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_closeButton; // 返回
+    QPushButton* m_helpButton; // 帮助&H
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:
@@ -56,13 +56,13 @@ class RechargeQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit RechargeQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_cardEdit;       // 卡号
-    QLineEdit* m_nameEdit;       // 客户名称
-    DateField* m_fromField;      // 日期从
-    DateField* m_toField;        // 到
-    QLineEdit* m_branchEdit;     // 分店
-    QPushButton* m_printButton;  // 查询预览
-    TotalsBar* m_totals;         // 发卡金额合计, 充值金额合计, 总金额合计
+    QLineEdit* m_cardEdit; // 卡号
+    QLineEdit* m_nameEdit; // 客户名称
+    DateField* m_fromField; // 日期从
+    DateField* m_toField; // 到
+    QLineEdit* m_branchEdit; // 分店
+    QPushButton* m_printButton; // 查询预览
+    TotalsBar* m_totals; // 发卡金额合计, 充值金额合计, 总金额合计
 
 public Q_SLOTS:
     void query() override;
@@ -74,8 +74,8 @@ class RefundQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit RefundQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_cardEdit;  // 卡号
-    TotalsBar* m_totals;    // 总记录数, 总金额
+    QLineEdit* m_cardEdit; // 卡号
+    TotalsBar* m_totals; // 总记录数, 总金额
 
 public Q_SLOTS:
     void query() override;
@@ -86,7 +86,7 @@ class LossQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit LossQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_cardEdit;  // 卡号
+    QLineEdit* m_cardEdit; // 卡号
 
 public Q_SLOTS:
     void query() override;
@@ -97,8 +97,8 @@ class ReissueQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit ReissueQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_oldCardEdit;  // 原卡号
-    QLineEdit* m_nameEdit;     // 姓名
+    QLineEdit* m_oldCardEdit; // 原卡号
+    QLineEdit* m_nameEdit; // 姓名
 
 public Q_SLOTS:
     void query() override;

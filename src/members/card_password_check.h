@@ -10,11 +10,11 @@
 
 // A member card as the card operations read it.
 struct MemberCard {
-    QString cardNo;      // khkh
-    QString holder;      // khmc
-    QString idNumber;    // sfzh
-    QString type;        // klx
-    QString storedHash;  // mm
+    QString cardNo; // khkh
+    QString holder; // khmc
+    QString idNumber; // sfzh
+    QString type; // klx
+    QString storedHash; // mm
     bool needsPassword = true;
 };
 

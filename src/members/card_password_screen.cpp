@@ -47,7 +47,7 @@ CardPasswordWindow::CardPasswordWindow(QWidget* parent) : QWidget(parent)
     form->addRow(MakeLabel(this, QStringLiteral("修改口令")), m_newEdit);
     form->addRow(MakeLabel(this, QStringLiteral("确认口令")), m_confirmEdit);
     LayOutCardScreen(this, form, {m_confirmButton, m_resetButton, m_backButton, m_helpButton}, m_backButton,
-                     m_helpButton, {}, {MakeLabel(this, QStringLiteral("提示：密码为数字,且最长不超过7位！"))});
+        m_helpButton, {}, {MakeLabel(this, QStringLiteral("提示：密码为数字,且最长不超过7位！"))});
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_oldEdit, qOverload<>(&QWidget::setFocus));
     connect(m_oldEdit, &QLineEdit::returnPressed, this, &CardPasswordWindow::oldPasswordEntered);
@@ -108,7 +108,8 @@ void CardPasswordWindow::change()
     const struct {
         QLineEdit* edit;
         const char* text;
-    } required[] = {{m_oldEdit, "原始密码框不能为空!"}, {m_newEdit, "修改密码框不能为空!"}, {m_confirmEdit, "确认密码框不能为空!"}};
+    } required[] = {
+        {m_oldEdit, "原始密码框不能为空!"}, {m_newEdit, "修改密码框不能为空!"}, {m_confirmEdit, "确认密码框不能为空!"}};
     for (const auto& r : required) {
         if (r.edit->text().isEmpty()) {
             InfoBox(QString::fromUtf8(r.text));

@@ -49,8 +49,8 @@ std::unique_ptr<BandedReport> CardIssueReport()
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("发卡报表"));
     r->pageHeader().label(QStringLiteral("发卡报表"), 70, 0, 50).size(14).center();
-    const QStringList heads = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("操作员"), QStringLiteral("收现"),
-                               QStringLiteral("可消费金额"), QStringLiteral("办卡日期"), QStringLiteral("卡折扣")};
+    const QStringList heads = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("操作员"),
+        QStringLiteral("收现"), QStringLiteral("可消费金额"), QStringLiteral("办卡日期"), QStringLiteral("卡折扣")};
     const QStringList fields = {"khkh", "khmc", "jsr", "cvalue", "ye", "bkrq", "kzk"};
     const double x[] = {0, 30, 55, 75, 97, 124, 165};
     const double w[] = {29, 24, 19, 21, 24, 40, 20};
@@ -59,7 +59,7 @@ std::unique_ptr<BandedReport> CardIssueReport()
         ReportItem& f = r->detail().field(fields[i], x[i], 0, w[i]);
         if (fields[i] == QLatin1String("cvalue") || fields[i] == QLatin1String("ye")) {
             f.mask(QStringLiteral("0.00")).right();
-            head.right();  // amount heads stand over their right-aligned figures
+            head.right(); // amount heads stand over their right-aligned figures
         }
     }
     r->pageHeader().line(0, 15, 185);
@@ -170,7 +170,8 @@ bool CardQueryWindow::readFilter(CardQueryFilter* f)
         return false;
     }
     f->cardPrefix = m_cardEdit->text();
-    if (!OptionalFieldDate(m_fromField, QStringLiteral("办卡日期>="), &f->from) || !OptionalFieldDate(m_toField, QStringLiteral("<="), &f->to))
+    if (!OptionalFieldDate(m_fromField, QStringLiteral("办卡日期>="), &f->from)
+        || !OptionalFieldDate(m_toField, QStringLiteral("<="), &f->to))
         return false;
     f->issuedBy = m_operatorEdit->text();
     f->birthday = m_birthdayEdit->text();
@@ -189,13 +190,13 @@ void CardQueryWindow::query()
     m_sql = sql;
     m_params = params;
     m_queried = true;
-    ArrangeColumns(m_grid, {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("姓名")},
-                            {"cvalue", QStringLiteral("存卡金额")}, {"ye", QStringLiteral("可消费金额")},
-                            {"csrq", QStringLiteral("生日")}, {"klx", QStringLiteral("会员类型")},
-                            {"jsr", QStringLiteral("操作员")}, {"bkrq", QStringLiteral("日期")},
-                            {"tell", QStringLiteral("电话")}, {"kzk", QStringLiteral("卡折扣")},
-                            {"kbz", QStringLiteral("储值卡否")}, {"ygxm", QStringLiteral("员工姓名")},
-                            {"ygtcje", QStringLiteral("员工提成金额")}, {"bzsm", QStringLiteral("备注")}});
+    ArrangeColumns(m_grid,
+        {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("姓名")}, {"cvalue", QStringLiteral("存卡金额")},
+            {"ye", QStringLiteral("可消费金额")}, {"csrq", QStringLiteral("生日")}, {"klx", QStringLiteral("会员类型")},
+            {"jsr", QStringLiteral("操作员")}, {"bkrq", QStringLiteral("日期")}, {"tell", QStringLiteral("电话")},
+            {"kzk", QStringLiteral("卡折扣")}, {"kbz", QStringLiteral("储值卡否")},
+            {"ygxm", QStringLiteral("员工姓名")}, {"ygtcje", QStringLiteral("员工提成金额")},
+            {"bzsm", QStringLiteral("备注")}});
     ShowFirstRow(m_grid);
     if (m_model->rowCount() == 0) {
         m_totals->setAllZero();
@@ -224,14 +225,15 @@ void CardQueryWindow::exportMembers()
         return;
     }
     QVariantMap params;
-    const QString sql = CardQuerySql(QStringLiteral("khkh as 客户卡号,khmc as 客户姓名,cvalue as 总充值金额,ye as 卡中余额,"
-                                                    "csrq as 生日,bkrq as 办卡日期,tell as 电话,klx as 会员类型"),
-                                     f, &params);
+    const QString sql
+        = CardQuerySql(QStringLiteral("khkh as 客户卡号,khmc as 客户姓名,cvalue as 总充值金额,ye as 卡中余额,"
+                                      "csrq as 生日,bkrq as 办卡日期,tell as 电话,klx as 会员类型"),
+            f, &params);
     const TextRows rows = StatementTextRows(sql, params,
-                                            {QStringLiteral("客户卡号"), QStringLiteral("客户姓名"), QStringLiteral("总充值金额"),
-                                             QStringLiteral("卡中余额"), QStringLiteral("生日"), QStringLiteral("办卡日期"),
-                                             QStringLiteral("电话"), QStringLiteral("会员类型")},
-                                            {2, 3});
+        {QStringLiteral("客户卡号"), QStringLiteral("客户姓名"), QStringLiteral("总充值金额"),
+            QStringLiteral("卡中余额"), QStringLiteral("生日"), QStringLiteral("办卡日期"), QStringLiteral("电话"),
+            QStringLiteral("会员类型")},
+        {2, 3});
     SaveTextRows(this, rows, QStringLiteral("会员表"));
 }
 

@@ -21,11 +21,11 @@ class TotalsBar;
 
 // The filter fields of the card query; an empty field adds no condition.
 struct CardQueryFilter {
-    QString cardPrefix;  // always applied: khkh like text + "%"
-    QDate from, to;      // dbkrq bounds, invalid when empty
-    QString issuedBy;    // jsr
-    QString birthday;    // csrq "MM-DD"
-    QString branch;      // fd
+    QString cardPrefix; // always applied: khkh like text + "%"
+    QDate from, to; // dbkrq bounds, invalid when empty
+    QString issuedBy; // jsr
+    QString birthday; // csrq "MM-DD"
+    QString branch; // fd
 };
 // "select <columns> from fkb where khkh like :t0 …" with the filled filters' conditions.
 QString CardQuerySql(const QString& columns, const CardQueryFilter& filter, QVariantMap* params);
@@ -39,22 +39,22 @@ public:
     explicit CardQueryWindow(QWidget* parent = nullptr);
     ~CardQueryWindow() override;
 
-    QLineEdit* m_cardEdit;        // Edit1 卡号
-    DateField* m_fromField;       // Edit2 办卡日期>=
-    DateField* m_toField;         // Edit3 <=
-    QLineEdit* m_operatorEdit;    // Edit4 操作员
-    QLineEdit* m_birthdayEdit;    // Edit5 生日
-    QLineEdit* m_branchEdit;      // Edit6 分店
-    QPushButton* m_queryButton;   // 查询
-    QPushButton* m_printButton;   // 打印
-    QPushButton* m_exportButton;  // 导出会员
-    QPushButton* m_closeButton;   // 返回
-    QPushButton* m_smsOneButton;  // BitBtn9 单个发短信
+    QLineEdit* m_cardEdit; // Edit1 卡号
+    DateField* m_fromField; // Edit2 办卡日期>=
+    DateField* m_toField; // Edit3 <=
+    QLineEdit* m_operatorEdit; // Edit4 操作员
+    QLineEdit* m_birthdayEdit; // Edit5 生日
+    QLineEdit* m_branchEdit; // Edit6 分店
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_printButton; // 打印
+    QPushButton* m_exportButton; // 导出会员
+    QPushButton* m_closeButton; // 返回
+    QPushButton* m_smsOneButton; // BitBtn9 单个发短信
     QPushButton* m_smsManyButton; // BitBtn10 批量发短信
-    QTableView* m_grid;           // DBGrid1
-    TotalsBar* m_totals;          // sb1
-    SmsFailurePanel* m_failures;  // Panel3
-    QLabel* m_progress;           // lts
+    QTableView* m_grid; // DBGrid1
+    TotalsBar* m_totals; // sb1
+    SmsFailurePanel* m_failures; // Panel3
+    QLabel* m_progress; // lts
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:

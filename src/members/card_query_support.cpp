@@ -3,9 +3,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QLabel>
 #include <QTableView>
 #include <QUrl>
 
@@ -72,8 +72,8 @@ QString NumberSumText(const QVariant& sum)
     return sum.isNull() ? QStringLiteral("0") : FormatNumber(sum.toDouble());
 }
 
-TextRows StatementTextRows(const QString& sql, const QVariantMap& params, const QStringList& titles,
-                           const QList<int>& moneyColumns)
+TextRows StatementTextRows(
+    const QString& sql, const QVariantMap& params, const QStringList& titles, const QList<int>& moneyColumns)
 {
     Query q(sql);
     for (auto it = params.begin(); it != params.end(); ++it)

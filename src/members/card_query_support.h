@@ -33,7 +33,7 @@ bool OptionalFieldDate(const DateField* field, const QString& caption, QDate* da
 // Conditions of a query statement, each added with its own named parameter.
 class QueryConditions {
 public:
-    explicit QueryConditions(QString statement) : m_sql(std::move(statement)) {}
+    explicit QueryConditions(QString statement) : m_sql(std::move(statement)) { }
     // Appends " and <condition>" with the parameter bound to value.
     void add(const QString& condition, const QString& parameter, const QVariant& value);
     // " and <column> like :parameter" with text + "%", when the text is not empty.
@@ -57,8 +57,8 @@ QString NumberSumText(const QVariant& sum);
 
 // The rows of a statement as texts under a title row, for ExportRowsToExcel: the columns at
 // moneyColumns as "0.00", everything else as its stored text.
-TextRows StatementTextRows(const QString& sql, const QVariantMap& params, const QStringList& titles,
-                           const QList<int>& moneyColumns = {});
+TextRows StatementTextRows(
+    const QString& sql, const QVariantMap& params, const QStringList& titles, const QList<int>& moneyColumns = {});
 
 // Asks for a file (proposing the name), adds ".xls" unless the name ends in it, writes the rows
 // and shows "数据已经导出". Nothing when cancelled; a write failure shows its error.

@@ -7,18 +7,18 @@
 
 // The recharge window's fields: the card as it was looked up, and the amounts typed.
 struct RechargeRequest {
-    QString cardNo;        // the card the lookup found; empty when none was looked up
-    QString holder;        // 客户姓名 shown
-    QString phone;         // 联系号码 shown
-    QString shownBalance;  // 余额 shown
-    QString cash;          // 收现
-    QString credit;        // 可消费金额
+    QString cardNo; // the card the lookup found; empty when none was looked up
+    QString holder; // 客户姓名 shown
+    QString phone; // 联系号码 shown
+    QString shownBalance; // 余额 shown
+    QString cash; // 收现
+    QString credit; // 可消费金额
 };
 
 struct RechargeResult {
-    QString refusal;  // empty when recharged
+    QString refusal; // empty when recharged
     QString voucherNo;
-    Money before, after, cash, credit;  // the balances the transaction wrote
+    Money before, after, cash, credit; // the balances the transaction wrote
 };
 
 // Refuses a lost, missing or plain card, amounts that are no number (credit > 0, cash ≥ 0) and a

@@ -1,8 +1,8 @@
 // What the card screens share: card numbers, amounts, the card password rules, recharge-voucher numbers.
 #include "members/card_records.h"
 
-#include "core/db.h"
 #include "core/dates.h"
+#include "core/db.h"
 #include "core/globals.h"
 #include "core/settings.h"
 

@@ -18,10 +18,16 @@ bool CardTypeNeedsPassword(const QString& type);
 bool CardTypeIsStoredValue(const QString& type);
 
 // Stored-word flags of fkb.kbz.
-inline QString StoredValueWord(bool stored) { return stored ? QStringLiteral("是") : QStringLiteral("否"); }
+inline QString StoredValueWord(bool stored)
+{
+    return stored ? QStringLiteral("是") : QStringLiteral("否");
+}
 
 // Source marks of commission rows (ygtcb.tcly).
-inline QString CardIssueCommissionMark() { return QStringLiteral("办卡"); }
+inline QString CardIssueCommissionMark()
+{
+    return QStringLiteral("办卡");
+}
 
 // The next recharge-voucher number: "CZ", the business date as YYMMDD, CurUserId and a four-digit
 // serial one above the highest of that beginning. Sets RechargeVoucherNo. nullopt when the

@@ -59,7 +59,8 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
     deleteRows(QStringLiteral("delete from gsb where khkh= :khkh"), no);
     deleteRows(QStringLiteral("delete from bkpzh where khkh= :khkh"), no);
     // Only the voucher written at issue goes; the recharge vouchers stay as history.
-    deleteRows(QStringLiteral("delete from czpzb where khkh= :khkh and fkbz= :fcv5"), no, {{QStringLiteral("fcv5"), QStringLiteral("是")}});
+    deleteRows(QStringLiteral("delete from czpzb where khkh= :khkh and fkbz= :fcv5"), no,
+        {{QStringLiteral("fcv5"), QStringLiteral("是")}});
     Query(QStringLiteral("insert into tkb(khkh,khmc,tkje,tkrq,czy) values(:t0,:t1,:t2,:t3,:t4)"))
         .bind(QStringLiteral("t0"), no)
         .bind(QStringLiteral("t1"), holder)

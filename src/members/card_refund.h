@@ -6,9 +6,9 @@
 #include "core/money.h"
 
 struct CardRefund {
-    QString refusal;          // empty when the card was refunded
-    bool wrongPassword = false;  // the refusal concerns the password field
-    Money amount;             // the balance paid back
+    QString refusal; // empty when the card was refunded
+    bool wrongPassword = false; // the refusal concerns the password field
+    Money amount; // the balance paid back
 };
 
 // Checks the card (it exists, is not reported lost, its password where its type needs one), then in one

@@ -29,7 +29,7 @@ QString ReissueCard(const ReissueRequest& r)
     const auto card = ReadCard(r.oldCardNo);
     if (!card)
         return QStringLiteral("不存在此卡号！");
-    const QString oldNo = card->cardNo;  // as stored, whatever the letter case typed
+    const QString oldNo = card->cardNo; // as stored, whatever the letter case typed
     if (!CardIsLost(oldNo))
         return QStringLiteral("此卡没有挂失！");
     if (const QString refused = CheckNewCardNumber(r.newCardNo); !refused.isEmpty())
@@ -37,7 +37,9 @@ QString ReissueCard(const ReissueRequest& r)
 
     // Balance and cash total are left as stored: a payment or recharge since the lookup must not be undone.
     Query renumber(QStringLiteral("update fkb set khkh=:hgf0,mm=:hgf1 where khkh=:hgf4"));
-    renumber.bind(QStringLiteral("hgf0"), r.newCardNo).bind(QStringLiteral("hgf1"), hash).bind(QStringLiteral("hgf4"), oldNo);
+    renumber.bind(QStringLiteral("hgf0"), r.newCardNo)
+        .bind(QStringLiteral("hgf1"), hash)
+        .bind(QStringLiteral("hgf4"), oldNo);
     if (renumber.exec().rowsAffected() != 1)
         FailChange(QStringLiteral("卡号%1的会员卡不是一张").arg(oldNo));
 

@@ -4,9 +4,9 @@
 #include <QString>
 
 struct ReissueRequest {
-    QString oldCardNo;    // the lost card
-    QString newCardNo;    // trimmed
-    QString newPassword;  // clear text; stored only as a hash
+    QString oldCardNo; // the lost card
+    QString newCardNo; // trimmed
+    QString newPassword; // clear text; stored only as a hash
 };
 
 // The new number may be given: not empty, not longer than the card number column, used by no card.

@@ -2,9 +2,9 @@
 #include "members/card_types.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -36,7 +36,8 @@ QString cardsCarryText(int cards)
 
 } // namespace
 
-QString SaveCardType(qint64 iid, const CardTypeValues& v, const std::function<bool(int)>& confirmSwitch, qint64* savedIid)
+QString SaveCardType(
+    qint64 iid, const CardTypeValues& v, const std::function<bool(int)>& confirmSwitch, qint64* savedIid)
 {
     if (savedIid)
         *savedIid = 0;
@@ -54,8 +55,9 @@ QString SaveCardType(qint64 iid, const CardTypeValues& v, const std::function<bo
     if (!(rate > 0 && rate <= 10))
         return QStringLiteral("折扣(如：7.5折)必须大于0且不超过10！");
     const int same = Scalar(QStringLiteral("select count(*) as expr1001 from fyklxb where klx= :klx and iid<> :iid"),
-                            {{QStringLiteral("klx"), name}, {QStringLiteral("iid"), iid}})
-                         .toInt();
+        {{QStringLiteral("klx"), name},
+            {QStringLiteral("iid"),
+                iid}}).toInt();
     if (same > 0)
         return QStringLiteral("会员类型相同不能保存！");
 
@@ -69,15 +71,16 @@ QString SaveCardType(qint64 iid, const CardTypeValues& v, const std::function<bo
         // Cards find their type by name: renaming would cut them off it.
         if (cards > 0 && oldName != name)
             return cardsCarryText(cards) + QStringLiteral("不能修改会员类型名称！");
-        if (cards > 0 && v.needsPassword && !old.flag(QStringLiteral("sfymm")) && confirmSwitch && !confirmSwitch(cards))
+        if (cards > 0 && v.needsPassword && !old.flag(QStringLiteral("sfymm")) && confirmSwitch
+            && !confirmSwitch(cards))
             return {};
     }
 
     Transaction t;
     qint64 id = iid;
-    const QVariantMap values{{QStringLiteral("klx"), name},      {QStringLiteral("jfl"), points},
-                             {QStringLiteral("zk"), rate},       {QStringLiteral("sfymm"), v.needsPassword ? 1 : 0},
-                             {QStringLiteral("sfczk"), v.storedValue ? 1 : 0}};
+    const QVariantMap values {{QStringLiteral("klx"), name}, {QStringLiteral("jfl"), points},
+        {QStringLiteral("zk"), rate}, {QStringLiteral("sfymm"), v.needsPassword ? 1 : 0},
+        {QStringLiteral("sfczk"), v.storedValue ? 1 : 0}};
     if (iid == 0)
         id = dataModule().cardTypes.insert(values);
     else
@@ -90,7 +93,8 @@ QString SaveCardType(qint64 iid, const CardTypeValues& v, const std::function<bo
 
 QString DeleteCardType(qint64 iid)
 {
-    const QString name = Scalar(QStringLiteral("select klx from fyklxb where iid= :iid"), {{QStringLiteral("iid"), iid}}).toString();
+    const QString name
+        = Scalar(QStringLiteral("select klx from fyklxb where iid= :iid"), {{QStringLiteral("iid"), iid}}).toString();
     if (const int cards = cardsOfType(name); cards > 0)
         return cardsCarryText(cards) + QStringLiteral("不能删除！");
     dataModule().cardTypes.remove(iid);
@@ -118,8 +122,7 @@ CardTypesWindow::CardTypesWindow(QWidget* parent) : QWidget(parent)
 
     m_model = new QStandardItemModel(0, 5, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("会员类型"), QStringLiteral("积分率(%)"),
-                                        QStringLiteral("折扣(如：7.5折)"), QStringLiteral("是否要密码"),
-                                        QStringLiteral("是否储值卡")});
+        QStringLiteral("折扣(如：7.5折)"), QStringLiteral("是否要密码"), QStringLiteral("是否储值卡")});
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
@@ -142,26 +145,33 @@ CardTypesWindow::CardTypesWindow(QWidget* parent) : QWidget(parent)
             return;
         m_dirtyRow = item->row();
         // A yes/no cell is stored at once; a new row waits for its name.
-        if (item->isCheckable() && (iidOf(item->row()) != 0 || !m_model->item(item->row(), ColName)->text().trimmed().isEmpty())) {
+        if (item->isCheckable()
+            && (iidOf(item->row()) != 0 || !m_model->item(item->row(), ColName)->text().trimmed().isEmpty())) {
             const int r = item->row();
-            QMetaObject::invokeMethod(this, [this, r] { Guarded([this, r] {
-                if (post(r))
-                    reload(iidOf(r) ? iidOf(r) : Scalar(QStringLiteral("select max(iid) from fyklxb")).toLongLong());
-            }); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, r] {
+                    Guarded([this, r] {
+                        if (post(r))
+                            reload(iidOf(r) ? iidOf(r)
+                                            : Scalar(QStringLiteral("select max(iid) from fyklxb")).toLongLong());
+                    });
+                },
+                Qt::QueuedConnection);
         }
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (m_loading)
-                    return;
-                if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
-                    const qint64 keep = iidOf(now.row());
-                    Guarded([this, before, keep] {
-                        if (post(before.row()))
-                            reload(keep);
-                    });
-                }
-            });
+        [this](const QModelIndex& now, const QModelIndex& before) {
+            if (m_loading)
+                return;
+            if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
+                const qint64 keep = iidOf(now.row());
+                Guarded([this, before, keep] {
+                    if (post(before.row()))
+                        reload(keep);
+                });
+            }
+        });
     connect(m_addButton, &QPushButton::clicked, this, [this] { Guarded([this] { addType(); }); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteType(); }); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { saveType(); }); });
@@ -237,10 +247,15 @@ bool CardTypesWindow::post(int row)
     v.needsPassword = m_model->item(row, ColPassword)->checkState() == Qt::Checked;
     v.storedValue = m_model->item(row, ColStoredValue)->checkState() == Qt::Checked;
     qint64 saved = 0;
-    const QString refusal = SaveCardType(iidOf(row), v, [](int cards) {
-        return AskYesNo(QStringLiteral("已有%1张此类型的会员卡，这些卡仍使用默认密码，需在“密码修改”中改为自己的密码。"
-                                       "您确定要设置为要密码吗？").arg(cards));
-    }, &saved);
+    const QString refusal = SaveCardType(
+        iidOf(row), v,
+        [](int cards) {
+            return AskYesNo(
+                QStringLiteral("已有%1张此类型的会员卡，这些卡仍使用默认密码，需在“密码修改”中改为自己的密码。"
+                               "您确定要设置为要密码吗？")
+                    .arg(cards));
+        },
+        &saved);
     if (saved == 0) {
         if (refusal.isEmpty()) {
             reload(iidOf(row));
@@ -275,7 +290,7 @@ void CardTypesWindow::addType()
     if (cur >= 0 && m_dirtyRow < 0)
         reload(iidOf(cur));
     m_loading = true;
-    QList<QStandardItem*> items{new QStandardItem, new QStandardItem, new QStandardItem};
+    QList<QStandardItem*> items {new QStandardItem, new QStandardItem, new QStandardItem};
     for (int i = 0; i < 2; ++i) {
         auto* item = new QStandardItem;
         item->setCheckable(true);

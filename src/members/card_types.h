@@ -12,18 +12,18 @@ class QPushButton;
 class QTableView;
 
 struct CardTypeValues {
-    QString name;        // klx
-    QString pointsRate;  // jfl as typed; empty counts as 0
-    QString rate;        // zk as typed; empty counts as 10
-    bool needsPassword = false;  // sfymm
-    bool storedValue = false;    // sfczk
+    QString name; // klx
+    QString pointsRate; // jfl as typed; empty counts as 0
+    QString rate; // zk as typed; empty counts as 10
+    bool needsPassword = false; // sfymm
+    bool storedValue = false; // sfczk
 };
 
 // Saves a type (iid 0: a new one); returns the refusal, empty when saved, and sets *savedIid.
 // Switching the password on for a type that cards carry first asks confirmSwitch(cards); No
 // leaves the row unsaved with an empty refusal and *savedIid 0. Throws DbError.
 QString SaveCardType(qint64 iid, const CardTypeValues& values, const std::function<bool(int cards)>& confirmSwitch,
-                     qint64* savedIid = nullptr);
+    qint64* savedIid = nullptr);
 // Deletes a type no card carries; otherwise returns why not.
 QString DeleteCardType(qint64 iid);
 // Every card takes its type's discount, in one transaction.
@@ -56,7 +56,7 @@ protected:
 
 private:
     void reload(qint64 currentIid = 0);
-    bool post(int row);  // false when refused (the row stays pending as typed)
+    bool post(int row); // false when refused (the row stays pending as typed)
     qint64 iidOf(int row) const;
     int currentRow() const;
     int m_dirtyRow = -1;

@@ -87,7 +87,7 @@ std::unique_ptr<BandedReport> MakeRechargeVoucher(const RechargeVoucherText& v)
 std::unique_ptr<BandedReport> MakeRechargeDailyReport(const QDate& businessDate)
 {
     ReportRows rows = LoadReportRows(QStringLiteral("select * from czpzb where dczrq=:wwrq order by rowid"),
-                                     {{QStringLiteral("wwrq"), dates::toDb(businessDate)}});
+        {{QStringLiteral("wwrq"), dates::toDb(businessDate)}});
     if (rows.isEmpty())
         return nullptr;
     auto r = std::make_unique<BandedReport>(QStringLiteral("充值日报表"));
@@ -97,9 +97,9 @@ std::unique_ptr<BandedReport> MakeRechargeDailyReport(const QDate& businessDate)
         const char* field;
         double x, width;
         bool money;
-    } columns[] = {{"凭证号", "czpzh", 0, 32, false}, {"卡号", "khkh", 32, 26, false},  {"姓 名", "khmc", 58, 20, false},
-                   {"操作员", "jsr", 78, 16, false},  {"原余额", "yye", 94, 18, true},  {"可消费金额", "czje", 112, 20, true},
-                   {"收现", "xsje", 132, 18, true},   {"现余额", "xye", 150, 17, true}, {"分店号", "fd", 170, 10, false}};
+    } columns[] = {{"凭证号", "czpzh", 0, 32, false}, {"卡号", "khkh", 32, 26, false}, {"姓 名", "khmc", 58, 20, false},
+        {"操作员", "jsr", 78, 16, false}, {"原余额", "yye", 94, 18, true}, {"可消费金额", "czje", 112, 20, true},
+        {"收现", "xsje", 132, 18, true}, {"现余额", "xye", 150, 17, true}, {"分店号", "fd", 170, 10, false}};
     ReportBand& h = r->pageHeader();
     h.label(QStringLiteral("充值日报表"), 0, 0, 180).size(14).bold().center();
     h.label(QStringLiteral("制表日期:"), 0, 9, 18);

@@ -14,7 +14,7 @@ void LayOutCardWindow(QWidget* window, QGridLayout* fields, std::initializer_lis
 {
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
-        b->setAutoDefault(true);  // Enter on a focused button presses it (Enter in the fields leads there)
+        b->setAutoDefault(true); // Enter on a focused button presses it (Enter in the fields leads there)
         row->addWidget(b);
     }
     row->addStretch();

@@ -1,10 +1,10 @@
 // "办理新卡": issuing cards, the single-card query, saving changes and reprinting the card voucher.
 #include "members/card_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,7 +51,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     m_remarkEdit = MakeEdit(this, "Edit11");
     for (QLineEdit* e : {m_cashEdit, m_spendableEdit, m_commissionEdit})
         NumericKeyFilter::install(e);
-    for (auto [edit, column] : {std::pair{m_holderEdit, "khmc"}, {m_phoneEdit, "tell"}, {m_remarkEdit, "bzsm"}})
+    for (auto [edit, column] : {std::pair {m_holderEdit, "khmc"}, {m_phoneEdit, "tell"}, {m_remarkEdit, "bzsm"}})
         if (int size = dataModule().ColumnSize(QStringLiteral("fkb"), QString::fromLatin1(column)); size > 0)
             edit->setMaxLength(size);
     m_printCheck = new QCheckBox(QStringLiteral("办卡同时打印凭证"), this);
@@ -105,13 +105,13 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     next(m_cardNoEdit, m_holderEdit);
     next(m_holderEdit, m_phoneEdit);
     connect(m_phoneEdit, &QLineEdit::returnPressed, this,
-            [this] { (m_storedKind ? static_cast<QWidget*>(m_cashEdit) : m_birthdayEdit)->setFocus(); });
+        [this] { (m_storedKind ? static_cast<QWidget*>(m_cashEdit) : m_birthdayEdit)->setFocus(); });
     connect(m_cashEdit, &QLineEdit::returnPressed, this, [this] {
         if (m_cashEdit->text().isEmpty())
             return;
         m_spendableEdit->setText(m_cashEdit->text());
         m_spendableEdit->setFocus();
-        m_spendableEdit->selectAll();  // a different amount to spend is typed over the copy
+        m_spendableEdit->selectAll(); // a different amount to spend is typed over the copy
     });
     next(m_spendableEdit, m_staffBox);
     next(m_staffBox->lineEdit(), m_commissionEdit);
@@ -175,13 +175,14 @@ CardForm CardWindow::form() const
 void CardWindow::setKind(bool stored)
 {
     m_storedKind = stored;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cashLabel, m_cashEdit, m_spendableLabel, m_spendableEdit})
+    for (QWidget* w : std::initializer_list<QWidget*> {m_cashLabel, m_cashEdit, m_spendableLabel, m_spendableEdit})
         w->setVisible(stored);
 }
 
 void CardWindow::clearCardFields()
 {
-    for (QLineEdit* e : {m_cardNoEdit, m_holderEdit, m_phoneEdit, m_cashEdit, m_spendableEdit, m_birthdayEdit, m_remarkEdit})
+    for (QLineEdit* e :
+        {m_cardNoEdit, m_holderEdit, m_phoneEdit, m_cashEdit, m_spendableEdit, m_birthdayEdit, m_remarkEdit})
         e->clear();
 }
 
@@ -243,7 +244,7 @@ void CardWindow::issueCard()
     }
     if (m_printCheck->isChecked())
         MakeCardVoucher({done.cardNo, done.holder, Clock::today().toString(QStringLiteral("yy-MM-dd")), CurOperatorName,
-                         done.cash, done.spendable})
+                            done.cash, done.spendable})
             ->print();
     const QString spendText = f.spendable.isEmpty() ? f.cash : f.spendable;
     InfoBox(done.storedValue ? QStringLiteral("您的卡存金额为:") + spendText + QStringLiteral("\n\r\n\r     发卡成功!")
@@ -324,7 +325,8 @@ void CardWindow::reprintVoucher()
     q.bind(QStringLiteral("kh3"), CardNumber(typed)).exec();
     if (!q.first())
         return;
-    MakeCardVoucher({q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")), dates::toDb(q.dateTime(QStringLiteral("bkrq"))),
-                     CurOperatorName, q.money(QStringLiteral("cvalue")), q.money(QStringLiteral("ye"))})
+    MakeCardVoucher(
+        {q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")), dates::toDb(q.dateTime(QStringLiteral("bkrq"))),
+            CurOperatorName, q.money(QStringLiteral("cvalue")), q.money(QStringLiteral("ye"))})
         ->preview(this);
 }

@@ -26,7 +26,7 @@ const QString kNothingFound = QStringLiteral("没有找到您需要的数据！"
 QueryConditions earnedPoints(const QString& columns, const QDate& from, const QDate& to, const QString& card)
 {
     QueryConditions q(QStringLiteral("select ") + columns
-                      + QStringLiteral(" from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and rq>= :rq0 and rq<= :rq1"));
+        + QStringLiteral(" from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and rq>= :rq0 and rq<= :rq1"));
     q.bind(QStringLiteral("rq0"), dates::toDb(from));
     q.bind(QStringLiteral("rq1"), dates::toDb(to));
     if (!card.isEmpty())
@@ -87,12 +87,13 @@ void EarnedPointsWindow::query()
     QDate from, to;
     if (!readDates(&from, &to))
         return;
-    const QueryConditions list =
-        earnedPoints(QStringLiteral("xfjfhzb.khkh,khmc,reallsh,bcjf,rq,xfjfhzb.czy"), from, to, m_cardEdit->text());
+    const QueryConditions list
+        = earnedPoints(QStringLiteral("xfjfhzb.khkh,khmc,reallsh,bcjf,rq,xfjfhzb.czy"), from, to, m_cardEdit->text());
     m_model->setStatement(list.sql(), list.params());
-    ArrangeColumns(m_grid, {{"reallsh", QStringLiteral("结帐单号")}, {"khkh", QStringLiteral("会员卡号")},
-                            {"khmc", QStringLiteral("名称")}, {"bcjf", QStringLiteral("本次积分")},
-                            {"rq", QStringLiteral("日期")}, {"czy", QStringLiteral("操作员")}});
+    ArrangeColumns(m_grid,
+        {{"reallsh", QStringLiteral("结帐单号")}, {"khkh", QStringLiteral("会员卡号")},
+            {"khmc", QStringLiteral("名称")}, {"bcjf", QStringLiteral("本次积分")}, {"rq", QStringLiteral("日期")},
+            {"czy", QStringLiteral("操作员")}});
     ShowFirstRow(m_grid);
     if (m_model->rowCount() == 0) {
         m_totals->setAllZero();
@@ -113,12 +114,13 @@ void EarnedPointsWindow::exportRows()
     QDate from, to;
     if (!readDates(&from, &to))
         return;
-    const QueryConditions list = earnedPoints(QStringLiteral("xfjfhzb.khkh as 会员卡号,khmc as 名称,reallsh as 结帐单号,bcjf as 本次积分,"
-                                                             "rq as 日期,xfjfhzb.czy as 操作员 "),
-                                              from, to, m_cardEdit->text());
+    const QueryConditions list
+        = earnedPoints(QStringLiteral("xfjfhzb.khkh as 会员卡号,khmc as 名称,reallsh as 结帐单号,bcjf as 本次积分,"
+                                      "rq as 日期,xfjfhzb.czy as 操作员 "),
+            from, to, m_cardEdit->text());
     const TextRows rows = StatementTextRows(list.sql(), list.params(),
-                                            {QStringLiteral("会员卡号"), QStringLiteral("名称"), QStringLiteral("结帐单号"),
-                                             QStringLiteral("本次积分"), QStringLiteral("日期"), QStringLiteral("操作员")});
+        {QStringLiteral("会员卡号"), QStringLiteral("名称"), QStringLiteral("结帐单号"), QStringLiteral("本次积分"),
+            QStringLiteral("日期"), QStringLiteral("操作员")});
     if (rows.size() == 1) {
         m_totals->setAllZero();
         InfoBox(kNothingFound);

@@ -17,14 +17,14 @@ class EarnedPointsWindow : public QWidget {
 public:
     explicit EarnedPointsWindow(QWidget* parent = nullptr);
 
-    DateField* m_fromField;       // Edit1 日期从
-    DateField* m_toField;         // Edit2 到
-    QLineEdit* m_cardEdit;        // Edit3 会员卡号
-    QPushButton* m_queryButton;   // 查询
-    QPushButton* m_exportButton;  // 导出Excel
-    QPushButton* m_closeButton;   // 返回
+    DateField* m_fromField; // Edit1 日期从
+    DateField* m_toField; // Edit2 到
+    QLineEdit* m_cardEdit; // Edit3 会员卡号
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_exportButton; // 导出Excel
+    QPushButton* m_closeButton; // 返回
     QTableView* m_grid;
-    TotalsBar* m_totals;          // 积分合计
+    TotalsBar* m_totals; // 积分合计
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:

@@ -29,7 +29,8 @@ const QString kFailureHead = QStringLiteral("以下客户短息没有发送成�
 SmsRecipient recipientOf(QTableView* grid, int row, const MemberSmsSender::PhoneOf& phoneOf)
 {
     const QSqlRecord rec = static_cast<QSqlQueryModel*>(grid->model())->record(row);
-    return {rec.value(QStringLiteral("khmc")).toString(), phoneOf ? phoneOf(row) : rec.value(QStringLiteral("tell")).toString()};
+    return {rec.value(QStringLiteral("khmc")).toString(),
+        phoneOf ? phoneOf(row) : rec.value(QStringLiteral("tell")).toString()};
 }
 } // namespace
 
@@ -63,7 +64,8 @@ SmsTextDialog::SmsTextDialog(QWidget* parent) : QDialog(parent)
     m_countGroup->hide();
     v->addWidget(m_countGroup);
     // Only digits reach the count field, silently.
-    CharKeyFilter::install(m_countEdit, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }, false);
+    CharKeyFilter::install(
+        m_countEdit, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }, false);
 
     auto* buttons = new QHBoxLayout();
     m_okButton = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
@@ -74,7 +76,7 @@ SmsTextDialog::SmsTextDialog(QWidget* parent) : QDialog(parent)
     v->addLayout(buttons);
     g->addStretch(1);
     m_memo->setMinimumSize(400, 200);
-    v->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
+    v->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
 
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -145,7 +147,7 @@ int SmsBatchCount(const QString& countText, int rowCount)
     bool ok = false;
     const qulonglong n = t.toULongLong(&ok);
     if (!ok || n > qulonglong(rowCount))
-        return rowCount;  // digits only reach the field, so only a too large number fails
+        return rowCount; // digits only reach the field, so only a too large number fails
     return int(n);
 }
 
@@ -196,8 +198,8 @@ void MemberSmsSender::sendToOne(int rowCount, const std::function<SmsRecipient()
         InfoBox(QStringLiteral("发送成功！"));
 }
 
-void MemberSmsSender::sendToMany(int rowCount, const std::function<SmsRecipient(int row)>& recipientAt,
-                                 const std::function<void()>& backToFirst)
+void MemberSmsSender::sendToMany(
+    int rowCount, const std::function<SmsRecipient(int row)>& recipientAt, const std::function<void()>& backToFirst)
 {
     if (!deviceReady(rowCount))
         return;
@@ -241,5 +243,6 @@ void MemberSmsSender::sendToCurrentRow(QTableView* grid, int rowCount, const Pho
 
 void MemberSmsSender::sendToRows(QTableView* grid, int rowCount, const PhoneOf& phoneOf)
 {
-    sendToMany(rowCount, [&](int row) { return recipientOf(grid, row, phoneOf); }, [grid] { ShowFirstRow(grid); });
+    sendToMany(
+        rowCount, [&](int row) { return recipientOf(grid, row, phoneOf); }, [grid] { ShowFirstRow(grid); });
 }

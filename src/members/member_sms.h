@@ -21,14 +21,14 @@ class SmsTextDialog : public QDialog {
 public:
     explicit SmsTextDialog(QWidget* parent = nullptr);
 
-    QLabel* m_recipientLabel;     // lts
-    QPlainTextEdit* m_memo;       // Memo1
-    QGroupBox* m_countGroup;      // gb1
-    QRadioButton* m_firstRadio;   // rbb1 选择前
-    QLineEdit* m_countEdit;       // Edit1
-    QRadioButton* m_allRadio;     // rbb2 发送全部
-    QPushButton* m_okButton;      // 确定
-    QPushButton* m_cancelButton;  // 取消
+    QLabel* m_recipientLabel; // lts
+    QPlainTextEdit* m_memo; // Memo1
+    QGroupBox* m_countGroup; // gb1
+    QRadioButton* m_firstRadio; // rbb1 选择前
+    QLineEdit* m_countEdit; // Edit1
+    QRadioButton* m_allRadio; // rbb2 发送全部
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_cancelButton; // 取消
 
     // The most a message text may hold, in GBK bytes (300 Chinese characters).
     static constexpr int kMaxTextBytes = 600;
@@ -45,9 +45,9 @@ class SmsFailurePanel : public QFrame {
     Q_OBJECT
 public:
     explicit SmsFailurePanel(QWidget* parent = nullptr);
-    QPlainTextEdit* m_memo;       // Memo1
-    QPushButton* m_clearButton;   // 清空
-    QPushButton* m_hideButton;    // 隐藏
+    QPlainTextEdit* m_memo; // Memo1
+    QPushButton* m_clearButton; // 清空
+    QPushButton* m_hideButton; // 隐藏
 
     // A send action starts: the list holds only its first line.
     void start();
@@ -73,7 +73,7 @@ public:
     // "批量发短信": to the first N rows of the result, each recipient read just before its send;
     // backToFirst makes the result's first row current again afterwards.
     void sendToMany(int rowCount, const std::function<SmsRecipient(int row)>& recipientAt,
-                    const std::function<void()>& backToFirst);
+        const std::function<void()>& backToFirst);
 
     // The same over the rows of a query grid: the name from khmc, the phone from tell or, when
     // phoneOf is given, from it; rowCount is 0 while the grid shows no result.

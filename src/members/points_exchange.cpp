@@ -12,8 +12,8 @@
 #include "core/data_module.h"
 #include "core/routines.h"
 #include "members/card_query_support.h"
-#include "platform/widgets/help_guide.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -122,7 +122,7 @@ void PointsExchangeWindow::lookUp()
     m_phoneEdit->setText(m_card->phone);
     m_addressEdit->setText(m_card->address);
     m_pointsEdit->setText(FormatNumber(m_card->points));
-    m_exchangeEdit->setFocus();  // the card is known: the points to exchange come next
+    m_exchangeEdit->setFocus(); // the card is known: the points to exchange come next
 }
 
 void PointsExchangeWindow::exchange()
@@ -170,8 +170,8 @@ void PointsExchangeWindow::exchange()
         return;
     }
     const QString breaks = QStringLiteral("\n\r\n\r");
-    InfoBox(QStringLiteral("本次兑换积分为:") + pointsText + breaks + QStringLiteral("余积分：") + FormatNumber(out.pointsLeft) + breaks
-            + QStringLiteral("    兑换成功!"));
+    InfoBox(QStringLiteral("本次兑换积分为:") + pointsText + breaks + QStringLiteral("余积分：")
+        + FormatNumber(out.pointsLeft) + breaks + QStringLiteral("    兑换成功!"));
     clearMember();
     m_cardEdit->clear();
     m_passwordEdit->clear();

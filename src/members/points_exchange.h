@@ -25,18 +25,18 @@ class PointsExchangeWindow : public QWidget {
 public:
     explicit PointsExchangeWindow(QWidget* parent = nullptr);
 
-    QLineEdit* m_cardEdit;        // Edit1 会员卡号
-    QLineEdit* m_passwordEdit;    // Edit2 会员密码
-    QPushButton* m_lookupButton;  // 查询
-    QLineEdit* m_nameEdit;        // Edit3 会员名称
-    QLineEdit* m_phoneEdit;       // Edit4 联系电话
-    QLineEdit* m_addressEdit;     // Edit5 联系地址
-    QLineEdit* m_pointsEdit;      // Edit6 可兑换积分
-    QLineEdit* m_exchangeEdit;    // Edit7 准备兑换积分
-    QLineEdit* m_remarkEdit;      // Edit8 备注
-    QPushButton* m_exchangeButton;  // 兑换
-    QPushButton* m_closeButton;     // 返回
-    QPushButton* m_helpButton;      // 帮助&H
+    QLineEdit* m_cardEdit; // Edit1 会员卡号
+    QLineEdit* m_passwordEdit; // Edit2 会员密码
+    QPushButton* m_lookupButton; // 查询
+    QLineEdit* m_nameEdit; // Edit3 会员名称
+    QLineEdit* m_phoneEdit; // Edit4 联系电话
+    QLineEdit* m_addressEdit; // Edit5 联系地址
+    QLineEdit* m_pointsEdit; // Edit6 可兑换积分
+    QLineEdit* m_exchangeEdit; // Edit7 准备兑换积分
+    QLineEdit* m_remarkEdit; // Edit8 备注
+    QPushButton* m_exchangeButton; // 兑换
+    QPushButton* m_closeButton; // 返回
+    QPushButton* m_helpButton; // 帮助&H
 
 public Q_SLOTS:
     void lookUp();
@@ -44,7 +44,7 @@ public Q_SLOTS:
 
 private:
     void clearMember();
-    std::optional<ExchangeCard> m_card;  // the card of the last lookup
+    std::optional<ExchangeCard> m_card; // the card of the last lookup
 };
 
 // TFormjfdhcxbb "积分兑换明细表".
@@ -56,17 +56,17 @@ class PointsExchangeQueryWindow : public QWidget {
 public:
     explicit PointsExchangeQueryWindow(QWidget* parent = nullptr);
 
-    DateField* m_fromField;        // Edit1 日期从
-    DateField* m_toField;          // Edit2 到
-    QLineEdit* m_cardEdit;         // Edit3 会员卡号
-    QRadioButton* m_normalRadio;   // 正常
+    DateField* m_fromField; // Edit1 日期从
+    DateField* m_toField; // Edit2 到
+    QLineEdit* m_cardEdit; // Edit3 会员卡号
+    QRadioButton* m_normalRadio; // 正常
     QRadioButton* m_reversedRadio; // 冲正
-    QPushButton* m_queryButton;    // 查询
-    QPushButton* m_printButton;    // 打印预览
-    QPushButton* m_reverseButton;  // 兑换冲正
-    QPushButton* m_closeButton;    // 返回
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_printButton; // 打印预览
+    QPushButton* m_reverseButton; // 兑换冲正
+    QPushButton* m_closeButton; // 返回
     QTableView* m_grid;
-    TotalsBar* m_totals;           // 兑换积分合计
+    TotalsBar* m_totals; // 兑换积分合计
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:

@@ -16,13 +16,14 @@ const QString kLost = QStringLiteral("此卡已挂失，不能消费！");
 bool isLost(const QString& number)
 {
     return Scalar(QStringLiteral("select count(*) from gsb where khkh= :khkh and gsflag= 'Y'"),
-                  {{QStringLiteral("khkh"), number}})
-               .toInt() > 0;
+               {{QStringLiteral("khkh"), number}})
+               .toInt()
+        > 0;
 }
 } // namespace
 
-std::optional<ExchangeCard> LookUpExchangeCard(const QString& number, const QString& password, QString* message,
-                                               bool* passwordMissing)
+std::optional<ExchangeCard> LookUpExchangeCard(
+    const QString& number, const QString& password, QString* message, bool* passwordMissing)
 {
     const QString notFound = QStringLiteral("没有查询到卡号或密码输入不对！");
     if (passwordMissing)
@@ -54,8 +55,8 @@ std::optional<ExchangeCard> LookUpExchangeCard(const QString& number, const QStr
         *message = kLost;
         return std::nullopt;
     }
-    return ExchangeCard{card.str(QStringLiteral("khkh")), card.str(QStringLiteral("khmc")), card.str(QStringLiteral("tell")),
-                        card.str(QStringLiteral("addr")), card.dbl(QStringLiteral("kdhzjf"))};
+    return ExchangeCard {card.str(QStringLiteral("khkh")), card.str(QStringLiteral("khmc")),
+        card.str(QStringLiteral("tell")), card.str(QStringLiteral("addr")), card.dbl(QStringLiteral("kdhzjf"))};
 }
 
 ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QString& remark)
@@ -78,7 +79,8 @@ ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QS
             out.message = QStringLiteral("兑换积分失败！");
             return out;
         }
-        out.pointsLeft = Scalar(QStringLiteral("select kdhzjf from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card.number}})
+        out.pointsLeft = Scalar(
+            QStringLiteral("select kdhzjf from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card.number}})
                              .toDouble();
         Query row(QStringLiteral("insert into jfdhmxb(khkh,khmc,addr,tell,bcdhjf,yjf,rq,czy,bz,sm) "
                                  "values(:khkh,:khmc,:addr,:tell,:bcdhjf,:yjf,:rq,:czy,:bz,:sm)"));
@@ -104,10 +106,12 @@ ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QS
 QString CurrentCardNumber(const QString& number)
 {
     QString current = number;
-    QSet<QString> seen{current};
-    while (Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), current}}).toInt() == 0) {
+    QSet<QString> seen {current};
+    while (Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), current}})
+               .toInt()
+        == 0) {
         const QVariant next = Scalar(QStringLiteral("select xbh from gzkgs where ybh= :ybh order by hkrq desc"),
-                                     {{QStringLiteral("ybh"), current}});
+            {{QStringLiteral("ybh"), current}});
         if (next.isNull() || seen.contains(next.toString()))
             break;
         current = next.toString();

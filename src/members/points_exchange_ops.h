@@ -11,18 +11,18 @@ struct ExchangeCard {
     QString name;
     QString phone;
     QString address;
-    double points = 0;  // redeemable points at the lookup
+    double points = 0; // redeemable points at the lookup
 };
 
 // Finds the card for an exchange, checking its password when its type needs one. On refusal
 // returns nothing with the message; passwordMissing tells that the password field is empty.
-std::optional<ExchangeCard> LookUpExchangeCard(const QString& number, const QString& password, QString* message,
-                                               bool* passwordMissing = nullptr);
+std::optional<ExchangeCard> LookUpExchangeCard(
+    const QString& number, const QString& password, QString* message, bool* passwordMissing = nullptr);
 
 struct ExchangeOutcome {
     bool ok = false;
-    QString message;         // the refusal or failure text
-    double pointsLeft = 0;   // the card's points after the exchange
+    QString message; // the refusal or failure text
+    double pointsLeft = 0; // the card's points after the exchange
 };
 
 // One exchange in one transaction: the card's points lowered (never below zero) and the

@@ -27,7 +27,7 @@ std::unique_ptr<BandedReport> PointsExchangeReport()
     auto r = std::make_unique<BandedReport>(QStringLiteral("积分兑换明细表"));
     r->pageHeader().label(QStringLiteral("积分兑换明细表"), 65, 0, 60).size(14).center();
     const QStringList heads = {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("本次兑换积分"),
-                               QStringLiteral("余积分"), QStringLiteral("日期"), QStringLiteral("操作员"), QStringLiteral("状态")};
+        QStringLiteral("余积分"), QStringLiteral("日期"), QStringLiteral("操作员"), QStringLiteral("状态")};
     const QStringList fields = {"khkh", "khmc", "bcdhjf", "yjf", "rq", "czy", "bz"};
     const double x[] = {0, 30, 60, 88, 114, 140, 165};
     const double w[] = {29, 29, 27, 23, 25, 24, 20};
@@ -103,7 +103,8 @@ bool PointsExchangeQueryWindow::runList()
         q.bind(QStringLiteral("rq1"), dates::toDb(to));
         if (!m_cardEdit->text().isEmpty())
             q.add(QStringLiteral("khkh= :khkh"), QStringLiteral("khkh"), m_cardEdit->text());
-        q.add(QStringLiteral("bz= :bz "), QStringLiteral("bz"), m_normalRadio->isChecked() ? QStringLiteral("正常") : QStringLiteral("冲正"));
+        q.add(QStringLiteral("bz= :bz "), QStringLiteral("bz"),
+            m_normalRadio->isChecked() ? QStringLiteral("正常") : QStringLiteral("冲正"));
         return q;
     };
     QueryConditions list = conditions(QStringLiteral("select * from jfdhmxb where rq>= :rq0 and rq<= :rq1 "));
@@ -111,10 +112,10 @@ bool PointsExchangeQueryWindow::runList()
     m_sql = list.sql();
     m_params = list.params();
     m_model->setStatement(m_sql, m_params);
-    ArrangeColumns(m_grid, {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("姓名")},
-                            {"bcdhjf", QStringLiteral("本次兑换积分")}, {"yjf", QStringLiteral("余积分")},
-                            {"bz", QStringLiteral("状态")}, {"sm", QStringLiteral("备注")}, {"czy", QStringLiteral("操作员")},
-                            {"rq", QStringLiteral("日期")}});
+    ArrangeColumns(m_grid,
+        {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("姓名")}, {"bcdhjf", QStringLiteral("本次兑换积分")},
+            {"yjf", QStringLiteral("余积分")}, {"bz", QStringLiteral("状态")}, {"sm", QStringLiteral("备注")},
+            {"czy", QStringLiteral("操作员")}, {"rq", QStringLiteral("日期")}});
     ShowFirstRow(m_grid);
     if (m_model->rowCount() == 0) {
         m_totals->setAllZero();
@@ -122,7 +123,8 @@ bool PointsExchangeQueryWindow::runList()
         m_sql.clear();
         return false;
     }
-    const QueryConditions sum = conditions(QStringLiteral("select sum(bcdhjf) as expr1001 from jfdhmxb where rq>= :rq0 and rq<= :rq1 "));
+    const QueryConditions sum
+        = conditions(QStringLiteral("select sum(bcdhjf) as expr1001 from jfdhmxb where rq>= :rq0 and rq<= :rq1 "));
     m_totals->setValue(0, NumberSumText(Scalar(sum.sql(), sum.params())));
     return true;
 }
@@ -134,7 +136,7 @@ void PointsExchangeQueryWindow::query()
         return;
     }
     if (!m_fromField->date().isValid() || !m_toField->date().isValid()) {
-        runList();  // names the field that is not a date
+        runList(); // names the field that is not a date
         return;
     }
     if (!runList())

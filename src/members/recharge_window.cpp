@@ -117,7 +117,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     connect(m_cashEdit, &QLineEdit::returnPressed, this, [this] {
         m_creditEdit->setText(m_cashEdit->text());
         m_creditEdit->setFocus();
-        m_creditEdit->selectAll();  // a different credit is typed over the copy
+        m_creditEdit->selectAll(); // a different credit is typed over the copy
     });
     connect(m_creditEdit, &QLineEdit::returnPressed, m_rechargeButton, [this] { m_rechargeButton->setFocus(); });
     connect(m_rechargeButton, &QPushButton::clicked, this, [this] { Guarded([this] { recharge(); }); });
@@ -152,9 +152,10 @@ void RechargeWindow::lookUpCard()
 {
     clearShownCard();
     DisplayModel cards;
-    cards.setStatement(QStringLiteral("select khkh,khmc,tell,cvalue,ye from fkb where khkh like :sswe and kbz= :kbz order by khkh"),
-                       {{QStringLiteral("sswe"), CardNumber(m_cardNoEdit->text()) + QLatin1Char('%')},
-                        {QStringLiteral("kbz"), StoredValueWord(true)}});
+    cards.setStatement(
+        QStringLiteral("select khkh,khmc,tell,cvalue,ye from fkb where khkh like :sswe and kbz= :kbz order by khkh"),
+        {{QStringLiteral("sswe"), CardNumber(m_cardNoEdit->text()) + QLatin1Char('%')},
+            {QStringLiteral("kbz"), StoredValueWord(true)}});
     cards.setHeaders({QStringLiteral("卡号"), QStringLiteral("姓名")});
     if (cards.rowCount() == 0) {
         InfoBox(QStringLiteral("没有您需要查询的数据(或者您输入的卡号不是储值卡)！"));
@@ -179,7 +180,7 @@ void RechargeWindow::lookUpCard()
 void RechargeWindow::recharge()
 {
     const RechargeResult r = RechargeCard({m_cardNo, m_holderEdit->text(), m_phoneEdit->text(), m_balanceEdit->text(),
-                                           m_cashEdit->text(), m_creditEdit->text()});
+        m_cashEdit->text(), m_creditEdit->text()});
     if (!r.refusal.isEmpty()) {
         InfoBox(r.refusal);
         if (r.refusal == StaleBalanceText())
@@ -187,13 +188,14 @@ void RechargeWindow::recharge()
         return;
     }
     if (m_printCheck->isChecked())
-        MakeRechargeVoucher({r.voucherNo, m_cardNo, m_holderEdit->text(), Clock::today().toString(QStringLiteral("yy-MM-dd")),
-                             CurOperatorName, r.cash, r.before, r.after})
+        MakeRechargeVoucher(
+            {r.voucherNo, m_cardNo, m_holderEdit->text(), Clock::today().toString(QStringLiteral("yy-MM-dd")),
+                CurOperatorName, r.cash, r.before, r.after})
             ->print();
     const QString gap = QStringLiteral("\n\r\n\r");
-    InfoBox(QStringLiteral("卡原余额为:") + r.before.toShortText() + gap + QStringLiteral("本次充值:") + r.cash.toShortText() + gap +
-            QStringLiteral("本次可消费金额:") + r.credit.toShortText() + gap + QStringLiteral("现余额:") + r.after.toShortText() +
-            gap + QStringLiteral("     充值成功!"));
+    InfoBox(QStringLiteral("卡原余额为:") + r.before.toShortText() + gap + QStringLiteral("本次充值:")
+        + r.cash.toShortText() + gap + QStringLiteral("本次可消费金额:") + r.credit.toShortText() + gap
+        + QStringLiteral("现余额:") + r.after.toShortText() + gap + QStringLiteral("     充值成功!"));
     clearFields();
     m_cardNoEdit->setFocus();
 }
@@ -212,9 +214,10 @@ void RechargeWindow::reprintVoucher()
     q.bind(QStringLiteral("ssskh"), number).exec();
     if (!q.first())
         return;
-    MakeRechargeVoucher({number, q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")),
-                         dates::toDb(q.dateTime(QStringLiteral("czrq"))), q.str(QStringLiteral("jsr")),
-                         q.money(QStringLiteral("czje")), q.money(QStringLiteral("yye")), q.money(QStringLiteral("xye"))})
+    MakeRechargeVoucher(
+        {number, q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")),
+            dates::toDb(q.dateTime(QStringLiteral("czrq"))), q.str(QStringLiteral("jsr")),
+            q.money(QStringLiteral("czje")), q.money(QStringLiteral("yye")), q.money(QStringLiteral("xye"))})
         ->preview(this);
 }
 

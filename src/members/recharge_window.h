@@ -56,7 +56,7 @@ protected:
 private:
     void clearFields();
     void clearShownCard();
-    QString m_cardNo;  // the card the last lookup found
+    QString m_cardNo; // the card the last lookup found
 };
 
 extern QPointer<RechargeWindow> rechargeWindow;

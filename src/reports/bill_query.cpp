@@ -37,9 +37,9 @@ BillLinesViewer::BillLinesViewer(QWidget* owner, DisplayModel* lines) : QDialog(
     top->addWidget(backButton);
     top->addStretch();
     lines->setParent(this);
-    lines->setHeaders({QStringLiteral("备注"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("打几折"),
-                       QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("实收金额"),
-                       QStringLiteral("客户卡号/签单"), QStringLiteral("记帐时间"), QStringLiteral("操作员")});
+    lines->setHeaders({QStringLiteral("备注"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+        QStringLiteral("打几折"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("实收金额"),
+        QStringLiteral("客户卡号/签单"), QStringLiteral("记帐时间"), QStringLiteral("操作员")});
     QTableView* grid = MakeReadOnlyGrid(this, "DBGrid1", lines);
     InstallGridWheel(grid);
     auto* v = new QVBoxLayout(this);
@@ -61,16 +61,16 @@ std::unique_ptr<BandedReport> BillLinesViewer::printForm(const ReportRows& rows)
 {
     const QString money = QStringLiteral("0.00");
     return MakeListReport(QStringLiteral("消费明细报表"),
-                          {{QStringLiteral("项目名称"), QStringLiteral("xmmcbz"), 40, {}},
-                           {QStringLiteral("单位"), QStringLiteral("dw"), 12, {}},
-                           {QStringLiteral("打几折"), QStringLiteral("zkd"), 14, QStringLiteral("0.##")},
-                           {QStringLiteral("数量"), QStringLiteral("sl"), 14, QStringLiteral("0.##")},
-                           {QStringLiteral("单价"), QStringLiteral("yfhdj"), 18, money},
-                           {QStringLiteral("实收金额"), QStringLiteral("zkhje"), 20, money},
-                           {QStringLiteral("记帐时间"), QStringLiteral("jzsj"), 34, {}},
-                           {QStringLiteral("会员卡号/签单"), QStringLiteral("khkh"), 24, {}},
-                           {QStringLiteral("操作员"), QStringLiteral("jzr"), 14, {}}},
-                          rows);
+        {{QStringLiteral("项目名称"), QStringLiteral("xmmcbz"), 40, {}},
+            {QStringLiteral("单位"), QStringLiteral("dw"), 12, {}},
+            {QStringLiteral("打几折"), QStringLiteral("zkd"), 14, QStringLiteral("0.##")},
+            {QStringLiteral("数量"), QStringLiteral("sl"), 14, QStringLiteral("0.##")},
+            {QStringLiteral("单价"), QStringLiteral("yfhdj"), 18, money},
+            {QStringLiteral("实收金额"), QStringLiteral("zkhje"), 20, money},
+            {QStringLiteral("记帐时间"), QStringLiteral("jzsj"), 34, {}},
+            {QStringLiteral("会员卡号/签单"), QStringLiteral("khkh"), 24, {}},
+            {QStringLiteral("操作员"), QStringLiteral("jzr"), 14, {}}},
+        rows);
 }
 
 void ShowBillLines(QWidget* owner, const QString& billNo)
@@ -107,7 +107,7 @@ BillQueryWindow::BillQueryWindow(QWidget* parent)
     m_grid = addGrid("DBGrid1", m_model);
     m_grid->setToolTip(QStringLiteral("双击查看消费明细"));
     addStatusBar({QStringLiteral("消费金额合计"), QStringLiteral("打折后合计"), QStringLiteral("吧台金额合计"),
-                  QStringLiteral("收银台金额"), QStringLiteral("其它金额合计")});
+        QStringLiteral("收银台金额"), QStringLiteral("其它金额合计")});
 
     connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(previewButton, &QPushButton::clicked, this, [this] { Guarded([this] { preview(); }); });
@@ -131,24 +131,29 @@ void BillQueryWindow::query()
     const auto range = ReadDateRange(m_from, m_to);
     if (!range)
         return;
-    QVariantMap params{{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
     QString where = QStringLiteral(" where djrq>= :rq0 and djrq<= :rq1 ");
     if (m_cashier->currentIndex() > 0) {
         where += QStringLiteral("and jzr= :jzr ");
         params.insert(QStringLiteral("jzr"), m_cashier->currentText());
     }
     const ReportRows sums = LoadReportRows(
-        QStringLiteral("select sum(xsje) as expr1001 ,sum(zkhje) as expr1002,sum(btje) as expr1003,sum(cbje) as expr1004,"
-                       "sum(qtje) as expr1005 from ftxhhzb") + where, params);
-    m_model->setStatement(QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
-                                         "sgsryhje,sgdh,yjjez from ftxhhzb") + where + QStringLiteral("order by +iid"),
-                          params);
-    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("消费金额"), QStringLiteral("打折后金额"),
-                         QStringLiteral("吧台金额"), QStringLiteral("收银台金额"), QStringLiteral("其它金额"),
-                         QStringLiteral("结帐方式"), QStringLiteral("结帐单号"), QStringLiteral("会员卡号/签单"),
-                         QStringLiteral("人数"), QStringLiteral("发票金额"), QStringLiteral("赠卷金额"),
-                         QStringLiteral("卡余额不足另收金额"), QStringLiteral("其它优惠"), QStringLiteral("手工单号"),
-                         QStringLiteral("预交包厢费或押金")});
+        QStringLiteral(
+            "select sum(xsje) as expr1001 ,sum(zkhje) as expr1002,sum(btje) as expr1003,sum(cbje) as expr1004,"
+            "sum(qtje) as expr1005 from ftxhhzb")
+            + where,
+        params);
+    m_model->setStatement(
+        QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
+                       "sgsryhje,sgdh,yjjez from ftxhhzb")
+            + where + QStringLiteral("order by +iid"),
+        params);
+    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("消费金额"),
+        QStringLiteral("打折后金额"), QStringLiteral("吧台金额"), QStringLiteral("收银台金额"),
+        QStringLiteral("其它金额"), QStringLiteral("结帐方式"), QStringLiteral("结帐单号"),
+        QStringLiteral("会员卡号/签单"), QStringLiteral("人数"), QStringLiteral("发票金额"), QStringLiteral("赠卷金额"),
+        QStringLiteral("卡余额不足另收金额"), QStringLiteral("其它优惠"), QStringLiteral("手工单号"),
+        QStringLiteral("预交包厢费或押金")});
     m_grid->setColumnHidden(13, true);
     if (m_model->rowCount() == 0) {
         m_model->clear();
@@ -173,21 +178,21 @@ std::unique_ptr<BandedReport> BillQueryWindow::printForm(const ReportRows& rows)
 {
     const QString money = QStringLiteral("0.00");
     return MakeListReport(QStringLiteral("结帐汇总表"),
-                          {{QStringLiteral("台号"), QStringLiteral("fjh"), 14, {}},
-                           {QStringLiteral("结帐时间"), QStringLiteral("djsj"), 32, {}},
-                           {QStringLiteral("消费金额"), QStringLiteral("xsje"), 20, money, true},
-                           {QStringLiteral("打折后金额"), QStringLiteral("zkhje"), 20, money, true},
-                           {QStringLiteral("吧台金额"), QStringLiteral("btje"), 18, money, true},
-                           {QStringLiteral("收银台金额"), QStringLiteral("cbje"), 18, money, true},
-                           {QStringLiteral("其它金额"), QStringLiteral("qtje"), 18, money, true},
-                           {QStringLiteral("结帐方式"), QStringLiteral("jzfs"), 22, {}},
-                           {QStringLiteral("会员卡号/签单"), QStringLiteral("khkh"), 22, {}},
-                           {QStringLiteral("人数"), QStringLiteral("rs"), 10, QStringLiteral("0"), true},
-                           {QStringLiteral("发票金额"), QStringLiteral("fpje"), 16, money, true},
-                           {QStringLiteral("赠卷金额"), QStringLiteral("zjje"), 16, money, true},
-                           {QStringLiteral("其它优惠"), QStringLiteral("sgsryhje"), 16, money, true},
-                           {QStringLiteral("结帐单号"), QStringLiteral("reallsh"), 22, {}}},
-                          rows, QPageLayout::Landscape);
+        {{QStringLiteral("台号"), QStringLiteral("fjh"), 14, {}},
+            {QStringLiteral("结帐时间"), QStringLiteral("djsj"), 32, {}},
+            {QStringLiteral("消费金额"), QStringLiteral("xsje"), 20, money, true},
+            {QStringLiteral("打折后金额"), QStringLiteral("zkhje"), 20, money, true},
+            {QStringLiteral("吧台金额"), QStringLiteral("btje"), 18, money, true},
+            {QStringLiteral("收银台金额"), QStringLiteral("cbje"), 18, money, true},
+            {QStringLiteral("其它金额"), QStringLiteral("qtje"), 18, money, true},
+            {QStringLiteral("结帐方式"), QStringLiteral("jzfs"), 22, {}},
+            {QStringLiteral("会员卡号/签单"), QStringLiteral("khkh"), 22, {}},
+            {QStringLiteral("人数"), QStringLiteral("rs"), 10, QStringLiteral("0"), true},
+            {QStringLiteral("发票金额"), QStringLiteral("fpje"), 16, money, true},
+            {QStringLiteral("赠卷金额"), QStringLiteral("zjje"), 16, money, true},
+            {QStringLiteral("其它优惠"), QStringLiteral("sgsryhje"), 16, money, true},
+            {QStringLiteral("结帐单号"), QStringLiteral("reallsh"), 22, {}}},
+        rows, QPageLayout::Landscape);
 }
 
 void BillQueryWindow::preview()

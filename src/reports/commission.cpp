@@ -30,25 +30,27 @@ const QString kAll = QStringLiteral("所有");
 
 } // namespace
 
-int RebuildCommission(const QDate& from, const QDate& to, const QString& salesman,
-                      const std::function<void(int, int)>& progress)
+int RebuildCommission(
+    const QDate& from, const QDate& to, const QString& salesman, const std::function<void(int, int)>& progress)
 {
     Transaction t(QStringLiteral("业务员提成"));
     Exec(QStringLiteral("delete from ygtcb where tcly= :tcly"), {{QStringLiteral("tcly"), kRebuiltCommissionSource}});
-    QVariantMap params{{QStringLiteral("sj0"), QDateTime(from, QTime(0, 0))},
-                       {QStringLiteral("sj1"), QDateTime(to.addDays(1), QTime(0, 0))}};
+    QVariantMap params {{QStringLiteral("sj0"), QDateTime(from, QTime(0, 0))},
+        {QStringLiteral("sj1"), QDateTime(to.addDays(1), QTime(0, 0))}};
     QString where = QStringLiteral(" where m.jzsj>= :sj0 and m.jzsj< :sj1 ");
     if (!salesman.isEmpty()) {
         where += QStringLiteral(" and m.fwy= :fwy ");
         params.insert(QStringLiteral("fwy"), salesman);
     }
     // An item missing from the catalogue earns nothing; a salesperson missing or without a percent has 0.
-    const QString source = QStringLiteral(
-        " from ftxhmxb m left join sfxmb s on s.xmmc=m.xmmc left join fwydjb w on w.ygxm=m.fwy") + where;
+    const QString source
+        = QStringLiteral(" from ftxhmxb m left join sfxmb s on s.xmmc=m.xmmc left join fwydjb w on w.ygxm=m.fwy")
+        + where;
     const int total = Scalar(QStringLiteral("select count(*)") + source, params).toInt();
     // "+m.iid": the rows are found by the checkout-time index and sorted afterwards, not walked in key order.
     Query lines(QStringLiteral("select m.fwy,m.xmmc,m.xmmcbz,m.sl,m.zkhje,m.jzsj,m.fjh,s.sftc,"
-                               "coalesce(w.tcbfb,0) as tcbfb") + source + QStringLiteral(" order by +m.iid"));
+                               "coalesce(w.tcbfb,0) as tcbfb")
+        + source + QStringLiteral(" order by +m.iid"));
     for (auto it = params.begin(); it != params.end(); ++it)
         lines.bindVariant(it.key(), it.value());
     lines.exec();
@@ -79,7 +81,8 @@ int RebuildCommission(const QDate& from, const QDate& to, const QString& salesma
     return stored;
 }
 
-CommissionWindow::CommissionWindow(QWidget* parent) : ReportWindow("TFormygtc", QStringLiteral("业务员提成查询"), parent)
+CommissionWindow::CommissionWindow(QWidget* parent)
+    : ReportWindow("TFormygtc", QStringLiteral("业务员提成查询"), parent)
 {
     criteriaPanel()->hide();
     m_pages = new QTabWidget(this);
@@ -96,12 +99,13 @@ CommissionWindow::CommissionWindow(QWidget* parent) : ReportWindow("TFormygtc", 
         m_pages->addTab(w, caption);
         return panel;
     };
-    auto dateBox = [](QGroupBox* panel, QHBoxLayout* row, const QString& caption, const char* edit, const char* button) {
-        row->addWidget(MakeLabel(panel, caption));
-        DateField* f = MakeDateField(panel, edit, button);
-        row->addWidget(f);
-        return f;
-    };
+    auto dateBox
+        = [](QGroupBox* panel, QHBoxLayout* row, const QString& caption, const char* edit, const char* button) {
+              row->addWidget(MakeLabel(panel, caption));
+              DateField* f = MakeDateField(panel, edit, button);
+              row->addWidget(f);
+              return f;
+          };
     auto combo = [](QGroupBox* panel, QHBoxLayout* row, const char* name) {
         row->addWidget(MakeLabel(panel, QStringLiteral("业务员")));
         auto* c = new QComboBox(panel);
@@ -190,22 +194,23 @@ void CommissionWindow::rebuild()
         m_progress->repaint();
     });
     m_progress->setValue(0);
-    QVariantMap params{{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},
-                       {QStringLiteral("tcly"), kRebuiltCommissionSource}};
+    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},
+        {QStringLiteral("tcly"), kRebuiltCommissionSource}};
     QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
     if (!salesman.isEmpty()) {
         where += QStringLiteral(" and ygxm= :ygxm");
         params.insert(QStringLiteral("ygxm"), salesman);
     }
-    const ReportRows sums = LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(ztcje) as expr1002 from ygtcb") + where,
-                                           params, {QStringLiteral("expr1002")});
-    m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where +
-                              QStringLiteral(" order by ygxm collate gbk"),
-                          params);
+    const ReportRows sums
+        = LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(ztcje) as expr1002 from ygtcb") + where, params,
+            {QStringLiteral("expr1002")});
+    m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where
+            + QStringLiteral(" order by ygxm collate gbk"),
+        params);
     t.commit();
-    m_lines->setHeaders({QStringLiteral("业务员"), QStringLiteral("房间号"), QStringLiteral("项目名称"), QStringLiteral("销售数量"),
-                         QStringLiteral("消费金额"), QStringLiteral("提成百分比%"), QStringLiteral("提成金额"),
-                         QStringLiteral("结帐日期"), QStringLiteral("备注")});
+    m_lines->setHeaders({QStringLiteral("业务员"), QStringLiteral("房间号"), QStringLiteral("项目名称"),
+        QStringLiteral("销售数量"), QStringLiteral("消费金额"), QStringLiteral("提成百分比%"),
+        QStringLiteral("提成金额"), QStringLiteral("结帐日期"), QStringLiteral("备注")});
     if (m_lines->rowCount() == 0) {
         clearSums(m_linesBar);
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
@@ -221,12 +226,12 @@ void CommissionWindow::summarise()
     const auto range = ReadDateRange(m_summaryFrom, m_summaryTo);
     if (!range)
         return;
-    QVariantMap params{{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},
-                       {QStringLiteral("tcly"), kRebuiltCommissionSource}};
+    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},
+        {QStringLiteral("tcly"), kRebuiltCommissionSource}};
     const QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
-    m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where +
-                              QStringLiteral(" order by ygxm collate gbk"),
-                          params);
+    m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where
+            + QStringLiteral(" order by ygxm collate gbk"),
+        params);
     if (m_lines->rowCount() == 0) {
         InfoBox(QStringLiteral("请先进行业务员提成明细查询后，再来统计！"));
         return;
@@ -237,9 +242,9 @@ void CommissionWindow::summarise()
         params.insert(QStringLiteral("ygxm"), m_summarySalesman->currentText());
     }
     const QVariant total = Scalar(QStringLiteral("select sum(ztcje) as expr1001 from ygtcb") + filter, params);
-    m_summary->setStatement(QStringLiteral("select ygxm,sum(ztcje) as ztcje from ygtcb") + filter +
-                                QStringLiteral(" group by ygxm order by ygxm collate gbk"),
-                            params);
+    m_summary->setStatement(QStringLiteral("select ygxm,sum(ztcje) as ztcje from ygtcb") + filter
+            + QStringLiteral(" group by ygxm order by ygxm collate gbk"),
+        params);
     m_summary->setHeaders({QStringLiteral("业务员"), QStringLiteral("提成金额")});
     setSum(1, SumText(total, true), m_summaryBar);
 }

@@ -21,8 +21,8 @@ extern const QString kRebuiltCommissionSource;
 // percent (only `salesman`'s lines when given). Rows of the checkout and of the card issue stay.
 // progress(done, total) is called before each line. Returns the number of rows stored. Runs in the
 // caller's transaction when one is open.
-int RebuildCommission(const QDate& from, const QDate& to, const QString& salesman,
-                      const std::function<void(int, int)>& progress = {});
+int RebuildCommission(
+    const QDate& from, const QDate& to, const QString& salesman, const std::function<void(int, int)>& progress = {});
 
 class CommissionWindow : public ReportWindow {
 public:

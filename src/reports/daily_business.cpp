@@ -30,7 +30,8 @@ QTimeEdit* makeTimeBox(QWidget* parent, const char* name, const QTime& t)
 
 } // namespace
 
-DailyBusinessWindow::DailyBusinessWindow(QWidget* parent) : ReportWindow("TFormmrcx", QStringLiteral("日营业查询"), parent)
+DailyBusinessWindow::DailyBusinessWindow(QWidget* parent)
+    : ReportWindow("TFormmrcx", QStringLiteral("日营业查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
     m_from = addDateBox(row, QStringLiteral("时间从"), "Edit1", "BitBtn1");
@@ -47,8 +48,9 @@ DailyBusinessWindow::DailyBusinessWindow(QWidget* parent) : ReportWindow("TFormm
     row->addStretch();
     m_model = new DisplayModel(this);
     m_grid = addGrid("DBGrid1", m_model);
-    addStatusBar({QStringLiteral("销售合计"), QStringLiteral("吧台合计"), QStringLiteral("收银台合计"), QStringLiteral("其它合计"),
-                  QStringLiteral("人数合计"), QStringLiteral("发票合计"), QStringLiteral("折后合计")});
+    addStatusBar({QStringLiteral("销售合计"), QStringLiteral("吧台合计"), QStringLiteral("收银台合计"),
+        QStringLiteral("其它合计"), QStringLiteral("人数合计"), QStringLiteral("发票合计"),
+        QStringLiteral("折后合计")});
     connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(previewButton, &QPushButton::clicked, this, [this] { Guarded([this] { preview(); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportGrid(); }); });
@@ -63,20 +65,25 @@ void DailyBusinessWindow::query()
     if (!range)
         return;
     // The upper bound covers the whole second it names.
-    const QVariantMap params{{QStringLiteral("rq0"), QDateTime(range->from, m_fromTime->time())},
-                             {QStringLiteral("rq1"), QDateTime(range->to, m_toTime->time()).addSecs(1)}};
+    const QVariantMap params {{QStringLiteral("rq0"), QDateTime(range->from, m_fromTime->time())},
+        {QStringLiteral("rq1"), QDateTime(range->to, m_toTime->time()).addSecs(1)}};
     const QString where = QStringLiteral(" where jzsj>= :rq0 and jzsj< :rq1 ");
     const ReportRows sums = LoadReportRows(
-        QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1011 ,sum(btje) as expr1002,sum(cbje) as expr1003,"
-                       "sum(qtje) as expr1004,sum(rs) as expr1005,sum(fpje) as expr1006 from ftxhhzb") + where, params);
-    m_model->setStatement(QStringLiteral("select djrq,fjh,fjmc,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,"
-                                         "sgsryhje,jzsj from ftxhhzb") + where + QStringLiteral("order by djrq, +iid"),
-                          params);
-    m_model->setHeaders({QStringLiteral("日期"), QStringLiteral("房间号"), QStringLiteral("名称"), QStringLiteral("销售金额"),
-                         QStringLiteral("折扣后金额"), QStringLiteral("吧台金额"), QStringLiteral("收银台金额"),
-                         QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),
-                         QStringLiteral("赠卷金额"), QStringLiteral("现金收取金额"), QStringLiteral("银行卡收取金额"),
-                         QStringLiteral("签单金额"), QStringLiteral("其它优惠"), QStringLiteral("结帐时间")});
+        QStringLiteral(
+            "select sum(xsje) as expr1001,sum(zkhje) as expr1011 ,sum(btje) as expr1002,sum(cbje) as expr1003,"
+            "sum(qtje) as expr1004,sum(rs) as expr1005,sum(fpje) as expr1006 from ftxhhzb")
+            + where,
+        params);
+    m_model->setStatement(
+        QStringLiteral("select djrq,fjh,fjmc,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,"
+                       "sgsryhje,jzsj from ftxhhzb")
+            + where + QStringLiteral("order by djrq, +iid"),
+        params);
+    m_model->setHeaders({QStringLiteral("日期"), QStringLiteral("房间号"), QStringLiteral("名称"),
+        QStringLiteral("销售金额"), QStringLiteral("折扣后金额"), QStringLiteral("吧台金额"),
+        QStringLiteral("收银台金额"), QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),
+        QStringLiteral("赠卷金额"), QStringLiteral("现金收取金额"), QStringLiteral("银行卡收取金额"),
+        QStringLiteral("签单金额"), QStringLiteral("其它优惠"), QStringLiteral("结帐时间")});
     if (m_model->rowCount() == 0) {
         clearSums();
         InfoBox(QStringLiteral("没有您需要查询的数据！"));
@@ -84,8 +91,8 @@ void DailyBusinessWindow::query()
         return;
     }
     const QVariantMap s = sums.value(0);
-    const QList<std::pair<int, const char*>> panels{{1, "expr1001"}, {3, "expr1002"}, {5, "expr1003"}, {7, "expr1004"},
-                                                    {9, "expr1005"}, {11, "expr1006"}, {13, "expr1011"}};
+    const QList<std::pair<int, const char*>> panels {{1, "expr1001"}, {3, "expr1002"}, {5, "expr1003"}, {7, "expr1004"},
+        {9, "expr1005"}, {11, "expr1006"}, {13, "expr1011"}};
     for (const auto& [panel, field] : panels)
         setSum(panel, SumText(s.value(QLatin1String(field)), panel != 9));
     m_grid->selectRow(0);
@@ -95,19 +102,19 @@ std::unique_ptr<BandedReport> DailyBusinessWindow::printForm(const ReportRows& r
 {
     const QString money = QStringLiteral("0.00");
     return MakeListReport(QStringLiteral("营业报表"),
-                          {{QStringLiteral("日期"), QStringLiteral("djrq"), 20, {}},
-                           {QStringLiteral("销售金额"), QStringLiteral("xsje"), 16, money, true},
-                           {QStringLiteral("吧台金额"), QStringLiteral("btje"), 16, money, true},
-                           {QStringLiteral("收银台金额"), QStringLiteral("cbje"), 16, money, true},
-                           {QStringLiteral("其它金额"), QStringLiteral("qtje"), 15, money, true},
-                           {QStringLiteral("人数"), QStringLiteral("rs"), 9, QStringLiteral("0"), true},
-                           {QStringLiteral("发票金额"), QStringLiteral("fpje"), 15, money, true},
-                           {QStringLiteral("赠卷金额"), QStringLiteral("zjje"), 15, money, true},
-                           {QStringLiteral("其它优惠"), QStringLiteral("sgsryhje"), 15, money, true},
-                           {QStringLiteral("现金收取金额"), QStringLiteral("xjjer"), 18, money, true},
-                           {QStringLiteral("银行卡收取金额"), QStringLiteral("yhkjer"), 18, money, true},
-                           {QStringLiteral("签单金额"), QStringLiteral("qdjer"), 16, money, true}},
-                          rows);
+        {{QStringLiteral("日期"), QStringLiteral("djrq"), 20, {}},
+            {QStringLiteral("销售金额"), QStringLiteral("xsje"), 16, money, true},
+            {QStringLiteral("吧台金额"), QStringLiteral("btje"), 16, money, true},
+            {QStringLiteral("收银台金额"), QStringLiteral("cbje"), 16, money, true},
+            {QStringLiteral("其它金额"), QStringLiteral("qtje"), 15, money, true},
+            {QStringLiteral("人数"), QStringLiteral("rs"), 9, QStringLiteral("0"), true},
+            {QStringLiteral("发票金额"), QStringLiteral("fpje"), 15, money, true},
+            {QStringLiteral("赠卷金额"), QStringLiteral("zjje"), 15, money, true},
+            {QStringLiteral("其它优惠"), QStringLiteral("sgsryhje"), 15, money, true},
+            {QStringLiteral("现金收取金额"), QStringLiteral("xjjer"), 18, money, true},
+            {QStringLiteral("银行卡收取金额"), QStringLiteral("yhkjer"), 18, money, true},
+            {QStringLiteral("签单金额"), QStringLiteral("qdjer"), 16, money, true}},
+        rows);
 }
 
 void DailyBusinessWindow::preview()
@@ -149,11 +156,13 @@ void CategoryIncomeWindow::query()
     const auto range = ReadDateRange(m_from, m_to);
     if (!range)
         return;
-    const QVariantMap params{{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
-    m_total = Scalar(QStringLiteral("select sum(zkhje) as expr1002 from ftxhmxb where djrq>= :rq0  and djrq<= :rq1"), params);
-    m_model->setStatement(QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where djrq>= :rq0  and djrq<= :rq1 "
-                                         "group by xl order by xl collate gbk"),
-                          params);
+    const QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    m_total = Scalar(
+        QStringLiteral("select sum(zkhje) as expr1002 from ftxhmxb where djrq>= :rq0  and djrq<= :rq1"), params);
+    m_model->setStatement(
+        QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where djrq>= :rq0  and djrq<= :rq1 "
+                       "group by xl order by xl collate gbk"),
+        params);
     m_model->setHeaders({QStringLiteral("类别"), QStringLiteral("收入金额")});
     if (m_model->rowCount() == 0) {
         clearSums();
@@ -166,9 +175,9 @@ void CategoryIncomeWindow::query()
 std::unique_ptr<BandedReport> CategoryIncomeWindow::printForm(const ReportRows& rows, const QVariant& total)
 {
     return MakeTwoColumnReport(QStringLiteral("分类收入报表"),
-                               {{QStringLiteral("类别"), QStringLiteral("xl"), 50, {}},
-                                {QStringLiteral("收入金额"), QStringLiteral("expr1001"), 36, QStringLiteral("0.00"), true}},
-                               rows, {{QStringLiteral("expr1001"), QVariant::fromValue(Money::fromVariant(total))}});
+        {{QStringLiteral("类别"), QStringLiteral("xl"), 50, {}},
+            {QStringLiteral("收入金额"), QStringLiteral("expr1001"), 36, QStringLiteral("0.00"), true}},
+        rows, {{QStringLiteral("expr1001"), QVariant::fromValue(Money::fromVariant(total))}});
 }
 
 void CategoryIncomeWindow::preview()

@@ -25,7 +25,7 @@ QPointer<RoomItemSummaryWindow> roomItemSummaryWindow;
 int RebuildItemSales(const QDate& from, const QDate& to, const QString& category, const QString& subcategory)
 {
     Transaction t(QStringLiteral("收费项目销售分析"));
-    QVariantMap params{{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
+    QVariantMap params {{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
     QString where = QStringLiteral(" where djrq>= :rq0 and djrq<= :rq1");
     if (!category.isEmpty()) {
         where += QStringLiteral(" and dl= :dl");
@@ -42,9 +42,9 @@ int RebuildItemSales(const QDate& from, const QDate& to, const QString& category
     }
     Exec(QStringLiteral("delete from sffxlsb"));
     const int items = Exec(QStringLiteral("insert into sffxlsb(xmmc,sl,xsje,zkhje) "
-                                          "select xmmc,sum(sl),sum(xsje),sum(zkhje) from ftxhmxb") + where +
-                               QStringLiteral(" group by xmmc "),
-                           params);
+                                          "select xmmc,sum(sl),sum(xsje),sum(zkhje) from ftxhmxb")
+            + where + QStringLiteral(" group by xmmc "),
+        params);
     t.commit();
     return items;
 }
@@ -67,7 +67,8 @@ QComboBox* categoryBox(QWidget* parent, const char* name, const QString& column)
 
 } // namespace
 
-ItemSalesWindow::ItemSalesWindow(QWidget* parent) : ReportWindow("TFormsffx", QStringLiteral("收费项目销售分析"), parent)
+ItemSalesWindow::ItemSalesWindow(QWidget* parent)
+    : ReportWindow("TFormsffx", QStringLiteral("收费项目销售分析"), parent)
 {
     QHBoxLayout* row = criteriaRow();
     std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
@@ -113,11 +114,13 @@ void ItemSalesWindow::query()
         m_model->clear();
         return;
     }
-    m_model->setStatement(QStringLiteral("select xmmc,sl,xsje,zkhje from sffxlsb ") +
-                          (m_byQuantity->isChecked() ? QStringLiteral(" order by sl desc ") : QStringLiteral(" order by xsje desc  ")));
-    const ReportRows sums = LoadReportRows(QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002 from sffxlsb "));
+    m_model->setStatement(QStringLiteral("select xmmc,sl,xsje,zkhje from sffxlsb ")
+        + (m_byQuantity->isChecked() ? QStringLiteral(" order by sl desc ") : QStringLiteral(" order by xsje desc  ")));
+    const ReportRows sums
+        = LoadReportRows(QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002 from sffxlsb "));
     t.commit();
-    m_model->setHeaders({QStringLiteral("项目名称"), QStringLiteral("总消费数量"), QStringLiteral("总销售金额"), QStringLiteral("打折后总金额")});
+    m_model->setHeaders({QStringLiteral("项目名称"), QStringLiteral("总消费数量"), QStringLiteral("总销售金额"),
+        QStringLiteral("打折后总金额")});
     setSum(1, SumText(sums.value(0).value(QStringLiteral("expr1001")), true));
     setSum(3, SumText(sums.value(0).value(QStringLiteral("expr1002")), true));
 }
@@ -126,11 +129,11 @@ std::unique_ptr<BandedReport> ItemSalesWindow::printForm(const ReportRows& rows)
 {
     const QString money = QStringLiteral("0.00");
     return MakeListReport(QStringLiteral("收费项目销售分析"),
-                          {{QStringLiteral("项目名称"), QStringLiteral("xmmc"), 60, {}},
-                           {QStringLiteral("总消费数量"), QStringLiteral("sl"), 30, QStringLiteral("0.##")},
-                           {QStringLiteral("总销售金额"), QStringLiteral("xsje"), 35, money},
-                           {QStringLiteral("打折后总金额"), QStringLiteral("zkhje"), 35, money}},
-                          rows);
+        {{QStringLiteral("项目名称"), QStringLiteral("xmmc"), 60, {}},
+            {QStringLiteral("总消费数量"), QStringLiteral("sl"), 30, QStringLiteral("0.##")},
+            {QStringLiteral("总销售金额"), QStringLiteral("xsje"), 35, money},
+            {QStringLiteral("打折后总金额"), QStringLiteral("zkhje"), 35, money}},
+        rows);
 }
 
 void ItemSalesWindow::preview()
@@ -168,7 +171,7 @@ RoomItemSummaryWindow::RoomItemSummaryWindow(QWidget* parent)
 
 void RoomItemSummaryWindow::query()
 {
-    QVariantMap params{{QStringLiteral("fjh"), m_room->text() + QStringLiteral("%")}};
+    QVariantMap params {{QStringLiteral("fjh"), m_room->text() + QStringLiteral("%")}};
     QString where = QStringLiteral(" where fjh like :fjh ");
     const QString fromText = m_from->text().trimmed(), toText = m_to->text().trimmed();
     if (!fromText.isEmpty()) {
@@ -189,13 +192,14 @@ void RoomItemSummaryWindow::query()
         where += QStringLiteral(" and xmmc like :xmmc ");
         params.insert(QStringLiteral("xmmc"), QStringLiteral("%") + m_item->text() + QStringLiteral("%"));
     }
-    m_model->setStatement(QStringLiteral("select fjh,fjmc,xmmc,dw,sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhmxb ") +
-                              where + QStringLiteral(" group by fjh,fjmc,xmmc,dw  order by fjh,xmmc collate gbk"),
-                          params);
-    m_model->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                         QStringLiteral("数量"), QStringLiteral("金额")});
-    const ReportRows sums =
-        LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhmxb ") + where, params);
+    m_model->setStatement(
+        QStringLiteral("select fjh,fjmc,xmmc,dw,sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhmxb ") + where
+            + QStringLiteral(" group by fjh,fjmc,xmmc,dw  order by fjh,xmmc collate gbk"),
+        params);
+    m_model->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称"), QStringLiteral("项目名称"),
+        QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额")});
+    const ReportRows sums = LoadReportRows(
+        QStringLiteral("select sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhmxb ") + where, params);
     setSum(1, SumText(sums.value(0).value(QStringLiteral("expr1001")), false));
     setSum(3, SumText(sums.value(0).value(QStringLiteral("expr1002")), true));
 }

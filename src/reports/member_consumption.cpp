@@ -48,19 +48,21 @@ void MemberConsumptionWindow::query()
     const auto range = ReadDateRange(m_from, m_to);
     if (!range)
         return;
-    QVariantMap params{{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
     QString where = QStringLiteral(" drq>= :rq0 and drq<= :rq1 ");
     if (!m_card->text().isEmpty()) {
         where += QStringLiteral(" and khkh= :khkh");
         params.insert(QStringLiteral("khkh"), m_card->text());
     }
-    m_model->setStatement(QStringLiteral("select xhpzh,khkh,khmc,xhje,kzk,yhhje,xye,yye,kbz,drq,jsr from xhpzhhz  where  "
-                                         "exists( select * from fkb) and ") + where + QStringLiteral(" order by xhpzh"),
-                          params);
-    m_model->setHeaders({QStringLiteral("自动流水号"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("消费金额"),
-                         QStringLiteral("打几折"), QStringLiteral("折扣后金额"), QStringLiteral("会员现余额"),
-                         QStringLiteral("会员原余额"), QStringLiteral("是否储值卡"), QStringLiteral("消费日期"),
-                         QStringLiteral("操作员")});
+    m_model->setStatement(
+        QStringLiteral("select xhpzh,khkh,khmc,xhje,kzk,yhhje,xye,yye,kbz,drq,jsr from xhpzhhz  where  "
+                       "exists( select * from fkb) and ")
+            + where + QStringLiteral(" order by xhpzh"),
+        params);
+    m_model->setHeaders({QStringLiteral("自动流水号"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
+        QStringLiteral("消费金额"), QStringLiteral("打几折"), QStringLiteral("折扣后金额"),
+        QStringLiteral("会员现余额"), QStringLiteral("会员原余额"), QStringLiteral("是否储值卡"),
+        QStringLiteral("消费日期"), QStringLiteral("操作员")});
     if (m_model->rowCount() == 0) {
         m_model->clear();
         clearSums();
@@ -86,18 +88,18 @@ std::unique_ptr<BandedReport> MemberConsumptionWindow::printForm(const ReportRow
 {
     const QString money = QStringLiteral("0.00");
     return MakeListReport(QStringLiteral("会员消息汇总表"),
-                          {{QStringLiteral("自动流水号"), QStringLiteral("xhpzh"), 26, {}},
-                           {QStringLiteral("会员卡号"), QStringLiteral("khkh"), 24, {}},
-                           {QStringLiteral("会员名称"), QStringLiteral("khmc"), 24, {}},
-                           {QStringLiteral("消费金额"), QStringLiteral("xhje"), 22, money, true},
-                           {QStringLiteral("打几折"), QStringLiteral("kzk"), 14, QStringLiteral("0.##")},
-                           {QStringLiteral("折扣后金额"), QStringLiteral("yhhje"), 22, money, true},
-                           {QStringLiteral("现余额"), QStringLiteral("xye"), 22, money},
-                           {QStringLiteral("原余额"), QStringLiteral("yye"), 22, money},
-                           {QStringLiteral("是否储值卡"), QStringLiteral("kbz"), 18, {}},
-                           {QStringLiteral("消费日期"), QStringLiteral("drq"), 22, {}},
-                           {QStringLiteral("操作员"), QStringLiteral("jsr"), 18, {}}},
-                          rows, QPageLayout::Landscape);
+        {{QStringLiteral("自动流水号"), QStringLiteral("xhpzh"), 26, {}},
+            {QStringLiteral("会员卡号"), QStringLiteral("khkh"), 24, {}},
+            {QStringLiteral("会员名称"), QStringLiteral("khmc"), 24, {}},
+            {QStringLiteral("消费金额"), QStringLiteral("xhje"), 22, money, true},
+            {QStringLiteral("打几折"), QStringLiteral("kzk"), 14, QStringLiteral("0.##")},
+            {QStringLiteral("折扣后金额"), QStringLiteral("yhhje"), 22, money, true},
+            {QStringLiteral("现余额"), QStringLiteral("xye"), 22, money},
+            {QStringLiteral("原余额"), QStringLiteral("yye"), 22, money},
+            {QStringLiteral("是否储值卡"), QStringLiteral("kbz"), 18, {}},
+            {QStringLiteral("消费日期"), QStringLiteral("drq"), 22, {}},
+            {QStringLiteral("操作员"), QStringLiteral("jsr"), 18, {}}},
+        rows, QPageLayout::Landscape);
 }
 
 void MemberConsumptionWindow::preview()

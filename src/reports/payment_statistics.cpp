@@ -25,11 +25,12 @@ const QString kRepayments = QStringLiteral("其中签单回款");
 PaymentTotals RebuildPaymentStatistics(const QDate& from, const QDate& to)
 {
     Transaction t(QStringLiteral("结算方式统计"));
-    const QVariantMap range{{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
-    Query grand(QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002  from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 "));
+    const QVariantMap range {{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
+    Query grand(QStringLiteral(
+        "select sum(xsje) as expr1001,sum(zkhje) as expr1002  from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 "));
     grand.bind(QStringLiteral("rq0"), from).bind(QStringLiteral("rq1"), to);
     grand.first();
-    PaymentTotals totals{grand.money(QStringLiteral("expr1001")), grand.money(QStringLiteral("expr1002")), {}};
+    PaymentTotals totals {grand.money(QStringLiteral("expr1001")), grand.money(QStringLiteral("expr1002")), {}};
     Exec(QStringLiteral("delete from x_jstjb "));
     // One row per method group, or one row under a fixed name (0 and 0 over no rows).
     auto store = [&range](const QString& name, const QString& table, const QString& condition, const QString& value) {
@@ -40,15 +41,15 @@ PaymentTotals RebuildPaymentStatistics(const QDate& from, const QDate& to)
         Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) select %1,coalesce(sum(xsje),0),"
                             "coalesce(sum(zkhje),0) from %2 where djrq>= :rq0 and djrq<= :rq1 and %3")
                  .arg(name.isEmpty() ? QStringLiteral("jzfs") : QStringLiteral(":jsfs"), table, condition),
-             params);
+            params);
     };
     store({}, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs<> :v group by jzfs"), kSignBill);
     // "|| ''": the method and the remark are not searched through their own indexes, which hold
     // every sign bill and repayment ever written; the day is found by its date.
     store(kSignBill, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs || '' = :v"), kSignBill);
     store(kRepayments, QStringLiteral("ftxhmxb"), QStringLiteral("bz || '' like :v"), QStringLiteral("签单转%"));
-    totals.signOutstanding = Money::fromVariant(
-        Scalar(QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"), {{QStringLiteral("jsfs"), kSignBill}}));
+    totals.signOutstanding = Money::fromVariant(Scalar(
+        QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"), {{QStringLiteral("jsfs"), kSignBill}}));
     t.commit();
     return totals;
 }
@@ -101,12 +102,12 @@ std::unique_ptr<BandedReport> PaymentStatisticsWindow::printForm(const ReportRow
     }
     const QString money = QStringLiteral("0.00");
     return MakeTwoColumnReport(QStringLiteral("结算方式统计报表"),
-                               {{QStringLiteral("结算方式"), QStringLiteral("jsfs"), 32, {}},
-                                {QStringLiteral("销售金额"), QStringLiteral("expr1001"), 27, money, true},
-                                {QStringLiteral("打折后金额"), QStringLiteral("expr1002"), 27, money, true}},
-                               rows,
-                               {{QStringLiteral("expr1001"), QVariant::fromValue(sales)},
-                                {QStringLiteral("expr1002"), QVariant::fromValue(afterDiscount)}});
+        {{QStringLiteral("结算方式"), QStringLiteral("jsfs"), 32, {}},
+            {QStringLiteral("销售金额"), QStringLiteral("expr1001"), 27, money, true},
+            {QStringLiteral("打折后金额"), QStringLiteral("expr1002"), 27, money, true}},
+        rows,
+        {{QStringLiteral("expr1001"), QVariant::fromValue(sales)},
+            {QStringLiteral("expr1002"), QVariant::fromValue(afterDiscount)}});
 }
 
 void PaymentStatisticsWindow::preview()

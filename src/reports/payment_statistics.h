@@ -10,9 +10,9 @@
 class DisplayModel;
 
 struct PaymentTotals {
-    Money sales;        // every bill header of the range
+    Money sales; // every bill header of the range
     Money afterDiscount;
-    Money signOutstanding;  // after discount, of the bills still on sign-bill accounts
+    Money signOutstanding; // after discount, of the bills still on sign-bill accounts
 };
 
 // Rebuilds `x_jstjb` for a range of checkout dates: one row per payment method other than "签单",

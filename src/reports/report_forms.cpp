@@ -38,7 +38,7 @@ void addTitle(BandedReport& r, double width)
 } // namespace
 
 std::unique_ptr<BandedReport> MakeListReport(const QString& title, const QList<PrintColumn>& columns,
-                                             const ReportRows& rows, QPageLayout::Orientation orientation)
+    const ReportRows& rows, QPageLayout::Orientation orientation)
 {
     auto r = std::make_unique<BandedReport>(title);
     r->setPage(QPageSize::A4, orientation);
@@ -67,8 +67,8 @@ std::unique_ptr<BandedReport> MakeListReport(const QString& title, const QList<P
     return r;
 }
 
-std::unique_ptr<BandedReport> MakeTwoColumnReport(const QString& title, const QList<PrintColumn>& columns,
-                                                  const ReportRows& rows, const QVariantMap& totals)
+std::unique_ptr<BandedReport> MakeTwoColumnReport(
+    const QString& title, const QList<PrintColumn>& columns, const ReportRows& rows, const QVariantMap& totals)
 {
     auto r = std::make_unique<BandedReport>(title);
     double half = 0;

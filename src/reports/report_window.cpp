@@ -15,10 +15,10 @@
 #include "core/data_module.h"
 #include "core/globals.h"
 #include "core/money.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
 
 QString SumText(const QVariant& value, bool money)
@@ -65,7 +65,7 @@ std::optional<DateRange> ReadDateRange(DateField* from, DateField* to, const QSt
     const auto b = ReadDateBox(to->text().trimmed(), QStringLiteral("到"));
     if (!b)
         return std::nullopt;
-    return DateRange{*a, *b};
+    return DateRange {*a, *b};
 }
 
 void InstallGridWheel(QTableView* grid)
@@ -93,7 +93,8 @@ QHBoxLayout* ReportWindow::criteriaRow()
     return row;
 }
 
-DateField* ReportWindow::addDateBox(QHBoxLayout* row, const QString& caption, const char* editName, const char* buttonName)
+DateField* ReportWindow::addDateBox(
+    QHBoxLayout* row, const QString& caption, const char* editName, const char* buttonName)
 {
     row->addWidget(MakeLabel(m_criteria, caption));
     DateField* f = MakeDateField(m_criteria, editName, buttonName);

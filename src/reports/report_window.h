@@ -37,8 +37,8 @@ struct DateRange {
     QDate from;
     QDate to;
 };
-std::optional<DateRange> ReadDateRange(DateField* from, DateField* to,
-                                       const QString& emptyMessage = QStringLiteral("日期不能为空！"));
+std::optional<DateRange> ReadDateRange(
+    DateField* from, DateField* to, const QString& emptyMessage = QStringLiteral("日期不能为空！"));
 
 // A grid over the wheel: one notch moves the current row by one instead of scrolling.
 void InstallGridWheel(QTableView* grid);
@@ -58,7 +58,8 @@ protected:
     // The grid below the criteria, on a model of this window.
     QTableView* addGrid(const char* objectName, DisplayModel* model, QBoxLayout* into = nullptr);
     // The status bar: labels in panels 0, 2, 4 ..., values in panels 1, 3, 5 ...
-    QStatusBar* addStatusBar(const QStringList& labels, const char* objectName = "StatusBar1", QBoxLayout* into = nullptr);
+    QStatusBar* addStatusBar(
+        const QStringList& labels, const char* objectName = "StatusBar1", QBoxLayout* into = nullptr);
     void setSum(int valuePanel, const QString& text, QStatusBar* bar = nullptr);
     void clearSums(QStatusBar* bar = nullptr);
     QString sumText(int valuePanel, QStatusBar* bar = nullptr) const;

@@ -53,9 +53,9 @@ bool RebuildGiveAways(const QDate& from, const QDate& to, const QString& room)
     params.insert(QStringLiteral("mark"), QStringLiteral("%赠送%"));
     // A give-away's value is its quantity at its unit price: the line's own amounts are 0.
     Exec(QStringLiteral("insert into tdlsb(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-                        "select fjh,xmmcbz,yfhdj,sl,cast(round(yfhdj*sl) as integer),sgdh,reallsh,bz,djsj from ftxhmxb") +
-             where + QStringLiteral(" and xmmcbz like :mark order by fjh, iid"),
-         params);
+                        "select fjh,xmmcbz,yfhdj,sl,cast(round(yfhdj*sl) as integer),sgdh,reallsh,bz,djsj from ftxhmxb")
+            + where + QStringLiteral(" and xmmcbz like :mark order by fjh, iid"),
+        params);
     t.commit();
     return true;
 }
@@ -133,15 +133,15 @@ void ReturnsQueryWindow::query()
     } else {
         where = conditions("djsj", range->from, range->to, room, params);
     }
-    m_model->setStatement(QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by fjh"),
-                          params);
-    const ReportRows sums =
-        LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from %1").arg(table) + where, params,
-                       {QStringLiteral("expr1002")});
+    m_model->setStatement(
+        QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by fjh"), params);
+    const ReportRows sums
+        = LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from %1").arg(table) + where,
+            params, {QStringLiteral("expr1002")});
     t.commit();
-    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("项目名称"), QStringLiteral("单价"), QStringLiteral("退单数量"),
-                         QStringLiteral("金额"), QStringLiteral("手工单号"), QStringLiteral("结帐单号"),
-                         QStringLiteral("退单原因"), QStringLiteral("时间")});
+    m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("项目名称"), QStringLiteral("单价"),
+        QStringLiteral("退单数量"), QStringLiteral("金额"), QStringLiteral("手工单号"), QStringLiteral("结帐单号"),
+        QStringLiteral("退单原因"), QStringLiteral("时间")});
     typeChanged();
     if (!giveAways() && m_model->rowCount() == 0) {
         clearSums();
@@ -157,16 +157,16 @@ std::unique_ptr<BandedReport> ReturnsQueryWindow::printForm(const ReportRows& ro
 {
     const QString money = QStringLiteral("0.00");
     return MakeListReport(giveAways ? QStringLiteral("赠单查询报表") : QStringLiteral("退单查询报表"),
-                          {{QStringLiteral("台号"), QStringLiteral("fjh"), 14, {}},
-                           {QStringLiteral("项目名称"), QStringLiteral("xmmc"), 40, {}},
-                           {QStringLiteral("单价"), QStringLiteral("yfhdj"), 18, money},
-                           {giveAways ? QStringLiteral("赠单数量") : QStringLiteral("退单数量"), QStringLiteral("sl"), 18,
-                            QStringLiteral("0.##"), true},
-                           {QStringLiteral("金额"), QStringLiteral("je"), 20, money, true},
-                           {QStringLiteral("手工单号"), QStringLiteral("sgdh"), 18, {}},
-                           {giveAways ? QStringLiteral("赠单原因") : QStringLiteral("退单原因"), QStringLiteral("bz"), 28, {}},
-                           {QStringLiteral("时间"), QStringLiteral("djsj"), 34, {}}},
-                          rows);
+        {{QStringLiteral("台号"), QStringLiteral("fjh"), 14, {}},
+            {QStringLiteral("项目名称"), QStringLiteral("xmmc"), 40, {}},
+            {QStringLiteral("单价"), QStringLiteral("yfhdj"), 18, money},
+            {giveAways ? QStringLiteral("赠单数量") : QStringLiteral("退单数量"), QStringLiteral("sl"), 18,
+                QStringLiteral("0.##"), true},
+            {QStringLiteral("金额"), QStringLiteral("je"), 20, money, true},
+            {QStringLiteral("手工单号"), QStringLiteral("sgdh"), 18, {}},
+            {giveAways ? QStringLiteral("赠单原因") : QStringLiteral("退单原因"), QStringLiteral("bz"), 28, {}},
+            {QStringLiteral("时间"), QStringLiteral("djsj"), 34, {}}},
+        rows);
 }
 
 void ReturnsQueryWindow::preview()

@@ -16,8 +16,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/db.h"
 #include "core/dates.h"
+#include "core/db.h"
 #include "core/globals.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
@@ -31,12 +31,15 @@ QPointer<SalesChartWindow> salesChartWindow;
 
 QList<SalesPoint> LoadSalesTrend(bool byMonth, const QDate& from, const QDate& to)
 {
-    Query q(byMonth ? QStringLiteral("select nyf as label,sum(xsje) as expr1001 from ftxhhzb where nyf>= :rq0 and nyf<= :rq1 "
-                                     "group by nyf  order by nyf")
-                    : QStringLiteral("select djrq as label,sum(xsje) as expr1001 from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 "
-                                     "group by djrq order by djrq"));
+    Query q(byMonth
+            ? QStringLiteral("select nyf as label,sum(xsje) as expr1001 from ftxhhzb where nyf>= :rq0 and nyf<= :rq1 "
+                             "group by nyf  order by nyf")
+            : QStringLiteral(
+                "select djrq as label,sum(xsje) as expr1001 from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 "
+                "group by djrq order by djrq"));
     if (byMonth)
-        q.bind(QStringLiteral("rq0"), from.toString(QStringLiteral("yyyyMM"))).bind(QStringLiteral("rq1"), to.toString(QStringLiteral("yyyyMM")));
+        q.bind(QStringLiteral("rq0"), from.toString(QStringLiteral("yyyyMM")))
+            .bind(QStringLiteral("rq1"), to.toString(QStringLiteral("yyyyMM")));
     else
         q.bind(QStringLiteral("rq0"), from).bind(QStringLiteral("rq1"), to);
     q.exec();
@@ -48,8 +51,7 @@ QList<SalesPoint> LoadSalesTrend(bool byMonth, const QDate& from, const QDate& t
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
+template <typename T> T* named(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -87,8 +89,8 @@ SalesChartWindow::SalesChartWindow(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(tools);
     row->addWidget(MakeLabel(tools, QStringLiteral("图形风格：")));
     m_style = named(new QComboBox(tools), "ComboBox1");
-    m_style->addItems({QStringLiteral("棱柱图"), QStringLiteral("棱锥图"), QStringLiteral("反棱锥"), QStringLiteral("圆柱图"),
-                       QStringLiteral("圆饼图"), QStringLiteral("箭矢图"), QStringLiteral("渐变图")});
+    m_style->addItems({QStringLiteral("棱柱图"), QStringLiteral("棱锥图"), QStringLiteral("反棱锥"),
+        QStringLiteral("圆柱图"), QStringLiteral("圆饼图"), QStringLiteral("箭矢图"), QStringLiteral("渐变图")});
     row->addWidget(m_style);
     row->addWidget(MakeLabel(tools, QStringLiteral("平面")));
     m_depth = named(new QSlider(Qt::Horizontal, tools), "TrackBar1");
@@ -147,7 +149,7 @@ SalesChartWindow::SalesChartWindow(QWidget* parent) : QWidget(parent)
     connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(m_byDay, &QRadioButton::toggled, this, [this] { chooseMode(); });
     connect(m_style, &QComboBox::currentIndexChanged, this,
-            [this](int i) { currentChart()->setStyle(static_cast<SalesChart::Style>(std::max(0, i))); });
+        [this](int i) { currentChart()->setStyle(static_cast<SalesChart::Style>(std::max(0, i))); });
     connect(m_threeD, &QCheckBox::toggled, this, [this](bool on) {
         currentChart()->setThreeD(on);
         m_depth->setEnabled(on);

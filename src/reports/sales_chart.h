@@ -21,7 +21,7 @@ class QStackedWidget;
 class SalesChart;
 
 struct SalesPoint {
-    QString label;  // the date "yyyy-MM-dd" or the month "YYYYMM"
+    QString label; // the date "yyyy-MM-dd" or the month "YYYYMM"
     Money sales;
 };
 

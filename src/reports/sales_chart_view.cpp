@@ -21,7 +21,11 @@ public:
         setZValue(5);
     }
     bool active() const { return m_view->style() != SalesChart::Rectangle || m_view->threeD(); }
-    void setDepth(int percent) { m_depth = percent; update(); }
+    void setDepth(int percent)
+    {
+        m_depth = percent;
+        update();
+    }
     void refresh()
     {
         prepareGeometryChange();
@@ -34,9 +38,10 @@ public:
             return;
         QChart* chart = m_view->chart();
         const QList<double> values = m_view->shownValues();
-        const int slotCount = std::max<int>(1, chart->axes(Qt::Horizontal).isEmpty()
-                                               ? values.size()
-                                               : static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first())->count());
+        const int slotCount = std::max<int>(1,
+            chart->axes(Qt::Horizontal).isEmpty()
+                ? values.size()
+                : static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first())->count());
         const double slotWidth = chart->plotArea().width() / slotCount;
         const double w = slotWidth * m_series->barWidth();
         const double depth = m_view->threeD() ? w * m_depth / 100.0 : 0;
@@ -50,11 +55,11 @@ public:
                 // The side and top faces behind the front.
                 p->setPen(Qt::NoPen);
                 p->setBrush(QColor(128, 0, 0));
-                p->drawPolygon(QPolygonF{bar.topRight(), bar.topRight() + QPointF(depth, -depth),
-                                         bar.bottomRight() + QPointF(depth, -depth), bar.bottomRight()});
+                p->drawPolygon(QPolygonF {bar.topRight(), bar.topRight() + QPointF(depth, -depth),
+                    bar.bottomRight() + QPointF(depth, -depth), bar.bottomRight()});
                 p->setBrush(QColor(200, 40, 40));
-                p->drawPolygon(QPolygonF{bar.topLeft(), bar.topLeft() + QPointF(depth, -depth),
-                                         bar.topRight() + QPointF(depth, -depth), bar.topRight()});
+                p->drawPolygon(QPolygonF {bar.topLeft(), bar.topLeft() + QPointF(depth, -depth),
+                    bar.topRight() + QPointF(depth, -depth), bar.topRight()});
             }
             drawFront(p, bar);
             if (m_view->marksVisible()) {
@@ -76,10 +81,10 @@ private:
             p->drawRect(r);
             break;
         case SalesChart::Pyramid:
-            p->drawPolygon(QPolygonF{r.bottomLeft(), QPointF(r.center().x(), r.top()), r.bottomRight()});
+            p->drawPolygon(QPolygonF {r.bottomLeft(), QPointF(r.center().x(), r.top()), r.bottomRight()});
             break;
         case SalesChart::InvertedPyramid:
-            p->drawPolygon(QPolygonF{r.topLeft(), r.topRight(), QPointF(r.center().x(), r.bottom())});
+            p->drawPolygon(QPolygonF {r.topLeft(), r.topRight(), QPointF(r.center().x(), r.bottom())});
             break;
         case SalesChart::Cylinder: {
             const double e = std::min(r.width() / 3, 12.0);
@@ -95,8 +100,8 @@ private:
         case SalesChart::Arrow: {
             const double head = std::min(r.width(), r.height() / 3);
             p->drawRect(QRectF(r.left() + r.width() / 4, r.top() + head, r.width() / 2, r.height() - head));
-            p->drawPolygon(QPolygonF{QPointF(r.left(), r.top() + head), QPointF(r.center().x(), r.top()),
-                                     QPointF(r.right(), r.top() + head)});
+            p->drawPolygon(QPolygonF {QPointF(r.left(), r.top() + head), QPointF(r.center().x(), r.top()),
+                QPointF(r.right(), r.top() + head)});
             break;
         }
         case SalesChart::Gradient: {

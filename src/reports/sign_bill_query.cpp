@@ -18,7 +18,8 @@
 
 QPointer<SignBillQueryWindow> signBillQueryWindow;
 
-SignBillQueryWindow::SignBillQueryWindow(QWidget* parent) : ReportWindow("TFormqdcx", QStringLiteral("签单挂帐查询"), parent)
+SignBillQueryWindow::SignBillQueryWindow(QWidget* parent)
+    : ReportWindow("TFormqdcx", QStringLiteral("签单挂帐查询"), parent)
 {
     QHBoxLayout* row = criteriaRow();
     std::tie(m_from, m_to) = addDateRange(row, QStringLiteral("日期从"));
@@ -55,7 +56,7 @@ SignBillQueryWindow::SignBillQueryWindow(QWidget* parent) : ReportWindow("TFormq
     // The number travels as the entry's data: a number with a blank is not cut.
     while (q.next())
         m_company->addItem(q.str(QStringLiteral("dwbh")) + QLatin1Char(' ') + q.str(QStringLiteral("dwmc")),
-                           q.str(QStringLiteral("dwbh")));
+            q.str(QStringLiteral("dwbh")));
     m_company->setCurrentIndex(0);
     m_from->setDate(Clock::today().addDays(-30));
     m_to->setDate(Clock::today());
@@ -72,7 +73,7 @@ void SignBillQueryWindow::query()
     const auto range = ReadDateRange(m_from, m_to, QStringLiteral("请输入日期！"));
     if (!range)
         return;
-    QVariantMap params{{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
     DisplayModel* model = m_receivables->isChecked() ? m_standing : m_repaid;
     if (m_receivables->isChecked()) {
         params.insert(QStringLiteral("jzfs"), QStringLiteral("签单"));
@@ -84,28 +85,30 @@ void SignBillQueryWindow::query()
         // The range is found by its date, not through the index of every sign bill ever written.
         // A bill whose company row is gone is still owed: it is listed with an empty company name.
         m_standing->setStatement(
-            QStringLiteral("select h.khkh,h.fjh,h.djsj,h.jzsj,h.xsje,h.zkhje,h.btje,h.cbje,h.qtje,h.rs,h.fpje,h.reallsh,h.sgdh,"
-                           "coalesce(c.dwmc,'') as dwmc from ftxhhzb h left join qddwb c on h.khkh=c.dwbh "
-                           "where h.djrq>= :rq0 and h.djrq<= :rq1") + company + QStringLiteral(" and h.jzfs || '' = :jzfs order by h.fjh"),
+            QStringLiteral(
+                "select h.khkh,h.fjh,h.djsj,h.jzsj,h.xsje,h.zkhje,h.btje,h.cbje,h.qtje,h.rs,h.fpje,h.reallsh,h.sgdh,"
+                "coalesce(c.dwmc,'') as dwmc from ftxhhzb h left join qddwb c on h.khkh=c.dwbh "
+                "where h.djrq>= :rq0 and h.djrq<= :rq1")
+                + company + QStringLiteral(" and h.jzfs || '' = :jzfs order by h.fjh"),
             params);
         m_standing->setHeaders({QStringLiteral("挂帐单位"), QStringLiteral("餐台号"), QStringLiteral("就餐时间"),
-                                QStringLiteral("挂帐时间"), QStringLiteral("消费金额"), QStringLiteral("打折后金额"),
-                                QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"),
-                                QStringLiteral("人数"), QStringLiteral("发票金额"), QStringLiteral("结帐单号"),
-                                QStringLiteral("手工单号")});
+            QStringLiteral("挂帐时间"), QStringLiteral("消费金额"), QStringLiteral("打折后金额"),
+            QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"),
+            QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
         m_standingGrid->setColumnHidden(13, true);
     } else {
         params.insert(QStringLiteral("bz1"), QStringLiteral("签单转%"));
         params.insert(QStringLiteral("bz2"), QStringLiteral("欠款结帐转%"));
         // Found by the payment date, not through the remark's index (see the payment-method statistics).
-        m_repaid->setStatement(QStringLiteral("select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
-                                              "where djrq>= :rq0 and djrq<= :rq1 and (bz || '' like :bz1 or bz || '' like :bz2 ) "
-                                              "order by fjh"),
-                               params);
-        m_repaid->setHeaders({QStringLiteral("备注"), QStringLiteral("房间号"), QStringLiteral("房间名称"), QStringLiteral("项目名称"),
-                              QStringLiteral("单位"), QStringLiteral("打几折"), QStringLiteral("数量"), QStringLiteral("单价"),
-                              QStringLiteral("实收金额"), QStringLiteral("客户卡号/签单"), QStringLiteral("记帐时间"),
-                              QStringLiteral("操作员")});
+        m_repaid->setStatement(
+            QStringLiteral("select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
+                           "where djrq>= :rq0 and djrq<= :rq1 and (bz || '' like :bz1 or bz || '' like :bz2 ) "
+                           "order by fjh"),
+            params);
+        m_repaid->setHeaders({QStringLiteral("备注"), QStringLiteral("房间号"), QStringLiteral("房间名称"),
+            QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("打几折"), QStringLiteral("数量"),
+            QStringLiteral("单价"), QStringLiteral("实收金额"), QStringLiteral("客户卡号/签单"),
+            QStringLiteral("记帐时间"), QStringLiteral("操作员")});
     }
     if (model->rowCount() == 0) {
         model->clear();

@@ -57,5 +57,5 @@ std::optional<DateRange> AskClearingRange(QWidget* parent)
         InfoBox(QStringLiteral("日期不能为空！"));
         return std::nullopt;
     }
-    return DateRange{*from, *to};
+    return DateRange {*from, *to};
 }

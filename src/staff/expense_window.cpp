@@ -154,7 +154,8 @@ void ExpenseDialog::save()
         expenseWindow->runQuery();
     reset();
     if (r.renumbered)
-        InfoBox(QStringLiteral("自动单号") + e.number + QStringLiteral("已被使用，本单已保存为") + r.number + QStringLiteral("！"));
+        InfoBox(QStringLiteral("自动单号") + e.number + QStringLiteral("已被使用，本单已保存为") + r.number
+            + QStringLiteral("！"));
     InfoBox(QStringLiteral("新增成功"));
 }
 
@@ -178,14 +179,15 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
     m_clearButton = MakeButton(criteria, "clearButton", QStringLiteral("清除"));
     auto* g = new QGridLayout(criteria);
     int col = 0;
-    for (auto [caption, w] : {std::pair<QString, QWidget*>{QStringLiteral("日期从"), m_fromDate}, {QStringLiteral("到"), m_toDate},
-                              {QStringLiteral("员工姓名"), m_staffEdit}, {QStringLiteral("摘要"), m_summaryBox},
-                              {QStringLiteral("手工单号"), m_handNumberEdit}}) {
+    for (auto [caption, w] : {std::pair<QString, QWidget*> {QStringLiteral("日期从"), m_fromDate},
+             {QStringLiteral("到"), m_toDate}, {QStringLiteral("员工姓名"), m_staffEdit},
+             {QStringLiteral("摘要"), m_summaryBox}, {QStringLiteral("手工单号"), m_handNumberEdit}}) {
         g->addWidget(MakeLabel(criteria, caption), 0, col++);
         g->addWidget(w, 0, col++);
     }
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_queryButton, m_closeButton, m_exportButton, m_addButton, m_deleteButton, m_editButton, m_clearButton})
+    for (QPushButton* b :
+        {m_queryButton, m_closeButton, m_exportButton, m_addButton, m_deleteButton, m_editButton, m_clearButton})
         buttons->addWidget(b);
     buttons->addStretch();
     g->addLayout(buttons, 1, 0, 1, col);
@@ -208,7 +210,9 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
     v->addWidget(m_grid, 1);
     v->addWidget(status);
 
-    auto guarded = [this](void (ExpenseWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
+    auto guarded = [this](void (ExpenseWindow::*slot)()) {
+        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
+    };
     connect(m_queryButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::runQuery));
     connect(m_exportButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::exportToExcel));
     connect(m_addButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::addExpense));
@@ -241,7 +245,7 @@ void ExpenseWindow::showEvent(QShowEvent* e)
 void ExpenseWindow::runQuery()
 {
     QString where = QStringLiteral("where sqr like :sqr ");
-    QVariantMap params{{QStringLiteral("sqr"), m_staffEdit->text() + QLatin1Char('%')}};
+    QVariantMap params {{QStringLiteral("sqr"), m_staffEdit->text() + QLatin1Char('%')}};
     if (m_summaryBox->currentText() != QStringLiteral("所有")) {
         where += QStringLiteral(" and zy= :zy ");
         params.insert(QStringLiteral("zy"), m_summaryBox->currentText());
@@ -255,11 +259,12 @@ void ExpenseWindow::runQuery()
     const double total = Scalar(QStringLiteral("select sum(je) as expr1001 from x_zcb ") + where, params).toDouble();
     // The amount is a plain number here; under its own name the grid would read it as a money
     // count, as other tables' "je" columns are.
-    m_model->setStatement(QStringLiteral("select djh,drq,sqr,je as zcje,zy,bzsm,czy,sgdh,iid from x_zcb ") + where + QStringLiteral(" order by djh "),
-                          params);
-    m_model->setHeaders({QStringLiteral("单据号"), QStringLiteral("日期"), QStringLiteral("员工姓名"), QStringLiteral("支出金额"),
-                         QStringLiteral("摘要"), QStringLiteral("备注说明"), QStringLiteral("操作员"), QStringLiteral("手工单号"),
-                         QStringLiteral("iid")});
+    m_model->setStatement(QStringLiteral("select djh,drq,sqr,je as zcje,zy,bzsm,czy,sgdh,iid from x_zcb ") + where
+            + QStringLiteral(" order by djh "),
+        params);
+    m_model->setHeaders({QStringLiteral("单据号"), QStringLiteral("日期"), QStringLiteral("员工姓名"),
+        QStringLiteral("支出金额"), QStringLiteral("摘要"), QStringLiteral("备注说明"), QStringLiteral("操作员"),
+        QStringLiteral("手工单号"), QStringLiteral("iid")});
     m_grid->setColumnHidden(8, true);
     m_countLabel->setText(QString::number(m_model->rowCount()));
     m_totalLabel->setText(FormatNumber(total));

@@ -29,7 +29,7 @@ public:
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
 
-    void fillFrom(qint64 iid);  // "修改": saving then changes that document
+    void fillFrom(qint64 iid); // "修改": saving then changes that document
     bool changed() const { return m_changed; }
 
 public Q_SLOTS:

@@ -43,8 +43,10 @@ void bindExpense(Query& q, const Expense& e, const CheckedExpense& c)
 
 bool numberUsed(const QString& number)
 {
-    return Scalar(QStringLiteral("select count(*) as expr1001 from x_zcb where djh= :djh  "), {{QStringLiteral("djh"), number}})
-               .toInt() > 0;
+    return Scalar(QStringLiteral("select count(*) as expr1001 from x_zcb where djh= :djh  "),
+               {{QStringLiteral("djh"), number}})
+               .toInt()
+        > 0;
 }
 
 QVariantMap range(const QDate& from, const QDate& to)
@@ -70,7 +72,8 @@ ExpenseSaveResult AddExpense(const Expense& expense)
         e.number = next;
         r.renumbered = true;
     }
-    Query q(QStringLiteral("insert into x_zcb(djh,drq,sqr,zy,je,bzsm,czy,sgdh) values(:djh,:drq,:sqr,:zy,:je,:bzsm,:czy,:sgdh)"));
+    Query q(QStringLiteral(
+        "insert into x_zcb(djh,drq,sqr,zy,je,bzsm,czy,sgdh) values(:djh,:drq,:sqr,:zy,:je,:bzsm,:czy,:sgdh)"));
     bindExpense(q, e, c);
     q.exec();
     t.commit();
@@ -84,7 +87,8 @@ QString UpdateExpense(const Expense& e)
     CheckedExpense c;
     if (QString refusal = check(e, &c); !refusal.isEmpty())
         return refusal;
-    Query q(QStringLiteral("update x_zcb set drq= :drq,sqr= :sqr,zy= :zy,je= :je,bzsm= :bzsm,czy= :czy,sgdh= :sgdh where djh= :djh "));
+    Query q(QStringLiteral(
+        "update x_zcb set drq= :drq,sqr= :sqr,zy= :zy,je= :je,bzsm= :bzsm,czy= :czy,sgdh= :sgdh where djh= :djh "));
     bindExpense(q, e, c);
     q.exec();
     if (q.rowsAffected() == 0)
@@ -99,7 +103,8 @@ void DeleteExpense(qint64 iid)
 
 int CountExpenses(const QDate& from, const QDate& to)
 {
-    return Scalar(QStringLiteral("select count(*) from x_zcb where drq>= :rq0 and drq<= :rq1 "), range(from, to)).toInt();
+    return Scalar(QStringLiteral("select count(*) from x_zcb where drq>= :rq0 and drq<= :rq1 "), range(from, to))
+        .toInt();
 }
 
 int ClearExpenses(const QDate& from, const QDate& to)

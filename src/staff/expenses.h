@@ -6,21 +6,21 @@
 
 // The entry dialog's fields as typed.
 struct Expense {
-    QString number;        // djh, the automatic number
-    QString handNumber;    // sgdh
-    QString date;          // drq, yyyy-mm-dd
-    QString staff;         // sqr
-    QString summary;       // zy
-    QString amount;        // je
-    QString remark;        // bzsm, at most 250 characters
-    QString operatorName;  // czy
+    QString number; // djh, the automatic number
+    QString handNumber; // sgdh
+    QString date; // drq, yyyy-mm-dd
+    QString staff; // sqr
+    QString summary; // zy
+    QString amount; // je
+    QString remark; // bzsm, at most 250 characters
+    QString operatorName; // czy
 };
 
 struct ExpenseSaveResult {
-    QString refusal;     // empty when saved
-    QString number;      // the number stored
-    QString handNumber;  // the hand-written number stored
-    bool renumbered = false;  // the number was taken meanwhile: the next one was used
+    QString refusal; // empty when saved
+    QString number; // the number stored
+    QString handNumber; // the hand-written number stored
+    bool renumbered = false; // the number was taken meanwhile: the next one was used
 };
 
 // Inserts a new document. A number that is already used gives way to the next number, which also

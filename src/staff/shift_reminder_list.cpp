@@ -47,7 +47,7 @@ void RefillShiftReminderList()
         const QDate day = shifts.date(QStringLiteral("drq"));
         const QTime time = ShiftTimeFrom(shifts.str(QStringLiteral("sj")));
         if (!day.isValid() || !time.isValid())
-            continue;  // one bad row does not stop the others
+            continue; // one bad row does not stop the others
         const QDateTime start(day, time);
         const double hours = shifts.dbl(QStringLiteral("xs"));
         const double limit = hours * 60 - lead;

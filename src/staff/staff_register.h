@@ -5,21 +5,21 @@
 
 // The dialog's fields as typed.
 struct StaffMember {
-    QString name;        // ygxm
-    QString sex;         // ygxb
-    QString age;         // nl
-    QString position;    // gw
-    QString department;  // bmmc
-    QString address;     // jtzz
-    QString contact;     // lxfs
-    QString idNumber;    // sfzh
-    QString pinyin;      // pyjsm
-    QString percent;     // tcbfb as text; empty counts as 0
+    QString name; // ygxm
+    QString sex; // ygxb
+    QString age; // nl
+    QString position; // gw
+    QString department; // bmmc
+    QString address; // jtzz
+    QString contact; // lxfs
+    QString idNumber; // sfzh
+    QString pinyin; // pyjsm
+    QString percent; // tcbfb as text; empty counts as 0
 };
 
 struct StaffSaveResult {
-    QString refusal;        // empty when saved
-    bool modified = false;  // a member of that name was replaced
+    QString refusal; // empty when saved
+    bool modified = false; // a member of that name was replaced
 };
 
 // Replaces every row of the name with the new row (or adds it), numbered one above the highest

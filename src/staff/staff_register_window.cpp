@@ -62,9 +62,10 @@ StaffEditDialog::StaffEditDialog(QWidget* parent) : QDialog(parent)
     m_pinyinEdit = MakeEdit(this, "pyjsm");
     m_percentEdit = MakeEdit(this, "tcbfb");
     // Digits and the point only: a commission percent is never negative.
-    m_percentEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_percentEdit));
-    for (auto [edit, column] : {std::pair{m_nameEdit, "ygxm"}, {m_ageEdit, "nl"}, {m_contactEdit, "lxfs"},
-                                {m_idNumberEdit, "sfzh"}, {m_addressEdit, "jtzz"}, {m_pinyinEdit, "pyjsm"}})
+    m_percentEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_percentEdit));
+    for (auto [edit, column] : {std::pair {m_nameEdit, "ygxm"}, {m_ageEdit, "nl"}, {m_contactEdit, "lxfs"},
+             {m_idNumberEdit, "sfzh"}, {m_addressEdit, "jtzz"}, {m_pinyinEdit, "pyjsm"}})
         if (int size = dataModule().ColumnSize(QStringLiteral("fwydjb"), QString::fromLatin1(column)); size > 0)
             edit->setMaxLength(size);
     m_clearButton = MakeButton(this, "clearButton", QStringLiteral("重填"));
@@ -98,7 +99,7 @@ StaffEditDialog::StaffEditDialog(QWidget* parent) : QDialog(parent)
     v->addLayout(buttons);
 
     connect(m_nameEdit, &QLineEdit::textChanged, this,
-            [this](const QString& name) { m_pinyinEdit->setText(name.isEmpty() ? QString() : GetPyHead(name)); });
+        [this](const QString& name) { m_pinyinEdit->setText(name.isEmpty() ? QString() : GetPyHead(name)); });
     connect(m_clearButton, &QPushButton::clicked, this, [this] { Guarded([this] { clearFields(); }); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -107,7 +108,8 @@ StaffEditDialog::StaffEditDialog(QWidget* parent) : QDialog(parent)
 
 void StaffEditDialog::clearFields()
 {
-    for (QLineEdit* e : {m_nameEdit, m_ageEdit, m_contactEdit, m_idNumberEdit, m_addressEdit, m_pinyinEdit, m_percentEdit})
+    for (QLineEdit* e :
+        {m_nameEdit, m_ageEdit, m_contactEdit, m_idNumberEdit, m_addressEdit, m_pinyinEdit, m_percentEdit})
         e->clear();
     m_sexBox->clear();
     m_sexBox->addItems({QStringLiteral("男"), QStringLiteral("女")});
@@ -130,7 +132,7 @@ void StaffEditDialog::fillFrom(qint64 iid)
     m_contactEdit->setText(q.str(QStringLiteral("lxfs")));
     m_idNumberEdit->setText(q.str(QStringLiteral("sfzh")));
     m_addressEdit->setText(q.str(QStringLiteral("jtzz")));
-    m_pinyinEdit->setText(q.str(QStringLiteral("pyjsm")));  // after the name: a stored code is kept
+    m_pinyinEdit->setText(q.str(QStringLiteral("pyjsm"))); // after the name: a stored code is kept
     m_percentEdit->setText(FormatNumber(q.dbl(QStringLiteral("tcbfb"))));
 }
 
@@ -162,7 +164,7 @@ void StaffEditDialog::save()
     } else {
         clearFields();
         InfoBox(QStringLiteral("新增成功！"));
-        m_nameEdit->setFocus();  // the next member is typed straight in
+        m_nameEdit->setFocus(); // the next member is typed straight in
     }
 }
 
@@ -206,11 +208,12 @@ void StaffRegisterWindow::showEvent(QShowEvent* e)
 
 void StaffRegisterWindow::reload()
 {
-    m_model->setStatement(QStringLiteral("select ygxm,ygxb,nl,gw,bmmc,lxfs,sfzh,tcbfb,pyjsm,jtzz,iid from fwydjb order by iid"));
+    m_model->setStatement(
+        QStringLiteral("select ygxm,ygxb,nl,gw,bmmc,lxfs,sfzh,tcbfb,pyjsm,jtzz,iid from fwydjb order by iid"));
     m_model->setHeaders({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("年龄"), QStringLiteral("岗位"),
-                         QStringLiteral("部门名称"), QStringLiteral("联系方式"), QStringLiteral("身份证号"),
-                         QStringLiteral("提成百分比%"), QStringLiteral("拼音检索码"), QStringLiteral("家庭住址"),
-                         QStringLiteral("iid")});
+        QStringLiteral("部门名称"), QStringLiteral("联系方式"), QStringLiteral("身份证号"),
+        QStringLiteral("提成百分比%"), QStringLiteral("拼音检索码"), QStringLiteral("家庭住址"),
+        QStringLiteral("iid")});
     m_grid->setColumnHidden(10, true);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);

@@ -34,8 +34,8 @@ public:
     void fillFrom(qint64 iid);
 
 public Q_SLOTS:
-    void clearFields();  // "重填"
-    void save();         // "保存"
+    void clearFields(); // "重填"
+    void save(); // "保存"
 };
 
 class StaffRegisterWindow : public QWidget {

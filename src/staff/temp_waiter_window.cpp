@@ -43,8 +43,9 @@ TempWaiterWindow::TempWaiterWindow(QWidget* parent) : QWidget(parent)
     m_phoneEdit = MakeEdit(this, "lxdh");
     m_emailEdit = MakeEdit(this, "email");
     m_remarkEdit = MakeEdit(this, "bzsm");
-    LimitToColumns(QStringLiteral("x_fwylsb"), {{m_nameEdit, "xm"}, {m_idNumberEdit, "sfzh"}, {m_heightEdit, "sg"}, {m_ageEdit, "nl"},
-                                                {m_phoneEdit, "lxdh"}, {m_emailEdit, "email"}, {m_remarkEdit, "bzsm"}});
+    LimitToColumns(QStringLiteral("x_fwylsb"),
+        {{m_nameEdit, "xm"}, {m_idNumberEdit, "sfzh"}, {m_heightEdit, "sg"}, {m_ageEdit, "nl"}, {m_phoneEdit, "lxdh"},
+            {m_emailEdit, "email"}, {m_remarkEdit, "bzsm"}});
     m_dateField = MakeDateField(this, "djrq", "dateButton");
     m_photoFileEdit = MakeEdit(this, "photoFile");
     m_choosePhotoButton = MakeButton(this, "choosePhotoButton", QStringLiteral("选择照片"));
@@ -85,7 +86,9 @@ TempWaiterWindow::TempWaiterWindow(QWidget* parent) : QWidget(parent)
         buttons->addWidget(b);
     buttons->addStretch();
     g->addLayout(buttons, 4, 0, 1, 8);
-    auto* hint = MakeLabel(group, QStringLiteral("提示：输入好临时服务员相关信息后，点保存按钮，要修改一个员工，则双击下面的网格一行记录，然后修改，再点保存按钮！"));
+    auto* hint = MakeLabel(group,
+        QStringLiteral("提示：输入好临时服务员相关信息后，点保存按钮，要修改一个员工，则双击下面的网格一行记录，然后修"
+                       "改，再点保存按钮！"));
     hint->setWordWrap(true);
     g->addWidget(hint, 5, 0, 1, 8);
     auto* h = new QHBoxLayout(group);
@@ -98,7 +101,7 @@ TempWaiterWindow::TempWaiterWindow(QWidget* parent) : QWidget(parent)
     connect(m_choosePhotoButton, &QPushButton::clicked, this, [this] { Guarded([this] { choosePhoto(); }); });
     connect(m_clearPhotoButton, &QPushButton::clicked, this, &TempWaiterWindow::clearPhoto);
     connect(m_grid, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& i) { Guarded([this, i] { fillFromRow(i.row()); }); });
+        [this](const QModelIndex& i) { Guarded([this, i] { fillFromRow(i.row()); }); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteWaiter(); }); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportToExcel(); }); });
@@ -119,9 +122,9 @@ void TempWaiterWindow::reset()
     m_dateField->setDate(Clock::today());
     clearPhoto();
     m_model->setStatement(QStringLiteral("select xm,sg,nl,sfzh,lxdh,email,djrq,bzsm,iid from x_fwylsb order by iid "));
-    m_model->setHeaders({QStringLiteral("姓名"), QStringLiteral("身高"), QStringLiteral("年龄"), QStringLiteral("身份证号"),
-                         QStringLiteral("联系电话"), QStringLiteral("邮箱"), QStringLiteral("日期"), QStringLiteral("备注"),
-                         QStringLiteral("iid")});
+    m_model->setHeaders({QStringLiteral("姓名"), QStringLiteral("身高"), QStringLiteral("年龄"),
+        QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("邮箱"), QStringLiteral("日期"),
+        QStringLiteral("备注"), QStringLiteral("iid")});
     m_grid->setColumnHidden(8, true);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
@@ -133,7 +136,7 @@ void TempWaiterWindow::choosePhoto()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All (*.jpg *.jpeg *.bmp)"), QStringLiteral("JPEG Image File (*.jpg)"),
-                           QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")});
+        QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")});
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     loadPhoto(dialog.selectedFiles().first());
@@ -144,7 +147,7 @@ void TempWaiterWindow::loadPhoto(const QString& path)
     m_photoFileEdit->setText(path);
     const jpeg::Photo p = jpeg::ReadPhotoFile(path);
     if (!p.ok()) {
-        ErrorBox(p.error);  // the picture shown before stays
+        ErrorBox(p.error); // the picture shown before stays
         return;
     }
     m_photo = p.data;
@@ -258,8 +261,9 @@ TempWaiterPicker::TempWaiterPicker(const QString& typed, QWidget* parent) : QDia
 void TempWaiterPicker::read(const QString& prefix)
 {
     m_model->setStatement(QStringLiteral("select xm,sfzh,lxdh,iid from x_fwylsb where xm like :xm order by xm "),
-                          {{QStringLiteral("xm"), prefix + QLatin1Char('%')}});
-    m_model->setHeaders({QStringLiteral("姓名"), QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("iid")});
+        {{QStringLiteral("xm"), prefix + QLatin1Char('%')}});
+    m_model->setHeaders(
+        {QStringLiteral("姓名"), QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("iid")});
     m_grid->setColumnHidden(3, true);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
@@ -275,9 +279,9 @@ std::optional<PickedWaiter> TempWaiterPicker::current() const
     const QModelIndex cur = m_grid->currentIndex();
     if (!cur.isValid())
         return std::nullopt;
-    return PickedWaiter{m_model->rawValue(cur.row(), QStringLiteral("xm")).toString(),
-                        m_model->rawValue(cur.row(), QStringLiteral("sfzh")).toString(),
-                        m_model->rawValue(cur.row(), QStringLiteral("lxdh")).toString()};
+    return PickedWaiter {m_model->rawValue(cur.row(), QStringLiteral("xm")).toString(),
+        m_model->rawValue(cur.row(), QStringLiteral("sfzh")).toString(),
+        m_model->rawValue(cur.row(), QStringLiteral("lxdh")).toString()};
 }
 
 std::optional<PickedWaiter> PickTempWaiter(QWidget* parent, const QString& typed)

@@ -46,7 +46,7 @@ public Q_SLOTS:
     void choosePhoto();
     void loadPhoto(const QString& path);
     void clearPhoto();
-    void fillFromRow(int row);  // the double click on a list row
+    void fillFromRow(int row); // the double click on a list row
     void save();
     void deleteWaiter();
     void exportToExcel();
@@ -56,7 +56,7 @@ protected:
 
 private:
     void showPhoto(const QByteArray& data);
-    QByteArray m_photo;  // the JPEG data that a save stores
+    QByteArray m_photo; // the JPEG data that a save stores
 };
 
 extern QPointer<TempWaiterWindow> tempWaiterWindow;

@@ -6,15 +6,15 @@
 
 // The entry fields as typed; the photo is the JPEG data to store, empty for none.
 struct TempWaiter {
-    QString name;      // xm
-    QString idNumber;  // sfzh
-    QString height;    // sg
-    QString age;       // nl
-    QString phone;     // lxdh
-    QString email;     // email
-    QString date;      // djrq, yyyy-mm-dd
-    QString remark;    // bzsm
-    QByteArray photo;  // tp
+    QString name; // xm
+    QString idNumber; // sfzh
+    QString height; // sg
+    QString age; // nl
+    QString phone; // lxdh
+    QString email; // email
+    QString date; // djrq, yyyy-mm-dd
+    QString remark; // bzsm
+    QByteArray photo; // tp
 };
 
 // Replaces every row of the name with the new row, in one transaction; every value is checked

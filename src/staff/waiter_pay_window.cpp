@@ -37,20 +37,20 @@ QPointer<WaiterPayWindow> waiterPayWindow;
 
 namespace {
 
-const QStringList kYesNo{QStringLiteral("是"), QStringLiteral("否")};
+const QStringList kYesNo {QStringLiteral("是"), QStringLiteral("否")};
 
 // The columns of both lists; the query list has 备注说明 and 是否下班 the other way round.
 void showShifts(DisplayModel* model, QTableView* grid, const QString& where, const QVariantMap& params, bool queryOrder)
 {
     const QString tail = queryOrder ? QStringLiteral("sfxb,bzsm") : QStringLiteral("bzsm,sfxb");
-    model->setStatement(QStringLiteral("select sff,fjbh,fwyxm,sfzh,lxdh,gzje,xs,fwzt,drq,sj,") + tail +
-                            QStringLiteral(",iid from x_fwygzb ") + where,
-                        params);
-    QStringList headers{QStringLiteral("是否已发工资"), QStringLiteral("房间号"), QStringLiteral("姓名"), QStringLiteral("身份证号"),
-                        QStringLiteral("联系电话"), QStringLiteral("工资"), QStringLiteral("工作小时数"), QStringLiteral("服务态度"),
-                        QStringLiteral("上班日期"), QStringLiteral("上班时间")};
-    headers << (queryOrder ? QStringList{QStringLiteral("是否下班"), QStringLiteral("备注说明")}
-                           : QStringList{QStringLiteral("备注说明"), QStringLiteral("是否下班")})
+    model->setStatement(QStringLiteral("select sff,fjbh,fwyxm,sfzh,lxdh,gzje,xs,fwzt,drq,sj,") + tail
+            + QStringLiteral(",iid from x_fwygzb ") + where,
+        params);
+    QStringList headers {QStringLiteral("是否已发工资"), QStringLiteral("房间号"), QStringLiteral("姓名"),
+        QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("工资"), QStringLiteral("工作小时数"),
+        QStringLiteral("服务态度"), QStringLiteral("上班日期"), QStringLiteral("上班时间")};
+    headers << (queryOrder ? QStringList {QStringLiteral("是否下班"), QStringLiteral("备注说明")}
+                           : QStringList {QStringLiteral("备注说明"), QStringLiteral("是否下班")})
             << QStringLiteral("iid");
     model->setHeaders(headers);
     grid->setColumnHidden(12, true);
@@ -76,8 +76,8 @@ void ShiftFields::build(QWidget* parent, QGridLayout* g)
     date = MakeDateField(parent, "drq", "dateButton");
     hours = MakeEdit(parent, "xs");
     rating = MakeComboBox(parent, "fwzt", true);
-    rating->addItems({QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"), QStringLiteral("不满意"),
-                      QStringLiteral("非常不满意")});
+    rating->addItems({QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
+        QStringLiteral("不满意"), QStringLiteral("非常不满意")});
     wage = MakeEdit(parent, "gzje");
     paid = MakeComboBox(parent, "sff", false);
     paid->addItems(kYesNo);
@@ -89,7 +89,8 @@ void ShiftFields::build(QWidget* parent, QGridLayout* g)
     remark = MakeEdit(parent, "bzsm");
     NumericKeyFilter::install(hours);
     NumericKeyFilter::install(wage);
-    LimitToColumns(QStringLiteral("x_fwygzb"), {{name, "fwyxm"}, {idNumber, "sfzh"}, {phone, "lxdh"}, {remark, "bzsm"}});
+    LimitToColumns(
+        QStringLiteral("x_fwygzb"), {{name, "fwyxm"}, {idNumber, "sfzh"}, {phone, "lxdh"}, {remark, "bzsm"}});
     auto put = [&](int row, int col, const QString& caption, QWidget* w) {
         g->addWidget(MakeLabel(parent, caption), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
@@ -111,7 +112,8 @@ void ShiftFields::build(QWidget* parent, QGridLayout* g)
     put(2, 0, QStringLiteral("上班时间"), start);
     put(2, 1, QStringLiteral("是否下班"), offDuty);
     put(2, 2, QStringLiteral("备注说明"), remark);
-    QObject::connect(pickButton, &QToolButton::clicked, parent, [this, parent] { Guarded([this, parent] { pickWaiter(parent); }); });
+    QObject::connect(
+        pickButton, &QToolButton::clicked, parent, [this, parent] { Guarded([this, parent] { pickWaiter(parent); }); });
 }
 
 void ShiftFields::fillRooms()
@@ -144,7 +146,8 @@ void ShiftFields::fillFrom(qint64 iid)
         return;
     const QTime time = ShiftTimeFrom(q.str(QStringLiteral("sj")));
     if (!time.isValid())
-        throw std::runtime_error(QStringLiteral("上班时间不是有效的时间：%1").arg(q.str(QStringLiteral("sj"))).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("上班时间不是有效的时间：%1").arg(q.str(QStringLiteral("sj"))).toStdString());
     room->setEditText(q.str(QStringLiteral("fjbh")));
     name->setText(q.str(QStringLiteral("fwyxm")));
     idNumber->setText(q.str(QStringLiteral("sfzh")));
@@ -272,7 +275,9 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     auto* gv = new QVBoxLayout(group);
     gv->addLayout(g);
     gv->addLayout(buttons);
-    auto* hint = MakeLabel(group, QStringLiteral("提示：输入好临时服务员工资相关信息后，点保存按钮，要查询工资信息点工资查询栏(美女提醒功能是根据录入的上班日期和上班时间和工作小时数提前10分钟来提醒的)！"));
+    auto* hint = MakeLabel(group,
+        QStringLiteral("提示：输入好临时服务员工资相关信息后，点保存按钮，要查询工资信息点工资查询栏("
+                       "美女提醒功能是根据录入的上班日期和上班时间和工作小时数提前10分钟来提醒的)！"));
     hint->setWordWrap(true);
     gv->addWidget(hint);
     m_entryModel = new DisplayModel(this);
@@ -312,7 +317,7 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     cg->addWidget(MakeLabel(criteria, QStringLiteral("提示：请先点“查询”按钮！")), 0, 8);
     auto* qb = new QHBoxLayout;
     for (QPushButton* b : {m_queryButton, m_queryDeleteButton, m_queryExportButton, m_queryCloseButton, m_paidButton,
-                           m_editButton, m_clearButton})
+             m_editButton, m_clearButton})
         qb->addWidget(b);
     qb->addStretch();
     cg->addLayout(qb, 1, 0, 1, 9);
@@ -336,7 +341,9 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_pages);
 
-    auto guarded = [this](void (WaiterPayWindow::*slot)()) { return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); }; };
+    auto guarded = [this](void (WaiterPayWindow::*slot)()) {
+        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
+    };
     connect(m_saveButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::saveShift));
     connect(m_deleteButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::deleteEntryShift));
     connect(m_exportButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::exportEntryList));
@@ -350,7 +357,7 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
         connect(b, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(m_fromDate, &DateField::datePicked, this, [this] { m_toDate->edit()->setFocus(); });
     connect(m_queryGrid, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { CurIid = m_queryModel->rawValue(i.row(), QStringLiteral("iid")).toLongLong(); });
+        [this](const QModelIndex& i) { CurIid = m_queryModel->rawValue(i.row(), QStringLiteral("iid")).toLongLong(); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 0)
             Guarded([this] { readEntryList(); });
@@ -386,7 +393,7 @@ void WaiterPayWindow::readEntryList()
         return;
     if (day->isValid())
         showShifts(m_entryModel, m_entryGrid, QStringLiteral("where drq>= :rq0 and drq<= :rq1 order by fwyxm,iid "),
-                   {{QStringLiteral("rq0"), *day}, {QStringLiteral("rq1"), *day}}, false);
+            {{QStringLiteral("rq0"), *day}, {QStringLiteral("rq1"), *day}}, false);
     else
         showShifts(m_entryModel, m_entryGrid, QStringLiteral("  order by fwyxm,iid "), {}, false);
     if (m_entryModel->rowCount() > 0)
@@ -423,14 +430,15 @@ void WaiterPayWindow::exportEntryList()
 void WaiterPayWindow::runQuery()
 {
     QString where = QStringLiteral("where fwyxm like :fwyxm ");
-    QVariantMap params{{QStringLiteral("fwyxm"), m_queryNameEdit->text() + QLatin1Char('%')}};
+    QVariantMap params {{QStringLiteral("fwyxm"), m_queryNameEdit->text() + QLatin1Char('%')}};
     if (!AddDateRange(m_fromDate, m_toDate, &where, &params))
         return;
     if (m_paidFilter->currentText() != QStringLiteral("所有")) {
         where += QStringLiteral(" and sff= :sff ");
         params.insert(QStringLiteral("sff"), m_paidFilter->currentText());
     }
-    const double total = Scalar(QStringLiteral("select sum(gzje) as expr1001 from x_fwygzb ") + where, params).toDouble();
+    const double total
+        = Scalar(QStringLiteral("select sum(gzje) as expr1001 from x_fwygzb ") + where, params).toDouble();
     showShifts(m_queryModel, m_queryGrid, where + QStringLiteral(" order by fwyxm,iid"), params, true);
     m_totalLabel->setText(FormatNumber(total));
     if (m_queryModel->rowCount() > 0)
@@ -473,7 +481,7 @@ void WaiterPayWindow::changePaidFlag()
         return;
     const int row = m_queryGrid->currentIndex().row();
     PaidFlagDialog d(m_queryModel->rawValue(row, QStringLiteral("fwyxm")).toString(),
-                     m_queryModel->rawValue(row, QStringLiteral("sff")).toString(), this);
+        m_queryModel->rawValue(row, QStringLiteral("sff")).toString(), this);
     if (RunModal(&d) != QDialog::Accepted)
         return;
     if (const QString refusal = SetShiftPaid(iid, d.m_paidBox->currentText()); !refusal.isEmpty()) {
@@ -500,9 +508,10 @@ void WaiterPayWindow::clearWages()
 {
     if (const std::optional<DateRange> range = AskClearingRange(this)) {
         const int n = CountPaidShifts(range->from, range->to);
-        const QString question = QStringLiteral("将删除%1到%2之间已发工资的%3条记录（未发工资的记录不删除），您确定要清除吗？")
-                                     .arg(dates::toDb(range->from), dates::toDb(range->to))
-                                     .arg(n);
+        const QString question
+            = QStringLiteral("将删除%1到%2之间已发工资的%3条记录（未发工资的记录不删除），您确定要清除吗？")
+                  .arg(dates::toDb(range->from), dates::toDb(range->to))
+                  .arg(n);
         if (n == 0)
             InfoBox(QStringLiteral("该日期范围内没有已发工资的记录！"));
         else if (AskYesNo(question))

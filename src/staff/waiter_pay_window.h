@@ -36,9 +36,9 @@ struct ShiftFields {
     QLineEdit* remark;
 
     void build(QWidget* parent, QGridLayout* grid);
-    void reset();  // everything but the room
+    void reset(); // everything but the room
     void fillRooms();
-    void fillFrom(qint64 iid);  // throws when sj is no time
+    void fillFrom(qint64 iid); // throws when sj is no time
     WaiterShift gather() const;
     void pickWaiter(QWidget* parent);
 };
@@ -53,6 +53,7 @@ public:
     bool saved() const { return m_saved; }
 public Q_SLOTS:
     void save();
+
 private:
     qint64 m_iid;
     bool m_saved = false;

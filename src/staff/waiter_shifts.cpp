@@ -104,7 +104,8 @@ QString SetShiftPaid(qint64 iid, const QString& paid)
 {
     if (paid != kYes && paid != kNo)
         return QStringLiteral("是否已发工资只能是“是”或“否”！");
-    Exec(QStringLiteral("update x_fwygzb set sff= :sff where iid= :iid "), {{QStringLiteral("sff"), paid}, {QStringLiteral("iid"), iid}});
+    Exec(QStringLiteral("update x_fwygzb set sff= :sff where iid= :iid "),
+        {{QStringLiteral("sff"), paid}, {QStringLiteral("iid"), iid}});
     return {};
 }
 
@@ -123,14 +124,15 @@ QVariantMap rangeOfPaid(const QDate& from, const QDate& to)
 int CountPaidShifts(const QDate& from, const QDate& to)
 {
     return Scalar(QStringLiteral("select count(*) from x_fwygzb where drq>= :rq0 and drq<= :rq1 and sff= :sff"),
-                  rangeOfPaid(from, to))
+        rangeOfPaid(from, to))
         .toInt();
 }
 
 int ClearPaidShifts(const QDate& from, const QDate& to)
 {
     Transaction t(QStringLiteral("clear paid wages"));
-    const int n = Exec(QStringLiteral("delete from x_fwygzb where drq>= :rq0 and drq<= :rq1 and sff= :sff"), rangeOfPaid(from, to));
+    const int n = Exec(
+        QStringLiteral("delete from x_fwygzb where drq>= :rq0 and drq<= :rq1 and sff= :sff"), rangeOfPaid(from, to));
     t.commit();
     return n;
 }

@@ -7,18 +7,18 @@
 
 // The shift fields as typed.
 struct WaiterShift {
-    QString room;      // fjbh
-    QString name;      // fwyxm
-    QString idNumber;  // sfzh
-    QString phone;     // lxdh
-    QString date;      // drq, yyyy-mm-dd
-    QString hours;     // xs; empty counts as 0
-    QString wage;      // gzje; empty counts as 0
-    QString rating;    // fwzt
-    QString paid;      // sff, "是"/"否"
-    QString offDuty;   // sfxb, "是"/"否"
-    QString remark;    // bzsm
-    QTime start;       // sj
+    QString room; // fjbh
+    QString name; // fwyxm
+    QString idNumber; // sfzh
+    QString phone; // lxdh
+    QString date; // drq, yyyy-mm-dd
+    QString hours; // xs; empty counts as 0
+    QString wage; // gzje; empty counts as 0
+    QString rating; // fwzt
+    QString paid; // sff, "是"/"否"
+    QString offDuty; // sfxb, "是"/"否"
+    QString remark; // bzsm
+    QTime start; // sj
 };
 
 // The time of day as x_fwygzb.sj holds it ("H:mm:ss").

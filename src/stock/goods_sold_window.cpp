@@ -1,14 +1,14 @@
 // "商品消费出库查询": the goods that checkout took out of stock, line by line and per item.
 #include "stock/goods_sold_window.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 
 #include "core/data_module.h"
 #include "core/dates.h"
@@ -68,7 +68,7 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pg1"));
-    const QStringList totals{QStringLiteral("总数量"), QStringLiteral("总金额")};
+    const QStringList totals {QStringLiteral("总数量"), QStringLiteral("总金额")};
 
     auto* detailPage = new QWidget(m_pages);
     detailPage->setObjectName(QStringLiteral("TabSheet1"));
@@ -79,8 +79,8 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     m_detailExportButton = MakeButton(detailPage, "spSkinButton6", QStringLiteral("导出Excel"));
     m_detailCloseButton = MakeButton(detailPage, "spSkinButton2", QStringLiteral("返回"));
     m_detail = new DisplayModel(this);
-    m_detail->setHeaders({QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("台号"), QStringLiteral("台名称"),
-                          QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("日期")});
+    m_detail->setHeaders({QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("台号"),
+        QStringLiteral("台名称"), QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("日期")});
     m_detailGrid = MakeReadOnlyGrid(detailPage, "DBGrid1", m_detail);
     m_detailGrid->verticalHeader()->hide();
     GridWheelRows::install(m_detailGrid);
@@ -88,9 +88,10 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     m_detailTotals->setAllZero();
     auto* dv = new QVBoxLayout(detailPage);
     dv->addWidget(MakeLabel(detailPage, QStringLiteral("查询条件")));
-    AddWidgetRow(dv, {MakeLabel(detailPage, QStringLiteral("日期从")), m_detailFrom, MakeLabel(detailPage, QStringLiteral("到")),
-                      m_detailTo, MakeLabel(detailPage, QStringLiteral("商品名称")), m_detailName, m_detailQueryButton,
-                      m_detailExportButton, m_detailCloseButton});
+    AddWidgetRow(dv,
+        {MakeLabel(detailPage, QStringLiteral("日期从")), m_detailFrom, MakeLabel(detailPage, QStringLiteral("到")),
+            m_detailTo, MakeLabel(detailPage, QStringLiteral("商品名称")), m_detailName, m_detailQueryButton,
+            m_detailExportButton, m_detailCloseButton});
     dv->addWidget(m_detailGrid, 1);
     dv->addWidget(m_detailTotals);
     m_pages->addTab(detailPage, QStringLiteral("明细查询 "));
@@ -112,9 +113,10 @@ GoodsSoldWindow::GoodsSoldWindow(QWidget* parent) : QWidget(parent)
     m_summaryTotals->setAllZero();
     auto* sv = new QVBoxLayout(summaryPage);
     sv->addWidget(MakeLabel(summaryPage, QStringLiteral("查询条件")));
-    AddWidgetRow(sv, {MakeLabel(summaryPage, QStringLiteral("日期从")), m_summaryFrom, MakeLabel(summaryPage, QStringLiteral("到")),
-                      m_summaryTo, MakeLabel(summaryPage, QStringLiteral("商品名称")), m_summaryName, m_summaryQueryButton,
-                      m_summaryExportButton, m_summaryCloseButton});
+    AddWidgetRow(sv,
+        {MakeLabel(summaryPage, QStringLiteral("日期从")), m_summaryFrom, MakeLabel(summaryPage, QStringLiteral("到")),
+            m_summaryTo, MakeLabel(summaryPage, QStringLiteral("商品名称")), m_summaryName, m_summaryQueryButton,
+            m_summaryExportButton, m_summaryCloseButton});
     sv->addWidget(m_summaryGrid, 1);
     sv->addWidget(m_summaryTotals);
     m_pages->addTab(summaryPage, QStringLiteral("汇总查询"));
@@ -151,9 +153,9 @@ void GoodsSoldWindow::queryDetail()
     QVariantMap params;
     if (!criteria(m_detailFrom, m_detailTo, m_detailName, &where, &params))
         return;
-    m_detail->setStatement(QStringLiteral("select xmmc,dw,fjh,fjmc,sl,je,drq from x_xhckb") + where +
-                               QStringLiteral(" order by drq, reallsh"),
-                           params);
+    m_detail->setStatement(QStringLiteral("select xmmc,dw,fjh,fjmc,sl,je,drq from x_xhckb") + where
+            + QStringLiteral(" order by drq, reallsh"),
+        params);
     showTotals(*m_detailTotals, where, params);
 }
 
@@ -163,8 +165,8 @@ void GoodsSoldWindow::querySummary()
     QVariantMap params;
     if (!criteria(m_summaryFrom, m_summaryTo, m_summaryName, &where, &params))
         return;
-    m_summary->setStatement(QStringLiteral("select xmmc,sum(sl) as expr1001,sum(je) as expr1002 from x_xhckb ") + where +
-                                QStringLiteral(" group by xmmc  order by xmmc "),
-                            params);
+    m_summary->setStatement(QStringLiteral("select xmmc,sum(sl) as expr1001,sum(je) as expr1002 from x_xhckb ") + where
+            + QStringLiteral(" group by xmmc  order by xmmc "),
+        params);
     showTotals(*m_summaryTotals, where, params);
 }

@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename T>
-void registerWindow(const char* command, QPointer<T>& window)
+template <typename T> void registerWindow(const char* command, QPointer<T>& window)
 {
     RegisterCommand(QString::fromLatin1(command), [&window] {
         CloseOtherForms();

@@ -10,14 +10,14 @@
 
 const StockKindInfo& InfoOf(StockKind kind)
 {
-    static const StockKindInfo in{QStringLiteral("cprkb"), QStringLiteral("cprkbbak"), QStringLiteral("rksl"),
-                                  QStringLiteral("jhdj"), QStringLiteral("rkje"), QStringLiteral("rkrq"),
-                                  QStringLiteral("RK"), QStringLiteral("入库数量"), QStringLiteral("购进单价"),
-                                  QStringLiteral("入库日期"), QStringLiteral("入库数量不能为空或零！"), QStringLiteral("+")};
-    static const StockKindInfo out{QStringLiteral("cpckb"), QStringLiteral("cpckbbak"), QStringLiteral("cksl"),
-                                   QStringLiteral("ckdj"), QStringLiteral("ckje"), QStringLiteral("ckrq"),
-                                   QStringLiteral("CK"), QStringLiteral("出库数量"), QStringLiteral("出库单价"),
-                                   QStringLiteral("出库日期"), QStringLiteral("出库数量不能为0"), QStringLiteral("-")};
+    static const StockKindInfo in {QStringLiteral("cprkb"), QStringLiteral("cprkbbak"), QStringLiteral("rksl"),
+        QStringLiteral("jhdj"), QStringLiteral("rkje"), QStringLiteral("rkrq"), QStringLiteral("RK"),
+        QStringLiteral("入库数量"), QStringLiteral("购进单价"), QStringLiteral("入库日期"),
+        QStringLiteral("入库数量不能为空或零！"), QStringLiteral("+")};
+    static const StockKindInfo out {QStringLiteral("cpckb"), QStringLiteral("cpckbbak"), QStringLiteral("cksl"),
+        QStringLiteral("ckdj"), QStringLiteral("ckje"), QStringLiteral("ckrq"), QStringLiteral("CK"),
+        QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库日期"),
+        QStringLiteral("出库数量不能为0"), QStringLiteral("-")};
     return kind == StockKind::In ? in : out;
 }
 
@@ -37,12 +37,13 @@ BoundTable& workTableOf(StockKind kind)
 // Moves the stock of every item by the summed quantity of the given lines; `sign` is "+" or "-".
 // Table and column names are the program's own; the condition carries its own parameters.
 void moveStock(const QString& sign, const QString& quantity, const QString& table, const QString& where,
-               const QVariantMap& params = {})
+    const QVariantMap& params = {})
 {
-    Exec(QStringLiteral("update cpkcb set kcsl=kcsl %1 m.q from (select xmmc, sum(%2) as q from %3 %4 group by xmmc) as m "
-                        "where cpkcb.xmmc=m.xmmc")
+    Exec(QStringLiteral(
+             "update cpkcb set kcsl=kcsl %1 m.q from (select xmmc, sum(%2) as q from %3 %4 group by xmmc) as m "
+             "where cpkcb.xmmc=m.xmmc")
              .arg(sign, quantity, table, where),
-         params);
+        params);
 }
 
 } // namespace
@@ -115,11 +116,11 @@ StockOutcome VoidStockDocument(StockKind kind, const QString& number)
     const QString giveBack = k.saveSign == QStringLiteral("+") ? QStringLiteral("-") : QStringLiteral("+");
     try {
         Transaction t(QStringLiteral("stock document void"));
-        const QVariantMap params{{QStringLiteral("djh"), number}, {QStringLiteral("zt"), QStringLiteral("正常")}};
+        const QVariantMap params {{QStringLiteral("djh"), number}, {QStringLiteral("zt"), QStringLiteral("正常")}};
         moveStock(giveBack, k.quantity, k.archive, QStringLiteral("where djh= :djh and zt= :zt"), params);
         Exec(QStringLiteral("update %1 set zt= :zt1 where djh= :djh and zt= :zt2").arg(k.archive),
-             {{QStringLiteral("zt1"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
-              {QStringLiteral("zt2"), QStringLiteral("正常")}});
+            {{QStringLiteral("zt1"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
+                {QStringLiteral("zt2"), QStringLiteral("正常")}});
         t.commit();
     } catch (const DbError&) {
         return StockOutcome::Failed;
@@ -133,7 +134,8 @@ StockOutcome DeleteStockLine(StockKind kind, qint64 iid)
     const QString giveBack = k.saveSign == QStringLiteral("+") ? QStringLiteral("-") : QStringLiteral("+");
     try {
         Transaction t(QStringLiteral("stock line delete"));
-        Query line(QStringLiteral("select xmmc, %1 as q from %2 where iid= :iid and zt= :zt").arg(k.quantity, k.archive));
+        Query line(
+            QStringLiteral("select xmmc, %1 as q from %2 where iid= :iid and zt= :zt").arg(k.quantity, k.archive));
         line.bind(QStringLiteral("iid"), iid).bind(QStringLiteral("zt"), QStringLiteral("正常"));
         if (!line.exec().first())
             return StockOutcome::Nothing;
@@ -145,7 +147,7 @@ StockOutcome DeleteStockLine(StockKind kind, qint64 iid)
         if (del.rowsAffected() != 1)
             return StockOutcome::Nothing;
         Exec(QStringLiteral("update cpkcb set kcsl=kcsl%1 :kcsl where xmmc= :xmmc").arg(giveBack),
-             {{QStringLiteral("kcsl"), quantity}, {QStringLiteral("xmmc"), item}});
+            {{QStringLiteral("kcsl"), quantity}, {QStringLiteral("xmmc"), item}});
         t.commit();
     } catch (const DbError&) {
         return StockOutcome::Failed;
@@ -157,7 +159,7 @@ void TakeStocktakingSnapshot(const QString& category)
 {
     Transaction t(QStringLiteral("stocktaking snapshot"));
     Exec(QStringLiteral("delete from cppdb"));
-    QVariantMap params{{QStringLiteral("czy"), CurLoginUser}, {QStringLiteral("pdrq"), dates::toDb(Clock::today())}};
+    QVariantMap params {{QStringLiteral("czy"), CurLoginUser}, {QStringLiteral("pdrq"), dates::toDb(Clock::today())}};
     QString where;
     if (!category.isEmpty()) {
         where = QStringLiteral("where cplb= :cplb ");
@@ -166,7 +168,7 @@ void TakeStocktakingSnapshot(const QString& category)
     Exec(QStringLiteral("insert into cppdb(cplb,xmmc,pyjsm,dw,dj,kcsl,pdsl,czy,pdrq) "
                         "select cplb,xmmc,pyjsm,dw,dj,kcsl,kcsl,:czy,:pdrq from cpkcb %1order by cplb, iid")
              .arg(where),
-         params);
+        params);
     t.commit();
 }
 
@@ -201,7 +203,7 @@ void RemoveStockRowsWithoutItem()
 void SetAlarmLevel(const QString& xmmc, double bjsl)
 {
     Exec(QStringLiteral("update cpkcb set bjsl= :bjsl where xmmc= :xmmc "),
-         {{QStringLiteral("bjsl"), bjsl}, {QStringLiteral("xmmc"), xmmc}});
+        {{QStringLiteral("bjsl"), bjsl}, {QStringLiteral("xmmc"), xmmc}});
 }
 
 void DeleteStockRow(const QString& xmmc)

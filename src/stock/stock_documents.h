@@ -9,18 +9,18 @@ enum class StockKind { In, Out };
 
 // The tables and columns of one kind of document.
 struct StockKindInfo {
-    QString workTable;   // cprkb / cpckb
-    QString archive;     // cprkbbak / cpckbbak
-    QString quantity;    // rksl / cksl
-    QString price;       // jhdj / ckdj
-    QString amount;      // rkje / ckje
-    QString date;        // rkrq / ckrq
-    QString prefix;      // "RK" / "CK"
-    QString quantityCaption;  // "入库数量" / "出库数量"
-    QString priceCaption;     // "购进单价" / "出库单价"
-    QString dateCaption;      // "入库日期" / "出库日期"
+    QString workTable; // cprkb / cpckb
+    QString archive; // cprkbbak / cpckbbak
+    QString quantity; // rksl / cksl
+    QString price; // jhdj / ckdj
+    QString amount; // rkje / ckje
+    QString date; // rkrq / ckrq
+    QString prefix; // "RK" / "CK"
+    QString quantityCaption; // "入库数量" / "出库数量"
+    QString priceCaption; // "购进单价" / "出库单价"
+    QString dateCaption; // "入库日期" / "出库日期"
     QString emptyQuantityMessage;
-    QString saveSign;    // "+" / "-": how a save moves the stock
+    QString saveSign; // "+" / "-": how a save moves the stock
 };
 const StockKindInfo& InfoOf(StockKind kind);
 
@@ -32,20 +32,20 @@ QString NextStockNumber(StockKind kind);
 struct StockLineInput {
     QString pyjsm, xmmc, cplb, dw;
     QString quantityText;
-    QString priceText;   // empty counts as 0
-    QString person;      // czy
-    QDate date;          // invalid: today
-    QString number;      // djh
-    QString receiver;    // llr (stock-out only)
+    QString priceText; // empty counts as 0
+    QString person; // czy
+    QDate date; // invalid: today
+    QString number; // djh
+    QString receiver; // llr (stock-out only)
 };
 
 enum class LineField { None, Quantity, Price };
 
 struct StockLineResult {
     bool stored = false;
-    QString message;              // to show; empty when stored
+    QString message; // to show; empty when stored
     LineField focus = LineField::None;
-    bool resetBoxes = false;      // the boxes start afresh (stored, or refused by the table's rule)
+    bool resetBoxes = false; // the boxes start afresh (stored, or refused by the table's rule)
 };
 
 // Adds a line to the work table through its bound table and its save rule.

@@ -16,11 +16,11 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/staff_names.h"
-#include "platform/widgets/help_guide.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -75,7 +75,7 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
         m_receiverBox = new QComboBox(this);
         m_receiverBox->setObjectName(QStringLiteral("ComboBox2"));
         m_receiverBox->setEditable(true);
-        m_receiverBox->setInsertPolicy(QComboBox::NoInsert);  // a typed receiver is stored, not listed
+        m_receiverBox->setInsertPolicy(QComboBox::NoInsert); // a typed receiver is stored, not listed
         m_receiverBox->setMaxVisibleItems(30);
         if (int size = dataModule().ColumnSize(QStringLiteral("cpckb"), QStringLiteral("llr")); size > 0)
             m_receiverBox->lineEdit()->setMaxLength(size);
@@ -160,7 +160,7 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
             m_receiverBox->setEditText(QString());
         }
         m_items->setHeaders({QStringLiteral("检索码"), QStringLiteral("产品类别"), QStringLiteral("项目名称"),
-                             QStringLiteral("单位"), QStringLiteral("库存数量")});
+            QStringLiteral("单位"), QStringLiteral("库存数量")});
         m_numberEdit->setText(NextStockNumber(m_kind));
         m_personEdit->setText(CurLoginUser);
         m_dateField->setDate(Clock::today());
@@ -195,13 +195,14 @@ void StockEntryWindow::reloadLines()
     if (m_kind == StockKind::In) {
         m_lines->setStatement(QStringLiteral("select pyjsm,xmmc,dw,cplb,jhdj,rksl,iid from cprkb order by iid"));
         m_lines->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                             QStringLiteral("产品类别"), QStringLiteral("进货单价"), k.quantityCaption});
+            QStringLiteral("产品类别"), QStringLiteral("进货单价"), k.quantityCaption});
         m_linesGrid->setColumnHidden(6, true);
     } else {
-        m_lines->setStatement(QStringLiteral("select pyjsm,xmmc,dw,cplb,ckdj,cksl,ckje,llr,iid from cpckb order by iid"));
-        m_lines->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                             QStringLiteral("产品类别"), QStringLiteral("出货单价"), k.quantityCaption,
-                             QStringLiteral("出库金额"), QStringLiteral("领料人")});
+        m_lines->setStatement(
+            QStringLiteral("select pyjsm,xmmc,dw,cplb,ckdj,cksl,ckje,llr,iid from cpckb order by iid"));
+        m_lines->setHeaders(
+            {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("产品类别"),
+                QStringLiteral("出货单价"), k.quantityCaption, QStringLiteral("出库金额"), QStringLiteral("领料人")});
         m_linesGrid->setColumnHidden(8, true);
     }
 }
@@ -270,5 +271,5 @@ void StockEntryWindow::save()
     m_numberEdit->setText(NextStockNumber(m_kind));
 }
 
-StockInWindow::StockInWindow(QWidget* parent) : StockEntryWindow(StockKind::In, parent) {}
-StockOutWindow::StockOutWindow(QWidget* parent) : StockEntryWindow(StockKind::Out, parent) {}
+StockInWindow::StockInWindow(QWidget* parent) : StockEntryWindow(StockKind::In, parent) { }
+StockOutWindow::StockOutWindow(QWidget* parent) : StockEntryWindow(StockKind::Out, parent) { }

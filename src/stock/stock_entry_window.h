@@ -19,13 +19,13 @@ public:
     explicit StockEntryWindow(StockKind kind, QWidget* parent = nullptr);
     StockKind kind() const { return m_kind; }
 
-    QLineEdit* m_numberEdit;    // 单据号
-    QLineEdit* m_personEdit;    // 入库人 / 出库人
-    DateField* m_dateField;     // 入库日期 / 出库日期
-    QLineEdit* m_searchEdit;    // 拼音检索码/名称
+    QLineEdit* m_numberEdit; // 单据号
+    QLineEdit* m_personEdit; // 入库人 / 出库人
+    DateField* m_dateField; // 入库日期 / 出库日期
+    QLineEdit* m_searchEdit; // 拼音检索码/名称
     QLineEdit* m_quantityEdit;
     QLineEdit* m_priceEdit;
-    QComboBox* m_receiverBox = nullptr;  // 领料人 (stock-out)
+    QComboBox* m_receiverBox = nullptr; // 领料人 (stock-out)
     QComboBox* m_categoryBox;
     QPushButton* m_addButton;
     QPushButton* m_saveButton;

@@ -28,7 +28,7 @@ QPointer<StockOutHistoryWindow> stockOutHistoryWindow;
 namespace {
 
 struct HistoryColumns {
-    QString select;        // the grid's columns, iid last
+    QString select; // the grid's columns, iid last
     QStringList headers;
 };
 
@@ -36,13 +36,14 @@ HistoryColumns columnsOf(StockKind kind)
 {
     if (kind == StockKind::In)
         return {QStringLiteral("select djh,cplb,xmmc,dw,rksl,jhdj,rkje,gysmc,rkrq,czy,zt,iid from cprkbbak "),
-                {QStringLiteral("单据号"), QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                 QStringLiteral("入库数量"), QStringLiteral("进货单价"), QStringLiteral("入库金额"),
-                 QStringLiteral("供应商名称"), QStringLiteral("入库日期"), QStringLiteral("操作员"), QStringLiteral("状态")}};
-    return {QStringLiteral("select djh,cplb,xmmc,dw,cksl,ckdj,ckje,ckrq,llr,czy,zt,iid from cpckbbak "),
             {QStringLiteral("单据号"), QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-             QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库金额"), QStringLiteral("出库日期"),
-             QStringLiteral("领料人"), QStringLiteral("操作员"), QStringLiteral("状态")}};
+                QStringLiteral("入库数量"), QStringLiteral("进货单价"), QStringLiteral("入库金额"),
+                QStringLiteral("供应商名称"), QStringLiteral("入库日期"), QStringLiteral("操作员"),
+                QStringLiteral("状态")}};
+    return {QStringLiteral("select djh,cplb,xmmc,dw,cksl,ckdj,ckje,ckrq,llr,czy,zt,iid from cpckbbak "),
+        {QStringLiteral("单据号"), QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+            QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库金额"),
+            QStringLiteral("出库日期"), QStringLiteral("领料人"), QStringLiteral("操作员"), QStringLiteral("状态")}};
 }
 
 BandedReport* makeReport(StockKind kind)
@@ -56,9 +57,10 @@ BandedReport* makeReport(StockKind kind)
     g.header().field(QStringLiteral("djh"), 15, 0, 40);
     g.header().label(QStringLiteral("日期"), 60, 0, 10);
     g.header().field(k.date, 71, 0, 25);
-    QStringList titles{QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"), k.quantityCaption,
-                       QStringLiteral("单价"), QStringLiteral("金额")};
-    QStringList fields{QStringLiteral("cplb"), QStringLiteral("xmmc"), QStringLiteral("dw"), k.quantity, k.price, k.amount};
+    QStringList titles {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+        k.quantityCaption, QStringLiteral("单价"), QStringLiteral("金额")};
+    QStringList fields {
+        QStringLiteral("cplb"), QStringLiteral("xmmc"), QStringLiteral("dw"), k.quantity, k.price, k.amount};
     if (in) {
         titles << QStringLiteral("供应商名称") << QStringLiteral("状态");
         fields << QStringLiteral("gysmc") << QStringLiteral("zt");
@@ -110,7 +112,8 @@ StockHistoryWindow::StockHistoryWindow(StockKind kind, QWidget* parent) : QWidge
     m_queryButton = MakeButton(this, "spSkinButton3", QStringLiteral("查询"));
     m_printButton = MakeButton(this, "spSkinButton1", QStringLiteral("打印"));
     m_closeButton = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
-    m_voidButton = MakeButton(this, "spSkinButton4", in ? QStringLiteral("入库单整张作废") : QStringLiteral("出库单整张作废"));
+    m_voidButton
+        = MakeButton(this, "spSkinButton4", in ? QStringLiteral("入库单整张作废") : QStringLiteral("出库单整张作废"));
     m_deleteButton = MakeButton(this, "spSkinButton5", QStringLiteral("删除一条记录"));
     m_model = new DisplayModel(this);
     m_model->setHeaders(columnsOf(kind).headers);
@@ -120,10 +123,12 @@ StockHistoryWindow::StockHistoryWindow(StockKind kind, QWidget* parent) : QWidge
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(MakeLabel(this, QStringLiteral("查询条件")));
-    AddWidgetRow(v, {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, MakeLabel(this, QStringLiteral("单据号")),
-                     m_numberEdit, MakeLabel(this, QStringLiteral("日期从")), m_fromField, MakeLabel(this, QStringLiteral("到")),
-                     m_toField, MakeLabel(this, QStringLiteral("拼音检索")), m_codeEdit});
-    QList<QWidget*> buttons{m_normalButton, m_voidedButton, m_queryButton, m_printButton, m_voidButton, m_deleteButton};
+    AddWidgetRow(v,
+        {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, MakeLabel(this, QStringLiteral("单据号")),
+            m_numberEdit, MakeLabel(this, QStringLiteral("日期从")), m_fromField, MakeLabel(this, QStringLiteral("到")),
+            m_toField, MakeLabel(this, QStringLiteral("拼音检索")), m_codeEdit});
+    QList<QWidget*> buttons {
+        m_normalButton, m_voidedButton, m_queryButton, m_printButton, m_voidButton, m_deleteButton};
     if (!in) {
         m_exportButton = MakeButton(this, "spSkinButton6", QStringLiteral("导出Excel"));
         buttons << m_exportButton;
@@ -242,7 +247,8 @@ void StockHistoryWindow::deleteLine()
     if (row < 0)
         return;
     if (m_model->rawValue(row, QStringLiteral("zt")).toString() == QStringLiteral("作废")) {
-        InfoBox(m_kind == StockKind::In ? QStringLiteral("此单据号已是作废状态！") : QStringLiteral("此条记录已是作废状态！"));
+        InfoBox(m_kind == StockKind::In ? QStringLiteral("此单据号已是作废状态！")
+                                        : QStringLiteral("此条记录已是作废状态！"));
         return;
     }
     const QString item = m_model->rawValue(row, QStringLiteral("xmmc")).toString();
@@ -255,5 +261,5 @@ void StockHistoryWindow::deleteLine()
     runQuery();
 }
 
-StockInHistoryWindow::StockInHistoryWindow(QWidget* parent) : StockHistoryWindow(StockKind::In, parent) {}
-StockOutHistoryWindow::StockOutHistoryWindow(QWidget* parent) : StockHistoryWindow(StockKind::Out, parent) {}
+StockInHistoryWindow::StockInHistoryWindow(QWidget* parent) : StockHistoryWindow(StockKind::In, parent) { }
+StockOutHistoryWindow::StockOutHistoryWindow(QWidget* parent) : StockHistoryWindow(StockKind::Out, parent) { }

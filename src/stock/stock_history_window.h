@@ -21,7 +21,7 @@ class StockHistoryWindow : public QWidget {
 public:
     explicit StockHistoryWindow(StockKind kind, QWidget* parent = nullptr);
 
-    QComboBox* m_categoryBox;   // accepts typed text, which selects no entry
+    QComboBox* m_categoryBox; // accepts typed text, which selects no entry
     QLineEdit* m_numberEdit;
     DateField* m_fromField;
     DateField* m_toField;
@@ -33,7 +33,7 @@ public:
     QPushButton* m_closeButton;
     QPushButton* m_voidButton;
     QPushButton* m_deleteButton;
-    QPushButton* m_exportButton = nullptr;  // stock-out only
+    QPushButton* m_exportButton = nullptr; // stock-out only
     QTableView* m_grid;
     DisplayModel* m_model;
 

@@ -44,12 +44,14 @@ AlarmLevelDialog::AlarmLevelDialog(QWidget* parent) : QDialog(parent)
     m_itemEdit = MakeEdit(this, "Edit1", true);
     m_levelEdit = MakeEdit(this, "Edit2");
     // A level is never negative: digits and the point only, dropped without a sound.
-    CharKeyFilter::install(m_levelEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
+    CharKeyFilter::install(
+        m_levelEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
     m_okButton = MakeButton(this, "spSkinButton3", QStringLiteral("确定"));
     m_backButton = MakeButton(this, "spSkinButton1", QStringLiteral("返回"));
     auto* v = new QVBoxLayout(this);
     AddWidgetRow(v, {MakeLabel(this, QStringLiteral("项目名称")), m_itemEdit});
-    AddWidgetRow(v, {MakeLabel(this, QStringLiteral("小于数量为")), m_levelEdit, MakeLabel(this, QStringLiteral("报警"))});
+    AddWidgetRow(
+        v, {MakeLabel(this, QStringLiteral("小于数量为")), m_levelEdit, MakeLabel(this, QStringLiteral("报警"))});
     AddWidgetRow(v, {m_okButton, m_backButton});
     connect(m_okButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -71,10 +73,9 @@ void AlarmLevelDialog::save()
 
 BandedReport& StockReport()
 {
-    static BandedReport* report = MakeListReport(
-        QStringLiteral("产品库存报表"),
+    static BandedReport* report = MakeListReport(QStringLiteral("产品库存报表"),
         {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("库存数量"),
-         QStringLiteral("单价"), QStringLiteral("库存金额")},
+            QStringLiteral("单价"), QStringLiteral("库存金额")},
         {"cplb", "xmmc", "dw", "kcsl", "dj", "kcje2"}, {0, 32, 90, 110, 135, 160}, 4);
     return *report;
 }
@@ -95,8 +96,7 @@ StockQueryWindow::StockQueryWindow(QWidget* parent) : QWidget(parent)
     m_model = new StockListModel(this);
     m_model->addMoneyColumns({QStringLiteral("kcje2")});
     m_model->setHeaders({QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                         QStringLiteral("单价"), QStringLiteral("库存数量"), QStringLiteral("库存金额"),
-                         QStringLiteral("报警数量")});
+        QStringLiteral("单价"), QStringLiteral("库存数量"), QStringLiteral("库存金额"), QStringLiteral("报警数量")});
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     m_grid->verticalHeader()->hide();
     GridWheelRows::install(m_grid);
@@ -107,8 +107,9 @@ StockQueryWindow::StockQueryWindow(QWidget* parent) : QWidget(parent)
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(MakeLabel(this, QStringLiteral("查询条件")));
-    AddWidgetRow(v, {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, MakeLabel(this, QStringLiteral("拼音检索码")),
-                     m_codeEdit, m_queryButton, m_printButton, m_exportButton, m_alarmButton, m_closeButton});
+    AddWidgetRow(v,
+        {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, MakeLabel(this, QStringLiteral("拼音检索码")),
+            m_codeEdit, m_queryButton, m_printButton, m_exportButton, m_alarmButton, m_closeButton});
     v->addWidget(m_grid, 1);
 
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
@@ -169,12 +170,13 @@ void StockQueryWindow::exportStock()
         q.bindVariant(it.key(), it.value());
     q.exec();
     TextRows rows;
-    rows << QStringList{QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                        QStringLiteral("单价"), QStringLiteral("库存数量"), QStringLiteral("库存金额")};
+    rows << QStringList {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+        QStringLiteral("单价"), QStringLiteral("库存数量"), QStringLiteral("库存金额")};
     while (q.next())
-        rows << QStringList{q.str(QStringLiteral("产品类别")), q.str(QStringLiteral("项目名称")), q.str(QStringLiteral("单位")),
-                            q.money(QStringLiteral("单价")).format(2), FormatNumber(q.dbl(QStringLiteral("库存数量"))),
-                            Money::fromVariant(q.value(QStringLiteral("库存金额"))).format(2)};
+        rows << QStringList {q.str(QStringLiteral("产品类别")), q.str(QStringLiteral("项目名称")),
+            q.str(QStringLiteral("单位")), q.money(QStringLiteral("单价")).format(2),
+            FormatNumber(q.dbl(QStringLiteral("库存数量"))),
+            Money::fromVariant(q.value(QStringLiteral("库存金额"))).format(2)};
     if (rows.size() == 1) {
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
         return;

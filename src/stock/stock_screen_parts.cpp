@@ -2,17 +2,17 @@
 #include "stock/stock_screen_parts.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/routines.h"
-#include "platform/report/report.h"
 #include "core/settings.h"
+#include "platform/report/report.h"
 #include "platform/widgets/category_combo.h"
 #include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
@@ -20,7 +20,7 @@
 void FillStockCategoryCombo(QComboBox* box)
 {
     FillFilterCombo(box, kAllCategories, QStringLiteral("select distinct xl from sfxmb where sfcykc=1 order by xl"),
-                    QStringLiteral("xl"));
+        QStringLiteral("xl"));
 }
 
 QString ItemListStatement(const QString& search, const QString& category, QVariantMap* params)
@@ -85,14 +85,14 @@ void AddCategoryAndCode(QString* sql, QVariantMap* params, const QString& catego
         params->insert(QStringLiteral("cplb"), category);
     }
     if (!code.isEmpty()) {
-        *sql += (all ? QStringLiteral(" where pyjsm") : QStringLiteral(" and pyjsm")) +
-                (exactCode ? QStringLiteral("= :pyjsm") : QStringLiteral(" like :pyjsm"));
+        *sql += (all ? QStringLiteral(" where pyjsm") : QStringLiteral(" and pyjsm"))
+            + (exactCode ? QStringLiteral("= :pyjsm") : QStringLiteral(" like :pyjsm"));
         params->insert(QStringLiteral("pyjsm"), exactCode ? code : code + QLatin1Char('%'));
     }
 }
 
-BandedReport* MakeListReport(const QString& title, const QStringList& titles, const QStringList& fields,
-                             const QList<double>& x, int moneyFrom)
+BandedReport* MakeListReport(
+    const QString& title, const QStringList& titles, const QStringList& fields, const QList<double>& x, int moneyFrom)
 {
     auto* r = new BandedReport(title);
     r->pageHeader().label(title, 0, 0, 190).size(14).center();

@@ -27,13 +27,13 @@ QString ItemListStatement(const QString& search, const QString& category, QVaria
 
 // The category and code conditions of the stock list and stocktaking queries: "所有类别" adds no
 // category condition; the code matches as a prefix, or exactly for the stock export.
-void AddCategoryAndCode(QString* sql, QVariantMap* params, const QString& category, const QString& code,
-                        bool exactCode = false);
+void AddCategoryAndCode(
+    QString* sql, QVariantMap* params, const QString& category, const QString& code, bool exactCode = false);
 
 // A one-line-per-row list with its title, column titles and the page number at the end; the
 // columns from `moneyFrom` on print as "0.00".
 BandedReport* MakeListReport(const QString& title, const QStringList& titles, const QStringList& fields,
-                             const QList<double>& x, int moneyFrom = -1);
+    const QList<double>& x, int moneyFrom = -1);
 
 // The grid's current row; the first row when none is current; -1 when the grid is empty.
 int CurrentStockRow(const QTableView* grid);
@@ -45,4 +45,3 @@ void ExportTextTable(QWidget* parent, const TextRows& rows, const QString& propo
 // A status bar of label/value panels; values are set by their pair index.
 // A row of widgets, left-aligned, added to a vertical layout.
 void AddWidgetRow(QVBoxLayout* layout, const QList<QWidget*>& widgets);
-

@@ -29,12 +29,13 @@ QPointer<StocktakingQueryWindow> stocktakingQueryWindow;
 
 namespace {
 
-const QString kSheetSql = QStringLiteral("select cplb,pyjsm,xmmc,dw,kcsl,pdsl,pdrq,czy,iid from cppdb order by cplb, iid");
+const QString kSheetSql
+    = QStringLiteral("select cplb,pyjsm,xmmc,dw,kcsl,pdsl,pdrq,czy,iid from cppdb order by cplb, iid");
 
 // The count editor: the numeric keys only; Enter stores and steps down.
 class CountDelegate : public QStyledItemDelegate {
 public:
-    CountDelegate(StocktakingWindow* window) : QStyledItemDelegate(window), m_window(window) {}
+    CountDelegate(StocktakingWindow* window) : QStyledItemDelegate(window), m_window(window) { }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* e = new QLineEdit(parent);
@@ -90,7 +91,7 @@ QVariant StocktakingSheetModel::data(const QModelIndex& index, int role) const
             return FormatNumber(*it);
     }
     if (index.column() < kCountColumn && role == Qt::BackgroundRole)
-        return QColor(Qt::lightGray);  // the book columns are read-only
+        return QColor(Qt::lightGray); // the book columns are read-only
     return DisplayModel::data(index, role);
 }
 
@@ -136,19 +137,21 @@ StocktakingWindow::StocktakingWindow(QWidget* parent) : QWidget(parent)
     m_closeButton = MakeButton(this, "spSkinButton5", QStringLiteral("返回"));
     m_sheet = new StocktakingSheetModel(this);
     m_sheet->setHeaders({QStringLiteral("产品类别"), QStringLiteral("拼音检索码"), QStringLiteral("项目名称"),
-                         QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("盘点实际数量")});
+        QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("盘点实际数量")});
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_sheet);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_grid->setItemDelegateForColumn(StocktakingSheetModel::kCountColumn, new CountDelegate(this));
     m_grid->verticalHeader()->hide();
     GridWheelRows::install(m_grid);
 
     auto* v = new QVBoxLayout(this);
-    AddWidgetRow(v, {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, m_queryButton, m_finishButton,
-                            m_closeButton});
-    v->addWidget(MakeLabel(this, QStringLiteral("提示:先选择产品类别，然后点查询按钮，把光标放到下面网格中的＂盘点实际数量＂列")));
-    v->addWidget(MakeLabel(this, QStringLiteral("然后直接输入实际数量，数量输好后直接回车，所有记录盘点完成点＂盘点完成＂按钮！")));
+    AddWidgetRow(
+        v, {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, m_queryButton, m_finishButton, m_closeButton});
+    v->addWidget(MakeLabel(
+        this, QStringLiteral("提示:先选择产品类别，然后点查询按钮，把光标放到下面网格中的＂盘点实际数量＂列")));
+    v->addWidget(MakeLabel(
+        this, QStringLiteral("然后直接输入实际数量，数量输好后直接回车，所有记录盘点完成点＂盘点完成＂按钮！")));
     v->addWidget(m_grid, 1);
 
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { takeSnapshot(); }); });
@@ -159,8 +162,8 @@ StocktakingWindow::StocktakingWindow(QWidget* parent) : QWidget(parent)
 
 void StocktakingWindow::takeSnapshot()
 {
-    if (Scalar(QStringLiteral("select count(*) as expr1001 from cppdb")).toInt() > 0 &&
-        !AskYesNo(QStringLiteral("上次盘点还没有保存，你确定要清除上次的盘点数据吗？")))
+    if (Scalar(QStringLiteral("select count(*) as expr1001 from cppdb")).toInt() > 0
+        && !AskYesNo(QStringLiteral("上次盘点还没有保存，你确定要清除上次的盘点数据吗？")))
         return;
     const QString category = m_categoryBox->currentText();
     TakeStocktakingSnapshot(category == kAllCategories ? QString() : category);
@@ -201,10 +204,9 @@ void StocktakingWindow::nextCount()
 
 BandedReport& StocktakingReport()
 {
-    static BandedReport* report = MakeListReport(
-        QStringLiteral("产品盘点报表"),
+    static BandedReport* report = MakeListReport(QStringLiteral("产品盘点报表"),
         {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("库存数量"),
-         QStringLiteral("盘点实际数量"), QStringLiteral("盈亏数量"), QStringLiteral("日期")},
+            QStringLiteral("盘点实际数量"), QStringLiteral("盈亏数量"), QStringLiteral("日期")},
         {"cplb", "xmmc", "dw", "kcsl", "pdsl", "yksl", "pdrq"}, {0, 28, 78, 95, 118, 145, 168});
     return *report;
 }
@@ -223,17 +225,17 @@ StocktakingQueryWindow::StocktakingQueryWindow(QWidget* parent) : QWidget(parent
     m_closeButton = MakeButton(this, "spSkinButton5", QStringLiteral("返回"));
     m_model = new DisplayModel(this);
     m_model->setHeaders({QStringLiteral("产品类别"), QStringLiteral("产品检索码"), QStringLiteral("项目名称"),
-                         QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("盘点实际数量"),
-                         QStringLiteral("盈亏数量"), QStringLiteral("盘点日期")});
+        QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("盘点实际数量"), QStringLiteral("盈亏数量"),
+        QStringLiteral("盘点日期")});
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     m_grid->verticalHeader()->hide();
     GridWheelRows::install(m_grid);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(MakeLabel(this, QStringLiteral("查询条件")));
-    AddWidgetRow(v, {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox,
-                            MakeLabel(this, QStringLiteral("产品检索码")), m_codeEdit, m_queryButton, m_printButton,
-                            m_exportButton, m_closeButton});
+    AddWidgetRow(v,
+        {MakeLabel(this, QStringLiteral("产品类别")), m_categoryBox, MakeLabel(this, QStringLiteral("产品检索码")),
+            m_codeEdit, m_queryButton, m_printButton, m_exportButton, m_closeButton});
     v->addWidget(m_grid, 1);
 
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
@@ -273,9 +275,8 @@ void StocktakingQueryWindow::exportArchive()
                            "(pdsl-kcsl) as 盈亏数量,pdrq as 日期 from cppdbbak order by cplb"));
     q.exec();
     TextRows rows;
-    const QStringList titles{QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
-                             QStringLiteral("库存数量"), QStringLiteral("盘点数量"), QStringLiteral("盈亏数量"),
-                             QStringLiteral("日期")};
+    const QStringList titles {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
+        QStringLiteral("库存数量"), QStringLiteral("盘点数量"), QStringLiteral("盈亏数量"), QStringLiteral("日期")};
     rows << titles;
     while (q.next()) {
         QStringList row;

@@ -25,7 +25,7 @@ public:
     void reload();
 
 private:
-    QHash<int, double> m_counts;  // counts stored since the sheet was read
+    QHash<int, double> m_counts; // counts stored since the sheet was read
 };
 
 class StocktakingWindow : public QWidget {
@@ -34,8 +34,8 @@ public:
     explicit StocktakingWindow(QWidget* parent = nullptr);
 
     QComboBox* m_categoryBox;
-    QPushButton* m_queryButton;   // 查询
-    QPushButton* m_finishButton;  // 盘点完成
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_finishButton; // 盘点完成
     QPushButton* m_closeButton;
     QTableView* m_grid;
     StocktakingSheetModel* m_sheet;

@@ -73,17 +73,15 @@ QTime wholeSecondsNow()
 
 QList<QPair<QString, QString>> DepositListColumns(bool takeOutAfterDeposit)
 {
-    QList<QPair<QString, QString>> c{{QStringLiteral("zt"), QStringLiteral("状态")}, {QStringLiteral("crxssj"), QStringLiteral("存入时间")}};
+    QList<QPair<QString, QString>> c {
+        {QStringLiteral("zt"), QStringLiteral("状态")}, {QStringLiteral("crxssj"), QStringLiteral("存入时间")}};
     if (takeOutAfterDeposit)
         c.append({QStringLiteral("qcxssj"), QStringLiteral("取出时间")});
     c.append({{QStringLiteral("jkbh"), QStringLiteral("卡号/编号")},
-              {QStringLiteral("khxm"), takeOutAfterDeposit ? QStringLiteral("客户姓名") : QStringLiteral("客户(存酒人)姓名")},
-              {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
-              {QStringLiteral("jlmc"), QStringLiteral("酒类名称")},
-              {QStringLiteral("sl"), QStringLiteral("数量")},
-              {QStringLiteral("dw"), QStringLiteral("单位")},
-              {QStringLiteral("jsr"), QStringLiteral("经手人")},
-              {QStringLiteral("jby"), QStringLiteral("酒吧员")}});
+        {QStringLiteral("khxm"), takeOutAfterDeposit ? QStringLiteral("客户姓名") : QStringLiteral("客户(存酒人)姓名")},
+        {QStringLiteral("lxdh"), QStringLiteral("联系电话")}, {QStringLiteral("jlmc"), QStringLiteral("酒类名称")},
+        {QStringLiteral("sl"), QStringLiteral("数量")}, {QStringLiteral("dw"), QStringLiteral("单位")},
+        {QStringLiteral("jsr"), QStringLiteral("经手人")}, {QStringLiteral("jby"), QStringLiteral("酒吧员")}});
     if (!takeOutAfterDeposit)
         c.append({QStringLiteral("qcxssj"), QStringLiteral("取出时间")});
     c.append({QStringLiteral("bzsm"), QStringLiteral("备注说明")});
@@ -188,7 +186,8 @@ DepositInput DepositForm::input() const
 
 void DepositForm::fillLists()
 {
-    refill(m_wineBox, QStringLiteral("select distinct xmmc  from sfxmb  where dl= :dl order by xmmc collate gbk"), {{QStringLiteral("dl"), QStringLiteral("吧台")}});
+    refill(m_wineBox, QStringLiteral("select distinct xmmc  from sfxmb  where dl= :dl order by xmmc collate gbk"),
+        {{QStringLiteral("dl"), QStringLiteral("吧台")}});
     refill(m_unitBox, QStringLiteral("select dwmc from dwb order by dwmc collate gbk"));
     refill(m_handlerBox, QStringLiteral("select ygxm from fwydjb order by ygxm collate gbk"));
     refill(m_barStaffBox, QStringLiteral("select ygxm from fwydjb order by ygxm collate gbk"));
@@ -196,11 +195,10 @@ void DepositForm::fillLists()
 
 void DepositForm::showRefusal(const WineRefused& refusal)
 {
-    ShowRefusal(refusal, {{deposit_field::card, m_cardEdit},
-                          {deposit_field::date, m_dateField->edit()},
-                          {deposit_field::name, m_nameEdit},
-                          {deposit_field::phone, m_phoneEdit},
-                          {deposit_field::quantity, m_quantityEdit}});
+    ShowRefusal(refusal,
+        {{deposit_field::card, m_cardEdit}, {deposit_field::date, m_dateField->edit()},
+            {deposit_field::name, m_nameEdit}, {deposit_field::phone, m_phoneEdit},
+            {deposit_field::quantity, m_quantityEdit}});
 }
 
 void DepositForm::pickCustomer()
@@ -264,7 +262,8 @@ void DepositEditDialog::fillFrom(const QVariantMap& row)
     m_form->m_numberEdit->setText(s("djh"));
     m_form->m_cardEdit->setText(s("jkbh"));
     const QDateTime crdrq = dates::dateTimeFrom(row.value(QStringLiteral("crdrq")));
-    m_form->m_dateField->setText(crdrq.time() == QTime(0, 0) ? dates::toDb(crdrq.date()) : crdrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_form->m_dateField->setText(crdrq.time() == QTime(0, 0) ? dates::toDb(crdrq.date())
+                                                             : crdrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     m_form->m_timeEdit->setTime(QTime::fromString(s("crsj"), QStringLiteral("HH:mm:ss")));
     m_form->m_nameEdit->setText(s("khxm"));
     m_form->m_phoneEdit->setText(s("lxdh"));
@@ -313,7 +312,8 @@ DepositEntryWindow::DepositEntryWindow(QWidget* parent) : QWidget(parent)
     m_grid = MakeWineGrid(this, m_deposits);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_resetButton, m_printButton, m_saveButton, m_backButton, m_editButton, m_queryButton, m_deleteButton, m_exportButton})
+    for (QPushButton* b : {m_resetButton, m_printButton, m_saveButton, m_backButton, m_editButton, m_queryButton,
+             m_deleteButton, m_exportButton})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* v = new QVBoxLayout(this);
@@ -331,8 +331,10 @@ DepositEntryWindow::DepositEntryWindow(QWidget* parent) : QWidget(parent)
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteDeposit(); }); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportList(); }); });
-    connect(m_form->m_phoneEdit, &QLineEdit::textChanged, this, [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
-    connect(m_form, &DepositForm::customerPicked, this, [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
+    connect(m_form->m_phoneEdit, &QLineEdit::textChanged, this,
+        [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
+    connect(m_form, &DepositForm::customerPicked, this,
+        [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
     RememberClickedKey(m_grid, m_deposits, QStringLiteral("djh"));
 }
 
@@ -376,7 +378,8 @@ void DepositEntryWindow::reset()
     m_form->m_phoneEdit->clear();
     m_form->m_quantityEdit->clear();
     m_form->m_remarkEdit->clear();
-    openList(QStringLiteral("select * from x_cqjb where lxdh= :lxdh order by djh"), {{QStringLiteral("lxdh"), LastDepositPhone}});
+    openList(QStringLiteral("select * from x_cqjb where lxdh= :lxdh order by djh"),
+        {{QStringLiteral("lxdh"), LastDepositPhone}});
     SelectRow(m_grid, 0);
 }
 
@@ -392,7 +395,8 @@ void DepositEntryWindow::save()
     }
     if (!r.saved) {
         m_form->m_numberEdit->setText(r.nextNumber);
-        InfoBox(QStringLiteral("存酒单号%1已经被使用，没有保存。新的单号是%2，请重新打印存酒凭证后再保存！").arg(in.djh, r.nextNumber));
+        InfoBox(QStringLiteral("存酒单号%1已经被使用，没有保存。新的单号是%2，请重新打印存酒凭证后再保存！")
+                    .arg(in.djh, r.nextNumber));
         return;
     }
     LastDepositPhone = in.lxdh;
@@ -407,7 +411,8 @@ void DepositEntryWindow::print()
     v.card = m_form->m_cardEdit->text();
     v.number = m_form->m_numberEdit->text();
     v.customer = m_form->m_nameEdit->text();
-    v.dateTime = m_form->m_dateField->text() + QLatin1Char(' ') + m_form->m_timeEdit->time().toString(QStringLiteral("H:mm:ss"));
+    v.dateTime = m_form->m_dateField->text() + QLatin1Char(' ')
+        + m_form->m_timeEdit->time().toString(QStringLiteral("H:mm:ss"));
     v.wine = m_form->m_wineBox->currentText();
     v.handler = m_form->m_handlerBox->currentText();
     v.quantity = m_form->m_quantityEdit->text();
@@ -421,7 +426,7 @@ void DepositEntryWindow::query()
     if (RunModal(&conditions) != QDialog::Accepted)
         return;
     QString sql = QStringLiteral("select * from x_cqjb where  khxm like :khxm");
-    QVariantMap params{{QStringLiteral("khxm"), conditions.m_nameEdit->text() + QLatin1Char('%')}};
+    QVariantMap params {{QStringLiteral("khxm"), conditions.m_nameEdit->text() + QLatin1Char('%')}};
     if (!conditions.m_phoneEdit->text().isEmpty()) {
         sql += QStringLiteral(" and lxdh= :lxdh ");
         params.insert(QStringLiteral("lxdh"), conditions.m_phoneEdit->text());
@@ -452,9 +457,10 @@ void DepositEntryWindow::edit()
     if (row < 0)
         return;
     QVariantMap values;
-    const QStringList columns{QStringLiteral("iid"), QStringLiteral("djh"), QStringLiteral("jkbh"), QStringLiteral("crdrq"), QStringLiteral("crsj"),
-                              QStringLiteral("khxm"), QStringLiteral("lxdh"), QStringLiteral("jlmc"), QStringLiteral("sl"), QStringLiteral("dw"),
-                              QStringLiteral("jsr"), QStringLiteral("jby"), QStringLiteral("bzsm")};
+    const QStringList columns {QStringLiteral("iid"), QStringLiteral("djh"), QStringLiteral("jkbh"),
+        QStringLiteral("crdrq"), QStringLiteral("crsj"), QStringLiteral("khxm"), QStringLiteral("lxdh"),
+        QStringLiteral("jlmc"), QStringLiteral("sl"), QStringLiteral("dw"), QStringLiteral("jsr"),
+        QStringLiteral("jby"), QStringLiteral("bzsm")};
     for (const QString& c : columns)
         values.insert(c, m_deposits->value(row, c));
     DepositEditDialog dialog(values.value(QStringLiteral("iid")).toLongLong(), this);

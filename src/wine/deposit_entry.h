@@ -23,22 +23,22 @@ class DepositForm : public QWidget {
 public:
     explicit DepositForm(QWidget* parent = nullptr);
 
-    QLineEdit* m_cardEdit;        // 卡号/编号
-    QPushButton* m_cardButton;    // >>> beside it
-    QLineEdit* m_nameEdit;        // 客户姓名
-    QPushButton* m_nameButton;    // >>> beside it
-    QLineEdit* m_phoneEdit;       // 联系电话
-    DateField* m_dateField;       // 存入时间
+    QLineEdit* m_cardEdit; // 卡号/编号
+    QPushButton* m_cardButton; // >>> beside it
+    QLineEdit* m_nameEdit; // 客户姓名
+    QPushButton* m_nameButton; // >>> beside it
+    QLineEdit* m_phoneEdit; // 联系电话
+    DateField* m_dateField; // 存入时间
     QTimeEdit* m_timeEdit;
-    QCheckBox* m_currentTimeBox;  // 当前时间
+    QCheckBox* m_currentTimeBox; // 当前时间
     QTimer* m_clockTimer;
-    QComboBox* m_wineBox;         // 酒类名称
-    QLineEdit* m_quantityEdit;    // 数量
-    QComboBox* m_unitBox;         // 单位
-    QComboBox* m_handlerBox;      // 经手人
-    QComboBox* m_barStaffBox;     // 酒吧员
-    QLineEdit* m_remarkEdit;      // 备注说明
-    QLineEdit* m_numberEdit;      // the deposit number, hidden
+    QComboBox* m_wineBox; // 酒类名称
+    QLineEdit* m_quantityEdit; // 数量
+    QComboBox* m_unitBox; // 单位
+    QComboBox* m_handlerBox; // 经手人
+    QComboBox* m_barStaffBox; // 酒吧员
+    QLineEdit* m_remarkEdit; // 备注说明
+    QLineEdit* m_numberEdit; // the deposit number, hidden
 
     DepositInput input() const;
     // Refills the wine, unit and staff lists from their tables.
@@ -84,14 +84,14 @@ public:
     explicit DepositEntryWindow(QWidget* parent = nullptr);
 
     DepositForm* m_form;
-    QPushButton* m_resetButton;   // 重填
-    QPushButton* m_printButton;   // 打印
-    QPushButton* m_saveButton;    // 保存
-    QPushButton* m_backButton;    // 返回
-    QPushButton* m_editButton;    // 修改
-    QPushButton* m_queryButton;   // 查询
-    QPushButton* m_deleteButton;  // 删除一行
-    QPushButton* m_exportButton;  // 导出Excel
+    QPushButton* m_resetButton; // 重填
+    QPushButton* m_printButton; // 打印
+    QPushButton* m_saveButton; // 保存
+    QPushButton* m_backButton; // 返回
+    QPushButton* m_editButton; // 修改
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_deleteButton; // 删除一行
+    QPushButton* m_exportButton; // 导出Excel
     QTableView* m_grid;
     WineRowsModel* m_deposits;
 

@@ -26,8 +26,8 @@
 QPointer<TakeOutWindow> takeOutWindow;
 QPointer<DepositHistoryWindow> depositHistoryWindow;
 
-DepositSearchWindow::DepositSearchWindow(const char* objectName, const QString& caption, int daysBack, const QString& state,
-                                         bool takeOut, QWidget* parent)
+DepositSearchWindow::DepositSearchWindow(
+    const char* objectName, const QString& caption, int daysBack, const QString& state, bool takeOut, QWidget* parent)
     : QWidget(parent), m_daysBack(daysBack), m_initialState(state), m_newestLast(takeOut)
 {
     setObjectName(QString::fromLatin1(objectName));
@@ -106,7 +106,8 @@ bool DepositSearchWindow::eventFilter(QObject* watched, QEvent* event)
     // The customer button shows while its box has the focus, like a date button.
     if (watched == m_customerEdit && event->type() == QEvent::FocusIn)
         m_customerButton->show();
-    if (watched == m_customerEdit && event->type() == QEvent::FocusOut && QApplication::focusWidget() != m_customerButton)
+    if (watched == m_customerEdit && event->type() == QEvent::FocusOut
+        && QApplication::focusWidget() != m_customerButton)
         m_customerButton->hide();
     return QWidget::eventFilter(watched, event);
 }
@@ -116,9 +117,9 @@ void DepositSearchWindow::search()
     QVariantMap params;
     QString sql;
     try {
-        sql = DepositSearchStatement({m_customerEdit->text(), m_cardEdit->text(), m_fromField->text(), m_toField->text(),
-                                      m_stateBox->currentText()},
-                                     &params);
+        sql = DepositSearchStatement({m_customerEdit->text(), m_cardEdit->text(), m_fromField->text(),
+                                         m_toField->text(), m_stateBox->currentText()},
+            &params);
     } catch (const WineRefused& r) {
         m_deposits->clear();
         InfoBox(r.text());
@@ -199,7 +200,8 @@ void TakeOutWindow::deleteDeposit()
 // ---- history ----
 
 DepositHistoryWindow::DepositHistoryWindow(QWidget* parent)
-    : DepositSearchWindow("TFormcqcx", QStringLiteral("酒水存取明细记录查询"), 180, QStringLiteral("所有"), false, parent)
+    : DepositSearchWindow(
+        "TFormcqcx", QStringLiteral("酒水存取明细记录查询"), 180, QStringLiteral("所有"), false, parent)
 {
     m_buttonRow->addWidget(m_exportButton);
     m_buttonRow->addWidget(m_backButton);

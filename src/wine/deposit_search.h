@@ -16,16 +16,16 @@ class WineRowsModel;
 class DepositSearchWindow : public QWidget {
     Q_OBJECT
 public:
-    QLineEdit* m_customerEdit;      // 客户姓名或电话
-    QPushButton* m_customerButton;  // >>> beside it
-    QLineEdit* m_cardEdit;          // 卡号/编号
-    DateField* m_fromField;         // 存入日期从
-    DateField* m_toField;           // 到
-    QComboBox* m_stateBox;          // 酒取出状态
-    QPushButton* m_findButton;      // 查询
-    QPushButton* m_searchButton;    // the hidden search that 查询 presses
-    QPushButton* m_exportButton;    // 导出Excel
-    QPushButton* m_backButton;      // 返回
+    QLineEdit* m_customerEdit; // 客户姓名或电话
+    QPushButton* m_customerButton; // >>> beside it
+    QLineEdit* m_cardEdit; // 卡号/编号
+    DateField* m_fromField; // 存入日期从
+    DateField* m_toField; // 到
+    QComboBox* m_stateBox; // 酒取出状态
+    QPushButton* m_findButton; // 查询
+    QPushButton* m_searchButton; // the hidden search that 查询 presses
+    QPushButton* m_exportButton; // 导出Excel
+    QPushButton* m_backButton; // 返回
     QTableView* m_grid;
     WineRowsModel* m_deposits;
 
@@ -37,8 +37,8 @@ public Q_SLOTS:
 
 protected:
     // daysBack: the first date shown; takeOut: the newest deposit is selected after a search.
-    DepositSearchWindow(const char* objectName, const QString& caption, int daysBack, const QString& state, bool takeOut,
-                        QWidget* parent);
+    DepositSearchWindow(const char* objectName, const QString& caption, int daysBack, const QString& state,
+        bool takeOut, QWidget* parent);
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QHBoxLayout* m_buttonRow;
@@ -54,8 +54,8 @@ class TakeOutWindow : public DepositSearchWindow {
     Q_OBJECT
 public:
     explicit TakeOutWindow(QWidget* parent = nullptr);
-    QPushButton* m_takeOutButton;  // 取出
-    QPushButton* m_deleteButton;   // 删除
+    QPushButton* m_takeOutButton; // 取出
+    QPushButton* m_deleteButton; // 删除
 
 public Q_SLOTS:
     void takeOut();

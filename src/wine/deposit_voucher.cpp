@@ -19,9 +19,14 @@ void FillDepositVoucher(BandedReport& report, const DepositVoucher& v)
         const char* name;
         QString text;
     } pairs[] = {
-        {"台号：", "qrfjh", v.card},         {"自动单号：", "qzdlsh", v.number}, {"客户姓名：", "qfwy", v.customer},
-        {"存酒日期：", "qrsj", v.dateTime}, {"品  名：", "qrzt", v.wine},        {"存酒人：", "qrs", v.handler},
-        {"数  量：", "qrsl", v.quantity},   {"酒吧员：", "qjby", v.barStaff},
+        {"台号：", "qrfjh", v.card},
+        {"自动单号：", "qzdlsh", v.number},
+        {"客户姓名：", "qfwy", v.customer},
+        {"存酒日期：", "qrsj", v.dateTime},
+        {"品  名：", "qrzt", v.wine},
+        {"存酒人：", "qrs", v.handler},
+        {"数  量：", "qrsl", v.quantity},
+        {"酒吧员：", "qjby", v.barStaff},
     };
     double y = 20;
     for (const auto& p : pairs) {

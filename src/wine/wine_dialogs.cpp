@@ -79,7 +79,7 @@ void ShowRefusal(const WineRefused& refusal, const QList<QPair<QString, QWidget*
 // ---- text-field dialogs ----
 
 WineFieldsDialog::WineFieldsDialog(const char* objectName, const QString& caption, const QList<Field>& fields,
-                                   const char* acceptName, const QString& acceptCaption, const char* backName, QWidget* parent)
+    const char* acceptName, const QString& acceptCaption, const char* backName, QWidget* parent)
     : QDialog(parent), m_fields(fields)
 {
     setObjectName(QString::fromLatin1(objectName));
@@ -187,20 +187,23 @@ void WinePickerDialog::find()
 }
 
 CustomerPickerDialog::CustomerPickerDialog(QWidget* parent)
-    : WinePickerDialog({"TFormdckhxm", QStringLiteral("信息查询"), QStringLiteral("请输入联系方式或姓名"), "BitBtn3", "BitBtn1", "BitBtn2"},
-                       {{QStringLiteral("khxm"), QStringLiteral("姓名")}, {QStringLiteral("lxdh"), QStringLiteral("联系方式")}}, parent)
+    : WinePickerDialog({"TFormdckhxm", QStringLiteral("信息查询"), QStringLiteral("请输入联系方式或姓名"), "BitBtn3",
+                           "BitBtn1", "BitBtn2"},
+        {{QStringLiteral("khxm"), QStringLiteral("姓名")}, {QStringLiteral("lxdh"), QStringLiteral("联系方式")}},
+        parent)
 {
     m_rows->setNumbered(false);
     m_deleteButton = MakeButton(this, "BitBtn4", QStringLiteral("删除"));
     m_searchRow->addWidget(m_deleteButton);
-    m_deleteButton->setAutoDefault(false);  // Enter in the search box must never reach 删除
+    m_deleteButton->setAutoDefault(false); // Enter in the search box must never reach 删除
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCustomer(); }); });
 }
 
 void CustomerPickerDialog::search(const QString& text)
 {
-    m_rows->open(QStringLiteral("select * from x_cjrb where khxm like :khxm or lxdh like :lxdh order by khxm collate gbk"),
-                 {{QStringLiteral("khxm"), text + QLatin1Char('%')}, {QStringLiteral("lxdh"), text + QLatin1Char('%')}});
+    m_rows->open(
+        QStringLiteral("select * from x_cjrb where khxm like :khxm or lxdh like :lxdh order by khxm collate gbk"),
+        {{QStringLiteral("khxm"), text + QLatin1Char('%')}, {QStringLiteral("lxdh"), text + QLatin1Char('%')}});
     SelectRow(m_grid, 0);
 }
 
@@ -220,7 +223,8 @@ std::optional<WineCustomer> CustomerPickerDialog::chosen() const
     const int row = SelectedRowIndex(m_grid);
     if (row < 0)
         return std::nullopt;
-    return WineCustomer{m_rows->value(row, QStringLiteral("khxm")).toString(), m_rows->value(row, QStringLiteral("lxdh")).toString()};
+    return WineCustomer {
+        m_rows->value(row, QStringLiteral("khxm")).toString(), m_rows->value(row, QStringLiteral("lxdh")).toString()};
 }
 
 std::optional<WineCustomer> PickWineCustomer(QWidget* parent, const QString& text)
@@ -237,14 +241,17 @@ std::optional<WineCustomer> PickWineCustomer(QWidget* parent, const QString& tex
 }
 
 CardNumberPickerDialog::CardNumberPickerDialog(QWidget* parent)
-    : WinePickerDialog({"TFormdcjkxx", QStringLiteral("酒卡记录查询"), QStringLiteral("输入酒卡号"), "BitBtn1", "BitBtn2", "BitBtn3"},
-                       {{QStringLiteral("jkbh"), QStringLiteral("酒卡号")}, {QStringLiteral("bzsm"), QStringLiteral("备注说明")}}, parent)
+    : WinePickerDialog(
+        {"TFormdcjkxx", QStringLiteral("酒卡记录查询"), QStringLiteral("输入酒卡号"), "BitBtn1", "BitBtn2", "BitBtn3"},
+        {{QStringLiteral("jkbh"), QStringLiteral("酒卡号")}, {QStringLiteral("bzsm"), QStringLiteral("备注说明")}},
+        parent)
 {
 }
 
 void CardNumberPickerDialog::search(const QString& text)
 {
-    m_rows->open(QStringLiteral("select * from x_jkb where jkbh like :jkbh order by jkbh"), {{QStringLiteral("jkbh"), text + QLatin1Char('%')}});
+    m_rows->open(QStringLiteral("select * from x_jkb where jkbh like :jkbh order by jkbh"),
+        {{QStringLiteral("jkbh"), text + QLatin1Char('%')}});
     SelectRow(m_grid, 0);
 }
 

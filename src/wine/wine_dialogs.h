@@ -31,12 +31,12 @@ public:
     struct Field {
         const char* objectName;
         QString label;
-        QString key;     // the field key refusals name
-        QString table;   // the box takes its maximum length from this column
+        QString key; // the field key refusals name
+        QString table; // the box takes its maximum length from this column
         QString column;
     };
-    WineFieldsDialog(const char* objectName, const QString& caption, const QList<Field>& fields,
-                     const char* acceptName, const QString& acceptCaption, const char* backName, QWidget* parent = nullptr);
+    WineFieldsDialog(const char* objectName, const QString& caption, const QList<Field>& fields, const char* acceptName,
+        const QString& acceptCaption, const char* backName, QWidget* parent = nullptr);
 
     QLineEdit* box(int i) const { return m_boxes.at(i); }
     QString text(int i) const;

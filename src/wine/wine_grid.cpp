@@ -11,7 +11,10 @@
 #include "platform/widgets/grid_wheel.h"
 #include "platform/xls/grid_export.h"
 
-WineRowsModel::WineRowsModel(Columns columns, QObject* parent) : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+WineRowsModel::WineRowsModel(Columns columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
 
 void WineRowsModel::open(const QString& sql, const QVariantMap& params)
 {

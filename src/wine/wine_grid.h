@@ -20,7 +20,7 @@ public:
     // Runs the statement and shows its rows; the statement is kept for reload().
     void open(const QString& sql, const QVariantMap& params = {});
     void reload();
-    void clear();  // closed: no statement, no rows
+    void clear(); // closed: no statement, no rows
     // Without the row-number column (the customer picker's list).
     void setNumbered(bool on) { m_offset = on ? 1 : 0; }
     bool isOpen() const { return !m_sql.isEmpty(); }

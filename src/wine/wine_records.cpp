@@ -25,8 +25,8 @@ void requireFilled(const QString& text, const QString& message, const QString& f
 }
 
 // SQLite keeps any length; the screens keep what the columns were made for.
-void requireFits(const QString& table, const QString& column, const QString& text, const QString& label,
-                 const QString& field = {})
+void requireFits(
+    const QString& table, const QString& column, const QString& text, const QString& label, const QString& field = {})
 {
     const int size = dataModule().ColumnSize(table, column);
     if (size > 0 && text.size() > size)
@@ -119,17 +119,27 @@ DepositSaveResult SaveDeposit(const DepositInput& in)
     try {
         Transaction t;
         // The number on the printed voucher must be the stored one: a taken number writes nothing.
-        if (Scalar(QStringLiteral("select count(*) as expr1001 from x_cqjb where djh= :djh"), {{QStringLiteral("djh"), in.djh}}).toInt() > 0) {
+        if (Scalar(QStringLiteral("select count(*) as expr1001 from x_cqjb where djh= :djh"),
+                {{QStringLiteral("djh"), in.djh}})
+                .toInt()
+            > 0) {
             t.commit();
             result.nextNumber = NextDepositNumber();
             return result;
         }
-        Exec(QStringLiteral("insert into x_cqjb(djh,drq,khxm,lxdh,jkbh,crdrq,crsj,crxssj,qcdrq,qcsj,qcxssj,cjr,sl,dw,jsr,jby,zt,bzsm,jlmc)"
-                            " values(:djh,:drq,:khxm,:lxdh,:jkbh,:crdrq,:crsj,:crxssj,:qcdrq,:qcsj,:qcxssj,:cjr,:sl,:dw,:jsr,:jby,:zt,:bzsm,:jlmc)"),
-             v);
-        if (Scalar(QStringLiteral("select count(*) as expr1001 from x_cjrb where lxdh= :lxdh"), {{QStringLiteral("lxdh"), in.lxdh}}).toInt() == 0) {
+        Exec(QStringLiteral(
+                 "insert into "
+                 "x_cqjb(djh,drq,khxm,lxdh,jkbh,crdrq,crsj,crxssj,qcdrq,qcsj,qcxssj,cjr,sl,dw,jsr,jby,zt,bzsm,jlmc)"
+                 " values(:djh,:drq,:khxm,:lxdh,:jkbh,:crdrq,:crsj,:crxssj,:qcdrq,:qcsj,:qcxssj,:cjr,:sl,:dw,:jsr,:jby,"
+                 ":zt,:bzsm,:jlmc)"),
+            v);
+        if (Scalar(QStringLiteral("select count(*) as expr1001 from x_cjrb where lxdh= :lxdh"),
+                {{QStringLiteral("lxdh"), in.lxdh}})
+                .toInt()
+            == 0) {
             Exec(QStringLiteral("insert into x_cjrb(lxdh,khxm,bzsm) values(:lxdh,:khxm,:bzsm)"),
-                 {{QStringLiteral("lxdh"), text(in.lxdh)}, {QStringLiteral("khxm"), text(in.khxm)}, {QStringLiteral("bzsm"), QStringLiteral("")}});
+                {{QStringLiteral("lxdh"), text(in.lxdh)}, {QStringLiteral("khxm"), text(in.khxm)},
+                    {QStringLiteral("bzsm"), QStringLiteral("")}});
         }
         t.commit();
     } catch (const DbError& e) {
@@ -147,9 +157,11 @@ void UpdateDeposit(qint64 iid, const DepositInput& in)
 {
     QVariantMap v = depositValues(in);
     v.insert(QStringLiteral("iid"), iid);
-    const int n = Exec(QStringLiteral("update x_cqjb set drq= :drq,khxm= :khxm,lxdh= :lxdh,jkbh= :jkbh,crdrq= :crdrq,crsj= :crsj,crxssj= :crxssj "
-                                      " ,cjr= :cjr,sl= :sl,dw= :dw,jsr= :jsr,jby= :jby,bzsm= :bzsm,jlmc= :jlmc where iid= :iid"),
-                       v);
+    const int n = Exec(
+        QStringLiteral(
+            "update x_cqjb set drq= :drq,khxm= :khxm,lxdh= :lxdh,jkbh= :jkbh,crdrq= :crdrq,crsj= :crsj,crxssj= :crxssj "
+            " ,cjr= :cjr,sl= :sl,dw= :dw,jsr= :jsr,jby= :jby,bzsm= :bzsm,jlmc= :jlmc where iid= :iid"),
+        v);
     if (n == 0)
         throw WineRefused(QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！"));
 }
@@ -163,10 +175,11 @@ void SetDepositState(qint64 iid, const QString& state)
 {
     requireFilled(state, QStringLiteral("状态不能为空！"));
     requireFits(QStringLiteral("x_cqjb"), QStringLiteral("zt"), state, QStringLiteral("当前状态"));
-    QVariantMap v{{QStringLiteral("zt"), state}, {QStringLiteral("iid"), iid}};
+    QVariantMap v {{QStringLiteral("zt"), state}, {QStringLiteral("iid"), iid}};
     if (state == kTakenOut) {
         const QDateTime now = Clock::now();
-        const QTime wholeSeconds = QTime::fromString(now.time().toString(QStringLiteral("HH:mm:ss")), QStringLiteral("HH:mm:ss"));
+        const QTime wholeSeconds
+            = QTime::fromString(now.time().toString(QStringLiteral("HH:mm:ss")), QStringLiteral("HH:mm:ss"));
         v.insert(QStringLiteral("qcdrq"), dates::toDb(now.date()));
         // A time of day alone: the date part is the calendar's day zero.
         v.insert(QStringLiteral("qcsj"), dates::toDb(QDateTime(QDate(1899, 12, 30), wholeSeconds)));
@@ -176,7 +189,8 @@ void SetDepositState(qint64 iid, const QString& state)
         v.insert(QStringLiteral("qcsj"), QVariant());
         v.insert(QStringLiteral("qcxssj"), QStringLiteral(""));
     }
-    const int n = Exec(QStringLiteral("update x_cqjb set zt= :zt,qcdrq= :qcdrq,qcsj= :qcsj,qcxssj= :qcxssj where iid= :iid"), v);
+    const int n = Exec(
+        QStringLiteral("update x_cqjb set zt= :zt,qcdrq= :qcdrq,qcsj= :qcsj,qcxssj= :qcxssj where iid= :iid"), v);
     if (n == 0)
         throw WineRefused(QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！"));
 }
@@ -221,14 +235,16 @@ void checkCustomer(const QString& khxm, const QString& lxdh, const QString& bzsm
 
 void checkCardNumber(const QString& jkbh, const QString& bzsm)
 {
-    requireFits(QStringLiteral("x_jkb"), QStringLiteral("jkbh"), jkbh, QStringLiteral("卡号/编号"), deposit_field::card);
+    requireFits(
+        QStringLiteral("x_jkb"), QStringLiteral("jkbh"), jkbh, QStringLiteral("卡号/编号"), deposit_field::card);
     requireFits(QStringLiteral("x_jkb"), QStringLiteral("bzsm"), bzsm, QStringLiteral("备注说明"));
 }
 
 void replaceCardNumber(const QString& jkbh, const QString& bzsm)
 {
     Exec(QStringLiteral("delete from x_jkb where jkbh= :jkbh"), {{QStringLiteral("jkbh"), jkbh}});
-    Exec(QStringLiteral("insert into x_jkb(jkbh,bzsm) values(:jkbh,:bzsm) "), {{QStringLiteral("jkbh"), text(jkbh)}, {QStringLiteral("bzsm"), text(bzsm)}});
+    Exec(QStringLiteral("insert into x_jkb(jkbh,bzsm) values(:jkbh,:bzsm) "),
+        {{QStringLiteral("jkbh"), text(jkbh)}, {QStringLiteral("bzsm"), text(bzsm)}});
 }
 } // namespace
 
@@ -240,7 +256,8 @@ void AddWineCustomer(const QString& khxm, const QString& lxdh, const QString& bz
     Transaction t;
     Exec(QStringLiteral("delete from x_cjrb where lxdh= :lxdh"), {{QStringLiteral("lxdh"), lxdh}});
     Exec(QStringLiteral("insert into x_cjrb(khxm,lxdh,bzsm) values(:khxm,:lxdh,:bzsm) "),
-         {{QStringLiteral("khxm"), text(khxm)}, {QStringLiteral("lxdh"), text(lxdh)}, {QStringLiteral("bzsm"), text(bzsm)}});
+        {{QStringLiteral("khxm"), text(khxm)}, {QStringLiteral("lxdh"), text(lxdh)},
+            {QStringLiteral("bzsm"), text(bzsm)}});
     t.commit();
 }
 
@@ -248,7 +265,8 @@ void UpdateWineCustomer(qint64 iid, const QString& khxm, const QString& lxdh, co
 {
     checkCustomer(khxm, lxdh, bzsm);
     Exec(QStringLiteral("update x_cjrb set khxm= :khxm,lxdh= :lxdh,bzsm= :bzsm where iid= :iid"),
-         {{QStringLiteral("khxm"), text(khxm)}, {QStringLiteral("lxdh"), text(lxdh)}, {QStringLiteral("bzsm"), text(bzsm)}, {QStringLiteral("iid"), iid}});
+        {{QStringLiteral("khxm"), text(khxm)}, {QStringLiteral("lxdh"), text(lxdh)},
+            {QStringLiteral("bzsm"), text(bzsm)}, {QStringLiteral("iid"), iid}});
 }
 
 void DeleteWineCustomer(qint64 iid)
@@ -271,7 +289,7 @@ void UpdateWineCardNumber(qint64 iid, const QString& jkbh, const QString& bzsm)
 {
     checkCardNumber(jkbh, bzsm);
     Exec(QStringLiteral("update x_jkb set jkbh= :jkbh,bzsm= :bzsm where iid= :iid"),
-         {{QStringLiteral("jkbh"), text(jkbh)}, {QStringLiteral("bzsm"), text(bzsm)}, {QStringLiteral("iid"), iid}});
+        {{QStringLiteral("jkbh"), text(jkbh)}, {QStringLiteral("bzsm"), text(bzsm)}, {QStringLiteral("iid"), iid}});
 }
 
 void DeleteWineCardNumber(qint64 iid)
@@ -283,7 +301,8 @@ CardImportResult ImportWineCardRows(const QList<QStringList>& rows, const std::f
 {
     CardImportResult result;
     const int size = dataModule().ColumnSize(QStringLiteral("x_jkb"), QStringLiteral("jkbh"));
-    auto cell = [](const QStringList& row, int column) { return column < row.size() ? row.at(column).trimmed() : QString(); };
+    auto cell
+        = [](const QStringList& row, int column) { return column < row.size() ? row.at(column).trimmed() : QString(); };
     int current = 0;
     try {
         Transaction t;

@@ -14,7 +14,9 @@
 class WineRefused : public std::runtime_error {
 public:
     explicit WineRefused(const QString& text, QString field = {})
-        : std::runtime_error(text.toStdString()), m_text(text), m_field(std::move(field)) {}
+        : std::runtime_error(text.toStdString()), m_text(text), m_field(std::move(field))
+    {
+    }
     const QString& text() const { return m_text; }
     const QString& field() const { return m_field; }
 
@@ -37,18 +39,18 @@ inline const QString kTakenOut = QStringLiteral("已取出");
 
 // What the deposit form or the edit dialog holds, as typed.
 struct DepositInput {
-    QString djh;           // the number shown (and printed on the voucher)
-    QString jkbh;          // 卡号/编号
-    QString khxm;          // 客户姓名
-    QString lxdh;          // 联系电话
-    QString dateText;      // 存入时间: a date, optionally with a time of day
-    QString timeText;      // the time picker, "HH:mm:ss"
-    QString jlmc;          // 酒类名称
-    QString quantityText;  // 数量
-    QString dw;            // 单位
-    QString jsr;           // 经手人 (also stored as cjr)
-    QString jby;           // 酒吧员
-    QString bzsm;          // 备注说明
+    QString djh; // the number shown (and printed on the voucher)
+    QString jkbh; // 卡号/编号
+    QString khxm; // 客户姓名
+    QString lxdh; // 联系电话
+    QString dateText; // 存入时间: a date, optionally with a time of day
+    QString timeText; // the time picker, "HH:mm:ss"
+    QString jlmc; // 酒类名称
+    QString quantityText; // 数量
+    QString dw; // 单位
+    QString jsr; // 经手人 (also stored as cjr)
+    QString jby; // 酒吧员
+    QString bzsm; // 备注说明
 };
 
 // A deposit date box's text as a date-time; invalid when it is not a date.
@@ -56,7 +58,7 @@ QDateTime ParseDepositDate(const QString& text);
 
 struct DepositSaveResult {
     bool saved = false;
-    QString nextNumber;  // not saved: the number was taken meanwhile, this one is free
+    QString nextNumber; // not saved: the number was taken meanwhile, this one is free
 };
 
 // Stores a new deposit "未取出" and, when its phone is new, the customer; one transaction.
@@ -72,11 +74,11 @@ void SetDepositState(qint64 iid, const QString& state);
 
 // The take-out and history search: filled boxes only.
 struct DepositFilter {
-    QString nameOrPhone;  // name prefix or exact phone
+    QString nameOrPhone; // name prefix or exact phone
     QString card;
-    QString fromText;     // 存入日期从
-    QString toText;       // 到: the whole day is included
-    QString state;        // "所有" = any
+    QString fromText; // 存入日期从
+    QString toText; // 到: the whole day is included
+    QString state; // "所有" = any
 };
 // The statement and its parameters; throws WineRefused for a date box that is not a date.
 QString DepositSearchStatement(const DepositFilter& filter, QVariantMap* params);
@@ -92,10 +94,10 @@ void UpdateWineCardNumber(qint64 iid, const QString& jkbh, const QString& bzsm);
 void DeleteWineCardNumber(qint64 iid);
 
 struct CardImportResult {
-    bool ok = false;       // false: nothing was changed
-    QString message;       // what the dialog shows
+    bool ok = false; // false: nothing was changed
+    QString message; // what the dialog shows
     int imported = 0;
-    QStringList rejected;  // rows left out, each with its reason
+    QStringList rejected; // rows left out, each with its reason
 };
 // Imports card numbers (column 0) and remarks (column 1) from row 1 on, in one transaction;
 // empty rows are skipped, a number longer than its column rejects its row. `progress` gets each

@@ -74,7 +74,8 @@ void WineRegisterWindow::find()
 
 void WineRegisterWindow::add()
 {
-    WineFieldsDialog dialog(m_setup.addName, m_setup.addCaption, m_setup.fields, "BitBtn1", QStringLiteral("保存"), "BitBtn2", this);
+    WineFieldsDialog dialog(
+        m_setup.addName, m_setup.addCaption, m_setup.fields, "BitBtn1", QStringLiteral("保存"), "BitBtn2", this);
     // The dialog stays open for the next row until 返回.
     dialog.setAcceptHandler([this, &dialog] {
         QStringList values;
@@ -95,7 +96,8 @@ void WineRegisterWindow::edit()
     const int row = SelectedRowIndex(m_grid);
     if (!m_rows->isOpen() || row < 0)
         return;
-    WineFieldsDialog dialog(m_setup.editName, m_setup.editCaption, m_setup.fields, "BitBtn1", QStringLiteral("确定"), "BitBtn2", this);
+    WineFieldsDialog dialog(
+        m_setup.editName, m_setup.editCaption, m_setup.fields, "BitBtn1", QStringLiteral("确定"), "BitBtn2", this);
     for (int i = 0; i < m_setup.fieldColumns.size(); ++i)
         dialog.box(i)->setText(m_rows->value(row, m_setup.fieldColumns.at(i)).toString());
     // The row is the one the dialog was opened for, whatever the list shows when it closes.
@@ -129,29 +131,27 @@ void WineRegisterWindow::back()
 
 WineCustomersWindow::WineCustomersWindow(QWidget* parent)
     : WineRegisterWindow(
-          {"TFormcjrgl",
-           QStringLiteral("存酒人(客户管理)"),
-           QStringLiteral("客户姓名或电话"),
-           {{QStringLiteral("khxm"), QStringLiteral("存酒人(客户)姓名")}, {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
-            {QStringLiteral("bzsm"), QStringLiteral("备注")}},
-           QStringLiteral("lxdh"),
-           "TFormxzcjr",
-           QStringLiteral("新增存酒人"),
-           "TFormxgcjr",
-           QStringLiteral("修改存酒人"),
-           {{"Edit1", QStringLiteral("存酒人姓名"), deposit_field::name, QStringLiteral("x_cjrb"), QStringLiteral("khxm")},
-            {"Edit2", QStringLiteral("联系电话"), deposit_field::phone, QStringLiteral("x_cjrb"), QStringLiteral("lxdh")},
-            {"Edit3", QStringLiteral("备注说明"), QString(), QStringLiteral("x_cjrb"), QStringLiteral("bzsm")}},
-           {QStringLiteral("khxm"), QStringLiteral("lxdh"), QStringLiteral("bzsm")}},
-          parent)
+        {"TFormcjrgl", QStringLiteral("存酒人(客户管理)"), QStringLiteral("客户姓名或电话"),
+            {{QStringLiteral("khxm"), QStringLiteral("存酒人(客户)姓名")},
+                {QStringLiteral("lxdh"), QStringLiteral("联系电话")}, {QStringLiteral("bzsm"), QStringLiteral("备注")}},
+            QStringLiteral("lxdh"), "TFormxzcjr", QStringLiteral("新增存酒人"), "TFormxgcjr",
+            QStringLiteral("修改存酒人"),
+            {{"Edit1", QStringLiteral("存酒人姓名"), deposit_field::name, QStringLiteral("x_cjrb"),
+                 QStringLiteral("khxm")},
+                {"Edit2", QStringLiteral("联系电话"), deposit_field::phone, QStringLiteral("x_cjrb"),
+                    QStringLiteral("lxdh")},
+                {"Edit3", QStringLiteral("备注说明"), QString(), QStringLiteral("x_cjrb"), QStringLiteral("bzsm")}},
+            {QStringLiteral("khxm"), QStringLiteral("lxdh"), QStringLiteral("bzsm")}},
+        parent)
 {
     m_buttonRow->addStretch();
 }
 
 void WineCustomersWindow::runSearch(const QString& text)
 {
-    m_rows->open(QStringLiteral("select * from x_cjrb where khxm like :khxm or lxdh like :lxdh order by khxm collate gbk"),
-                 {{QStringLiteral("khxm"), text + QLatin1Char('%')}, {QStringLiteral("lxdh"), text + QLatin1Char('%')}});
+    m_rows->open(
+        QStringLiteral("select * from x_cjrb where khxm like :khxm or lxdh like :lxdh order by khxm collate gbk"),
+        {{QStringLiteral("khxm"), text + QLatin1Char('%')}, {QStringLiteral("lxdh"), text + QLatin1Char('%')}});
 }
 
 void WineCustomersWindow::addRow(const QStringList& v)
@@ -167,19 +167,16 @@ void WineCustomersWindow::updateRow(qint64 iid, const QStringList& v)
 // ---- card numbers ----
 
 WineCardNumbersWindow::WineCardNumbersWindow(QWidget* parent)
-    : WineRegisterWindow({"TFormjkhgl",
-                          QStringLiteral("酒卡号管理"),
-                          QStringLiteral("卡号/编号"),
-                          {{QStringLiteral("jkbh"), QStringLiteral("卡号/编号")}, {QStringLiteral("bzsm"), QStringLiteral("备注")}},
-                          QStringLiteral("jkbh"),
-                          "TFormxzjkh",
-                          QStringLiteral("新增卡号/编号"),
-                          "TFormxgjkh",
-                          QStringLiteral("修改酒卡号"),
-                          {{"Edit1", QStringLiteral("卡号/编号"), deposit_field::card, QStringLiteral("x_jkb"), QStringLiteral("jkbh")},
-                           {"Edit3", QStringLiteral("备注说明"), QString(), QStringLiteral("x_jkb"), QStringLiteral("bzsm")}},
-                          {QStringLiteral("jkbh"), QStringLiteral("bzsm")}},
-                         parent)
+    : WineRegisterWindow(
+        {"TFormjkhgl", QStringLiteral("酒卡号管理"), QStringLiteral("卡号/编号"),
+            {{QStringLiteral("jkbh"), QStringLiteral("卡号/编号")}, {QStringLiteral("bzsm"), QStringLiteral("备注")}},
+            QStringLiteral("jkbh"), "TFormxzjkh", QStringLiteral("新增卡号/编号"), "TFormxgjkh",
+            QStringLiteral("修改酒卡号"),
+            {{"Edit1", QStringLiteral("卡号/编号"), deposit_field::card, QStringLiteral("x_jkb"),
+                 QStringLiteral("jkbh")},
+                {"Edit3", QStringLiteral("备注说明"), QString(), QStringLiteral("x_jkb"), QStringLiteral("bzsm")}},
+            {QStringLiteral("jkbh"), QStringLiteral("bzsm")}},
+        parent)
 {
     m_deleteButton = MakeButton(this, "BitBtn4", QStringLiteral("删除"));
     m_importButton = MakeButton(this, "BitBtn7", QStringLiteral("导入卡号"));
@@ -192,7 +189,8 @@ WineCardNumbersWindow::WineCardNumbersWindow(QWidget* parent)
 
 void WineCardNumbersWindow::runSearch(const QString& text)
 {
-    m_rows->open(QStringLiteral("select * from x_jkb where jkbh like :jkbh   order by jkbh"), {{QStringLiteral("jkbh"), text + QLatin1Char('%')}});
+    m_rows->open(QStringLiteral("select * from x_jkb where jkbh like :jkbh   order by jkbh"),
+        {{QStringLiteral("jkbh"), text + QLatin1Char('%')}});
 }
 
 void WineCardNumbersWindow::listAll()
@@ -257,7 +255,8 @@ void CardImportDialog::openFormatFolder()
 
 void CardImportDialog::importFile()
 {
-    QFileDialog files(this, QStringLiteral("导入卡号记录"), ProgramFolder(), QStringLiteral("Excel files (*.xls);;All files (*.*)"));
+    QFileDialog files(
+        this, QStringLiteral("导入卡号记录"), ProgramFolder(), QStringLiteral("Excel files (*.xls);;All files (*.*)"));
     files.setObjectName(QStringLiteral("op1"));
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);

@@ -21,11 +21,11 @@ class WineRegisterWindow : public QWidget {
     Q_OBJECT
 public:
     QLineEdit* m_searchEdit;
-    QPushButton* m_findButton;    // 查询
-    QPushButton* m_addButton;     // 新增
-    QPushButton* m_editButton;    // 修改
-    QPushButton* m_exportButton;  // 导出Excel
-    QPushButton* m_backButton;    // 返回
+    QPushButton* m_findButton; // 查询
+    QPushButton* m_addButton; // 新增
+    QPushButton* m_editButton; // 修改
+    QPushButton* m_exportButton; // 导出Excel
+    QPushButton* m_backButton; // 返回
     QTableView* m_grid;
     WineRowsModel* m_rows;
 
@@ -42,7 +42,7 @@ protected:
         QString caption;
         QString searchLabel;
         QList<QPair<QString, QString>> columns;
-        QString keyColumn;  // what a click remembers in CurRowKey
+        QString keyColumn; // what a click remembers in CurRowKey
         // The add and edit dialogs: object name, caption and their boxes (one per stored column).
         const char* addName;
         QString addCaption;
@@ -78,8 +78,8 @@ class WineCardNumbersWindow : public WineRegisterWindow {
     Q_OBJECT
 public:
     explicit WineCardNumbersWindow(QWidget* parent = nullptr);
-    QPushButton* m_deleteButton;  // 删除
-    QPushButton* m_importButton;  // 导入卡号
+    QPushButton* m_deleteButton; // 删除
+    QPushButton* m_importButton; // 导入卡号
 
     // The list of every number, as after an import.
     void listAll();

@@ -82,7 +82,10 @@ struct SessionHooks {
     QList<bool> pauses;
     SessionHooks()
     {
-        SetLoginPrompt([this] { ++logins; return true; });
+        SetLoginPrompt([this] {
+            ++logins;
+            return true;
+        });
         SetReminderPauseHandler([this](bool p) { pauses << p; });
     }
     ~SessionHooks()
@@ -140,9 +143,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << "nowhere" << "路径不存在，不能备份！";
-        QTest::newRow("live data folder") << "dat" << "备份路径不对，不能备份！";
-        QTest::newRow("live data folder by another path") << "saved/../dat/" << "备份路径不对，不能备份！";
+        QTest::newRow("missing folder") << "nowhere"
+                                        << "路径不存在，不能备份！";
+        QTest::newRow("live data folder") << "dat"
+                                          << "备份路径不对，不能备份！";
+        QTest::newRow("live data folder by another path") << "saved/../dat/"
+                                                          << "备份路径不对，不能备份！";
     }
     void backupRefusals()
     {
@@ -156,8 +162,9 @@ private Q_SLOTS:
         f->m_backupFolderEdit->setText(fx.folder() + folder);
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), message);
-        QCOMPARE(QDir(fx.folder() + QStringLiteral("dat")).entryList({QStringLiteral("*.db"), QStringLiteral("*.part")}, QDir::Files),
-                 QStringList{QStringLiteral("lorsk.db")});
+        QCOMPARE(QDir(fx.folder() + QStringLiteral("dat"))
+                     .entryList({QStringLiteral("*.db"), QStringLiteral("*.part")}, QDir::Files),
+            QStringList {QStringLiteral("lorsk.db")});
         QVERIFY(dataModule().connection.isOpen());
         QVERIFY(backupRestoreWindow);
     }
@@ -179,7 +186,8 @@ private Q_SLOTS:
         const QString file = fx.folder() + QStringLiteral("backup/lorsk.db");
         QVERIFY(CheckDatabaseFile(file).isEmpty());
         QCOMPARE(countIn(file, QStringLiteral("qddwb")), 1);
-        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(
+            QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         closeTaskWindows();
         QVERIFY(!backupRestoreWindow);
         QVERIFY(dataModule().connection.isOpen());
@@ -264,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(StockOnCheckout, QStringLiteral("是"));
         QCOMPARE(dataModule().connection.path(), fx.dbPath());
         QCOMPARE(hooks.logins, 1);
-        QCOMPARE(hooks.pauses, (QList<bool>{true, false}));
+        QCOMPARE(hooks.pauses, (QList<bool> {true, false}));
         // The replaced database is kept, the backup itself untouched.
         QCOMPARE(countIn(RestoreSafetyCopyPath(), QStringLiteral("ftxhhzb")), 1);
         QVERIFY(QFileInfo::exists(backupFile(fx)));
@@ -280,12 +288,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "以前备份的路径或文件找不到,不能恢复！";
-        QTest::newRow("the live file") << "live" << "以前备份的路径或文件不对，不能备份！";
-        QTest::newRow("text file named .db") << "text" << "所选文件不是本系统完好的数据库文件，不能恢复！";
-        QTest::newRow("another program's database") << "foreign" << "所选文件不是本系统完好的数据库文件，不能恢复！";
-        QTest::newRow("damaged database") << "damaged" << "所选文件不是本系统完好的数据库文件，不能恢复！";
-        QTest::newRow("a newer program's database") << "newer" << "所选文件不能恢复！\n数据库文件来自较新版本的程序";
+        QTest::newRow("missing") << "missing"
+                                 << "以前备份的路径或文件找不到,不能恢复！";
+        QTest::newRow("the live file") << "live"
+                                       << "以前备份的路径或文件不对，不能备份！";
+        QTest::newRow("text file named .db") << "text"
+                                             << "所选文件不是本系统完好的数据库文件，不能恢复！";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "所选文件不是本系统完好的数据库文件，不能恢复！";
+        QTest::newRow("damaged database") << "damaged"
+                                          << "所选文件不是本系统完好的数据库文件，不能恢复！";
+        QTest::newRow("a newer program's database") << "newer"
+                                                    << "所选文件不能恢复！\n数据库文件来自较新版本的程序";
     }
     void restoreRefusals()
     {
@@ -363,7 +377,8 @@ private Q_SLOTS:
             QVERIFY2(message.startsWith(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表")), qPrintable(message));
         } else {
             message = BackupDatabaseTo(full);
-            QVERIFY2(message.startsWith(QStringLiteral("数据备份出错，请确定退出了所有应用程序！")), qPrintable(message));
+            QVERIFY2(
+                message.startsWith(QStringLiteral("数据备份出错，请确定退出了所有应用程序！")), qPrintable(message));
         }
         QVERIFY2(message.endsWith(QStringLiteral("\n原因：磁盘空间已满")), qPrintable(message));
         QCOMPARE(QDir(full).entryList(QDir::Files), before);
@@ -387,14 +402,15 @@ private Q_SLOTS:
         QVERIFY(CheckDatabaseFile(backupFile(fx)).isEmpty());
         addCompany(fx, QStringLiteral("live"));
         restoreThroughScreen(fx, backupFile(fx));
-        QVERIFY2(fx.prompts.last().startsWith(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表")), qPrintable(fx.prompts.last()));
+        QVERIFY2(fx.prompts.last().startsWith(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表")),
+            qPrintable(fx.prompts.last()));
         QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
         QVERIFY(CheckDatabaseFile(fx.dbPath()).isEmpty());
         addCompany(fx, QStringLiteral("after"));
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 2);
         QCOMPARE(hooks.logins, 0);
-        QCOMPARE(hooks.pauses, (QList<bool>{true, false}));
+        QCOMPARE(hooks.pauses, (QList<bool> {true, false}));
     }
 
     void restoreRefusedWhileAnotherProgramHasTheDatabase()
@@ -453,7 +469,7 @@ private Q_SLOTS:
         chooser.newFolder();
         const QStringList inside = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(inside.size(), made ? 1 : 0);
-        QCOMPARE(QDir(fx.folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);  // dat, saved
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2); // dat, saved
         if (made) {
             QCOMPARE(inside.constFirst(), name);
             QCOMPARE(chooser.folder(), base + QLatin1Char('/') + name);
@@ -484,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(fx.settings().strautopath, chosen);
 
         f = openScreen();
-        f->m_autoBackupFolderEdit->setText(fx.folder() + QStringLiteral("exitcopies"));  // made at exit, one level
+        f->m_autoBackupFolderEdit->setText(fx.folder() + QStringLiteral("exitcopies")); // made at exit, one level
         CloseAllChildForms();
         closeTaskWindows();
         QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("exitcopies"));
@@ -494,11 +510,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("relative") << "backup" << "自动备份目录必须是完整的路径！";
-        QTest::newRow("live data folder") << "<root>dat" << "自动备份目录不能是系统数据目录！";
-        QTest::newRow("two levels missing") << "<root>a/b" << "自动备份目录不存在或不能写入！";
-        QTest::newRow("one level missing") << "<root>a" << "";
-        QTest::newRow("existing") << "<root>dat/.." << "";
+        QTest::newRow("relative") << "backup"
+                                  << "自动备份目录必须是完整的路径！";
+        QTest::newRow("live data folder") << "<root>dat"
+                                          << "自动备份目录不能是系统数据目录！";
+        QTest::newRow("two levels missing") << "<root>a/b"
+                                            << "自动备份目录不存在或不能写入！";
+        QTest::newRow("one level missing") << "<root>a"
+                                           << "";
+        QTest::newRow("existing") << "<root>dat/.."
+                                  << "";
     }
     void checkAutoBackupFolder()
     {

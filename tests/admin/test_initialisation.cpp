@@ -45,7 +45,8 @@ void fillConsumption(TestFixture& fx)
 {
     fx.exec(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,zdlsh,fwy,xhrs) values('101','大包','占用','Z1','小王',6),"
                            "('102','小包','预订','',NULL,0),('103','中包','空闲','',NULL,0)"));
-    fx.exec(QStringLiteral("insert into ftxhmxlsb(fjh,xmmc,djrq) values('101','啤酒','2026-12-14'),('101','果盘','2026-12-20')"));
+    fx.exec(QStringLiteral(
+        "insert into ftxhmxlsb(fjh,xmmc,djrq) values('101','啤酒','2026-12-14'),('101','果盘','2026-12-20')"));
     fx.exec(QStringLiteral("insert into ftjzmxlsb(iid,fjh,xmmc,djrq) values(1,'101','啤酒','2026-12-14')"));
     fx.exec(QStringLiteral("insert into ftxhmxlsb2(fjh,xmmc) values('101','啤酒')"));
     fx.exec(QStringLiteral("insert into zbjzfjb(fjh) values('101')"));
@@ -53,7 +54,7 @@ void fillConsumption(TestFixture& fx)
     fx.exec(QStringLiteral("insert into dxjzfjb(fjh) values('101')"));
     fx.exec(QStringLiteral("insert into xhmxb(xmmc) values('x')"));
     for (const char* day : {"2026-12-14", "2026-12-15", "2026-12-16"}) {
-        const QVariantMap d{{QStringLiteral("d"), QString::fromLatin1(day)}};
+        const QVariantMap d {{QStringLiteral("d"), QString::fromLatin1(day)}};
         fx.exec(QStringLiteral("insert into ftxhhzb(reallsh,djrq) values('XH',:d)"), d);
         fx.exec(QStringLiteral("insert into ftxhmxb(iid,reallsh,djrq) values(null,'XH',:d)"), d);
         fx.exec(QStringLiteral("insert into jfdhmxb(rq) values(:d)"), d);
@@ -82,10 +83,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not admin") << false << true << "2026-12-15" << "只有admin操作员才能初始化系统！";
-        QTest::newRow("answered No") << true << false << "2026-12-15" << "您确定要初始化吗？";
-        QTest::newRow("empty day") << true << true << "" << "日期不能为空!";
-        QTest::newRow("day not a date") << true << true << "2026-13-01" << "日期格式不对，请按yyyy-mm-dd输入！";
+        QTest::newRow("not admin") << false << true << "2026-12-15"
+                                   << "只有admin操作员才能初始化系统！";
+        QTest::newRow("answered No") << true << false << "2026-12-15"
+                                     << "您确定要初始化吗？";
+        QTest::newRow("empty day") << true << true << ""
+                                   << "日期不能为空!";
+        QTest::newRow("day not a date") << true << true << "2026-13-01"
+                                        << "日期格式不对，请按yyyy-mm-dd输入！";
     }
     void refusalsChangeNothing()
     {
@@ -147,12 +152,18 @@ private Q_SLOTS:
         for (const char* t : {"ftxhmxlsb", "tcxsb", "ftjzmxlsb", "ftxhmxlsb2", "zbjzfjb", "dxjzfjb", "xhmxb"})
             QVERIFY2(fx.count(QString::fromLatin1(t)) == 0, t);
         // History goes up to the day, that day included.
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(djrq) from ftxhhzb")).toString(), QStringLiteral("2026-12-16"));
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(djrq) from ftxhmxb")).toString(), QStringLiteral("2026-12-16"));
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(rq) from jfdhmxb")).toString(), QStringLiteral("2026-12-16"));
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(rq) from xstcb")).toString(), QStringLiteral("2026-12-16"));
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(drq) from xhpzhhz")).toString(), QStringLiteral("2026-12-16"));
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(dxhrq) from xhpzh")).toString(), QStringLiteral("2026-12-16"));
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(djrq) from ftxhhzb")).toString(),
+            QStringLiteral("2026-12-16"));
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(djrq) from ftxhmxb")).toString(),
+            QStringLiteral("2026-12-16"));
+        QCOMPARE(
+            fx.scalar(QStringLiteral("select group_concat(rq) from jfdhmxb")).toString(), QStringLiteral("2026-12-16"));
+        QCOMPARE(
+            fx.scalar(QStringLiteral("select group_concat(rq) from xstcb")).toString(), QStringLiteral("2026-12-16"));
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(drq) from xhpzhhz")).toString(),
+            QStringLiteral("2026-12-16"));
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(dxhrq) from xhpzh")).toString(),
+            QStringLiteral("2026-12-16"));
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
         // The database as it was is kept first.
         const QStringList backups = backupsMade(fx);
@@ -166,18 +177,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("group");
         QTest::addColumn<QStringList>("tables");
         QTest::newRow("办理新卡表") << int(InitGroup::Cards)
-                                << QStringList{"xs_jfb", "xs_jfbbak", "tkb", "xf_jfmxb", "bakfkb", "fkb", "bkpzh", "gsb"};
-        QTest::newRow("充值凭证表") << int(InitGroup::RechargeVouchers) << QStringList{"czpzb"};
-        QTest::newRow("换号和挂失补办") << int(InitGroup::CardChanges) << QStringList{"gzkgs"};
-        QTest::newRow("餐台预订表") << int(InitGroup::Bookings) << QStringList{"ftydb", "tdyyb"};
-        QTest::newRow("餐台表，收费项目表") << int(InitGroup::RoomsAndItems)
-                                  << QStringList{"xhmxjz", "ftb", "sfxmb", "ftxhmxlsb", "tcxsb", "ftjzmxlsb", "zbjzfjb", "dxjzfjb"};
-        QTest::newRow("员工初始化") << int(InitGroup::Staff) << QStringList{"ygb", "fwydjb"};
-        QTest::newRow("服务员提成初始化") << int(InitGroup::Commission) << QStringList{"ygtc", "ygtcb"};
-        QTest::newRow("产品出入库表,库存表") << int(InitGroup::Stock)
-                                   << QStringList{"cpckb", "cpckbbak", "cpkcb", "cppdb", "cppdbbak", "cprkb", "cprkbbak", "cptcszb"};
-        QTest::newRow("套餐表") << int(InitGroup::Packages) << QStringList{"tcszb", "tcmlb"};
-        QTest::newRow("签单单位表") << int(InitGroup::SignBillCompanies) << QStringList{"qddwb"};
+                                    << QStringList {
+                                           "xs_jfb", "xs_jfbbak", "tkb", "xf_jfmxb", "bakfkb", "fkb", "bkpzh", "gsb"};
+        QTest::newRow("充值凭证表") << int(InitGroup::RechargeVouchers) << QStringList {"czpzb"};
+        QTest::newRow("换号和挂失补办") << int(InitGroup::CardChanges) << QStringList {"gzkgs"};
+        QTest::newRow("餐台预订表") << int(InitGroup::Bookings) << QStringList {"ftydb", "tdyyb"};
+        QTest::newRow("餐台表，收费项目表")
+            << int(InitGroup::RoomsAndItems)
+            << QStringList {"xhmxjz", "ftb", "sfxmb", "ftxhmxlsb", "tcxsb", "ftjzmxlsb", "zbjzfjb", "dxjzfjb"};
+        QTest::newRow("员工初始化") << int(InitGroup::Staff) << QStringList {"ygb", "fwydjb"};
+        QTest::newRow("服务员提成初始化") << int(InitGroup::Commission) << QStringList {"ygtc", "ygtcb"};
+        QTest::newRow("产品出入库表,库存表")
+            << int(InitGroup::Stock)
+            << QStringList {"cpckb", "cpckbbak", "cpkcb", "cppdb", "cppdbbak", "cprkb", "cprkbbak", "cptcszb"};
+        QTest::newRow("套餐表") << int(InitGroup::Packages) << QStringList {"tcszb", "tcmlb"};
+        QTest::newRow("签单单位表") << int(InitGroup::SignBillCompanies) << QStringList {"qddwb"};
     }
     void eachGroupEmptiesItsTables()
     {
@@ -186,7 +200,7 @@ private Q_SLOTS:
         TestFixture fx;
         for (const QString& t : tables)
             fillRow(fx, t);
-        fillRow(fx, QStringLiteral("yhczrz"));  // no group touches the operator log
+        fillRow(fx, QStringLiteral("yhczrz")); // no group touches the operator log
         DataInitialisationWindow* f = openScreen(fx);
         QCOMPARE(f->box(InitGroup(group))->text(), QString::fromUtf8(QTest::currentDataTag()));
         tickOnly(f, {InitGroup(group)});
@@ -202,15 +216,17 @@ private Q_SLOTS:
         TestFixture fx;
         fillConsumption(fx);
         fillRow(fx, QStringLiteral("fkb"));
-        fx.exec(QStringLiteral("create trigger keep_companies before delete on qddwb begin select raise(abort, 'companies are locked'); end"));
+        fx.exec(QStringLiteral("create trigger keep_companies before delete on qddwb begin select raise(abort, "
+                               "'companies are locked'); end"));
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Cards, InitGroup::Consumption, InitGroup::SignBillCompanies});
         f->m_dayField->setText(QStringLiteral("2026-12-15"));
         run(f);
         const PromptRecorder::Entry shown = fx.prompts.entries.last();
         QCOMPARE(shown.kind, PromptResponder::Error);
-        QVERIFY2(shown.text.contains(QStringLiteral("签单单位表")) && shown.text.contains(QStringLiteral("companies are locked")),
-                 qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QStringLiteral("签单单位表"))
+                && shown.text.contains(QStringLiteral("companies are locked")),
+            qPrintable(shown.text));
         QVERIFY(!fx.prompts.saw(QStringLiteral("系统初始化完毕!")));
         QVERIFY(!WaitBox().isVisible());
         QCOMPARE(fx.count(QStringLiteral("fkb")), 1);
@@ -228,7 +244,8 @@ private Q_SLOTS:
         QFile blocker(fx.folder() + QStringLiteral("backup"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QString message = InitialiseData({InitGroup::Consumption, InitGroup::SignBillCompanies}, QDate(2026, 12, 15));
+        const QString message
+            = InitialiseData({InitGroup::Consumption, InitGroup::SignBillCompanies}, QDate(2026, 12, 15));
         QVERIFY2(message.startsWith(QStringLiteral("初始化前备份数据出错，数据没有改变")), qPrintable(message));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxb")), 4);
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);

@@ -16,7 +16,7 @@ namespace {
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id, const QString& password)
 {
     fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)",
-            {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
+        {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
 }
 
 void tryLogin(LoginDialog& box, const QString& code, const QString& password)
@@ -32,8 +32,10 @@ void tryLogin(LoginDialog& box, const QString& code, const QString& password)
 QMenuBar* smallMenu()
 {
     auto* bar = new QMenuBar();
-    const struct { const char* top; QStringList items; } tops[] = {
-        {"m_a", {"a1", "a2"}}, {"m_b", {"b1"}}, {"About", {"N9"}}};
+    const struct {
+        const char* top;
+        QStringList items;
+    } tops[] = {{"m_a", {"a1", "a2"}}, {"m_b", {"b1"}}, {"About", {"N9"}}};
     for (const auto& t : tops) {
         QMenu* m = bar->addMenu(QLatin1String(t.top));
         m->setObjectName(QLatin1String(t.top));
@@ -68,18 +70,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("failures");
-        QTest::newRow("admin, factory password") << "admin" << "8888" << true << "" << 0;
-        QTest::newRow("code in other case") << "ADMIN" << "8888" << true << "" << 0;
-        QTest::newRow("leading zero is another password") << "admin" << "08888" << false << "口令错误!,请核对后重新输入！" << 1;
-        QTest::newRow("wrong password") << "admin" << "1234" << false << "口令错误!,请核对后重新输入！" << 1;
-        QTest::newRow("unknown code") << "nobody" << "8888" << false << "用户或密码输入不对！" << 1;
-        QTest::newRow("code with a blank is not trimmed") << "admin " << "8888" << false << "用户或密码输入不对！" << 1;
-        QTest::newRow("non-numeric password does not count") << "admin" << "88a8" << false << "密码必须为数字值！" << 0;
-        QTest::newRow("signed number is not a password") << "admin" << "-8888" << false << "密码必须为数字值！" << 0;
-        QTest::newRow("empty code") << "" << "8888" << false << "请输和用户名和密码" << 0;
-        QTest::newRow("empty password") << "admin" << "" << false << "请输和用户名和密码" << 0;
-        QTest::newRow("zhang with leading zeros") << "zhang" << "0123" << true << "" << 0;
-        QTest::newRow("zhang without them") << "zhang" << "123" << false << "口令错误!,请核对后重新输入！" << 1;
+        QTest::newRow("admin, factory password") << "admin"
+                                                 << "8888" << true << "" << 0;
+        QTest::newRow("code in other case") << "ADMIN"
+                                            << "8888" << true << "" << 0;
+        QTest::newRow("leading zero is another password") << "admin"
+                                                          << "08888" << false << "口令错误!,请核对后重新输入！" << 1;
+        QTest::newRow("wrong password") << "admin"
+                                        << "1234" << false << "口令错误!,请核对后重新输入！" << 1;
+        QTest::newRow("unknown code") << "nobody"
+                                      << "8888" << false << "用户或密码输入不对！" << 1;
+        QTest::newRow("code with a blank is not trimmed") << "admin "
+                                                          << "8888" << false << "用户或密码输入不对！" << 1;
+        QTest::newRow("non-numeric password does not count") << "admin"
+                                                             << "88a8" << false << "密码必须为数字值！" << 0;
+        QTest::newRow("signed number is not a password") << "admin"
+                                                         << "-8888" << false << "密码必须为数字值！" << 0;
+        QTest::newRow("empty code") << ""
+                                    << "8888" << false << "请输和用户名和密码" << 0;
+        QTest::newRow("empty password") << "admin"
+                                        << "" << false << "请输和用户名和密码" << 0;
+        QTest::newRow("zhang with leading zeros") << "zhang"
+                                                  << "0123" << true << "" << 0;
+        QTest::newRow("zhang without them") << "zhang"
+                                            << "123" << false << "口令错误!,请核对后重新输入！" << 1;
     }
     void oneTry()
     {
@@ -100,8 +114,8 @@ private Q_SLOTS:
         QCOMPARE(LoggedIn, ok);
         if (ok) {
             QCOMPARE(box.result(), int(QDialog::Accepted));
-            QCOMPARE(CurLoginCode, code.toLower());  // the code as stored
-            QCOMPARE(fx.settings().strjczy, code);    // the code as typed
+            QCOMPARE(CurLoginCode, code.toLower()); // the code as stored
+            QCOMPARE(fx.settings().strjczy, code); // the code as typed
             QCOMPARE(fx.count("yhczrz"), 1);
             QCOMPARE(fx.scalar("select sbsj from yhczrz").toString(), QStringLiteral("登录时间：21:05:09"));
             QCOMPARE(fx.scalar("select xbsj from yhczrz").toString(), QStringLiteral("登录时间：21:05:09"));
@@ -151,7 +165,7 @@ private Q_SLOTS:
         LoginDialog box(nullptr);
         box.m_codeEdit->clear();
         QTest::keyClicks(box.m_codeEdit, "admin");
-        QTest::keyClick(box.m_passwordEdit, Qt::Key_Return);  // empty password: nothing happens
+        QTest::keyClick(box.m_passwordEdit, Qt::Key_Return); // empty password: nothing happens
         QCOMPARE(LoginTried, 0);
         QTest::keyClicks(box.m_passwordEdit, "8888");
         QTest::keyClick(box.m_passwordEdit, Qt::Key_Return);
@@ -200,12 +214,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("rights");
         QTest::addColumn<QStringList>("enabled");
-        QTest::newRow("no rows: nothing changes") << QStringList() << QStringList{"N9"};
-        QTest::newRow("one command") << QStringList{"a2"} << QStringList{"a2", "N9"};
-        QTest::newRow("top menu alone enables no command") << QStringList{"m_a"} << QStringList{"N9"};
-        QTest::newRow("commands of two menus") << QStringList{"m_b", "b1", "a1"} << QStringList{"a1", "b1", "N9"};
-        QTest::newRow("unknown name") << QStringList{"zz"} << QStringList{"N9"};
-        QTest::newRow("help is not governed") << QStringList{"a1"} << QStringList{"a1", "N9"};
+        QTest::newRow("no rows: nothing changes") << QStringList() << QStringList {"N9"};
+        QTest::newRow("one command") << QStringList {"a2"} << QStringList {"a2", "N9"};
+        QTest::newRow("top menu alone enables no command") << QStringList {"m_a"} << QStringList {"N9"};
+        QTest::newRow("commands of two menus") << QStringList {"m_b", "b1", "a1"} << QStringList {"a1", "b1", "N9"};
+        QTest::newRow("unknown name") << QStringList {"zz"} << QStringList {"N9"};
+        QTest::newRow("help is not governed") << QStringList {"a1"} << QStringList {"a1", "N9"};
     }
     void applyRights()
     {
@@ -213,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QStringList, enabled);
         TestFixture fx;
         std::unique_ptr<QMenuBar> bar(smallMenu());
-        bar->actions().at(0)->menu()->actions().at(0)->setEnabled(true);  // a1 left on from before
+        bar->actions().at(0)->menu()->actions().at(0)->setEnabled(true); // a1 left on from before
         if (rights.isEmpty())
             enabled.prepend("a1");
         ApplyRightsToMenu(bar.get(), rights);
@@ -230,8 +244,8 @@ private Q_SLOTS:
         CurLoginCode = "zhang";
         LoginDialog box(bar.get());
         box.ApplyRights();
-        QCOMPARE(enabledItems(bar.get()), (QStringList{"b1", "N9"}));
-        QCOMPARE(RightsOf("ZHANG"), QStringList{"b1"});
+        QCOMPARE(enabledItems(bar.get()), (QStringList {"b1", "N9"}));
+        QCOMPARE(RightsOf("ZHANG"), QStringList {"b1"});
     }
 
     void passwordHashes()
@@ -244,13 +258,13 @@ private Q_SLOTS:
         QVERIFY(!VerifyPassword(h, "1234567"));
         QVERIFY(!VerifyPassword(h, "0123456"));
         QVERIFY(!VerifyPassword(h, ""));
-        QVERIFY(HashPassword("123456") != h);  // salted
+        QVERIFY(HashPassword("123456") != h); // salted
         const QString empty = HashPassword("");
         QVERIFY(VerifyPassword(empty, ""));
         QVERIFY(!VerifyPassword(empty, "0"));
-        QVERIFY(!VerifyPassword("123456", "123456"));  // a clear text is no hash
+        QVERIFY(!VerifyPassword("123456", "123456")); // a clear text is no hash
         QVERIFY(!VerifyPassword(QString(), ""));
-        fx.settings().passwordKey = "other";  // the key is part of every hash
+        fx.settings().passwordKey = "other"; // the key is part of every hash
         QVERIFY(!VerifyPassword(h, "123456"));
     }
 };

@@ -17,11 +17,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("message");
-        QTest::newRow("today") << "2026-12-20" << "2026-12-20" << QStringList{"张三", "李四"} << "";
-        QTest::newRow("in order of entry") << "2026-12-18" << "2026-12-20" << QStringList{"张三", "王五", "李四"} << "";
-        QTest::newRow("first after last") << "2026-12-20" << "2026-12-18" << QStringList{} << "没有查询到您需要的数据！";
-        QTest::newRow("empty from") << "" << "2026-12-20" << QStringList{} << "日期不能为空！";
-        QTest::newRow("not a date") << "2026-13-01" << "2026-12-20" << QStringList{} << "日期从：日期格式不对，应为yyyy-mm-dd！";
+        QTest::newRow("today") << "2026-12-20"
+                               << "2026-12-20" << QStringList {"张三", "李四"} << "";
+        QTest::newRow("in order of entry") << "2026-12-18"
+                                           << "2026-12-20" << QStringList {"张三", "王五", "李四"} << "";
+        QTest::newRow("first after last") << "2026-12-20"
+                                          << "2026-12-18" << QStringList {} << "没有查询到您需要的数据！";
+        QTest::newRow("empty from") << ""
+                                    << "2026-12-20" << QStringList {} << "日期不能为空！";
+        QTest::newRow("not a date") << "2026-13-01"
+                                    << "2026-12-20" << QStringList {} << "日期从：日期格式不对，应为yyyy-mm-dd！";
     }
     void query()
     {
@@ -30,7 +35,8 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(QString, message);
         TestFixture fx;
-        fx.exec("insert into yhczrz(yhmc,sbsj,xbsj,drq) values('张三','登录时间：20:00:00','登录时间：20:00:00','2026-12-20'),"
+        fx.exec("insert into yhczrz(yhmc,sbsj,xbsj,drq) "
+                "values('张三','登录时间：20:00:00','登录时间：20:00:00','2026-12-20'),"
                 "('王五','登录时间：09:00:00','登录时间：09:00:00','2026-12-18'),"
                 "('李四','退出时间：21:00:00','退出时间：21:00:00','2026-12-20'),"
                 "('赵六','登录时间：09:00:00','登录时间：09:00:00','2026-12-17')");

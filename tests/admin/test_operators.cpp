@@ -14,8 +14,7 @@
 
 namespace {
 // A control of one of the password dialogs, by its given name.
-template <typename T>
-T* control(QDialog* d, const char* name)
+template <typename T> T* control(QDialog* d, const char* name)
 {
     return d->findChild<T*>(QString::fromLatin1(name));
 }
@@ -45,7 +44,7 @@ void type(QLineEdit* e, const QString& text)
     if (ascii)
         QTest::keyClicks(e, text);
     else
-        e->insert(text);  // the test keyboard has no Chinese keys
+        e->insert(text); // the test keyboard has no Chinese keys
 }
 
 void fill(OperatorsWindow& f, const QString& code, const QString& name, const QString& id)
@@ -81,9 +80,10 @@ private Q_SLOTS:
         const QString pd = fx.scalar("select pd from userk where dm='zhang'").toString();
         QVERIFY(IsPasswordHash(pd));
         QVERIFY(VerifyPassword(pd, "123456"));
-        QCOMPARE(fx.scalar("select loginuser || userid from userk where dm='zhang'").toString(), QStringLiteral("张三002"));
+        QCOMPARE(
+            fx.scalar("select loginuser || userid from userk where dm='zhang'").toString(), QStringLiteral("张三002"));
         QVERIFY(f.m_codeEdit->isReadOnly());
-        QCOMPARE(f.m_codeEdit->text(), QStringLiteral("zhang"));  // the saved row is the current one
+        QCOMPARE(f.m_codeEdit->text(), QStringLiteral("zhang")); // the saved row is the current one
     }
 
     void saveRefusals_data()
@@ -92,14 +92,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no code") << "" << "李四" << "003" << "请输入用户代号!";
-        QTest::newRow("no name") << "li" << "" << "003" << "请输入用户姓名!";
-        QTest::newRow("no id") << "li" << "李四" << "" << "请输入用户ID号!";
-        QTest::newRow("id of 2") << "li" << "李四" << "03" << "输入用户ID号长度应为3位!";
-        QTest::newRow("id of 1") << "li" << "李四" << "3" << "输入用户ID号长度应为3位!";
-        QTest::newRow("id taken") << "li" << "李四" << "002" << "用户ID不能重复！";
-        QTest::newRow("code taken, other case") << "ZHANG" << "李四" << "003" << "用户重复，请重新输入!";
-        QTest::newRow("admin again") << "Admin" << "李四" << "003" << "用户重复，请重新输入!";
+        QTest::newRow("no code") << ""
+                                 << "李四"
+                                 << "003"
+                                 << "请输入用户代号!";
+        QTest::newRow("no name") << "li"
+                                 << ""
+                                 << "003"
+                                 << "请输入用户姓名!";
+        QTest::newRow("no id") << "li"
+                               << "李四"
+                               << ""
+                               << "请输入用户ID号!";
+        QTest::newRow("id of 2") << "li"
+                                 << "李四"
+                                 << "03"
+                                 << "输入用户ID号长度应为3位!";
+        QTest::newRow("id of 1") << "li"
+                                 << "李四"
+                                 << "3"
+                                 << "输入用户ID号长度应为3位!";
+        QTest::newRow("id taken") << "li"
+                                  << "李四"
+                                  << "002"
+                                  << "用户ID不能重复！";
+        QTest::newRow("code taken, other case") << "ZHANG"
+                                                << "李四"
+                                                << "003"
+                                                << "用户重复，请重新输入!";
+        QTest::newRow("admin again") << "Admin"
+                                     << "李四"
+                                     << "003"
+                                     << "用户重复，请重新输入!";
     }
     void saveRefusals()
     {
@@ -116,7 +140,7 @@ private Q_SLOTS:
         f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("userk"), 2);
-        QCOMPARE(fx.prompts.dialogs.size(), size_t(1));  // refused before the password was asked
+        QCOMPARE(fx.prompts.dialogs.size(), size_t(1)); // refused before the password was asked
     }
 
     void passwordMustBeOneToSevenDigits()
@@ -125,11 +149,11 @@ private Q_SLOTS:
         OperatorsWindow f;
         f.m_addButton->click();
         fill(f, "li", "李四", "003");
-        answerNumber(fx, std::nullopt);  // 取消 saves nothing
+        answerNumber(fx, std::nullopt); // 取消 saves nothing
         f.m_saveButton->click();
         QCOMPARE(fx.count("userk"), 1);
         QVERIFY(fx.prompts.texts().isEmpty());
-        answerNumber(fx, QString());  // empty password
+        answerNumber(fx, QString()); // empty password
         f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码必须为数字值！"));
         QCOMPARE(fx.count("userk"), 1);
@@ -153,12 +177,13 @@ private Q_SLOTS:
         OperatorsWindow f;
         addZhang(fx, f);
         fx.exec("insert into userk(dm,loginuser,pd,userid) values('li','李四','x','003')");
-        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','s_ktgl','开台管理'),('li','s_kccx','库存查询')");
+        fx.exec("insert into yhqxb(loginuser,funcename,funccname) "
+                "values('zhang','s_ktgl','开台管理'),('li','s_kccx','库存查询')");
         f.m_cancelButton->click();
         QTest::qWait(0);
         f.selectRow(iidOf(fx, "zhang"));
         f.m_editButton->click();
-        type(f.m_idEdit, "003");  // li's id
+        type(f.m_idEdit, "003"); // li's id
         answerNumber(fx, QStringLiteral("1"));
         f.m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("用户ID不能重复！"));
@@ -166,7 +191,7 @@ private Q_SLOTS:
 
         type(f.m_idEdit, "002");
         type(f.m_codeEdit, "zhang3");
-        f.m_saveButton->click();  // the same id on its own row is no duplicate
+        f.m_saveButton->click(); // the same id on its own row is no duplicate
         QCOMPARE(fx.count("userk", "dm='zhang3'"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang3'"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0);
@@ -209,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("userk"), 2);
         f.m_deleteButton->click();
         QCOMPARE(fx.count("userk"), 1);
-        QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0);  // its rights go with it
+        QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0); // its rights go with it
         QVERIFY(fx.count("yhqxb", "loginuser='admin'") > 0);
     }
 
@@ -241,7 +266,7 @@ private Q_SLOTS:
         QFETCH(bool, changed);
         TestFixture fx;
         OperatorsWindow f;
-        f.selectRow(iidOf(fx, "admin"));  // admin may change its password
+        f.selectRow(iidOf(fx, "admin")); // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
             auto* m = qobject_cast<ChangePasswordDialog*>(d);
             m->m_oldEdit->setText(oldPassword);

@@ -12,7 +12,8 @@
 namespace {
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id)
 {
-    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,'x',:id)", {{"dm", code}, {"n", name}, {"id", id}});
+    fx.exec(
+        "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,'x',:id)", {{"dm", code}, {"n", name}, {"id", id}});
 }
 
 void choose(RightsWindow& f, const QString& code)
@@ -71,7 +72,7 @@ private Q_SLOTS:
         RightsWindow f;
         choose(f, "zh");
         QCOMPARE(f.m_nameEdit->text(), QStringLiteral("赵华"));
-        QCOMPARE(rightsShown(f), QStringList{"库存查询"});
+        QCOMPARE(rightsShown(f), QStringList {"库存查询"});
         QVERIFY(f.m_grantButton->isEnabled());
         QVERIFY(!f.m_revokeButton->isEnabled());
         f.setActiveList(f.m_rightsList);
@@ -87,8 +88,8 @@ private Q_SLOTS:
         choose(f, "zhang");
         pick(f, f.m_mainFunctionList, "包厢预订管理");
         f.m_grantButton->click();
-        f.m_grantButton->click();  // granted twice: each right once
-        QCOMPARE(rightsShown(f), (QStringList{"包厢预订管理", "包厢预定", "预定查询"}));
+        f.m_grantButton->click(); // granted twice: each right once
+        QCOMPARE(rightsShown(f), (QStringList {"包厢预订管理", "包厢预定", "预定查询"}));
         QCOMPARE(rightsOf(fx, "zhang"), 3);
 
         pick(f, f.m_mainFunctionList, "库存管理");
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(!f.m_mainFunctionCaption->styleSheet().contains("red"));
 
         pick(f, f.m_rightsList, "库存查询");
-        f.m_grantButton->click();  // a grant with the rights list active does nothing
+        f.m_grantButton->click(); // a grant with the rights list active does nothing
         QCOMPARE(rightsOf(fx, "zhang"), 5);
     }
 
@@ -115,8 +116,8 @@ private Q_SLOTS:
         pick(f, f.m_mainFunctionList, "系统维护");
         pick(f, f.m_subFunctionList, "操作授权管理");
         f.subFunctionDoubleClicked();
-        QCOMPARE(rightsShown(f), (QStringList{"系统维护", "操作授权管理"}));
-        QVERIFY(rightsOf(fx, "admin") > 2);  // admin's rows are not listed
+        QCOMPARE(rightsShown(f), (QStringList {"系统维护", "操作授权管理"}));
+        QVERIFY(rightsOf(fx, "admin") > 2); // admin's rows are not listed
     }
 
     void revokeTakesOnlyTheChosenOperatorsRow()
@@ -130,7 +131,7 @@ private Q_SLOTS:
         choose(f, "zhang");
         pick(f, f.m_rightsList, "库存查询");
         f.m_revokeButton->click();
-        QCOMPARE(rightsShown(f), QStringList{"开台管理"});
+        QCOMPARE(rightsShown(f), QStringList {"开台管理"});
         QCOMPARE(rightsOf(fx, "li"), 1);
         f.m_revokeAllButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("用户权限删除成功！"));
@@ -161,7 +162,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002");
-        addOperator(fx, "K", "凯", "004");  // a code like the old staging value is an operator like any other
+        addOperator(fx, "K", "凯", "004"); // a code like the old staging value is an operator like any other
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('K','s_kccx','库存查询')");
         RightsWindow f;
         QVERIFY(!f.m_grantAllButton->isEnabled());
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(f.m_rightsList->count(), all);
         fx.exec("delete from yhqxb where loginuser='admin' and funcename='s_csh'");
         choose(f, "admin");
-        f.m_grantAllButton->click();  // allowed for admin
+        f.m_grantAllButton->click(); // allowed for admin
         QCOMPARE(rightsOf(fx, "admin"), all);
     }
 };

@@ -2,9 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMdiArea>
 #include <QTest>
 
 #include "admin/settings_screen.h"
@@ -18,7 +18,7 @@ namespace {
 
 SettingsWindow* openScreen()
 {
-    AppSettings().SaveSettings();  // the settings file as a started program has it
+    AppSettings().SaveSettings(); // the settings file as a started program has it
     return OpenTaskWindow(settingsWindow);
 }
 
@@ -63,11 +63,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("emptyOnSave");
         QTest::addColumn<QString>("duplicate");
         QTest::addColumn<QString>("emptyOnDelete");
-        QTest::newRow("room types") << "cb1" << "ftlxb" << "ftlx" << "包厢类型不能为空！" << "包厢类型重复！" << "餐台类型不能为空！";
-        QTest::newRow("units") << "cb2" << "dwb" << "dwmc" << "数量单位不能为空！" << "数量单位重复！" << "数量单位不能为空！";
-        QTest::newRow("positions") << "cb3" << "gwmcb" << "gwmc" << "岗位不能为空！" << "记录重复！" << "岗位不能为空！";
-        QTest::newRow("departments") << "cb4" << "bmmcb" << "bmmc" << "部门不能为空！" << "记录重复！" << "部门名称不能为空！";
-        QTest::newRow("sub-categories") << "cb7" << "xlb" << "xllx" << "小类不能为空！" << "小类重复！" << "小类不能为空！";
+        QTest::newRow("room types") << "cb1"
+                                    << "ftlxb"
+                                    << "ftlx"
+                                    << "包厢类型不能为空！"
+                                    << "包厢类型重复！"
+                                    << "餐台类型不能为空！";
+        QTest::newRow("units") << "cb2"
+                               << "dwb"
+                               << "dwmc"
+                               << "数量单位不能为空！"
+                               << "数量单位重复！"
+                               << "数量单位不能为空！";
+        QTest::newRow("positions") << "cb3"
+                                   << "gwmcb"
+                                   << "gwmc"
+                                   << "岗位不能为空！"
+                                   << "记录重复！"
+                                   << "岗位不能为空！";
+        QTest::newRow("departments") << "cb4"
+                                     << "bmmcb"
+                                     << "bmmc"
+                                     << "部门不能为空！"
+                                     << "记录重复！"
+                                     << "部门名称不能为空！";
+        QTest::newRow("sub-categories") << "cb7"
+                                        << "xlb"
+                                        << "xllx"
+                                        << "小类不能为空！"
+                                        << "小类重复！"
+                                        << "小类不能为空！";
     }
     void lookupListSaveAndDelete()
     {
@@ -126,11 +151,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stored as typed") << 0 << "1330" << "1805" << "保存成功！";
-        QTest::newRow("hour above 23") << 0 << "2400" << "1805" << "时间格式不对！";
-        QTest::newRow("minute above 59") << 1 << "1860" << "2300" << "时间格式不对！";
-        QTest::newRow("mask not filled") << 1 << "18" << "2300" << "时间格式不对！";
-        QTest::newRow("empty entry is no choice") << 2 << "1000" << "1100" << "名称不能为空！";
+        QTest::newRow("stored as typed") << 0 << "1330"
+                                         << "1805"
+                                         << "保存成功！";
+        QTest::newRow("hour above 23") << 0 << "2400"
+                                       << "1805"
+                                       << "时间格式不对！";
+        QTest::newRow("minute above 59") << 1 << "1860"
+                                         << "2300"
+                                         << "时间格式不对！";
+        QTest::newRow("mask not filled") << 1 << "18"
+                                         << "2300"
+                                         << "时间格式不对！";
+        QTest::newRow("empty entry is no choice") << 2 << "1000"
+                                                  << "1100"
+                                                  << "名称不能为空！";
     }
     void bookingTimes()
     {
@@ -152,8 +187,9 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), message);
         const bool saved = message == QStringLiteral("保存成功！");
         const QString period = entry == 0 ? QStringLiteral("下午") : QStringLiteral("晚上");
-        QCOMPARE(fx.scalar(QStringLiteral("select kssj from ccb where cc=:c"), {{QStringLiteral("c"), period}}).toString(),
-                 saved ? QStringLiteral("13:30") : (entry == 0 ? QStringLiteral("12:00") : QStringLiteral("18:00")));
+        QCOMPARE(
+            fx.scalar(QStringLiteral("select kssj from ccb where cc=:c"), {{QStringLiteral("c"), period}}).toString(),
+            saved ? QStringLiteral("13:30") : (entry == 0 ? QStringLiteral("12:00") : QStringLiteral("18:00")));
         QCOMPARE(fx.count(QStringLiteral("ccb")), 2);
     }
 
@@ -197,7 +233,8 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
         QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("1"));
         QCOMPARE(stored("strleft"), QStringLiteral("1"));
-        QCOMPARE(fx.scalar(QStringLiteral("select gsmc || '|' || dz from dycsb")).toString(), QStringLiteral("星光KTV|人民路1号"));
+        QCOMPARE(fx.scalar(QStringLiteral("select gsmc || '|' || dz from dycsb")).toString(),
+            QStringLiteral("星光KTV|人民路1号"));
         QCOMPARE(fx.count(QStringLiteral("dycsb")), 1);
     }
 
@@ -266,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("否"));
 
         StockOnCheckout = QStringLiteral("是");
-        LoadStockMode();  // what the next start reads
+        LoadStockMode(); // what the next start reads
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
         CloseAllChildForms();
         QApplication::processEvents();
@@ -334,10 +371,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "每分钟价格不能为空！";
-        QTest::newRow("zero") << "0.00" << "每分钟价格不能为0！";
-        QTest::newRow("not a number") << "1.2.3" << "每分钟价格必须是数字！";
-        QTest::newRow("saved") << "0.5" << "保存成功！";
+        QTest::newRow("empty") << ""
+                               << "每分钟价格不能为空！";
+        QTest::newRow("zero") << "0.00"
+                              << "每分钟价格不能为0！";
+        QTest::newRow("not a number") << "1.2.3"
+                                      << "每分钟价格必须是数字！";
+        QTest::newRow("saved") << "0.5"
+                               << "保存成功！";
     }
     void hiddenSettings()
     {
@@ -376,8 +417,10 @@ private Q_SLOTS:
     void menuCommandsOpenTheScreens()
     {
         TestFixture fx;
-        const struct { const char* command; const char* form; } commands[] = {
-            {"s_qtcs", "TFormqtcs"}, {"s_sjbf", "TFormxtbf"}, {"s_csh", "TFormcsh"}};
+        const struct {
+            const char* command;
+            const char* form;
+        } commands[] = {{"s_qtcs", "TFormqtcs"}, {"s_sjbf", "TFormxtbf"}, {"s_csh", "TFormcsh"}};
         for (const auto& c : commands) {
             CommandFor(QString::fromLatin1(c.command))();
             QApplication::processEvents();

@@ -17,9 +17,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("button");
-        QTest::newRow("operators") << "s_czygl" << "Tuserfm" << "BitBtn7";
-        QTest::newRow("rights") << "s_sqgl" << "Tyhsqglfm" << "BitBtn1";
-        QTest::newRow("operator log") << "s_czrz" << "TFormrzcx" << "BitBtn2";
+        QTest::newRow("operators") << "s_czygl"
+                                   << "Tuserfm"
+                                   << "BitBtn7";
+        QTest::newRow("rights") << "s_sqgl"
+                                << "Tyhsqglfm"
+                                << "BitBtn1";
+        QTest::newRow("operator log") << "s_czrz"
+                                      << "TFormrzcx"
+                                      << "BitBtn2";
     }
 
     void closeButtonLeavesNoEmptyFrame()

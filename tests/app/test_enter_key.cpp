@@ -20,8 +20,8 @@ namespace {
 void pressEnter(QWidget* w, Qt::Key key = Qt::Key_Return, bool autoRepeat = false)
 {
     w->setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QStringLiteral("\r"),
-                    autoRepeat);
+    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+        QStringLiteral("\r"), autoRepeat);
     QApplication::sendEvent(w, &press);
 }
 } // namespace
@@ -59,16 +59,16 @@ private Q_SLOTS:
         disabled->setEnabled(false);
         auto* check = new QCheckBox("打印");
         for (QWidget* w : {static_cast<QWidget*>(push), static_cast<QWidget*>(tool), static_cast<QWidget*>(disabled),
-                           static_cast<QWidget*>(check)})
+                 static_cast<QWidget*>(check)})
             v->addWidget(w);
         window->show();
         QSignalSpy pushSpy(push, &QPushButton::clicked);
         QSignalSpy toolSpy(tool, &QToolButton::clicked);
         QSignalSpy disabledSpy(disabled, &QPushButton::clicked);
         QWidget* w = target == "push" ? static_cast<QWidget*>(push)
-                     : target == "tool" ? static_cast<QWidget*>(tool)
-                     : target == "disabled" ? static_cast<QWidget*>(disabled)
-                                            : static_cast<QWidget*>(check);
+            : target == "tool"        ? static_cast<QWidget*>(tool)
+            : target == "disabled"    ? static_cast<QWidget*>(disabled)
+                                      : static_cast<QWidget*>(check);
         pressEnter(w, Qt::Key(key), autoRepeat);
         QCOMPARE(pushSpy.size() + toolSpy.size() + disabledSpy.size(), presses);
         QVERIFY(!check->isChecked());
@@ -99,7 +99,7 @@ private Q_SLOTS:
         dialog.m_roomCaptionEdit->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
         dialog.show();
-        fx.prompts.answer(false);  // no deposit receipt
+        fx.prompts.answer(false); // no deposit receipt
         pressEnter(dialog.m_openButton);
         QCOMPARE(fx.scalar("select fjzt from ftb where fjh='A01'").toString(), QStringLiteral("占用"));
     }
@@ -131,7 +131,8 @@ private Q_SLOTS:
         CashierWindow screen;
         screen.prepareOnShow();
         screen.m_waitingGrid->setCurrentIndex(screen.m_waitingGrid->model()->index(0, 0));
-        QMetaObject::invokeMethod(screen.m_waitingGrid, "doubleClicked", Q_ARG(QModelIndex, screen.m_waitingGrid->model()->index(0, 0)));
+        QMetaObject::invokeMethod(
+            screen.m_waitingGrid, "doubleClicked", Q_ARG(QModelIndex, screen.m_waitingGrid->model()->index(0, 0)));
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = static_cast<CheckoutDialog*>(d);
             q->show();

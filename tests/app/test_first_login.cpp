@@ -74,7 +74,7 @@ private Q_SLOTS:
             QApplication::processEvents();
             auto* rights = qobject_cast<RightsWindow*>(FindTaskWindow("Tyhsqglfm"));
             QVERIFY(rights);
-            QVERIFY(!FindTaskWindow("Tuserfm"));  // close mode all
+            QVERIFY(!FindTaskWindow("Tuserfm")); // close mode all
             rights->m_codeCombo->setCurrentIndex(rights->m_codeCombo->findText("zhang"));
             grant(rights, "前台收银管理", "开台管理");
             grant(rights, "库存管理", "库存查询");
@@ -93,7 +93,7 @@ private Q_SLOTS:
                 for (QAction* a : top->menu()->actions())
                     if (!a->isSeparator() && a->isEnabled() && top->menu()->objectName() != "About")
                         enabled << a->objectName();
-            QCOMPARE(enabled, (QStringList{"s_ktgl", "s_kccx"}));
+            QCOMPARE(enabled, (QStringList {"s_ktgl", "s_kccx"}));
             w->close();
         }
         dataModule().OpenDatabase(fx.dbPath());
@@ -102,8 +102,9 @@ private Q_SLOTS:
         QStringList rows;
         for (int r = 0; r < log.model()->rowCount(); ++r)
             rows << log.model()->rawValue(r, "yhmc").toString() + " " + log.model()->rawValue(r, "sbsj").toString();
-        QCOMPARE(rows, (QStringList{"管理员 登录时间：21:05:09", "管理员 退出时间：21:05:09", "张三 登录时间：21:05:09",
-                                    "张三 退出时间：21:05:09"}));
+        QCOMPARE(rows,
+            (QStringList {"管理员 登录时间：21:05:09", "管理员 退出时间：21:05:09", "张三 登录时间：21:05:09",
+                "张三 退出时间：21:05:09"}));
     }
 };
 

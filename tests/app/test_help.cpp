@@ -62,7 +62,7 @@ private Q_SLOTS:
         QAction* help = w->menuItem("N9");
         QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
         help->trigger();
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(fx.folder() + "软件说明/index.html")});
+        QCOMPARE(desktop.opened, QList<QUrl> {QUrl::fromLocalFile(fx.folder() + "软件说明/index.html")});
         QVERIFY(fx.prompts.texts().isEmpty());
     }
 
@@ -71,10 +71,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("room set-up") << "rooms" << "spSkinButton5" << "topic-2";
-        QTest::newRow("item set-up") << "items" << "spSkinButton6" << "topic-3";
-        QTest::newRow("data initialisation") << "init" << "helpButton" << "topic-200";
-        QTest::newRow("booking: no topic") << "booking" << "spSkinButton2" << "";
+        QTest::newRow("room set-up") << "rooms"
+                                     << "spSkinButton5"
+                                     << "topic-2";
+        QTest::newRow("item set-up") << "items"
+                                     << "spSkinButton6"
+                                     << "topic-3";
+        QTest::newRow("data initialisation") << "init"
+                                             << "helpButton"
+                                             << "topic-200";
+        QTest::newRow("booking: no topic") << "booking"
+                                           << "spSkinButton2"
+                                           << "";
     }
     void helpButtonsOpenTheirTopic()
     {
@@ -111,7 +119,8 @@ private Q_SLOTS:
         Desktop desktop;
         desktop.works = false;
         OpenHelpGuide(help_topic::kRooms);
-        QCOMPARE(fx.prompts.texts(), QStringList{message + QDir::toNativeSeparators(fx.folder() + "软件说明/index.html")});
+        QCOMPARE(
+            fx.prompts.texts(), QStringList {message + QDir::toNativeSeparators(fx.folder() + "软件说明/index.html")});
     }
 
     void theShippedGuideHoldsEveryTopic()

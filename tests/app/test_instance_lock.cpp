@@ -50,10 +50,11 @@ private Q_SLOTS:
         QVERIFY(second.waitForStarted());
         // The refusal is shown in a box that nobody answers here; its text also goes to stderr.
         QString err;
-        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(second.readAllStandardError())).contains(SecondInstanceText(fx.dbPath())) ||
-                                     second.state() == QProcess::NotRunning,
-                                 30000);
-        QCOMPARE(second.state(), QProcess::Running);  // waiting on its message, not started
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (err += QString::fromUtf8(second.readAllStandardError())).contains(SecondInstanceText(fx.dbPath()))
+                || second.state() == QProcess::NotRunning,
+            30000);
+        QCOMPARE(second.state(), QProcess::Running); // waiting on its message, not started
         second.kill();
         second.waitForFinished();
     }
@@ -68,8 +69,8 @@ private Q_SLOTS:
         running.start(program, {});
         QVERIFY(running.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(InstanceLockPath(fx.dbPath())), 30000);
-        QVERIFY(!LockDatabaseForThisInstance(fx.dbPath()));  // held by the other process
-        running.kill();  // no clean exit: the lock file stays behind
+        QVERIFY(!LockDatabaseForThisInstance(fx.dbPath())); // held by the other process
+        running.kill(); // no clean exit: the lock file stays behind
         running.waitForFinished();
         QVERIFY(QFile::exists(InstanceLockPath(fx.dbPath())));
         QVERIFY(LockDatabaseForThisInstance(fx.dbPath()));

@@ -57,10 +57,10 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password, 
 }
 
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id, const QString& password,
-                 const QStringList& rights)
+    const QStringList& rights)
 {
     fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)",
-            {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
+        {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
     for (const QString& r : rights)
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values(:c,:f,'')", {{"c", code}, {"f", r}});
 }
@@ -91,7 +91,7 @@ void settle()
     QApplication::processEvents();
 }
 
-const QStringList kHelp{"N9", "N4", "ifmessageboxhandlembiconquestionormbyesnoidyesthen1"};
+const QStringList kHelp {"N9", "N4", "ifmessageboxhandlembiconquestionormbyesnoidyesthen1"};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -104,7 +104,8 @@ private Q_SLOTS:
         QStringList tops;
         for (QAction* a : w->menuBar()->actions())
             tops << a->menu()->objectName();
-        QCOMPARE(tops, (QStringList{"m_jcsjgl", "m_ftydgl", "m_qtsygl", "m_fykgl", "m_kcgl", "m_jlcx", "N12", "N51", "About"}));
+        QCOMPARE(tops,
+            (QStringList {"m_jcsjgl", "m_ftydgl", "m_qtsygl", "m_fykgl", "m_kcgl", "m_jlcx", "N12", "N51", "About"}));
         QCOMPARE(w->topMenu("N51")->title(), QStringLiteral("系统维护"));
         QCOMPARE(w->menuItem("s_czygl")->text(), QStringLiteral("操作记帐员管理"));
         QCOMPARE(w->menuItem("N8")->text(), QStringLiteral("临时服务员工资管理(美女提醒)"));
@@ -151,9 +152,9 @@ private Q_SLOTS:
         answerLogin(fx, "zhang", "123456");
         w->startLogin();
         QCOMPARE(LoginOk, 1);
-        QCOMPARE(enabledCommands(w.get()), (QStringList{"s_ktgl", "s_kccx"} + kHelp));
+        QCOMPARE(enabledCommands(w.get()), (QStringList {"s_ktgl", "s_kccx"} + kHelp));
         QVERIFY(w->commandAllowed("s_hbct"));
-        QVERIFY(!w->menuItem("s_hbct")->isVisible());  // never shown, even with its right
+        QVERIFY(!w->menuItem("s_hbct")->isVisible()); // never shown, even with its right
         QVERIFY(!w->commandAllowed("s_qkbj"));
         QCOMPARE(w->panelText(1), QStringLiteral("张三"));
         QCOMPARE(w->panelText(3), QStringLiteral("2026-12-20"));
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(!w->isVisible());
         QVERIFY(!w->m_reminderTimer->isActive());
         dataModule().OpenDatabase(fx.dbPath());
-        QCOMPARE(fx.count("yhczrz"), 0);  // nobody logged in: no login and no exit row
+        QCOMPARE(fx.count("yhczrz"), 0); // nobody logged in: no login and no exit row
     }
 
     void everyCommandOpensItsWindowWithItsCloseMode_data()
@@ -194,9 +195,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("boardStays");
         // Commands that close the room board too.
-        const QStringList all{"s_tcsz", "s_qddwsz", "s_qtcs", "s_ftyd", "s_fylx", "s_blxk", "s_fycz", "s_fygs",
-                              "s_fygsqx", "s_fygsbb", "s_mmxg", "s_tkgl", "s_fyyecx", "s_gscx", "s_fybkcx",
-                              "s_tkcx", "s_fysrcx", "s_xsfs", "s_czygl", "s_sqgl", "s_sjbf", "s_czrz", "s_csh"};
+        const QStringList all {"s_tcsz", "s_qddwsz", "s_qtcs", "s_ftyd", "s_fylx", "s_blxk", "s_fycz", "s_fygs",
+            "s_fygsqx", "s_fygsbb", "s_mmxg", "s_tkgl", "s_fyyecx", "s_gscx", "s_fybkcx", "s_tkcx", "s_fysrcx",
+            "s_xsfs", "s_czygl", "s_sqgl", "s_sjbf", "s_czrz", "s_csh"};
         for (const MenuTopDef& top : MainMenuTree())
             for (const MenuItemDef& item : top.items)
                 if (*item.windowClass)
@@ -225,7 +226,7 @@ private Q_SLOTS:
             board->setWindowTitle("开台管理");
             ShowTaskWindow(board);
         }
-        w->RunCommand(name);  // as the menu does; the never-shown items cannot be chosen there
+        w->RunCommand(name); // as the menu does; the never-shown items cannot be chosen there
         settle();
         const QStringList titles = openTitles();
         QVERIFY2(titles.contains(caption), qPrintable(titles.join(',')));
@@ -271,12 +272,12 @@ private Q_SLOTS:
         answerLogin(fx, "zhang", "1");
         w->startLogin();
         w->menuItem("s_ydcx")->trigger();
-        w->m_tempWaiterButton->click();  // 临时服务员登记 without N7
+        w->m_tempWaiterButton->click(); // 临时服务员登记 without N7
         settle();
         QVERIFY(openTitles().isEmpty());
         w->menuItem("s_kccx")->trigger();
         settle();
-        QCOMPARE(openTitles(), QStringList{"库存查询"});
+        QCOMPARE(openTitles(), QStringList {"库存查询"});
     }
 
     void temporaryWaiterItemsGoThroughTheHiddenButtons()
@@ -299,11 +300,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("开台") << "spSkinSpeedButton1" << "s_ktgl" << "开台管理";
-        QTest::newRow("换包间") << "spSkinSpeedButton4" << "s_hct" << "换包厢";
-        QTest::newRow("包厢明细汇总查询") << "spSkinSpeedButton8" << "s_mxhzcx" << "明细汇总查询";
-        QTest::newRow("存酒卡管理") << "spSkinSpeedButton10" << "N15" << "酒存入管理";
-        QTest::newRow("酒取出管理") << "spSkinSpeedButton14" << "N16" << "酒取出管理";
+        QTest::newRow("开台") << "spSkinSpeedButton1"
+                              << "s_ktgl"
+                              << "开台管理";
+        QTest::newRow("换包间") << "spSkinSpeedButton4"
+                                << "s_hct"
+                                << "换包厢";
+        QTest::newRow("包厢明细汇总查询") << "spSkinSpeedButton8"
+                                          << "s_mxhzcx"
+                                          << "明细汇总查询";
+        QTest::newRow("存酒卡管理") << "spSkinSpeedButton10"
+                                    << "N15"
+                                    << "酒存入管理";
+        QTest::newRow("酒取出管理") << "spSkinSpeedButton14"
+                                    << "N16"
+                                    << "酒取出管理";
     }
     void speedButtonsTestTheirMenuItem()
     {
@@ -315,7 +326,7 @@ private Q_SLOTS:
         addOperator(fx, "zhang", "张三", "002", "1", {right});
         {
             std::unique_ptr<MainWindow> w(start());
-            QTest::mouseClick(w->speedButton(button), Qt::LeftButton);  // before the login
+            QTest::mouseClick(w->speedButton(button), Qt::LeftButton); // before the login
             QCOMPARE(fx.prompts.last(), QStringLiteral("您没有此操作权限"));
             answerLogin(fx, "li", "1");
             w->startLogin();
@@ -346,7 +357,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.entries.last().text, QStringLiteral("关于本软件"));
         w->menuItem("ifmessageboxhandlembiconquestionormbyesnoidyesthen1")->trigger();
         QVERIFY(!w->isVisible());
-        QVERIFY(fx.prompts.texts().isEmpty());  // no question before leaving
+        QVERIFY(fx.prompts.texts().isEmpty()); // no question before leaving
     }
 
     void reminderCheckBoxStoresTheSetting()
@@ -401,17 +412,17 @@ private Q_SLOTS:
         QCOMPARE(fx.settings().strtsp, strtsp);
         QCOMPARE(!w->m_reminderButtons->isHidden(), shown);
         QCOMPARE(!w->m_reminderGrid->isHidden(), shown);
-        QVERIFY(w->m_reminderTimer->isActive());  // re-armed on every path
+        QVERIFY(w->m_reminderTimer->isActive()); // re-armed on every path
         const auto dialogs = [&] {
             return std::count_if(fx.prompts.entries.begin(), fx.prompts.entries.end(),
-                                 [](const PromptRecorder::Entry& e) { return e.title == "dialog"; });
+                [](const PromptRecorder::Entry& e) { return e.title == "dialog"; });
         };
         const auto before = dialogs();
-        w->findChild<QToolButton*>("spSkinSpeedButton12")->click();  // 导出Excel asks for a file only with rows
+        w->findChild<QToolButton*>("spSkinSpeedButton12")->click(); // 导出Excel asks for a file only with rows
         QCOMPARE(dialogs() - before, w->m_reminderModel->rowCount() > 0 ? 1 : 0);
         if (shown) {
             QCOMPARE(w->m_reminderModel->rowCount(), rows);
-            w->findChild<QToolButton*>("spSkinSpeedButton11")->click();  // 隐藏
+            w->findChild<QToolButton*>("spSkinSpeedButton11")->click(); // 隐藏
             QVERIFY(w->m_reminderButtons->isHidden());
             QVERIFY(w->m_reminderGrid->isHidden());
         }
@@ -420,7 +431,7 @@ private Q_SLOTS:
     void stopRemindingMarksTodaysShifts()
     {
         TestFixture fx;
-        SetShiftReminderBuilder(nullptr);  // the prepared list below is what the run shows
+        SetShiftReminderBuilder(nullptr); // the prepared list below is what the run shows
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
@@ -436,7 +447,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count("x_fwygzb", "tzts='是'"), 0);
         stop->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
-        QCOMPARE(fx.scalar("select group_concat(fjbh) from x_fwygzb where tzts='是'").toString(), QStringLiteral("A1,A2"));
+        QCOMPARE(
+            fx.scalar("select group_concat(fjbh) from x_fwygzb where tzts='是'").toString(), QStringLiteral("A1,A2"));
         QVERIFY(w->m_reminderButtons->isHidden());
     }
 
@@ -455,7 +467,7 @@ private Q_SLOTS:
         QVERIFY(w->m_reminderTimer->isActive());
         {
             ReminderPause pause;
-            w->refreshReminder();  // a run that was already due does not switch it on again
+            w->refreshReminder(); // a run that was already due does not switch it on again
             QVERIFY(!w->m_reminderTimer->isActive());
         }
         QVERIFY(w->m_reminderTimer->isActive());
@@ -471,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(w->menuItem("s_czygl")->isEnabled());
         answerLogin(fx, "zhang", "1");
         QVERIFY(PromptLogin());
-        QCOMPARE(enabledCommands(w.get()), QStringList{"s_kccx"} + kHelp);
+        QCOMPARE(enabledCommands(w.get()), QStringList {"s_kccx"} + kHelp);
         QCOMPARE(CurLoginUser, QStringLiteral("张三"));
         answerLogin(fx, "zhang", "9", 3);
         QVERIFY(!PromptLogin());

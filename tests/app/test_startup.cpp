@@ -61,9 +61,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("N") << "N" << "";
-        QTest::newRow("lower y") << "y" << "";
-        QTest::newRow("Y, no modem") << "Y" << "短信设备连接失败!";
+        QTest::newRow("N") << "N"
+                           << "";
+        QTest::newRow("lower y") << "y"
+                                 << "";
+        QTest::newRow("Y, no modem") << "Y"
+                                     << "短信设备连接失败!";
     }
     void smsIsTriedOnlyForCapitalY()
     {
@@ -81,9 +84,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("not a database") << "text" << "原因：不是数据库文件";
-        QTest::newRow("written by a newer program") << "newer" << "原因：数据库文件来自较新版本的程序";
-        QTest::newRow("read-only disk") << "read-only" << "原因：数据库文件是只读的，不能写入";
+        QTest::newRow("not a database") << "text"
+                                        << "原因：不是数据库文件";
+        QTest::newRow("written by a newer program") << "newer"
+                                                    << "原因：数据库文件来自较新版本的程序";
+        QTest::newRow("read-only disk") << "read-only"
+                                        << "原因：数据库文件是只读的，不能写入";
     }
     void refusedDatabaseEndsTheProgramUntouched()
     {
@@ -136,9 +142,9 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(backup));
         // The folder the program made for its copies is the owner's alone, like the copies.
         QCOMPARE(QFile::permissions(fx.folder() + "backup") & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(QFile::permissions(backup) & ~(QFile::ReadUser | QFile::WriteUser),
-                 QFile::ReadOwner | QFile::WriteOwner);
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(
+            QFile::permissions(backup) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
         dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 1);
         QCOMPARE(fx.scalar("select yhmc from yhczrz").toString(), QStringLiteral("张三"));
@@ -162,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(q.toInt("n"), 1);
         copy.close();
         dataModule().OpenDatabase(fx.dbPath());
-        QCOMPARE(fx.count("yhczrz"), 1);  // no login tried: no row
+        QCOMPARE(fx.count("yhczrz"), 1); // no login tried: no row
     }
 
     void qtOwnButtonsSpeakChinese()

@@ -14,11 +14,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("boardStays");
-        QTest::newRow("包厢设置") << "s_ctsz" << "TFormftszr" << true;
-        QTest::newRow("收费项目设置") << "s_sfxmsz" << "TFormsfxmr" << true;
-        QTest::newRow("收费项目价格批量调整") << "s_sfxmtz" << "TFormsfxmdjxg" << true;
-        QTest::newRow("套餐设置") << "s_tcsz" << "TFormtcsz" << false;
-        QTest::newRow("收费项目查询") << "s_sfxmcx" << "TFormxmcx" << true;
+        QTest::newRow("包厢设置") << "s_ctsz"
+                                  << "TFormftszr" << true;
+        QTest::newRow("收费项目设置") << "s_sfxmsz"
+                                      << "TFormsfxmr" << true;
+        QTest::newRow("收费项目价格批量调整") << "s_sfxmtz"
+                                              << "TFormsfxmdjxg" << true;
+        QTest::newRow("套餐设置") << "s_tcsz"
+                                  << "TFormtcsz" << false;
+        QTest::newRow("收费项目查询") << "s_sfxmcx"
+                                      << "TFormxmcx" << true;
     }
 
     void commandsOpenTheirWindows()

@@ -37,7 +37,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,zdje) values('A01','A01 大厅','空闲','豪华包',1880000)");
-        fx.exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc) values('青岛啤酒','吧台','啤酒','瓶',100000,1),('雪碧','吧台','饮料','瓶',30000,0)");
+        fx.exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc) "
+                "values('青岛啤酒','吧台','啤酒','瓶',100000,1),('雪碧','吧台','饮料','瓶',30000,0)");
         OpenTaskWindow(roomListWindow);
         const QString rooms = fx.folder() + "rooms.xls";
         saveAs(fx, rooms);
@@ -56,8 +57,8 @@ private Q_SLOTS:
         QVERIFY(i.contains(gbk::encode("拼音检索码/商品编码")));
         QVERIFY(i.contains(gbk::encode("青岛啤酒")));
         QVERIFY(i.contains(gbk::encode("是")));
-        QVERIFY(i.contains("10.00"));  // money as shown, not the stored count
-        QVERIFY(i.indexOf(gbk::encode("青岛啤酒")) < i.indexOf(gbk::encode("雪碧")));  // list order, not sorted by name
+        QVERIFY(i.contains("10.00")); // money as shown, not the stored count
+        QVERIFY(i.indexOf(gbk::encode("青岛啤酒")) < i.indexOf(gbk::encode("雪碧"))); // list order, not sorted by name
     }
 
     void emptyListsExportNothing()
@@ -65,16 +66,19 @@ private Q_SLOTS:
         TestFixture fx;
         OpenTaskWindow(roomListWindow);
         click(roomListWindow, "spSkinButton3");
-        QVERIFY(fx.prompts.entries.isEmpty());  // no file dialog either
+        QVERIFY(fx.prompts.entries.isEmpty()); // no file dialog either
     }
 
     void itemQueryMatrix_data()
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("name without suffix") << "明细" << "明细.xls";
-        QTest::newRow("name with suffix") << "明细.xls" << "明细.xls";
-        QTest::newRow("suffix in capitals") << "明细.XLS" << "明细.XLS";
+        QTest::newRow("name without suffix") << "明细"
+                                             << "明细.xls";
+        QTest::newRow("name with suffix") << "明细.xls"
+                                          << "明细.xls";
+        QTest::newRow("suffix in capitals") << "明细.XLS"
+                                            << "明细.XLS";
     }
 
     void itemQueryMatrix()
@@ -82,7 +86,8 @@ private Q_SLOTS:
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         TestFixture fx;
-        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Pyjsm) values(1,'青岛啤酒','吧台','啤酒','瓶',50000,100000,'qdpj'),"
+        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Pyjsm) "
+                "values(1,'青岛啤酒','吧台','啤酒','瓶',50000,100000,'qdpj'),"
                 "(2,'果盘','收银台','果盘','份',0,380000,'gp')");
         ItemQueryWindow q;
         choose(&q, "ComboBox1", "吧台");
@@ -93,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(bytes.contains(gbk::encode("员工提成")));
         QVERIFY(bytes.contains(gbk::encode("青岛啤酒")));
         QVERIFY(bytes.contains("10.00"));
-        QVERIFY(!bytes.contains(gbk::encode("果盘")));  // the filters apply
+        QVERIFY(!bytes.contains(gbk::encode("果盘"))); // the filters apply
         QVERIFY(!QFile::exists(fx.folder() + written + ".xls"));
     }
 

@@ -13,7 +13,9 @@
 namespace {
 QStringList titles()
 {
-    return QString("项目名称,大类,小类,单位,成本价,销售价,是否参与库存,是否参与积分,是否参与优惠,是否参与提成,拼音检索码").split(',');
+    return QString(
+        "项目名称,大类,小类,单位,成本价,销售价,是否参与库存,是否参与积分,是否参与优惠,是否参与提成,拼音检索码")
+        .split(',');
 }
 
 QStringList row(const QString& csv)
@@ -44,8 +46,9 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into xlb(xllx) values('啤酒')");
-        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,yhhdj,Sfcykc,Pyjsm) values(5,'雪碧','吧台','饮料','听',40000,1,'old'),"
-                "(6,'薯片','吧台','零食','包',70000,0,'sp')");
+        fx.exec(
+            "insert into sfxmb(xh,xmmc,dl,xl,dw,yhhdj,Sfcykc,Pyjsm) values(5,'雪碧','吧台','饮料','听',40000,1,'old'),"
+            "(6,'薯片','吧台','零食','包',70000,0,'sp')");
         fx.exec("insert into cpkcb(xmmc,cplb,dw,dj,kcsl,pyjsm) values('雪碧','饮料','听',10000,7,'old')");
         const qint64 oldIid = fx.scalar("select iid from sfxmb where xmmc='雪碧'").toLongLong();
         const QString path = QFINDTESTDATA("data/items.xls");
@@ -54,22 +57,29 @@ private Q_SLOTS:
         const QString message = fx.prompts.last();
         QVERIFY2(message.startsWith("导入成功！"), qPrintable(message));
         QVERIFY2(message.contains("第5行（薯片）：成本价“12元”不是数字"), qPrintable(message));
-        QCOMPARE(fx.count("sfxmb"), 12);  // eleven imported, the rejected row's item untouched
+        QCOMPARE(fx.count("sfxmb"), 12); // eleven imported, the rejected row's item untouched
         QCOMPARE(fx.scalar("select yhhdj from sfxmb where xmmc='薯片'").toLongLong(), 70000LL);
         QCOMPARE(fx.count("sfxmb", "xmmc='没有大类'"), 0);
         // A replaced item: new row, code from the sheet; its stock row keeps the quantity and takes the initials.
         QVERIFY(fx.scalar("select iid from sfxmb where xmmc='雪碧'").toLongLong() != oldIid);
-        QCOMPARE(fx.scalar("select xh||'|'||dw||'|'||cbdj||'|'||yhhdj||'|'||Sfcykc||sfcyjf||Sfcyyf||'|'||Pyjsm||'|'||Ygtc||'|'||sftc "
-                           "from sfxmb where xmmc='雪碧'").toString(),
-                 QStringLiteral("1|瓶|25000|60000|101|XB01|0|否"));
-        QCOMPARE(fx.scalar("select cplb||'|'||dw||'|'||dj||'|'||kcsl||'|'||pyjsm from cpkcb where xmmc='雪碧'").toString(),
-                 QStringLiteral("饮料|瓶|25000|7.0|xb"));
-        QCOMPARE(fx.scalar("select Pyjsm||'|'||Sfcykc||sfcyjf||Sfcyyf from sfxmb where xmmc='青岛啤酒'").toString(), QStringLiteral("qdpj|110"));
+        QCOMPARE(
+            fx.scalar(
+                  "select "
+                  "xh||'|'||dw||'|'||cbdj||'|'||yhhdj||'|'||Sfcykc||sfcyjf||Sfcyyf||'|'||Pyjsm||'|'||Ygtc||'|'||sftc "
+                  "from sfxmb where xmmc='雪碧'")
+                .toString(),
+            QStringLiteral("1|瓶|25000|60000|101|XB01|0|否"));
+        QCOMPARE(
+            fx.scalar("select cplb||'|'||dw||'|'||dj||'|'||kcsl||'|'||pyjsm from cpkcb where xmmc='雪碧'").toString(),
+            QStringLiteral("饮料|瓶|25000|7.0|xb"));
+        QCOMPARE(fx.scalar("select Pyjsm||'|'||Sfcykc||sfcyjf||Sfcyyf from sfxmb where xmmc='青岛啤酒'").toString(),
+            QStringLiteral("qdpj|110"));
         QCOMPARE(fx.scalar("select yhhdj from sfxmb where xmmc='开心果'").toLongLong(), 225000LL);
         QCOMPARE(fx.count("cpkcb"), 8);
         QCOMPARE(fx.count("cpkcb", "xmmc in ('果盘（大）','爆米花','小吃拼盘')"), 0);
         // New subcategories join the list once each.
-        QCOMPARE(fx.scalar("select group_concat(xllx) from (select xllx from xlb order by iid)").toString(), QStringLiteral("啤酒,饮料,果盘,零食"));
+        QCOMPARE(fx.scalar("select group_concat(xllx) from (select xllx from xlb order by iid)").toString(),
+            QStringLiteral("啤酒,饮料,果盘,零食"));
     }
 
     void theShippedSampleImports()
@@ -80,7 +90,8 @@ private Q_SLOTS:
         const auto r = ImportItemFile(sample);
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.imported, 2);
-        QCOMPARE(fx.scalar("select group_concat(xmmc||Sfcykc||Pyjsm) from sfxmb").toString(), QStringLiteral("青岛啤酒1qdpj,果盘（大）0GP01"));
+        QCOMPARE(fx.scalar("select group_concat(xmmc||Sfcykc||Pyjsm) from sfxmb").toString(),
+            QStringLiteral("青岛啤酒1qdpj,果盘（大）0GP01"));
     }
 
     void titleRowOnlyImportsNothing()
@@ -126,7 +137,7 @@ private Q_SLOTS:
         click(&d, "spSkinButton1");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要导入收费项目信息吗"));
         importThroughDialog(fx, QString());
-        QCOMPARE(fx.prompts.texts().size(), 2);  // the two questions, nothing else
+        QCOMPARE(fx.prompts.texts().size(), 2); // the two questions, nothing else
         QCOMPARE(fx.count("sfxmb"), 0);
     }
 
@@ -159,7 +170,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,yhhdj) values(1,'可乐','吧台','饮料','瓶',50000)");
         const auto r = ImportItemRows({titles(), row("可乐,吧台,饮料,瓶,1,9,FALSE,FALSE,FALSE,否,"),
-                                       row("啤酒桶,吧台,啤酒,一打十二瓶装的大号纸箱子,1,2,TRUE,FALSE,FALSE,否,")});
+            row("啤酒桶,吧台,啤酒,一打十二瓶装的大号纸箱子,1,2,TRUE,FALSE,FALSE,否,")});
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains("第3行") && r.message.contains("单位"), qPrintable(r.message));
         QCOMPARE(fx.scalar("select group_concat(xmmc||yhhdj) from sfxmb").toString(), QStringLiteral("可乐50000"));
@@ -172,7 +183,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,yhhdj) values(4,'可乐','吧台',50000)");
         fx.exec("insert into cpkcb(xmmc,kcsl) values('可乐',3)");
-        const auto r = ImportItemRows({titles(), row("可乐,,饮料,瓶,1,9,FALSE,FALSE,FALSE,否,"), row(",吧台,饮料,瓶,1,9,,,,,"), QStringList()});
+        const auto r = ImportItemRows(
+            {titles(), row("可乐,,饮料,瓶,1,9,FALSE,FALSE,FALSE,否,"), row(",吧台,饮料,瓶,1,9,,,,,"), QStringList()});
         QVERIFY(r.ok);
         QCOMPARE(r.imported, 0);
         QCOMPARE(fx.scalar("select xh||'|'||yhhdj from sfxmb").toString(), QStringLiteral("4|50000"));

@@ -3,8 +3,8 @@
 
 #include "catalogue/bound_grid.h"
 #include "catalogue/item_setup_grid.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
+#include "support/fixture.h"
 
 namespace {
 void set(BoundGridModel* m, int row, const char* field, const QVariant& v)
@@ -43,7 +43,7 @@ private Q_SLOTS:
         click(&grid, "spSkinButton1");
         QCOMPARE(grid.grid()->currentIndex().column(), m->columnOf("xmmc"));
         set(m, m->editingRow(), "xmmc", "可乐");
-        QVERIFY(!m->post());  // required columns missing: refused without a word
+        QVERIFY(!m->post()); // required columns missing: refused without a word
         QVERIFY(fx.prompts.texts().isEmpty());
         QVERIFY(m->isInserting());
         grid.items()->cancelEdit();
@@ -53,12 +53,14 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称相同不能保存！"));
         set(m, row, "xmmc", "  青岛啤酒(大) ");
         set(m, row, "cbdj", "4.5");
-        flip(m, row, "Sfcykc", true);  // the flip posts the row
+        flip(m, row, "Sfcykc", true); // the flip posts the row
         QVERIFY(!m->isEditing());
-        QCOMPARE(fx.scalar("select xh||'|'||Pyjsm||'|'||cbdj||'|'||yhhdj||'|'||Ygtc||'|'||Sfcykc from sfxmb where xmmc='  青岛啤酒(大) '").toString(),
-                 QStringLiteral("5|QDPJ(D)|45000|0|0|1"));
+        QCOMPARE(fx.scalar("select xh||'|'||Pyjsm||'|'||cbdj||'|'||yhhdj||'|'||Ygtc||'|'||Sfcykc from sfxmb where "
+                           "xmmc='  青岛啤酒(大) '")
+                     .toString(),
+            QStringLiteral("5|QDPJ(D)|45000|0|0|1"));
         QCOMPARE(fx.scalar("select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl from cpkcb").toString(),
-                 QStringLiteral("啤酒|QDPJ(D)|瓶|45000|0.0"));
+            QStringLiteral("啤酒|QDPJ(D)|瓶|45000|0.0"));
     }
 
     void saveThatFailsCancelsTheEdit()
@@ -78,7 +80,8 @@ private Q_SLOTS:
         TestFixture fx;
         ItemSetupGridWindow grid;
         const int row = newItem(grid, "啤酒桶", "一打十二瓶装的大号纸箱子");
-        grid.items()->setData(grid.items()->index(row, grid.items()->columnOf("Sfcykc")), Qt::Checked, Qt::CheckStateRole);
+        grid.items()->setData(
+            grid.items()->index(row, grid.items()->columnOf("Sfcykc")), Qt::Checked, Qt::CheckStateRole);
         QVERIFY(fx.prompts.last().contains("单位"));
         QCOMPARE(fx.count("sfxmb"), 0);
         QCOMPARE(fx.count("cpkcb"), 0);
@@ -87,16 +90,20 @@ private Q_SLOTS:
     void editedRowRecomputesCodeAndStockRow()
     {
         TestFixture fx;
-        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(7,'雪碧','吧台','啤酒','瓶',20000,1,'own')");
-        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(8,'可乐','吧台','啤酒','瓶',20000,0,'kl')");
+        fx.exec(
+            "insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(7,'雪碧','吧台','啤酒','瓶',20000,1,'own')");
+        fx.exec(
+            "insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(8,'可乐','吧台','啤酒','瓶',20000,0,'kl')");
         fx.exec("insert into cpkcb(xmmc,cplb,dw,dj,kcsl,pyjsm) values('雪碧','啤酒','瓶',20000,6,'own')");
         ItemSetupGridWindow grid;
         auto* m = grid.items();
         set(m, 0, "cbdj", "3");
         set(m, 0, "xl", "饮料");
         QVERIFY(m->post());
-        QCOMPARE(fx.scalar("select xh||'|'||Pyjsm||'|'||cbdj from sfxmb where xmmc='雪碧'").toString(), QStringLiteral("7|XB|30000"));
-        QCOMPARE(fx.scalar("select cplb||'|'||pyjsm||'|'||dj||'|'||kcsl from cpkcb where xmmc='雪碧'").toString(), QStringLiteral("饮料|XB|30000|6.0"));
+        QCOMPARE(fx.scalar("select xh||'|'||Pyjsm||'|'||cbdj from sfxmb where xmmc='雪碧'").toString(),
+            QStringLiteral("7|XB|30000"));
+        QCOMPARE(fx.scalar("select cplb||'|'||pyjsm||'|'||dj||'|'||kcsl from cpkcb where xmmc='雪碧'").toString(),
+            QStringLiteral("饮料|XB|30000|6.0"));
         // Stock turned on for an item without a stock row creates it empty.
         flip(m, 1, "Sfcykc", true);
         QCOMPARE(fx.scalar("select kcsl from cpkcb where xmmc='可乐'").toDouble(), 0.0);
@@ -117,7 +124,8 @@ private Q_SLOTS:
         grid.grid()->setCurrentIndex(grid.items()->index(1, 1));
         click(&grid, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：b的记录吗？"));
-        QCOMPARE(fx.scalar("select group_concat(xmmc||xh) from (select * from sfxmb order by iid)").toString(), QStringLiteral("a1,c2"));
+        QCOMPARE(fx.scalar("select group_concat(xmmc||xh) from (select * from sfxmb order by iid)").toString(),
+            QStringLiteral("a1,c2"));
         QCOMPARE(fx.count("cpkcb"), 1);
         fx.prompts.answer(false);
         click(&grid, "spSkinButton5");
@@ -135,9 +143,7 @@ private Q_SLOTS:
         ItemSetupGridWindow grid;
         auto answer = [&](const QString& text) {
             fx.prompts.onDialog([text](QDialog* d) {
-                [&] {
-                    QCOMPARE(d->windowTitle(), QStringLiteral("提示"));
-                }();
+                [&] { QCOMPARE(d->windowTitle(), QStringLiteral("提示")); }();
                 d->findChild<QLineEdit*>("Edit1")->setText(text);
                 return int(QDialog::Accepted);
             });

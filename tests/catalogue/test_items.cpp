@@ -46,13 +46,21 @@ void fillBeer(ItemAddDialog* d, const QString& name = QStringLiteral("青岛啤�
 
 QString itemRow(TestFixture& fx, const QString& name)
 {
-    return fx.scalar("select xh||'|'||dl||'|'||xl||'|'||dw||'|'||cbdj||'|'||yhhdj||'|'||Sfcykc||sfcyjf||Sfcyyf||'|'||Pyjsm||'|'||Ygtc||'|'||sftc "
-                     "from sfxmb where xmmc=:n", {{"n", name}}).toString();
+    return fx
+        .scalar("select "
+                "xh||'|'||dl||'|'||xl||'|'||dw||'|'||cbdj||'|'||yhhdj||'|'||Sfcykc||sfcyjf||Sfcyyf||'|'||Pyjsm||'|'||"
+                "Ygtc||'|'||sftc "
+                "from sfxmb where xmmc=:n",
+            {{"n", name}})
+        .toString();
 }
 
 QString stockRow(TestFixture& fx, const QString& name)
 {
-    return fx.scalar("select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl||'|'||kcje from cpkcb where xmmc=:n", {{"n", name}}).toString();
+    return fx
+        .scalar(
+            "select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl||'|'||kcje from cpkcb where xmmc=:n", {{"n", name}})
+        .toString();
 }
 } // namespace
 
@@ -66,13 +74,13 @@ private Q_SLOTS:
         OpenTaskWindow(itemListWindow);
         addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
-            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("qdpj"));  // filled from the name
+            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("qdpj")); // filled from the name
             choose(d, "ComboBox6", "是");
             click(d, "spSkinButton1");
             QCOMPARE(d->m_nameEdit->text(), QString());
             QCOMPARE(d->m_categoryBox->currentIndex(), -1);
             QCOMPARE(d->m_stockTrackedBox->currentIndex(), -1);
-            QCOMPARE(d->m_pointsBox->currentText(), QStringLiteral("是"));  // points and commission stay
+            QCOMPARE(d->m_pointsBox->currentText(), QStringLiteral("是")); // points and commission stay
             QCOMPARE(d->m_commissionBox->currentText(), QStringLiteral("否"));
             // The next item: the stock choice "否" makes no stock row; a cleared name keeps the code.
             type(d, "Edit1", "Coke 330ml");
@@ -99,15 +107,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name") << "Edit1" << "项目名称不能为空！";
-        QTest::newRow("category") << "ComboBox1" << "大类不能为空！";
-        QTest::newRow("subcategory") << "ComboBox2" << "小类不能为空！";
-        QTest::newRow("unit") << "ComboBox3" << "单位不能为空！";
-        QTest::newRow("stock") << "ComboBox4" << "是否参与库存不能为空！";
-        QTest::newRow("discount") << "ComboBox5" << "是否参与优惠不能为空！";
-        QTest::newRow("commission") << "cbtc" << "是否参与提成不能为空！";
-        QTest::newRow("same name, other case") << "" << "项目名称相同不能保存！";
-        QTest::newRow("price not a number") << "Edit3" << "“销售价”不是有效的金额：1.2.3";
+        QTest::newRow("name") << "Edit1"
+                              << "项目名称不能为空！";
+        QTest::newRow("category") << "ComboBox1"
+                                  << "大类不能为空！";
+        QTest::newRow("subcategory") << "ComboBox2"
+                                     << "小类不能为空！";
+        QTest::newRow("unit") << "ComboBox3"
+                              << "单位不能为空！";
+        QTest::newRow("stock") << "ComboBox4"
+                               << "是否参与库存不能为空！";
+        QTest::newRow("discount") << "ComboBox5"
+                                  << "是否参与优惠不能为空！";
+        QTest::newRow("commission") << "cbtc"
+                                    << "是否参与提成不能为空！";
+        QTest::newRow("same name, other case") << ""
+                                               << "项目名称相同不能保存！";
+        QTest::newRow("price not a number") << "Edit3"
+                                            << "“销售价”不是有效的金额：1.2.3";
     }
 
     void addItemRefusals()
@@ -155,7 +172,7 @@ private Q_SLOTS:
             fillBeer(d);
             choose(d, "ComboBox3", "一打十二瓶装的大号纸箱子");
             click(d, "spSkinButton1");
-            QCOMPARE(d->m_nameEdit->text(), QStringLiteral("青岛啤酒"));  // the entry stays for correction
+            QCOMPARE(d->m_nameEdit->text(), QStringLiteral("青岛啤酒")); // the entry stays for correction
         });
         QVERIFY(fx.prompts.last().contains("单位"));
         QCOMPARE(fx.count("sfxmb"), 0);
@@ -174,7 +191,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedLists(fx);
-        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Sfcykc,sftc,Pyjsm) values(3,'雪碧','吧台','啤酒','瓶',20000,50000,0,'x','xb')");
+        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,Sfcykc,sftc,Pyjsm) "
+                "values(3,'雪碧','吧台','啤酒','瓶',20000,50000,0,'x','xb')");
         OpenTaskWindow(itemListWindow);
         auto edit = [&](std::function<void(ItemEditDialog*)> f) {
             fx.prompts.onDialog([f](QDialog* d) {
@@ -190,7 +208,7 @@ private Q_SLOTS:
             QVERIFY(d->m_nameEdit->isReadOnly());
             QCOMPARE(d->m_costPriceEdit->text(), QStringLiteral("2"));
             QCOMPARE(d->m_stockTrackedBox->currentText(), QStringLiteral("否"));
-            QCOMPARE(d->m_commissionBox->currentIndex(), -1);  // neither 是 nor 否
+            QCOMPARE(d->m_commissionBox->currentIndex(), -1); // neither 是 nor 否
             choose(d, "ComboBox4", "是");
             type(d, "Edit2", "2.5");
             click(d, "spSkinButton1");
@@ -211,7 +229,8 @@ private Q_SLOTS:
     void listDeleteTakesStockRowAndLeavesPackageLines()
     {
         TestFixture fx;
-        fx.exec("insert into sfxmb(xmmc,dl,xl,dw,Sfcykc) values('雪碧','吧台','啤酒','瓶',1),('可乐','吧台','啤酒','瓶',1)");
+        fx.exec("insert into sfxmb(xmmc,dl,xl,dw,Sfcykc) "
+                "values('雪碧','吧台','啤酒','瓶',1),('可乐','吧台','啤酒','瓶',1)");
         fx.exec("insert into cpkcb(xmmc,kcsl) values('雪碧',3),('可乐',1)");
         fx.exec("insert into tcszb(tcmc,xmmc) values('欢唱套餐','雪碧')");
         OpenTaskWindow(itemListWindow);
@@ -256,7 +275,7 @@ private Q_SLOTS:
         action->trigger();
         QCOMPARE(fx.prompts.last(), QStringLiteral("输入的admin操作员密码不对！"));
         QCOMPARE(fx.count("sfxmb"), 2);
-        fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); });  // cancelled: empty password
+        fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); }); // cancelled: empty password
         action->trigger();
         QCOMPARE(fx.prompts.last(), QStringLiteral("输入的admin操作员密码不对！"));
         password("8888");
@@ -270,7 +289,8 @@ private Q_SLOTS:
     void findInTheList()
     {
         TestFixture fx;
-        fx.exec("insert into sfxmb(xmmc,dl,Pyjsm) values('青岛啤酒','吧台','qdpj'),('雪碧','吧台','xb'),('百威啤酒','吧台','bwpj')");
+        fx.exec("insert into sfxmb(xmmc,dl,Pyjsm) "
+                "values('青岛啤酒','吧台','qdpj'),('雪碧','吧台','xb'),('百威啤酒','吧台','bwpj')");
         OpenTaskWindow(itemListWindow);
         auto find = [&](const QString& text) {
             fx.prompts.onDialog([text](QDialog* d) {
@@ -281,7 +301,7 @@ private Q_SLOTS:
             return itemListWindow->grid()->currentIndex().row();
         };
         QCOMPARE(find("啤酒"), 0);
-        QCOMPARE(find("啤酒"), 2);  // the next match
+        QCOMPARE(find("啤酒"), 2); // the next match
         QCOMPARE(find("XB"), 1);
         find("可乐");
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到：可乐"));
@@ -290,7 +310,8 @@ private Q_SLOTS:
     void titleClicksSortOnOneOrSeveralColumns()
     {
         TestFixture fx;
-        fx.exec("insert into sfxmb(xmmc,dl,yhhdj) values('雪碧','吧台',50000),('啤酒','收银台',100000),('果盘','吧台',380000),"
+        fx.exec("insert into sfxmb(xmmc,dl,yhhdj) "
+                "values('雪碧','吧台',50000),('啤酒','收银台',100000),('果盘','吧台',380000),"
                 "('矿泉水','收银台',20000)");
         OpenTaskWindow(itemListWindow);
         auto* grid = itemListWindow->grid();
@@ -300,16 +321,16 @@ private Q_SLOTS:
                 l << grid->model()->index(r, 0).data().toString();
             return l.join(',');
         };
-        QCOMPARE(order(), QStringLiteral("雪碧,啤酒,果盘,矿泉水"));  // list order until a title is clicked
+        QCOMPARE(order(), QStringLiteral("雪碧,啤酒,果盘,矿泉水")); // list order until a title is clicked
         itemListWindow->sorted()->titleClicked(0, false);
-        QCOMPARE(order(), QStringLiteral("果盘,矿泉水,啤酒,雪碧"));  // pinyin order
+        QCOMPARE(order(), QStringLiteral("果盘,矿泉水,啤酒,雪碧")); // pinyin order
         itemListWindow->sorted()->titleClicked(5, false);
-        QCOMPARE(order(), QStringLiteral("矿泉水,雪碧,啤酒,果盘"));  // amounts by value: 2 < 5 < 10 < 38
+        QCOMPARE(order(), QStringLiteral("矿泉水,雪碧,啤酒,果盘")); // amounts by value: 2 < 5 < 10 < 38
         itemListWindow->sorted()->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("果盘,啤酒,雪碧,矿泉水"));
         itemListWindow->sorted()->titleClicked(1, false);
         itemListWindow->sorted()->titleClicked(5, true);
-        QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒"));  // category, then price
+        QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒")); // category, then price
         // A row clicked in the sorted grid is the row edited.
         grid->selectRow(0);
         QCOMPARE(itemListWindow->list()->rawValue(grid->currentRowIndex(), "xmmc").toString(), QStringLiteral("雪碧"));
@@ -322,12 +343,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dl");
         QTest::addColumn<QString>("xl");
         QTest::addColumn<QString>("found");
-        QTest::newRow("everything") << "" << "" << "" << "" << "青岛啤酒,青岛纯生,果盘";
-        QTest::newRow("name prefix") << "青岛" << "" << "" << "" << "青岛啤酒,青岛纯生";
-        QTest::newRow("exact code") << "" << "qdpj" << "" << "" << "青岛啤酒";
-        QTest::newRow("code is not a prefix") << "" << "qd" << "" << "" << "";
-        QTest::newRow("category") << "" << "" << "收银台" << "" << "果盘";
-        QTest::newRow("subcategory and name") << "青" << "" << "" << "啤酒" << "青岛啤酒,青岛纯生";
+        QTest::newRow("everything") << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "青岛啤酒,青岛纯生,果盘";
+        QTest::newRow("name prefix") << "青岛"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "青岛啤酒,青岛纯生";
+        QTest::newRow("exact code") << ""
+                                    << "qdpj"
+                                    << ""
+                                    << ""
+                                    << "青岛啤酒";
+        QTest::newRow("code is not a prefix") << ""
+                                              << "qd"
+                                              << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("category") << ""
+                                  << ""
+                                  << "收银台"
+                                  << ""
+                                  << "果盘";
+        QTest::newRow("subcategory and name") << "青"
+                                              << ""
+                                              << ""
+                                              << "啤酒"
+                                              << "青岛啤酒,青岛纯生";
     }
 
     void queryFilters()
@@ -370,7 +415,8 @@ private Q_SLOTS:
         QFETCH(double, stock);
         QFETCH(int, questions);
         TestFixture fx;
-        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm) values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj'),(2,'雪碧','吧台','啤酒','瓶','xb')");
+        fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm) "
+                "values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj'),(2,'雪碧','吧台','啤酒','瓶','xb')");
         fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:k)", {{"k", stock}});
         ItemQueryWindow q;
         click(&q, "spSkinButton1");
@@ -412,12 +458,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("titles");
         QTest::newRow("list") << "list"
-                              << "项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与优惠,是否参与提成,拼音检索码/商品编码";
+                              << "项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与优惠,"
+                                 "是否参与提成,拼音检索码/商品编码";
         QTest::newRow("query") << "query"
-                               << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与折扣,员工提成/元,拼音检索码";
-        QTest::newRow("price adjustment") << "price" << "序号,项目名称,大类,小类,单位,成本单价,销售单价,拼音检索码";
+                               << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,"
+                                  "是否参与折扣,员工提成/元,拼音检索码";
+        QTest::newRow("price adjustment") << "price"
+                                          << "序号,项目名称,大类,小类,单位,成本单价,销售单价,拼音检索码";
         QTest::newRow("set-up grid") << "grid"
-                                     << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,是否参与折扣,员工提成/元,拼音检索码";
+                                     << "序号,项目名称,大类,小类,单位,成本单价,销售单价,是否参与库存,是否参与积分,"
+                                        "是否参与折扣,员工提成/元,拼音检索码";
     }
 
     void screensShowTheirColumns()

@@ -35,19 +35,23 @@ private Q_SLOTS:
         seedItems(fx);
         PackageBuilderDialog b;
         QCOMPARE(b.m_categoryBox->itemText(0), QStringLiteral("所有类别"));
-        QCOMPARE(b.m_categoryBox->count(), 3);  // 所有类别, 果盘, 啤酒
+        QCOMPARE(b.m_categoryBox->count(), 3); // 所有类别, 果盘, 啤酒
         QCOMPARE(b.m_quantityEdit->text(), QStringLiteral("1"));
         type(&b, "Edit1", "欢唱套餐A");
         pick(&b, "青岛啤酒");
         b.chooseItem();
-        QCOMPARE(b.m_packagePriceEdit->text(), QStringLiteral("10"));  // proposed from the sale price
+        QCOMPARE(b.m_packagePriceEdit->text(), QStringLiteral("10")); // proposed from the sale price
         type(&b, "Edit3", "8");
         type(&b, "Edit4", "6");
         type(&b, "Edit5", "4");
         click(&b, "spSkinButton1");
-        QCOMPARE(fx.scalar("select pyjsmtc||'|'||zrs||'|'||tcje from tcmlb where tcmc='欢唱套餐A'").toString(), QStringLiteral("HCTCA|4|0.0"));
-        QCOMPARE(fx.scalar("select pyjsmtc||'|'||xmmc||'|'||dw||'|'||yfhdj||'|'||djrq||'|'||czy||'|'||pyjsm||'|'||dl||'|'||xl||'|'||sl from tcszb").toString(),
-                 QStringLiteral("HCTCA|青岛啤酒|瓶|80000|2026-12-20 00:00:00|张三|qdpj|吧台|啤酒|6.0"));
+        QCOMPARE(fx.scalar("select pyjsmtc||'|'||zrs||'|'||tcje from tcmlb where tcmc='欢唱套餐A'").toString(),
+            QStringLiteral("HCTCA|4|0.0"));
+        QCOMPARE(fx.scalar("select "
+                           "pyjsmtc||'|'||xmmc||'|'||dw||'|'||yfhdj||'|'||djrq||'|'||czy||'|'||pyjsm||'|'||dl||'|'||xl|"
+                           "|'|'||sl from tcszb")
+                     .toString(),
+            QStringLiteral("HCTCA|青岛啤酒|瓶|80000|2026-12-20 00:00:00|张三|qdpj|吧台|啤酒|6.0"));
         QCOMPARE(b.m_quantityEdit->text(), QStringLiteral("1"));
         QVERIFY(b.m_packagePriceEdit->text().isEmpty());
         QCOMPARE(b.lines()->rowCount(), 1);
@@ -74,11 +78,12 @@ private Q_SLOTS:
         TestFixture fx;
         seedItems(fx);
         fx.exec("insert into tcmlb(pyjsmtc,tcmc,zrs,tcje) values('TC','套餐',6,12)");
-        fx.exec("insert into tcszb(pyjsmtc,tcmc,xmmc,yfhdj,sl) values('TC','套餐','果盘',300000,1),('X','别的','青岛啤酒',1,1)");
+        fx.exec("insert into tcszb(pyjsmtc,tcmc,xmmc,yfhdj,sl) "
+                "values('TC','套餐','果盘',300000,1),('X','别的','青岛啤酒',1,1)");
         PackageBuilderDialog b;
         type(&b, "Edit1", "套餐");
         QCOMPARE(b.lines()->rowCount(), 1);
-        pick(&b, "青岛啤酒");  // also in another package: allowed
+        pick(&b, "青岛啤酒"); // also in another package: allowed
         type(&b, "Edit3", "7");
         type(&b, "Edit5", "2");
         click(&b, "spSkinButton1");
@@ -101,11 +106,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "8" << "1" << "" << "请输入套餐名称！";
-        QTest::newRow("no price") << "A" << "" << "1" << "" << "请输入套餐单价！";
-        QTest::newRow("no item") << "A" << "8" << "1" << "zzz" << "没有项目要设置！";
-        QTest::newRow("price not a number") << "A" << "1.2.3" << "1" << "" << "“套餐价”不是有效的金额：1.2.3";
-        QTest::newRow("quantity not a number") << "A" << "8" << "-" << "" << "“数量”不是有效的数字：-";
+        QTest::newRow("no name") << ""
+                                 << "8"
+                                 << "1"
+                                 << ""
+                                 << "请输入套餐名称！";
+        QTest::newRow("no price") << "A"
+                                  << ""
+                                  << "1"
+                                  << ""
+                                  << "请输入套餐单价！";
+        QTest::newRow("no item") << "A"
+                                 << "8"
+                                 << "1"
+                                 << "zzz"
+                                 << "没有项目要设置！";
+        QTest::newRow("price not a number") << "A"
+                                            << "1.2.3"
+                                            << "1"
+                                            << ""
+                                            << "“套餐价”不是有效的金额：1.2.3";
+        QTest::newRow("quantity not a number") << "A"
+                                               << "8"
+                                               << "-"
+                                               << ""
+                                               << "“数量”不是有效的数字：-";
     }
 
     void builderRefusals()
@@ -141,9 +166,9 @@ private Q_SLOTS:
             return l.join(',');
         };
         type(&b, "Edit2", "qd");
-        QCOMPARE(names(), QStringLiteral("青岛纯生,青岛啤酒"));  // pinyin order: chun before pi
+        QCOMPARE(names(), QStringLiteral("青岛纯生,青岛啤酒")); // pinyin order: chun before pi
         b.m_categoryBox->setCurrentText("果盘");
-        QCOMPARE(names(), QStringLiteral("果盘"));  // the category alone, whatever the filter holds
+        QCOMPARE(names(), QStringLiteral("果盘")); // the category alone, whatever the filter holds
         type(&b, "Edit2", "q");
         QCOMPARE(b.items()->rowCount(), 0);
         b.m_categoryBox->setCurrentIndex(0);
@@ -181,11 +206,11 @@ private Q_SLOTS:
         list->linesGrid()->selectRow(0);
         click(list, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：雪碧的记录吗？"));
-        QCOMPARE(fx.count("tcszb", "xmmc='雪碧'"), 1);  // the other package keeps its line
+        QCOMPARE(fx.count("tcszb", "xmmc='雪碧'"), 1); // the other package keeps its line
         QCOMPARE(list->lines()->rowCount(), 1);
         list->linesGrid()->selectRow(0);
         click(list, "spSkinButton3");
-        QCOMPARE(fx.count("tcmlb", "tcmc='A'"), 1);  // the header stays without lines
+        QCOMPARE(fx.count("tcmlb", "tcmc='A'"), 1); // the header stays without lines
         list->packagesGrid()->selectRow(1);
         fx.prompts.answer(false);
         click(list, "spSkinButton2");

@@ -5,9 +5,8 @@
 
 #include "catalogue/item_query.h"
 #include "catalogue/price_adjustment.h"
-#include "support/fixture.h"
 #include "catalogue_test_support.h"
-
+#include "support/fixture.h"
 
 class TestPriceAdjustment : public QObject {
     Q_OBJECT
@@ -18,12 +17,17 @@ private Q_SLOTS:
         QTest::addColumn<Money>("percent");
         QTest::addColumn<bool>("whole");
         QTest::addColumn<Money>("expected");
-        QTest::newRow("15 +10% whole: half to even") << Money::fromYuan(15) << Money::fromYuan(10) << true << Money::fromYuan(16);
+        QTest::newRow("15 +10% whole: half to even")
+            << Money::fromYuan(15) << Money::fromYuan(10) << true << Money::fromYuan(16);
         QTest::newRow("15 +10% exact") << Money::fromYuan(15) << Money::fromYuan(10) << false << Money::fromRaw(165000);
-        QTest::newRow("25 +10% whole: 27.5 to 28") << Money::fromYuan(25) << Money::fromYuan(10) << true << Money::fromYuan(28);
-        QTest::newRow("0.01 +50%: ten-thousandths kept") << Money::fromRaw(100) << Money::fromYuan(50) << false << Money::fromRaw(150);
-        QTest::newRow("3.33 -33.3%") << Money::fromRaw(33300) << Money::fromRaw(-333000) << false << Money::fromRaw(22211);
-        QTest::newRow("negative raise lowers") << Money::fromYuan(20) << Money::fromYuan(-25) << false << Money::fromYuan(15);
+        QTest::newRow("25 +10% whole: 27.5 to 28")
+            << Money::fromYuan(25) << Money::fromYuan(10) << true << Money::fromYuan(28);
+        QTest::newRow("0.01 +50%: ten-thousandths kept")
+            << Money::fromRaw(100) << Money::fromYuan(50) << false << Money::fromRaw(150);
+        QTest::newRow("3.33 -33.3%") << Money::fromRaw(33300) << Money::fromRaw(-333000) << false
+                                     << Money::fromRaw(22211);
+        QTest::newRow("negative raise lowers")
+            << Money::fromYuan(20) << Money::fromYuan(-25) << false << Money::fromYuan(15);
     }
 
     void arithmetic()
@@ -43,15 +47,18 @@ private Q_SLOTS:
         fx.exec("insert into cpkcb(xmmc,dj) values('青岛啤酒',50000)");
         PriceAdjustmentWindow w;
         QCOMPARE(w.m_priceKindBox->currentText(), QStringLiteral("销售价"));
-        QVERIFY(w.m_raiseButton->isChecked() && w.m_wholeUnitsBox->isChecked() && w.m_raisePercentEdit->isEnabled() && !w.m_lowerPercentEdit->isEnabled());
+        QVERIFY(w.m_raiseButton->isChecked() && w.m_wholeUnitsBox->isChecked() && w.m_raisePercentEdit->isEnabled()
+            && !w.m_lowerPercentEdit->isEnabled());
         choose(&w, "ComboBox1", "吧台");
         click(&w, "spSkinButton1");
         QCOMPARE(w.panel()->rowCount(), 2);
         type(&w, "Edit3", "10");
         click(&w, "spSkinButton2");
         QVERIFY(fx.prompts.texts().isEmpty());
-        QCOMPARE(fx.scalar("select group_concat(yhhdj) from (select yhhdj from sfxmb order by iid)").toString(), QStringLiteral("160000,280000,380000"));
-        QCOMPARE(fx.scalar("select group_concat(cbdj) from (select cbdj from sfxmb order by iid)").toString(), QStringLiteral("50000,20000,100000"));
+        QCOMPARE(fx.scalar("select group_concat(yhhdj) from (select yhhdj from sfxmb order by iid)").toString(),
+            QStringLiteral("160000,280000,380000"));
+        QCOMPARE(fx.scalar("select group_concat(cbdj) from (select cbdj from sfxmb order by iid)").toString(),
+            QStringLiteral("50000,20000,100000"));
         // The grid shows the new prices, and a second run starts from them.
         QCOMPARE(w.panel()->result->rawValue(0, "yhhdj").toLongLong(), 160000LL);
         w.m_wholeUnitsBox->setChecked(false);
@@ -73,7 +80,8 @@ private Q_SLOTS:
         click(&w, "spSkinButton1");
         type(&w, "Edit4", "20");
         click(&w, "spSkinButton2");
-        QCOMPARE(fx.scalar("select group_concat(cbdj) from (select cbdj from sfxmb order by iid)").toString(), QStringLiteral("40000,20000"));
+        QCOMPARE(fx.scalar("select group_concat(cbdj) from (select cbdj from sfxmb order by iid)").toString(),
+            QStringLiteral("40000,20000"));
         QCOMPARE(fx.scalar("select dj from cpkcb").toLongLong(), 40000LL);
         QCOMPARE(fx.count("cpkcb"), 1);
         QCOMPARE(fx.scalar("select yhhdj from sfxmb where xmmc='雪碧'").toLongLong(), 30000LL);
@@ -119,7 +127,7 @@ private Q_SLOTS:
         TestFixture fx;
         PriceAdjustmentWindow w;
         type(&w, "Edit3", "10");
-        click(&w, "spSkinButton2");  // no result yet: nothing happens
+        click(&w, "spSkinButton2"); // no result yet: nothing happens
         QVERIFY(fx.prompts.texts().isEmpty());
         click(&w, "spSkinButton1");
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
@@ -129,9 +137,11 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,yhhdj) values(1,'a',100000),(2,'b',100000)");
-        fx.exec("create trigger refuse_b before update on sfxmb when new.xmmc='b' begin select raise(abort,'locked'); end");
-        QVERIFY_THROWS_EXCEPTION(DbError, AdjustPrices({{"a", Money::fromYuan(10)}, {"b", Money::fromYuan(10)}}, PriceKind::Sale,
-                                                       Money::fromYuan(10), false));
+        fx.exec(
+            "create trigger refuse_b before update on sfxmb when new.xmmc='b' begin select raise(abort,'locked'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError,
+            AdjustPrices(
+                {{"a", Money::fromYuan(10)}, {"b", Money::fromYuan(10)}}, PriceKind::Sale, Money::fromYuan(10), false));
         QCOMPARE(fx.scalar("select group_concat(yhhdj) from sfxmb").toString(), QStringLiteral("100000,100000"));
     }
 };

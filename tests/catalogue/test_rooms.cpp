@@ -59,9 +59,10 @@ private Q_SLOTS:
             QCOMPARE(d->m_fixedHoursEdit->text(), QStringLiteral("2"));
         });
         QCOMPARE(fx.count("ftb"), 1);
-        QCOMPARE(fx.scalar("select fjh||'|'||fjmc||'|'||fjzt||'|'||ftlx from ftb").toString(), QStringLiteral("A01|A01 大厅|空闲|大包"));
+        QCOMPARE(fx.scalar("select fjh||'|'||fjmc||'|'||fjzt||'|'||ftlx from ftb").toString(),
+            QStringLiteral("A01|A01 大厅|空闲|大包"));
         QCOMPARE(fx.scalar("select edrs||','||sfjf||','||xybxs||','||dybxs||','||xh||','||qxssl from ftb").toString(),
-                 QStringLiteral("4,1,30,60,1,2.0"));
+            QStringLiteral("4,1,30,60,1,2.0"));
         QCOMPARE(fx.scalar("select yjje from ftb").toLongLong(), 1000000LL);
         QCOMPARE(fx.scalar("select xsfy from ftb").toLongLong(), 505000LL);
         QCOMPARE(fx.scalar("select zdje from ftb").toLongLong(), 2000000LL);
@@ -75,11 +76,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("roomType");
         QTest::addColumn<QString>("persons");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no number") << "" << "大厅" << "大包" << "" << "台编号不能为空！";
-        QTest::newRow("blank number") << "   " << "大厅" << "大包" << "" << "台编号不能为空！";
-        QTest::newRow("no name") << "A02" << "" << "大包" << "" << "台名称不能为空！";
-        QTest::newRow("no type") << "A02" << "大厅" << "" << "" << "台类型不能为空！";
-        QTest::newRow("same number, other case, blanks") << " a01 " << "大厅" << "大包" << "" << "台号相同不能保存！";
+        QTest::newRow("no number") << ""
+                                   << "大厅"
+                                   << "大包"
+                                   << ""
+                                   << "台编号不能为空！";
+        QTest::newRow("blank number") << "   "
+                                      << "大厅"
+                                      << "大包"
+                                      << ""
+                                      << "台编号不能为空！";
+        QTest::newRow("no name") << "A02"
+                                 << ""
+                                 << "大包"
+                                 << ""
+                                 << "台名称不能为空！";
+        QTest::newRow("no type") << "A02"
+                                 << "大厅"
+                                 << ""
+                                 << ""
+                                 << "台类型不能为空！";
+        QTest::newRow("same number, other case, blanks") << " a01 "
+                                                         << "大厅"
+                                                         << "大包"
+                                                         << ""
+                                                         << "台号相同不能保存！";
     }
 
     void addRoomRefusals()
@@ -112,7 +133,7 @@ private Q_SLOTS:
             type(d, "Edit1", "A02");
             type(d, "Edit2", "小厅");
             choose(d, "ComboBox2", "小包");
-            d->m_fixedFeeEdit->setText("1.2.3");  // the key filter lets this through
+            d->m_fixedFeeEdit->setText("1.2.3"); // the key filter lets this through
             click(d, "spSkinButton2");
             QVERIFY(d->m_fixedFeeEdit->hasFocus() || !d->isVisible());
         });
@@ -141,8 +162,10 @@ private Q_SLOTS:
         QCOMPARE(empty.m_fixedFeeEdit->text(), QStringLiteral("0"));
         QCOMPARE(empty.m_fixedHoursEdit->text(), QStringLiteral("0"));
 
-        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,1,500000,1880000,2.5)");
-        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('B01','B01 豪华 包','占用','小包',10,0,0,2000000,3)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('A01','A01 "
+                "大厅','空闲','大包',6,1,500000,1880000,2.5)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('B01','B01 豪华 "
+                "包','占用','小包',10,0,0,2000000,3)");
         RoomAddDialog d;
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
         QCOMPARE(d.m_roomNumberEdit->text(), QStringLiteral("B01"));
@@ -159,8 +182,10 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedTypes(fx);
-        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl) values('A01','A01 大厅','空闲','大包',6,0,1880000,2.5)");
-        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl,zdlsh) values('V8','贵宾','占用','小包',6,0,0,2,'XH1')");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl) values('A01','A01 "
+                "大厅','空闲','大包',6,0,1880000,2.5)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl,zdlsh) "
+                "values('V8','贵宾','占用','小包',6,0,0,2,'XH1')");
         OpenTaskWindow(roomListWindow);
         roomListWindow->grid()->selectRow(1);
         fx.prompts.onDialog([](QDialog* d) {
@@ -170,7 +195,7 @@ private Q_SLOTS:
             [&] {
                 QCOMPARE(dlg->m_roomNumberEdit->text(), QStringLiteral("V8"));
                 QVERIFY(dlg->m_roomNumberEdit->isReadOnly());
-                QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("贵宾"));  // no blank: the whole label
+                QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("贵宾")); // no blank: the whole label
                 QCOMPARE(dlg->m_stateBox->currentText(), QStringLiteral("占用"));
                 choose(dlg, "ComboBox1", "空闲");
                 type(dlg, "Edit3", "12");
@@ -180,8 +205,9 @@ private Q_SLOTS:
         });
         click(roomListWindow, "spSkinButton6");
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
-        QCOMPARE(fx.scalar("select fjmc||'|'||fjzt||'|'||edrs||'|'||sfjf||'|'||zdlsh from ftb where fjh='V8'").toString(),
-                 QStringLiteral("V8 贵宾|空闲|12|1|XH1"));
+        QCOMPARE(
+            fx.scalar("select fjmc||'|'||fjzt||'|'||edrs||'|'||sfjf||'|'||zdlsh from ftb where fjh='V8'").toString(),
+            QStringLiteral("V8 贵宾|空闲|12|1|XH1"));
         QCOMPARE(fx.scalar("select fjmc from ftb where fjh='A01'").toString(), QStringLiteral("A01 大厅"));
     }
 
@@ -206,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
         CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
-        QVERIFY(FindTaskWindow("TFormftgl"));  // the board stays
+        QVERIFY(FindTaskWindow("TFormftgl")); // the board stays
         QSignalSpy changed(&notifier(), &Notifier::roomStatesChanged);
         withAddDialog(fx, roomListWindow, [](RoomAddDialog* d) {
             type(d, "Edit1", "A01");
@@ -219,7 +245,7 @@ private Q_SLOTS:
         click(roomListWindow, "spSkinButton4");
         QVERIFY(!roomListWindow);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1);  // the board shows the new room
+        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1); // the board shows the new room
     }
 
     void batchCreation_data()
@@ -228,10 +254,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QString>("rooms");
-        QTest::newRow("letter, one digit") << "8" << "12" << "B" << "B8,B9,B10,B11,B12";
-        QTest::newRow("letter, leading zero") << "08" << "12" << "B" << "B08,B09,B10,B11,B12";
-        QTest::newRow("no letter drops zeros") << "08" << "12" << "" << "8,9,10,11,12";
-        QTest::newRow("padding grows past width") << "098" << "101" << "A" << "A098,A099,A100,A101";
+        QTest::newRow("letter, one digit") << "8"
+                                           << "12"
+                                           << "B"
+                                           << "B8,B9,B10,B11,B12";
+        QTest::newRow("letter, leading zero") << "08"
+                                              << "12"
+                                              << "B"
+                                              << "B08,B09,B10,B11,B12";
+        QTest::newRow("no letter drops zeros") << "08"
+                                               << "12"
+                                               << ""
+                                               << "8,9,10,11,12";
+        QTest::newRow("padding grows past width") << "098"
+                                                  << "101"
+                                                  << "A"
+                                                  << "A098,A099,A100,A101";
     }
 
     void batchCreation()
@@ -249,8 +287,11 @@ private Q_SLOTS:
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton7"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), rooms);
-        QCOMPARE(fx.scalar("select fjmc||'|'||ftlx||'|'||edrs||'|'||sfjf||'|'||bxfy||'|'||xh from ftb order by iid limit 1").toString(),
-                 fx.scalar("select fjh from ftb order by iid limit 1").toString() + QStringLiteral(" 大包|大包|8|0|60000|1"));
+        QCOMPARE(
+            fx.scalar("select fjmc||'|'||ftlx||'|'||edrs||'|'||sfjf||'|'||bxfy||'|'||xh from ftb order by iid limit 1")
+                .toString(),
+            fx.scalar("select fjh from ftb order by iid limit 1").toString()
+                + QStringLiteral(" 大包|大包|8|0|60000|1"));
         QCOMPARE(grid.rooms()->rowCount(), int(rooms.split(',').size()));
     }
 
@@ -283,7 +324,8 @@ private Q_SLOTS:
         grid.m_toNumberEdit->setText("03");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
-        QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), QStringLiteral("A02,A01,A03"));
+        QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(),
+            QStringLiteral("A02,A01,A03"));
         QCOMPARE(fx.scalar("select fjzt from ftb where fjh='A02'").toString(), QStringLiteral("占用"));
     }
 
@@ -317,15 +359,17 @@ private Q_SLOTS:
         model->setData(model->index(row, model->columnOf("fjh")), "A02");
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
         QVERIFY(!model->isEditing());
-        QCOMPARE(fx.scalar("select xh||'|'||edrs||'|'||sfjf||'|'||bxfy||'|'||fjzt||'|'||ftlx from ftb where fjh='A02'").toString(),
-                 QStringLiteral("2|4|0|200000|空闲|小包"));
+        QCOMPARE(fx.scalar("select xh||'|'||edrs||'|'||sfjf||'|'||bxfy||'|'||fjzt||'|'||ftlx from ftb where fjh='A02'")
+                     .toString(),
+            QStringLiteral("2|4|0|200000|空闲|小包"));
     }
 
     void setupGridEditsFlipsAndDeletes()
     {
         TestFixture fx;
         seedTypes(fx);
-        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 x','空闲','大包',2),"
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 "
+                "x','空闲','大包',2),"
                 "('A03','A03 y','空闲','大包',3)");
         RoomSetupGridWindow grid;
         auto* model = grid.rooms();
@@ -333,7 +377,8 @@ private Q_SLOTS:
         QVERIFY(model->setData(model->index(0, model->columnOf("fjmc")), "A02 x"));
         QVERIFY(model->setData(model->index(0, model->columnOf("bxfy")), "12.5"));
         QVERIFY(model->post());
-        QCOMPARE(fx.scalar("select fjmc||'|'||bxfy||'|'||xh from ftb where fjh='A01'").toString(), QStringLiteral("A02 x|125000|1"));
+        QCOMPARE(fx.scalar("select fjmc||'|'||bxfy||'|'||xh from ftb where fjh='A01'").toString(),
+            QStringLiteral("A02 x|125000|1"));
         QVERIFY(!model->setData(model->index(0, model->columnOf("edrs")), "x"));
         QVERIFY(fx.prompts.last().contains("额定人数"));
         // A check-box flip posts at once; the cursor stays on the row.
@@ -348,7 +393,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftb"), 3);
         grid.grid()->setCurrentIndex(model->index(1, 1));
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton3"), Qt::LeftButton);
-        QCOMPARE(fx.scalar("select group_concat(fjh||xh) from (select * from ftb order by iid)").toString(), QStringLiteral("A011,A032"));
+        QCOMPARE(fx.scalar("select group_concat(fjh||xh) from (select * from ftb order by iid)").toString(),
+            QStringLiteral("A011,A032"));
         fx.prompts.answer(false);
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton4"), Qt::LeftButton);
         QCOMPARE(fx.count("ftb"), 2);
@@ -362,7 +408,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seedTypes(fx);
-        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 x','空闲','大包',2)");
+        fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 "
+                "x','空闲','大包',2)");
         RoomSetupGridWindow grid;
         auto* view = grid.grid();
         auto* model = grid.rooms();
@@ -400,7 +447,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         QTest::keyClicks(editor, "A09");
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();  // the view commits the editor after the key
+        QApplication::processEvents(); // the view commits the editor after the key
         QCOMPARE(grid.rooms()->value(1, "fjh").toString(), QStringLiteral("A09"));
         QCOMPARE(view->currentIndex().column(), grid.rooms()->columnOf("fjmc"));
     }

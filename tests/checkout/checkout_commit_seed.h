@@ -12,8 +12,8 @@ struct SeedLine {
     QString item;
     double sl;
     double price;
-    QString display = {};  // xmmcbz; the item name when empty
-    QString remark = {};   // bz (the return reason)
+    QString display = {}; // xmmcbz; the item name when empty
+    QString remark = {}; // bz (the return reason)
 };
 
 // Items 啤酒 (吧台, discountable, points, stock 100), 果盘 (其它, discountable, commission 2 per unit),
@@ -27,7 +27,7 @@ void ChooseRooms(const QStringList& rooms);
 void SeedTwoRoomBill();
 // A card: type with rate / points percent / password flag, the card with its kind and balance.
 void SeedCard(const QString& cardNo, const QString& type, double zk, double jfl, bool needsPassword, bool stored,
-              Money balance, const QString& password = QStringLiteral("123"));
+    Money balance, const QString& password = QStringLiteral("123"));
 // Every row of the tables a checkout touches, as text, to compare before and after.
 QString SnapshotTables();
 // The dialog's input for a method, first room A01 "大包A01".

@@ -22,17 +22,23 @@
 
 namespace {
 
-Money Yuan(double v) { return Money::fromDouble(v); }
+Money Yuan(double v)
+{
+    return Money::fromDouble(v);
+}
 
 // Every row of the tables a settlement writes, as text, with the package sales without their time and operator.
 QString SettledSnapshot()
 {
-    QString out = TableRowsText({"fkb", "cpkcb", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "tdlsbr", "ftxhhzb", "ftxhmxb"});
+    QString out
+        = TableRowsText({"fkb", "cpkcb", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "tdlsbr", "ftxhhzb", "ftxhmxb"});
     Query p("select zdlsh,fjh,tcmc,tcsl,tcje,tcxmje from tcxsb order by iid");
     p.exec();
     out += "tcxsb:\n";
     while (p.next())
-        out += QStringList{p.str("zdlsh"), p.str("fjh"), p.str("tcmc"), p.str("tcsl"), p.str("tcje"), p.str("tcxmje")}.join('|') + '\n';
+        out += QStringList {p.str("zdlsh"), p.str("fjh"), p.str("tcmc"), p.str("tcsl"), p.str("tcje"), p.str("tcxmje")}
+                   .join('|')
+            + '\n';
     return out;
 }
 
@@ -52,12 +58,8 @@ void SeedEarlierBill()
 void SeedBill()
 {
     SeedVenue();
-    SeedLines({{"A01", "啤酒", 6, 10},
-               {"A01", "果盘", 1, 30},
-               {"A01", "包厢费", 1, 100},
-               {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"},
-               {"B02", "啤酒", 3, 10},
-               {"B02", "包厢费", 1, 80}});
+    SeedLines({{"A01", "啤酒", 6, 10}, {"A01", "果盘", 1, 30}, {"A01", "包厢费", 1, 100},
+        {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}, {"B02", "啤酒", 3, 10}, {"B02", "包厢费", 1, 80}});
     RecordPackageSale({0, "KT001", "A01", "欢唱套餐", 1, 30, 50});
 }
 
@@ -77,8 +79,9 @@ QString OpenLine(const QString& room, const QString& item)
     q.bind("f", room).bind("x", item).exec();
     QStringList out;
     while (q.next())
-        out << QStringList{QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
-                           QString::number(q.dbl("zkd")), q.str("zdlsh"), q.str("reallsh")}.join('|');
+        out << QStringList {QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
+            QString::number(q.dbl("zkd")), q.str("zdlsh"), q.str("reallsh")}
+                   .join('|');
     return out.join(';');
 }
 
@@ -87,8 +90,9 @@ QString Room(const QString& room)
     Query q("select * from ftb where fjh=:f");
     q.bind("f", room).exec();
     q.first();
-    return QStringList{q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), QString::number(q.toInt("xhrs")),
-                       q.str("djsj"), q.money("yjjez").format()}.join('|');
+    return QStringList {q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), QString::number(q.toInt("xhrs")),
+        q.str("djsj"), q.money("yjjez").format()}
+        .join('|');
 }
 
 } // namespace
@@ -207,8 +211,10 @@ private Q_SLOTS:
                                    << "此结帐单中的餐台号：B02 已经在消费或预订了，请结帐后再进行此操作！";
         QTest::newRow("card gone") << "delete from fkb"
                                    << "此结帐单的会员卡：C001 已不存在，不能置成未结帐状态！";
-        QTest::newRow("voucher gone") << "delete from xhpzhhz" << "转换失败！";
-        QTest::newRow("bill unknown") << "delete from ftxhmxb" << "没有找到您需要的数据！";
+        QTest::newRow("voucher gone") << "delete from xhpzhhz"
+                                      << "转换失败！";
+        QTest::newRow("bill unknown") << "delete from ftxhmxb"
+                                      << "没有找到您需要的数据！";
     }
     void refusalsChangeNothing()
     {
@@ -277,8 +283,8 @@ private Q_SLOTS:
         QVERIFY(!w->m_balanceEdit->isHidden());
         QCOMPARE(w->m_roomLabel->text(), QString("A01"));
         QCOMPARE(w->m_methodEdit->text(), QString("储值卡结帐"));
-        QCOMPARE(w->m_amountLabel->text(), Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:r",
-                                                                       {{"r", c.billNumber}})).format(2));
+        QCOMPARE(w->m_amountLabel->text(),
+            Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", c.billNumber}})).format(2));
         QCOMPARE(w->m_model->rowCount(), fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
 
         fx.prompts.answer(false);
@@ -290,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(w->m_model->rowCount(), 0);
         QVERIFY(w->m_methodEdit->text().isEmpty());
         fx.prompts.clear();
-        reopenButton->click();  // nothing shown any more
+        reopenButton->click(); // nothing shown any more
         QVERIFY(fx.prompts.entries.isEmpty());
 
         QCOMPARE(refreshes, 0);
@@ -303,7 +309,8 @@ private Q_SLOTS:
     void pickerListsByDateAndChooses()
     {
         TestFixture fx;
-        Exec("insert into ftxhmxb(iid,reallsh,djrq) values(1,'B1','2026-12-10'),(2,'B2','2026-12-18'),(3,'B3','2026-12-20')");
+        Exec("insert into ftxhmxb(iid,reallsh,djrq) "
+             "values(1,'B1','2026-12-10'),(2,'B2','2026-12-18'),(3,'B3','2026-12-20')");
         QMdiArea area;
         SetTaskArea(&area);
         BillReopeningWindow* w = OpenTaskWindow(billReopeningWindow);
@@ -327,7 +334,7 @@ private Q_SLOTS:
         });
         w->pickBill();
         QCOMPARE(proposedFrom, QString("2026-12-17"));
-        QCOMPARE(counts, (QList<int>{2, 2, 3}));
+        QCOMPARE(counts, (QList<int> {2, 2, 3}));
         QCOMPARE(w->m_billEdit->text(), QString("B2"));
         CloseTaskWindow(w);
         SetTaskArea(nullptr);

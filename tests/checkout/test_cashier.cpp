@@ -47,12 +47,12 @@ private Q_SLOTS:
         twoRooms(fx);
         CashierWindow screen;
         screen.prepareOnShow();
-        QCOMPARE(screen.m_waitingModel->rowCount(), 2);  // C01 is free
+        QCOMPARE(screen.m_waitingModel->rowCount(), 2); // C01 is free
         QCOMPARE(fx.count("dxjzfjb", "fjmc='小包A01'"), 1);
 
         screen.m_roomNoEdit->setText("B01");
         QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
-        doubleClickRow(screen.m_waitingGrid, 0);  // A01, the last room waiting
+        doubleClickRow(screen.m_waitingGrid, 0); // A01, the last room waiting
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(fx.count("zbjzfjb"), 2);
         QCOMPARE(fx.count("dxjzfjb"), 0);
@@ -97,8 +97,9 @@ private Q_SLOTS:
             QCOMPARE(order.toInt("xh"), ++expected);
             rooms << order.str("fjh");
         }
-        QCOMPARE(rooms, (QStringList{"A01", "A01", "A01", "B01", "B01"}));
-        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).toShortText());
+        QCOMPARE(rooms, (QStringList {"A01", "A01", "A01", "B01", "B01"}));
+        QCOMPARE(screen.m_totalLabel->text(),
+            QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).toShortText());
     }
 
     void choiceIsCheckedAgainInsideItsTransaction_data()
@@ -114,7 +115,7 @@ private Q_SLOTS:
         twoRooms(fx);
         CashierWindow screen;
         screen.prepareOnShow();
-        fx.exec(sabotage);  // another window acts after the list was built
+        fx.exec(sabotage); // another window acts after the list was built
         const int chosenBefore = fx.count("zbjzfjb");
         doubleClickRow(screen.m_waitingGrid, 0);
         QCOMPARE(fx.prompts.last(), CashierFailureText());
@@ -131,13 +132,14 @@ private Q_SLOTS:
         CashierWindow screen;
         screen.prepareOnShow();
         QCOMPARE(screen.m_chosenModel->rowCount(), 2);
-        doubleClickRow(screen.m_chosenGrid, 0);  // A01, chosen first
+        doubleClickRow(screen.m_chosenGrid, 0); // A01, chosen first
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='A01'"), 0);
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='B01'"), 2);
-        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftjzmxlsb order by iid)").toString(), QStringLiteral("4,5"));
+        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftjzmxlsb order by iid)").toString(),
+            QStringLiteral("4,5"));
         QCOMPARE(fx.count("zbjzfjb"), 1);
         QCOMPARE(fx.count("dxjzfjb", "fjh='A01' and fjmc='小包A01'"), 1);
-        QCOMPARE(fx.count("ftxhmxlsb"), 4);  // the open lines themselves are untouched
+        QCOMPARE(fx.count("ftxhmxlsb"), 4); // the open lines themselves are untouched
         QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：338"));
 
         // Chosen again: a fresh copy and a fresh fee.
@@ -155,7 +157,7 @@ private Q_SLOTS:
             screen.prepareOnShow();
             doubleClickRow(screen.m_waitingGrid, 0);
         }
-        QCOMPARE(boardTold.count(), 1);  // the room board refreshes when the screen closes
+        QCOMPARE(boardTold.count(), 1); // the room board refreshes when the screen closes
         const int lines = fx.count("ftjzmxlsb");
         CashierWindow again;
         again.prepareOnShow();
@@ -215,10 +217,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "请输入餐台号！";
-        QTest::newRow("free room") << "C01" << "没有找到此餐台的消费记录！";
-        QTest::newRow("already chosen") << "B01" << "没有找到此餐台的消费记录！";
-        QTest::newRow("unknown") << "Z99" << "没有找到此餐台的消费记录！";
+        QTest::newRow("empty") << ""
+                               << "请输入餐台号！";
+        QTest::newRow("free room") << "C01"
+                                   << "没有找到此餐台的消费记录！";
+        QTest::newRow("already chosen") << "B01"
+                                        << "没有找到此餐台的消费记录！";
+        QTest::newRow("unknown") << "Z99"
+                                 << "没有找到此餐台的消费记录！";
     }
     void choosingByNumber()
     {
@@ -241,27 +247,31 @@ private Q_SLOTS:
         twoRooms(fx);
         int pauses = 0;
         bool pausedDuring = false;
-        SetReminderPauseHandler([&](bool paused) { pauses += paused ? 1 : 0; pausedDuring = paused; });
+        SetReminderPauseHandler([&](bool paused) {
+            pauses += paused ? 1 : 0;
+            pausedDuring = paused;
+        });
         AppSettings().strtsp = "1";
         CashierWindow screen;
         screen.prepareOnShow();
-        doubleClickRow(screen.m_waitingGrid, 1);  // B01 first
+        doubleClickRow(screen.m_waitingGrid, 1); // B01 first
         doubleClickRow(screen.m_waitingGrid, 0);
         QString seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = qobject_cast<CheckoutDialog*>(d);
             if (!q)
                 return int(QDialog::Rejected);
-            seen = QStringList{q->m_roomNameEdit->text(), q->m_roomNoEdit->text(), q->m_totalEdit->text(), q->m_depositEdit->text(),
-                               q->m_receivedEdit->text(), q->m_changeEdit->text(), AppSettings().strtsp,
-                               pausedDuring ? "paused" : "running"}.join('|');
+            seen = QStringList {q->m_roomNameEdit->text(), q->m_roomNoEdit->text(), q->m_totalEdit->text(),
+                q->m_depositEdit->text(), q->m_receivedEdit->text(), q->m_changeEdit->text(), AppSettings().strtsp,
+                pausedDuring ? "paused" : "running"}
+                       .join('|');
             return int(QDialog::Rejected);
         });
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTest::keyClick(screen.m_linesGrid, Qt::Key_F7);
-        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);  // no dialog handler left: rejected
+        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton); // no dialog handler left: rejected
         QCOMPARE(seen, QStringLiteral("中包B01|B01|578|300|||0|paused"));
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
         QVERIFY(!pausedDuring);
@@ -291,7 +301,7 @@ private Q_SLOTS:
             return q->result();
         });
         QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
-        QCOMPARE(change, QStringLiteral("22"));  // 600 received, 578 due
+        QCOMPARE(change, QStringLiteral("22")); // 600 received, 578 due
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
         QCOMPARE(fx.count("zbjzfjb"), 0);
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 0);
@@ -309,7 +319,10 @@ private Q_SLOTS:
         CashierWindow screen;
         screen.prepareOnShow();
         bool opened = false;
-        fx.prompts.onDialog([&](QDialog*) { opened = true; return int(QDialog::Rejected); });
+        fx.prompts.onDialog([&](QDialog*) {
+            opened = true;
+            return int(QDialog::Rejected);
+        });
         QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
         QVERIFY(!opened);
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
@@ -327,20 +340,20 @@ private Q_SLOTS:
         QCOMPARE(screen.m_waitingModel->rowCount(), 2);
         auto wheel = [&](int delta) {
             const QPoint at = screen.m_waitingGrid->viewport()->rect().center();
-            QWheelEvent e(at, screen.m_waitingGrid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent e(at, screen.m_waitingGrid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(screen.m_waitingGrid->viewport(), &e);
         };
         screen.m_waitingGrid->setFocus();
         screen.m_waitingGrid->setCurrentIndex(screen.m_waitingModel->index(0, 0));
-        wheel(-120);  // toward the user
+        wheel(-120); // toward the user
         QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 1);
-        wheel(-120);  // no row below
+        wheel(-120); // no row below
         QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 1);
         wheel(120);
         QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 0);
         screen.m_roomNoEdit->setFocus();
-        wheel(-120);  // not focused: nothing moves
+        wheel(-120); // not focused: nothing moves
         QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 0);
     }
 
@@ -348,8 +361,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("title");
-        QTest::newRow("minutes") << "分钟" << "数量/分钟";
-        QTest::newRow("hours") << "小时" << "数量/小时";
+        QTest::newRow("minutes") << "分钟"
+                                 << "数量/分钟";
+        QTest::newRow("hours") << "小时"
+                               << "数量/小时";
     }
     void quantityColumnTitle()
     {

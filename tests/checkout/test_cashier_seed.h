@@ -15,11 +15,11 @@ struct Room {
     QString fjmc;
     QString state = QStringLiteral("占用");
     bool timed = false;
-    double base = 0;     // zdje
-    double covered = 0;  // qxssl
-    double rate = 0;     // xsfy
+    double base = 0; // zdje
+    double covered = 0; // qxssl
+    double rate = 0; // xsfy
     int minutesOpen = 0;
-    double deposit = 0;  // yjjez
+    double deposit = 0; // yjjez
 };
 
 inline void room(TestFixture& fx, const Room& r)
@@ -27,11 +27,11 @@ inline void room(TestFixture& fx, const Room& r)
     const QDateTime opened = Clock::now().addSecs(-60 * qint64(r.minutesOpen));
     fx.exec(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,sfjf,zdje,qxssl,xsfy,djsj,rq,yjjez,zdlsh,sgdh,xhrs,fwy) "
                            "values(:fjh,:fjmc,:fjzt,:sfjf,:zdje,:qxssl,:xsfy,:djsj,:rq,:yjjez,:zdlsh,:sgdh,4,'小王')"),
-            {{"fjh", r.fjh}, {"fjmc", r.fjmc}, {"fjzt", r.state}, {"sfjf", r.timed ? 1 : 0},
-             {"zdje", qlonglong(Money::fromDouble(r.base).raw())}, {"qxssl", r.covered}, {"xsfy", qlonglong(Money::fromDouble(r.rate).raw())},
-             {"djsj", dates::toDb(opened)}, {"rq", dates::toDb(opened.date())},
-             {"yjjez", qlonglong(Money::fromDouble(r.deposit).raw())}, {"zdlsh", QStringLiteral("ZD") + r.fjh},
-             {"sgdh", QStringLiteral("SG") + r.fjh}});
+        {{"fjh", r.fjh}, {"fjmc", r.fjmc}, {"fjzt", r.state}, {"sfjf", r.timed ? 1 : 0},
+            {"zdje", qlonglong(Money::fromDouble(r.base).raw())}, {"qxssl", r.covered},
+            {"xsfy", qlonglong(Money::fromDouble(r.rate).raw())}, {"djsj", dates::toDb(opened)},
+            {"rq", dates::toDb(opened.date())}, {"yjjez", qlonglong(Money::fromDouble(r.deposit).raw())},
+            {"zdlsh", QStringLiteral("ZD") + r.fjh}, {"sgdh", QStringLiteral("SG") + r.fjh}});
 }
 
 // An open line of a room.
@@ -40,8 +40,8 @@ inline void openLine(TestFixture& fx, const QString& fjh, const QString& xmmc, d
     const Money xsje = Money::fromDouble(price).times(sl);
     fx.exec(QStringLiteral("insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj,dl) "
                            "values(:fjh,:fjh,:z,:z,:xmmc,:xmmc,:sl,:dj,:je,10,:je,:dj,'吧台')"),
-            {{"fjh", fjh}, {"z", QStringLiteral("ZD") + fjh}, {"xmmc", xmmc}, {"sl", sl},
-             {"dj", qlonglong(Money::fromDouble(price).raw())}, {"je", qlonglong(xsje.raw())}});
+        {{"fjh", fjh}, {"z", QStringLiteral("ZD") + fjh}, {"xmmc", xmmc}, {"sl", sl},
+            {"dj", qlonglong(Money::fromDouble(price).raw())}, {"je", qlonglong(xsje.raw())}});
 }
 
 // A work line of the checkout, as the cashier screen would have copied it.
@@ -49,14 +49,15 @@ inline void workLine(TestFixture& fx, qint64 iid, const QString& xmmc, double sl
 {
     fx.exec(QStringLiteral("insert into ftjzmxlsb(iid,fjh,fjmc,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj) "
                            "values(:iid,'A01','A01',:xmmc,:xmmc,:sl,:dj,:je,10,:je,:dj)"),
-            {{"iid", iid}, {"xmmc", xmmc}, {"sl", sl}, {"dj", qlonglong(Money::fromDouble(sl != 0 ? xsje / sl : xsje).raw())},
-             {"je", qlonglong(Money::fromDouble(xsje).raw())}});
+        {{"iid", iid}, {"xmmc", xmmc}, {"sl", sl},
+            {"dj", qlonglong(Money::fromDouble(sl != 0 ? xsje / sl : xsje).raw())},
+            {"je", qlonglong(Money::fromDouble(xsje).raw())}});
 }
 
 inline void item(TestFixture& fx, const QString& xmmc, bool discountable)
 {
     fx.exec(QStringLiteral("insert into sfxmb(xmmc,dl,Sfcyyf) values(:xmmc,'吧台',:y)"),
-            {{"xmmc", xmmc}, {"y", discountable ? 1 : 0}});
+        {{"xmmc", xmmc}, {"y", discountable ? 1 : 0}});
 }
 
 inline Money money(TestFixture& fx, const QString& sql, const QVariantMap& params = {})

@@ -10,11 +10,16 @@
 
 namespace {
 
-const QString kN = QStringLiteral("XH26122000100001");  // first serial of the day for user 001
+const QString kN = QStringLiteral("XH26122000100001"); // first serial of the day for user 001
 
-Money Yuan(double v) { return Money::fromDouble(v); }
-Money M(const QString& sql, const QVariantMap& p = {}) { return Money::fromVariant(Scalar(sql, p)); }
-
+Money Yuan(double v)
+{
+    return Money::fromDouble(v);
+}
+Money M(const QString& sql, const QVariantMap& p = {})
+{
+    return Money::fromVariant(Scalar(sql, p));
+}
 
 // One settled line by item name: "sl|xsje|zkhje|zkd|zkdj|reallsh|jzfs|fwy|djrq|khkh".
 QString SettledLine(const QString& item)
@@ -23,9 +28,9 @@ QString SettledLine(const QString& item)
     q.bind("x", item).exec();
     if (!q.first())
         return "missing";
-    return QStringList{QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
-                       QString::number(q.dbl("zkd")), q.money("zkdj").format(), q.str("reallsh"), q.str("jzfs"),
-                       q.str("fwy"), q.str("djrq"), q.str("khkh")}
+    return QStringList {QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
+        QString::number(q.dbl("zkd")), q.money("zkdj").format(), q.str("reallsh"), q.str("jzfs"), q.str("fwy"),
+        q.str("djrq"), q.str("khkh")}
         .join('|');
 }
 
@@ -33,8 +38,8 @@ QString SettledLine(const QString& item)
 QString RowCounts()
 {
     QStringList out;
-    for (const char* t : {"ftxhhzb", "ftxhmxb", "tdlsbr", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "zdlshb", "ftxhmxlsb",
-                          "ftjzmxlsb", "zbjzfjb"})
+    for (const char* t : {"ftxhhzb", "ftxhmxb", "tdlsbr", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "zdlshb",
+             "ftxhmxlsb", "ftjzmxlsb", "zbjzfjb"})
         out << QString("%1=%2").arg(t).arg(Scalar(QString("select count(*) from ") + t).toInt());
     return out.join(' ');
 }
@@ -65,7 +70,7 @@ private Q_SLOTS:
         const CheckoutResult r = CommitCheckout(in);
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.billNumber, kN);
-        QCOMPARE(r.change, Yuan(80));  // 300 − 230 + 10
+        QCOMPARE(r.change, Yuan(80)); // 300 − 230 + 10
 
         // Equal items folded (beer 6 − 2 + 3), the manual rate only on discountable items.
         QCOMPARE(fx.count("ftxhmxb"), 3);
@@ -90,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(h.money("yfhdj"), Yuan(10));
         QCOMPARE(h.money("xsje"), Yuan(230));
         QCOMPARE(h.dbl("zkd"), 8.0);
-        QCOMPARE(h.money("zkhje"), Yuan(194));  // S 204 − 10
+        QCOMPARE(h.money("zkhje"), Yuan(194)); // S 204 − 10
         QCOMPARE(h.str("fwy"), QString("小王"));
         QCOMPARE(h.money("btje"), Yuan(56));
         QCOMPARE(h.money("cbje"), Yuan(100));
@@ -104,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(h.str("jzsj"), QString("2026-12-20 21:05:09"));
         QCOMPARE(h.str("jzr"), QString("收银员"));
         QCOMPARE(h.str("nyf"), QString("202612"));
-        QCOMPARE(h.money("xjjer"), Yuan(194));  // the amount actually settled
+        QCOMPARE(h.money("xjjer"), Yuan(194)); // the amount actually settled
         QCOMPARE(h.money("yhkjer"), Money());
         QCOMPARE(h.money("qdjer"), Money());
         QCOMPARE(h.money("yjjez"), Yuan(100));
@@ -177,9 +182,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<QString>("xjjer");
         QTest::addColumn<QString>("yhkjer");
-        QTest::newRow("bank card") << int(MethodBankCard) << "0.00" << "165.00";
-        QTest::newRow("wechat") << int(MethodWechat) << "165.00" << "0.00";
-        QTest::newRow("voucher") << int(MethodVoucher) << "165.00" << "0.00";
+        QTest::newRow("bank card") << int(MethodBankCard) << "0.00"
+                                   << "165.00";
+        QTest::newRow("wechat") << int(MethodWechat) << "165.00"
+                                << "0.00";
+        QTest::newRow("voucher") << int(MethodVoucher) << "165.00"
+                                 << "0.00";
     }
     void commonPathHeaderAmounts()
     {
@@ -191,7 +199,7 @@ private Q_SLOTS:
         StockOnCheckout = "否";
         SeedTwoRoomBill();
         ChooseRooms({"A01"});
-        fx.exec("update ftjzmxlsb set zkd=8, zkhje=round(xsje*8/10)");  // left by the dialog under another method
+        fx.exec("update ftjzmxlsb set zkd=8, zkhje=round(xsje*8/10)"); // left by the dialog under another method
         CheckoutInput in = RoomInput(method);
         in.discount = Yuan(5);
         const CheckoutResult r = CommitCheckout(in);
@@ -200,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(r.billNumber, QString("KT001"));
         QCOMPARE(fx.count("zdlshb"), 0);
         QCOMPARE(fx.count("ftxhmxb", "reallsh='KT001' and zkd=10 and zkhje=xsje"), 3);
-        QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(165));  // T 170 − 5
+        QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(165)); // T 170 − 5
         QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 10.0);
         QCOMPARE(M("select xjjer from ftxhhzb").format(), xjjer);
         QCOMPARE(M("select yhkjer from ftxhhzb").format(), yhkjer);
@@ -233,7 +241,7 @@ private Q_SLOTS:
         h.exec();
         h.first();
         QCOMPARE(h.dbl("zkd"), 10.0);
-        QCOMPARE(h.money("zkhje"), Yuan(160));  // S 166.5 − 6.5
+        QCOMPARE(h.money("zkhje"), Yuan(160)); // S 166.5 − 6.5
         QCOMPARE(h.money("qdjer"), Yuan(160));
         QCOMPARE(h.money("xjjer"), Money());
         QCOMPARE(h.money("yhkjer"), Money());
@@ -242,8 +250,9 @@ private Q_SLOTS:
         QCOMPARE(h.money("btje"), Yuan(38));
         QCOMPARE(h.money("qtje"), Yuan(28.5));
         // B02 was not chosen: its two lines stay open.
-        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=0 xfjfhzb=0 zdlshb=0 "
-                                      "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
+        QCOMPARE(RowCounts(),
+            QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=0 xfjfhzb=0 zdlshb=0 "
+                    "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
     }
 
     // Cash and voucher: no rate at all, the header settles the total and records the voucher part.
@@ -271,8 +280,9 @@ private Q_SLOTS:
         QVERIFY(h.isNull("yhkjer"));
         QVERIFY(h.isNull("qdjer"));
         QCOMPARE(fx.count("ftxhmxb", "zkhje=xsje and zkd=10"), 3);
-        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=0 xfjfhzb=0 zdlshb=0 "
-                                      "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
+        QCOMPARE(RowCounts(),
+            QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=0 xfjfhzb=0 zdlshb=0 "
+                    "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
     }
 
     // Stored-value card, two rooms: card rate, points from the discounted amounts, balance and voucher.
@@ -294,12 +304,13 @@ private Q_SLOTS:
         const CheckoutResult r = CommitCheckout(in);
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(SettledLine("啤酒"), QString("7|70.00|56.00|8|10.00|" + kN + "|储值卡结帐|小王|2026-12-20|8001"));
-        QCOMPARE(SettledLine("包厢费"), QString("1|100.00|100.00|10|100.00|" + kN + "|储值卡结帐|小王|2026-12-20|8001"));
+        QCOMPARE(
+            SettledLine("包厢费"), QString("1|100.00|100.00|10|100.00|" + kN + "|储值卡结帐|小王|2026-12-20|8001"));
         Query h("select * from ftxhhzb");
         h.exec();
         h.first();
         QCOMPARE(h.dbl("zkd"), 8.0);
-        QCOMPARE(h.money("zkhje"), Yuan(200));  // S 204 − 4
+        QCOMPARE(h.money("zkhje"), Yuan(200)); // S 204 − 4
         QCOMPARE(h.str("khkh"), QString("8001"));
         QVERIFY(h.isNull("xjjer"));
         QVERIFY(h.isNull("qdjer"));
@@ -338,8 +349,9 @@ private Q_SLOTS:
         QVERIFY(!v.next());
         QCOMPARE(fx.count("ygtcb"), 1);
         QCOMPARE(fx.scalar("select kcsl from cpkcb").toDouble(), 93.0);
-        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=1 xfjfhzb=1 zdlshb=1 "
-                                      "ftxhmxlsb=0 ftjzmxlsb=0 zbjzfjb=0"));
+        QCOMPARE(RowCounts(),
+            QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=1 xfjfhzb=1 zdlshb=1 "
+                    "ftxhmxlsb=0 ftjzmxlsb=0 zbjzfjb=0"));
         QCOMPARE(r.bill.balanceBefore, Yuan(500));
         QCOMPARE(r.bill.balanceAfter, Yuan(300));
         QCOMPARE(r.bill.cardType, QString("金卡"));
@@ -359,18 +371,19 @@ private Q_SLOTS:
         in.cardPassword = "wrong but not asked";
         const CheckoutResult r = CommitCheckout(in);
         QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(163));  // 36 + 27 + 100
+        QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(163)); // 36 + 27 + 100
         QCOMPARE(M("select ye from fkb"), Yuan(20));
         QCOMPARE(fx.scalar("select kdhzjf from fkb").toDouble(), 0.0);
         QCOMPARE(fx.count("xfjfhzb"), 0);
         QCOMPARE(fx.count("xhpzhhz", "xhpzh='KT001' and yye=0 and xye=0 and kbz='否' and yhhje=:a",
-                          {{"a", QVariant::fromValue(Yuan(163).raw())}}),
-                 1);
+                     {{"a", QVariant::fromValue(Yuan(163).raw())}}),
+            1);
         QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 9.0);
         QCOMPARE(fx.scalar("select khkh from ftxhhzb").toString(), QString("9001"));
         QCOMPARE(fx.count("ftxhmxb", "khkh='9001' and jzfs='非储值卡结帐'"), 3);
-        QCOMPARE(RowCounts(), QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=1 xfjfhzb=0 zdlshb=0 "
-                                      "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
+        QCOMPARE(RowCounts(),
+            QString("ftxhhzb=1 ftxhmxb=3 tdlsbr=1 ygtcb=1 x_xhckb=1 xhpzhhz=1 xfjfhzb=0 zdlshb=0 "
+                    "ftxhmxlsb=2 ftjzmxlsb=0 zbjzfjb=0"));
     }
 
     // A stored-value balance exactly equal to the amount is accepted and ends at 0.
@@ -396,18 +409,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << int(MethodStoredCard) << "8001" << "999" << false << "" << "卡号或密码不对！";
-        QTest::newRow("unknown card") << int(MethodStoredCard) << "7777" << "" << false << "" << "卡号不存在,不能消费！";
-        QTest::newRow("lost card") << int(MethodStoredCard) << "8002" << "" << false << "" << "此卡已挂失，不能消费！";
-        QTest::newRow("short balance") << int(MethodStoredCard) << "8003" << "" << false << "" << "会员余额不足,请先充值！";
-        QTest::newRow("plain card as stored") << int(MethodStoredCard) << "9001" << "" << false << ""
+        QTest::newRow("wrong password") << int(MethodStoredCard) << "8001"
+                                        << "999" << false << ""
+                                        << "卡号或密码不对！";
+        QTest::newRow("unknown card") << int(MethodStoredCard) << "7777"
+                                      << "" << false << ""
+                                      << "卡号不存在,不能消费！";
+        QTest::newRow("lost card") << int(MethodStoredCard) << "8002"
+                                   << "" << false << ""
+                                   << "此卡已挂失，不能消费！";
+        QTest::newRow("short balance") << int(MethodStoredCard) << "8003"
+                                       << "" << false << ""
+                                       << "会员余额不足,请先充值！";
+        QTest::newRow("plain card as stored") << int(MethodStoredCard) << "9001"
+                                              << "" << false << ""
                                               << "此卡不是储值卡！";
-        QTest::newRow("stored card as plain") << int(MethodPlainCard) << "8003" << "" << false << ""
+        QTest::newRow("stored card as plain") << int(MethodPlainCard) << "8003"
+                                              << "" << false << ""
                                               << "此卡不是非储值卡！";
-        QTest::newRow("manual with voucher") << int(MethodVoucher) << "" << "" << true << "" << "此种结算方式不支持手动折扣";
-        QTest::newRow("no method") << -1 << "" << "" << false << "" << "请先选择结帐方式！";
-        QTest::newRow("no company") << int(MethodSignBill) << "" << "" << false << "" << "签单单位不能为空！";
-        QTest::newRow("unknown company") << int(MethodSignBill) << "" << "" << false << "X9 无名" << "签单单位不存在！";
+        QTest::newRow("manual with voucher") << int(MethodVoucher) << ""
+                                             << "" << true << ""
+                                             << "此种结算方式不支持手动折扣";
+        QTest::newRow("no method") << -1 << ""
+                                   << "" << false << ""
+                                   << "请先选择结帐方式！";
+        QTest::newRow("no company") << int(MethodSignBill) << ""
+                                    << "" << false << ""
+                                    << "签单单位不能为空！";
+        QTest::newRow("unknown company") << int(MethodSignBill) << ""
+                                         << "" << false << "X9 无名"
+                                         << "签单单位不存在！";
     }
     void refusalsChangeNothing()
     {
@@ -515,7 +546,7 @@ private Q_SLOTS:
         fx.exec("update fkb set ye=ye+:a", {{"a", QVariant::fromValue(Yuan(100).raw())}});
         QVERIFY(CommitCheckout(in).ok);
         QCOMPARE(fx.count("xfjfhzb"), 1);
-        QCOMPARE(fx.scalar("select bcjf from xfjfhzb").toDouble(), 14.0);  // 40 + 100 earn 10 %
+        QCOMPARE(fx.scalar("select bcjf from xfjfhzb").toDouble(), 14.0); // 40 + 100 earn 10 %
         QCOMPARE(M("select ye from fkb"), Yuan(30));
         QCOMPARE(fx.count("tdlsbr"), 1);
     }
@@ -561,10 +592,12 @@ private Q_SLOTS:
         ChooseRooms({"A01", "B02"});
         QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
         QCOMPARE(fx.count("ftxhmxb", "xmmc='啤酒'"), 2);
-        QCOMPARE(fx.scalar("select sl || '|' || xsje || '|' || fjh from ftxhmxb where xmmc='啤酒' and yfhdj=100000").toString(),
-                 QString("5.0|500000|A01"));
-        QCOMPARE(fx.scalar("select sl || '|' || xsje || '|' || fjh from ftxhmxb where xmmc='啤酒' and yfhdj=120000").toString(),
-                 QString("1.0|120000|B02"));
+        QCOMPARE(fx.scalar("select sl || '|' || xsje || '|' || fjh from ftxhmxb where xmmc='啤酒' and yfhdj=100000")
+                     .toString(),
+            QString("5.0|500000|A01"));
+        QCOMPARE(fx.scalar("select sl || '|' || xsje || '|' || fjh from ftxhmxb where xmmc='啤酒' and yfhdj=120000")
+                     .toString(),
+            QString("1.0|120000|B02"));
         QCOMPARE(M("select xsje from ftxhhzb"), Yuan(92));
         QCOMPARE(fx.count("tdlsbr"), 0);
     }
@@ -576,12 +609,15 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员", "001");
         SeedVenue();
         SeedLines({{"A01", "果盘", 1, 30}, {"A01", "果盘", 1, 30}, {"B02", "果盘", 2, 30}});
-        fx.exec("update ftxhmxlsb set xmmcbz='果盘(赠送)', xsje=0, zkhje=0 where iid = (select min(iid) from ftxhmxlsb)");
+        fx.exec(
+            "update ftxhmxlsb set xmmcbz='果盘(赠送)', xsje=0, zkhje=0 where iid = (select min(iid) from ftxhmxlsb)");
         ChooseRooms({"A01", "B02"});
         QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
         QCOMPARE(fx.count("ftxhmxb", "xmmc='果盘'"), 2);
-        QCOMPARE(fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘(赠送)'").toString(), QString("1.0|0"));
-        QCOMPARE(fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘'").toString(), QString("3.0|900000"));
+        QCOMPARE(
+            fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘(赠送)'").toString(), QString("1.0|0"));
+        QCOMPARE(
+            fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘'").toString(), QString("3.0|900000"));
     }
 
     // Rates outside (0, 10] are refused for the manual rate and for a company.
@@ -616,7 +652,7 @@ private Q_SLOTS:
         const QString before = SnapshotTables();
         CheckoutInput in = RoomInput(MethodStoredCard);
         in.cardNo = "8001";
-        in.discount = Yuan(150);  // below T 170, above S 135 (beer 20 + fruit 15 + fee 100)
+        in.discount = Yuan(150); // below T 170, above S 135 (beer 20 + fruit 15 + fee 100)
         const CheckoutResult r = CommitCheckout(in);
         QCOMPARE(r.message, QString("优惠金额不能大于消费金额！"));
         QCOMPARE(r.focus, CheckoutField::DiscountAmount);

@@ -24,13 +24,13 @@ const Money kStartBalance = Money::fromYuan(10000000);
 void PrepareBill(bool twoRooms)
 {
     Transaction t;
-    const QStringList rooms = twoRooms ? QStringList{"A01", "B02"} : QStringList{"A01"};
+    const QStringList rooms = twoRooms ? QStringList {"A01", "B02"} : QStringList {"A01"};
     for (const QString& room : rooms) {
         const QString zdlsh = QStringLiteral("KT%1").arg(QRandomGenerator::global()->generate64() % 1000000000000ULL);
         Exec("update ftb set fjzt='占用', zdlsh=:z where fjh=:f", {{"z", zdlsh}, {"f", room}});
     }
     QList<SeedLine> lines = {{"A01", "啤酒", 6, 10}, {"A01", "果盘", 1, 30}, {"A01", "包厢费", 1, 100},
-                             {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}};
+        {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}};
     if (twoRooms)
         lines += {{"B02", "啤酒", 3, 10}, {"B02", "果盘", 1, 30}};
     SeedLines(lines);
@@ -80,9 +80,13 @@ QString BrokenInvariant(const QStringList& reported)
     if (Scalar("select count(distinct reallsh) from ftxhhzb").toInt() != headers)
         return "a bill header twice";
     if (Scalar("select count(*) from ftxhhzb h where xsje <> (select coalesce(sum(xsje),0) from ftxhmxb m "
-               "where m.reallsh=h.reallsh)").toInt() > 0)
+               "where m.reallsh=h.reallsh)")
+            .toInt()
+        > 0)
         return "a bill header without all its lines";
-    if (Scalar("select count(*) from ftxhmxb m where not exists (select 1 from ftxhhzb h where h.reallsh=m.reallsh)").toInt() > 0)
+    if (Scalar("select count(*) from ftxhmxb m where not exists (select 1 from ftxhhzb h where h.reallsh=m.reallsh)")
+            .toInt()
+        > 0)
         return "settled lines without their header";
     if (Scalar("select count(*) from ftxhmxlsb where zdlsh in (select zdlsh from ftxhmxb)").toInt() > 0)
         return "a settled opening keeps open lines";
@@ -99,12 +103,13 @@ QString BrokenInvariant(const QStringList& reported)
     if (Money::fromVariant(Scalar("select ye from fkb where khkh='8001'")) != kStartBalance - charged)
         return "card balance differs from its vouchers";
     for (const char* card : {"8001", "9001"}) {
-        const QVariantMap p{{"k", card}};
+        const QVariantMap p {{"k", card}};
         const double earned = Scalar("select coalesce(sum(bcjf),0) from xfjfhzb where khkh=:k", p).toDouble();
         if (qAbs(Scalar("select kdhzjf from fkb where khkh=:k", p).toDouble() - earned) > 1e-6)
             return "card points differ from their rows";
     }
-    if (Scalar("select count(*) from xhpzhhz").toInt() != Scalar("select count(*) from ftxhhzb where jzfs like '%储值卡结帐'").toInt())
+    if (Scalar("select count(*) from xhpzhhz").toInt()
+        != Scalar("select count(*) from ftxhhzb where jzfs like '%储值卡结帐'").toInt())
         return "card vouchers do not match the card bills";
     for (const QString& bill : reported)
         if (Scalar("select count(*) from ftxhhzb where reallsh=:r", {{"r", bill}}).toInt() != 1)

@@ -85,7 +85,10 @@ void DoubleClickRow(QTableView* grid, int row)
     QMetaObject::invokeMethod(grid, "doubleClicked", Q_ARG(QModelIndex, grid->model()->index(row, 0)));
 }
 
-Money M(const QString& sql) { return Money::fromVariant(Scalar(sql)); }
+Money M(const QString& sql)
+{
+    return Money::fromVariant(Scalar(sql));
+}
 
 // With KARVEX_LOOK_DIR set, keeps a picture of a screen for a person to look at.
 void Look(QWidget* w, const QString& name)
@@ -112,10 +115,12 @@ private Q_SLOTS:
         AddRoomThroughDialog(fx, "A01", "欢乐");
         AddRoomThroughDialog(fx, "B02", "阳光");
         QCOMPARE(fx.count("ftb"), 2);
-        fx.exec("update ftb set sfjf=0");  // fixed-fee rooms: no timed fee line at the cashier
+        fx.exec("update ftb set sfjf=0"); // fixed-fee rooms: no timed fee line at the cashier
         InsertItem({"啤酒", "吧台", "酒水", "瓶", Money(), Money::fromYuan(10), Money(), true, true, true, "PJ", "否"});
-        InsertItem({"果盘", "其它", "小吃", "份", Money(), Money::fromYuan(30), Money::fromYuan(2), false, false, true, "GP", "否"});
-        InsertItem({"包厢费", "收银台", "房费", "次", Money(), Money::fromYuan(100), Money(), false, true, false, "BXF", "否"});
+        InsertItem({"果盘", "其它", "小吃", "份", Money(), Money::fromYuan(30), Money::fromYuan(2), false, false, true,
+            "GP", "否"});
+        InsertItem({"包厢费", "收银台", "房费", "次", Money(), Money::fromYuan(100), Money(), false, true, false, "BXF",
+            "否"});
         fx.exec("update cpkcb set kcsl=100 where xmmc='啤酒'");
         SeedCard("8001", "金卡", 8, 5, true, true, Money::fromYuan(500));
 
@@ -136,7 +141,7 @@ private Q_SLOTS:
             Add(s, "PJ", "6");
             Add(s, "GP", "1");
             Add(s, "BXF", "1");
-            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 2));  // the beer
+            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 2)); // the beer
             fx.prompts.onDialog([](QDialog* d) {
                 if (auto* r = qobject_cast<ReturnDialog*>(d)) {
                     r->m_quantityEdit->setText("2");
@@ -192,11 +197,11 @@ private Q_SLOTS:
         SetReportHook({});
         QVERIFY2(printed, qPrintable(fx.prompts.texts().join('\n')));
 
-        const QString n = "XH26122000100003";  // the two openings drew 01 and 02
+        const QString n = "XH26122000100003"; // the two openings drew 01 and 02
         // T 230; card rate 8 on beer (net 7: 56) and fruit (2: 48); room fee 100; S 204, charged 204.
         QCOMPARE(fx.count("ftxhhzb"), 1);
         QCOMPARE(fx.scalar("select reallsh||'|'||fjh||'|'||zdlsh||'|'||jzfs||'|'||khkh from ftxhhzb").toString(),
-                 n + "|A01|" + a01 + "|储值卡结帐|8001");
+            n + "|A01|" + a01 + "|储值卡结帐|8001");
         QCOMPARE(M("select xsje from ftxhhzb"), Money::fromYuan(230));
         QCOMPARE(M("select zkhje from ftxhhzb"), Money::fromYuan(204));
         QCOMPARE(fx.count("ftxhmxb", "reallsh=:n", {{"n", n}}), 3);
@@ -208,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("x_xhckb", "xmmc='啤酒' and sl=7 and reallsh=:n", {{"n", n}}), 1);
         QCOMPARE(fx.count("x_xhckb"), 1);
         QCOMPARE(M("select ye from fkb"), Money::fromYuan(296));
-        QCOMPARE(fx.scalar("select kdhzjf from fkb").toDouble(), 7.8);  // (56 + 100) × 5 %
+        QCOMPARE(fx.scalar("select kdhzjf from fkb").toDouble(), 7.8); // (56 + 100) × 5 %
         QCOMPARE(fx.count("xhpzhhz", "xhpzh=:n", {{"n", n}}), 1);
         QCOMPARE(fx.count("xfjfhzb", "reallsh=:n", {{"n", n}}), 1);
         QCOMPARE(fx.count("zdlshb", "zdlsh=:n", {{"n", n}}), 1);

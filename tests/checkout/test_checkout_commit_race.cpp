@@ -27,7 +27,7 @@ const char* kChildEnv = "KARVEX_CHECKOUT_RACE_FOLDER";
     CurLoginUser = QStringLiteral("收银员");
     CurUserId = QStringLiteral("002");
     CheckoutInput in;
-    in.method = MethodCash;  // the rooms as the work table holds them when this checkout runs
+    in.method = MethodCash; // the rooms as the work table holds them when this checkout runs
     printf("CLICK\n");
     fflush(stdout);
     const CheckoutResult r = CommitCheckout(in);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         while (!out.contains("CLICK\n") && child.state() == QProcess::Running && child.waitForReadyRead(10000))
             out += child.readAllStandardOutput();
         QVERIFY2(out.contains("CLICK\n"), out.constData());
-        QThread::msleep(400);  // the other checkout is now inside its click, waiting for the lock
+        QThread::msleep(400); // the other checkout is now inside its click, waiting for the lock
         QVERIFY(!child.waitForReadyRead(0));
 
         const CheckoutResult first = CommitCheckout(RoomInput(MethodCash));

@@ -106,24 +106,40 @@ private Q_SLOTS:
     void methodsShowTheirFields_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<QString>("shown");  // basic|company|card|received-and-change|card change
+        QTest::addColumn<QString>("shown"); // basic|company|card|received-and-change|card change
         QTest::addColumn<QString>("label6");
         QTest::addColumn<QString>("cardLabel");
         const QString basicChange = "basic|-|-|change|-";
         const QString basicOnly = "basic|-|-|-|-";
-        QTest::newRow("0 现金结帐") << 0 << basicChange << "优惠金额" << "收到";
-        QTest::newRow("1 微信") << 1 << basicChange << "优惠金额" << "收到";
-        QTest::newRow("2 银联卡结帐") << 2 << basicOnly << "优惠金额" << "收到";
-        QTest::newRow("3 转入客房帐单") << 3 << basicOnly << "优惠金额" << "收到";
-        QTest::newRow("4 招待") << 4 << basicOnly << "优惠金额" << "收到";
-        QTest::newRow("5 信用卡") << 5 << basicOnly << "优惠金额" << "收到";
-        QTest::newRow("6 支票") << 6 << basicOnly << "优惠金额" << "收到";
-        QTest::newRow("7 储值卡结帐") << 7 << "-|-|card|-|-" << "优惠金额" << "余额";
-        QTest::newRow("8 支付宝") << 8 << basicChange << "优惠金额" << "收到";
-        QTest::newRow("9 赠卷") << 9 << basicOnly << "优惠金额" << "收到";
-        QTest::newRow("10 现金+赠卷") << 10 << basicChange << "其中赠卷金额" << "收到";
-        QTest::newRow("11 签单") << 11 << "-|company|-|-|-" << "优惠金额" << "收到";
-        QTest::newRow("12 非储值卡结帐") << 12 << "-|-|card|-|cardchange" << "优惠金额" << "收到";
+        QTest::newRow("0 现金结帐") << 0 << basicChange << "优惠金额"
+                                    << "收到";
+        QTest::newRow("1 微信") << 1 << basicChange << "优惠金额"
+                                << "收到";
+        QTest::newRow("2 银联卡结帐") << 2 << basicOnly << "优惠金额"
+                                      << "收到";
+        QTest::newRow("3 转入客房帐单") << 3 << basicOnly << "优惠金额"
+                                        << "收到";
+        QTest::newRow("4 招待") << 4 << basicOnly << "优惠金额"
+                                << "收到";
+        QTest::newRow("5 信用卡") << 5 << basicOnly << "优惠金额"
+                                  << "收到";
+        QTest::newRow("6 支票") << 6 << basicOnly << "优惠金额"
+                                << "收到";
+        QTest::newRow("7 储值卡结帐") << 7 << "-|-|card|-|-"
+                                      << "优惠金额"
+                                      << "余额";
+        QTest::newRow("8 支付宝") << 8 << basicChange << "优惠金额"
+                                  << "收到";
+        QTest::newRow("9 赠卷") << 9 << basicOnly << "优惠金额"
+                                << "收到";
+        QTest::newRow("10 现金+赠卷") << 10 << basicChange << "其中赠卷金额"
+                                      << "收到";
+        QTest::newRow("11 签单") << 11 << "-|company|-|-|-"
+                                 << "优惠金额"
+                                 << "收到";
+        QTest::newRow("12 非储值卡结帐") << 12 << "-|-|card|-|cardchange"
+                                         << "优惠金额"
+                                         << "收到";
     }
     void methodsShowTheirFields()
     {
@@ -135,9 +151,10 @@ private Q_SLOTS:
         auto d = openDialog("268.00", "0");
         d->m_discountEdit->setText("5");
         choose(d.get(), method);
-        const QString got = QStringList{d->m_basicPanel->isHidden() ? "-" : "basic", d->m_company.frame->isHidden() ? "-" : "company",
-                                        d->m_card.frame->isHidden() ? "-" : "card", d->m_receivedEdit->isHidden() ? "-" : "change",
-                                        d->m_card.change->isHidden() ? "-" : "cardchange"}.join('|');
+        const QString got = QStringList {d->m_basicPanel->isHidden() ? "-" : "basic",
+            d->m_company.frame->isHidden() ? "-" : "company", d->m_card.frame->isHidden() ? "-" : "card",
+            d->m_receivedEdit->isHidden() ? "-" : "change", d->m_card.change->isHidden() ? "-" : "cardchange"}
+                                .join('|');
         QCOMPARE(got, shown);
         QCOMPARE(d->m_discountLabel->text(), label6);
         QCOMPARE(d->m_card.amountLabel->text(), cardLabel);
@@ -152,15 +169,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("received");
         QTest::addColumn<QString>("change");
-        QTest::newRow("cash exact") << 0 << "0" << "268" << "0";
-        QTest::newRow("cash over") << 0 << "0" << "300" << "32";
-        QTest::newRow("cash with discount") << 0 << "18" << "250" << "0";
-        QTest::newRow("cash short") << 0 << "0" << "200.5" << "-67.5";
-        QTest::newRow("wechat") << 1 << "8" << "300" << "40";
-        QTest::newRow("alipay cents") << 8 << "0" << "268.05" << "0.05";
-        QTest::newRow("cash and voucher") << 10 << "100" << "200" << "32";
-        QTest::newRow("empty received") << 0 << "0" << "" << "";
-        QTest::newRow("no amount") << 0 << "0" << "1.2.3" << "";
+        QTest::newRow("cash exact") << 0 << "0"
+                                    << "268"
+                                    << "0";
+        QTest::newRow("cash over") << 0 << "0"
+                                   << "300"
+                                   << "32";
+        QTest::newRow("cash with discount") << 0 << "18"
+                                            << "250"
+                                            << "0";
+        QTest::newRow("cash short") << 0 << "0"
+                                    << "200.5"
+                                    << "-67.5";
+        QTest::newRow("wechat") << 1 << "8"
+                                << "300"
+                                << "40";
+        QTest::newRow("alipay cents") << 8 << "0"
+                                      << "268.05"
+                                      << "0.05";
+        QTest::newRow("cash and voucher") << 10 << "100"
+                                          << "200"
+                                          << "32";
+        QTest::newRow("empty received") << 0 << "0"
+                                        << ""
+                                        << "";
+        QTest::newRow("no amount") << 0 << "0"
+                                   << "1.2.3"
+                                   << "";
     }
     void changeForTypedAmounts()
     {
@@ -211,7 +246,7 @@ private Q_SLOTS:
 
         // The plain card's panel: its change follows the received amount.
         choose(d.get(), MethodPlainCard);
-        QCOMPARE(fx.prompts.last(), QStringLiteral("此卡不是非储值卡！"));  // K001 kept in the panel
+        QCOMPARE(fx.prompts.last(), QStringLiteral("此卡不是非储值卡！")); // K001 kept in the panel
         d->m_card.cardNo->setText("P001");
         d->lookUpCard();
         QCOMPARE(CardNeedsPassword, QStringLiteral("否"));
@@ -227,10 +262,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("cardField");
-        QTest::newRow("not found") << 7 << "999" << "不存在此会员卡号！" << "";
-        QTest::newRow("plain card for stored value") << 7 << "P001" << "此卡不是储值卡！" << "P001";
-        QTest::newRow("stored-value card as plain") << 12 << "13800000001" << "此卡不是非储值卡！" << "K001";
-        QTest::newRow("type missing") << 7 << "X001" << "卡类型不存在！" << "X001";
+        QTest::newRow("not found") << 7 << "999"
+                                   << "不存在此会员卡号！"
+                                   << "";
+        QTest::newRow("plain card for stored value") << 7 << "P001"
+                                                     << "此卡不是储值卡！"
+                                                     << "P001";
+        QTest::newRow("stored-value card as plain") << 12 << "13800000001"
+                                                    << "此卡不是非储值卡！"
+                                                    << "K001";
+        QTest::newRow("type missing") << 7 << "X001"
+                                      << "卡类型不存在！"
+                                      << "X001";
         QTest::newRow("type rate 0") << 7 << "Z001" << InvalidRateText() << "Z001";
     }
     void cardLookupRefusals()
@@ -269,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(card.lost);
         QVERIFY(FindMemberCard("K001", &card));
         QVERIFY(!card.lost);
-        QVERIFY(FindMemberCard("P001", &card));  // no loss row: not lost
+        QVERIFY(FindMemberCard("P001", &card)); // no loss row: not lost
         QVERIFY(!card.lost);
         QVERIFY(!FindMemberCard("", &card));
     }
@@ -296,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(d->gatherInput(&in, &problem));
         QCOMPARE(in.companyText, QStringLiteral("D01 甲公司"));
 
-        d->m_company.company->setCurrentIndex(1);  // a rate of 0 is refused
+        d->m_company.company->setCurrentIndex(1); // a rate of 0 is refused
         d->companyChosen();
         QCOMPARE(fx.prompts.last(), InvalidRateText());
         QCOMPARE(rates(fx), kFullPrice);
@@ -338,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(asked);
         QVERIFY(d->m_manualDiscountCheck->isChecked());
         QVERIFY(!d->m_manualRateEdit->isHidden());
-        QVERIFY(InputBoxText.isEmpty());  // the password does not stay in memory
+        QVERIFY(InputBoxText.isEmpty()); // the password does not stay in memory
         QCOMPARE(d->m_manualRateEdit->text(), QStringLiteral("10"));
         QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:268"));
 
@@ -364,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(in.manualDiscount);
         QCOMPARE(in.manualRate, 7.5);
 
-        d->m_manualDiscountCheck->click();  // unchecked
+        d->m_manualDiscountCheck->click(); // unchecked
         QVERIFY(d->m_manualTotalLabel->text().isEmpty());
         QVERIFY(d->m_manualRateEdit->isHidden());
         QCOMPARE(rates(fx), kFullPrice);
@@ -375,12 +418,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << 0 << "123" << "密码不对！";
-        QTest::newRow("prompt left empty") << 0 << "" << "";
-        QTest::newRow("voucher asks then refuses") << 9 << "517" << "此种结算方式不支持手动折扣";
-        QTest::newRow("cash and voucher") << 10 << "517" << "此种结算方式不支持手动折扣";
-        QTest::newRow("sign bill") << 11 << "517" << "此种结算方式不支持手动折扣";
-        QTest::newRow("stored-value card") << 7 << "517" << "此种结算方式不支持手动折扣";
+        QTest::newRow("wrong password") << 0 << "123"
+                                        << "密码不对！";
+        QTest::newRow("prompt left empty") << 0 << ""
+                                           << "";
+        QTest::newRow("voucher asks then refuses") << 9 << "517"
+                                                   << "此种结算方式不支持手动折扣";
+        QTest::newRow("cash and voucher") << 10 << "517"
+                                          << "此种结算方式不支持手动折扣";
+        QTest::newRow("sign bill") << 11 << "517"
+                                   << "此种结算方式不支持手动折扣";
+        QTest::newRow("stored-value card") << 7 << "517"
+                                           << "此种结算方式不支持手动折扣";
     }
     void manualRatePasswordAndMethod()
     {
@@ -405,7 +454,7 @@ private Q_SLOTS:
         QVERIFY(!d->m_manualDiscountCheck->isChecked());
         QVERIFY(d->m_manualRateEdit->isHidden());
         if (message.isEmpty())
-            QCOMPARE(fx.prompts.entries.size(), 1);  // only the prompt itself
+            QCOMPARE(fx.prompts.entries.size(), 1); // only the prompt itself
         else
             QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(rates(fx), kFullPrice);
@@ -454,13 +503,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("manualRate");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("none") << "0" << "" << "";
-        QTest::newRow("within the limit") << "50" << "" << "";
-        QTest::newRow("above the operator's own limit") << "50.01" << "" << "";  // yfjejx is not for the checkout
-        QTest::newRow("negative") << "-1" << "" << "优惠金额不能小于0！";
-        QTest::newRow("over the total") << "268.01" << "" << "优惠金额不能大于应收金额！";
-        QTest::newRow("over the discounted total") << "250" << "1" << "优惠金额不能大于应收金额！";
-        QTest::newRow("not an amount") << "1.2.3" << "" << "“优惠金额”输入的不是有效的金额！";
+        QTest::newRow("none") << "0"
+                              << ""
+                              << "";
+        QTest::newRow("within the limit") << "50"
+                                          << ""
+                                          << "";
+        QTest::newRow("above the operator's own limit") << "50.01"
+                                                        << ""
+                                                        << ""; // yfjejx is not for the checkout
+        QTest::newRow("negative") << "-1"
+                                  << ""
+                                  << "优惠金额不能小于0！";
+        QTest::newRow("over the total") << "268.01"
+                                        << ""
+                                        << "优惠金额不能大于应收金额！";
+        QTest::newRow("over the discounted total") << "250"
+                                                   << "1"
+                                                   << "优惠金额不能大于应收金额！";
+        QTest::newRow("not an amount") << "1.2.3"
+                                       << ""
+                                       << "“优惠金额”输入的不是有效的金额！";
     }
     void discountAmountLimits()
     {
@@ -475,7 +538,7 @@ private Q_SLOTS:
         if (!manualRate.isEmpty()) {
             typePassword(fx, "517");
             d->m_manualDiscountCheck->click();
-            d->m_manualRateEdit->setText(manualRate);  // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
+            d->m_manualRateEdit->setText(manualRate); // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
         }
         d->m_discountEdit->setText(discount);
         CheckoutInput in;
@@ -494,9 +557,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("message");
-        QTest::newRow("sign bill, no company") << int(MethodSignBill) << "" << "签单单位不能为空！";
-        QTest::newRow("unknown stored-value card") << int(MethodStoredCard) << "999" << "卡号不存在,不能消费！";
-        QTest::newRow("unknown plain card") << int(MethodPlainCard) << "999" << "卡号不存在,不能消费！";
+        QTest::newRow("sign bill, no company") << int(MethodSignBill) << ""
+                                               << "签单单位不能为空！";
+        QTest::newRow("unknown stored-value card") << int(MethodStoredCard) << "999"
+                                                   << "卡号不存在,不能消费！";
+        QTest::newRow("unknown plain card") << int(MethodPlainCard) << "999"
+                                            << "卡号不存在,不能消费！";
     }
     void confirmRefusalsSpeakOnce()
     {
@@ -513,7 +579,7 @@ private Q_SLOTS:
         choose(d.get(), method);
         d->m_card.cardNo->setText(card);
         QTest::mouseClick(d->m_confirmButton, Qt::LeftButton);
-        QCOMPARE(fx.prompts.texts(), QStringList{message});
+        QCOMPARE(fx.prompts.texts(), QStringList {message});
         QCOMPARE(d->result(), 0);
         QCOMPARE(fx.count("ftxhhzb"), 0);
     }

@@ -44,12 +44,15 @@ void seedCards(TestFixture& fx, double goldBalance = 130)
     fx.exec("insert into fyklxb(klx, zk, jfl, sfymm, sfczk) values('金卡', 8, 10, 0, 1)");
     fx.exec("insert into fyklxb(klx, zk, jfl, sfymm, sfczk) values('银卡', 9, 0, 1, 1)");
     const QString card = "insert into fkb(khkh, khmc, klx, kbz, ye, mm, kdhzjf) values(:k, :n, :t, :b, :ye, :mm, 5)";
-    fx.exec(card, {{"k", "K001"}, {"n", "张会员"}, {"t", "金卡"}, {"b", "是"}, {"ye", seed::yuan(goldBalance)}, {"mm", ""}});
+    fx.exec(card,
+        {{"k", "K001"}, {"n", "张会员"}, {"t", "金卡"}, {"b", "是"}, {"ye", seed::yuan(goldBalance)}, {"mm", ""}});
     fx.exec(card, {{"k", "K002"}, {"n", "李会员"}, {"t", "金卡"}, {"b", "否"}, {"ye", seed::yuan(0)}, {"mm", ""}});
-    fx.exec(card, {{"k", "K003"}, {"n", "王会员"}, {"t", "银卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
-                   {"mm", HashPassword("123456")}});
-    fx.exec(card, {{"k", "K004"}, {"n", "赵会员"}, {"t", "旧卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
-                   {"mm", HashPassword("4444")}});
+    fx.exec(card,
+        {{"k", "K003"}, {"n", "王会员"}, {"t", "银卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
+            {"mm", HashPassword("123456")}});
+    fx.exec(card,
+        {{"k", "K004"}, {"n", "赵会员"}, {"t", "旧卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
+            {"mm", HashPassword("4444")}});
 }
 
 DebtPayment payment(int method, const QString& discount = QStringLiteral("0"), const QString& card = QString())
@@ -80,7 +83,7 @@ private Q_SLOTS:
     void cashWithDiscount()
     {
         TestFixture fx;
-        seed::loginCashier(fx, 0);  // the operator's limit is not checked here
+        seed::loginCashier(fx, 0); // the operator's limit is not checked here
         seedDebtOf500(fx);
         const LaterPaymentOutcome out = PayDebt(payment(0, "20"));
         QVERIFY2(out.paid(), qPrintable(out.message));
@@ -180,8 +183,8 @@ private Q_SLOTS:
         // Points from the amounts the bill was settled for: 10 % of 100 and 50.
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='K001'").toDouble(), 20.0);
         QCOMPARE(fx.count("xfjfhzb", "reallsh=:r and khkh='K001' and bcjf=15 and rq='2026-12-20' and czy='赵收银'",
-                          {{"r", kBill}}),
-                 1);
+                     {{"r", kBill}}),
+            1);
 
         Query h("select * from ftxhhzb");
         QVERIFY(h.first());
@@ -193,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(h.money("btje").format(2), QStringLiteral("80.00"));
         QCOMPARE(h.money("qtje").format(2), QStringLiteral("50.00"));
         QCOMPARE(h.str("sfybz"), QStringLiteral("是"));
-        QCOMPARE(h.str("jzr"), QStringLiteral("李收银"));  // who settled it as a debt
+        QCOMPARE(h.str("jzr"), QStringLiteral("李收银")); // who settled it as a debt
         QVERIFY(h.isNull("xjjer") && h.isNull("yhkjer") && h.isNull("qdjer"));
         QCOMPARE(h.money("yjjez").format(2), QStringLiteral("30.00"));
 
@@ -202,9 +205,10 @@ private Q_SLOTS:
         QCOMPARE(money(fx, "select zkhje from ftxhmxb where iid=11"), QStringLiteral("80.00"));
         QCOMPARE(fx.scalar("select zkd from ftxhmxb where iid=11").toDouble(), 8.0);
         QCOMPARE(money(fx, "select zkhje from ftxhmxb where iid=12"), QStringLiteral("50.00"));
-        QCOMPARE(fx.count("ftxhmxb", "khkh='K001' and jzr='赵收银' and djrq='2026-12-20' "
-                                     "and bz='欠款结帐转F--> 储值卡结帐'"),
-                 2);
+        QCOMPARE(fx.count("ftxhmxb",
+                     "khkh='K001' and jzr='赵收银' and djrq='2026-12-20' "
+                     "and bz='欠款结帐转F--> 储值卡结帐'"),
+            2);
         QCOMPARE(fx.count("ftqdbj"), 0);
 
         Query v("select * from xhpzhhz");
@@ -288,8 +292,8 @@ private Q_SLOTS:
         p.cardPassword = "123456";
         QVERIFY(PayDebt(p).paid());
         QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
-        QCOMPARE(money(fx, "select ye from fkb where khkh='K003'"), QStringLiteral("360.00"));  // 500 - 90 - 50
-        QCOMPARE(fx.count("xfjfhzb"), 0);  // jfl 0
+        QCOMPARE(money(fx, "select ye from fkb where khkh='K003'"), QStringLiteral("360.00")); // 500 - 90 - 50
+        QCOMPARE(fx.count("xfjfhzb"), 0); // jfl 0
     }
 
     void linesWithoutQuantityOrItemKeepTheirAmounts()
@@ -317,23 +321,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<bool>("lost");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no method") << -1 << "" << "" << "0" << false << "请先选择结帐方式！";
-        QTest::newRow("debt again") << 1 << "" << "" << "0" << false << "不能选择这种结帐方式";
-        QTest::newRow("full stop") << 8 << "" << "" << "0" << false << "请您先选择结帐方式";
-        QTest::newRow("sign bill") << 11 << "" << "" << "0" << false << "不能选择这种结帐方式";
-        QTest::newRow("discount above the debt") << 0 << "" << "" << "150.01" << false
-                                                 << "优惠金额不能大于应收金额！";
-        QTest::newRow("negative discount") << 0 << "" << "" << "-1" << false << "优惠金额不能小于0！";
-        QTest::newRow("card discount above the card amount") << 7 << "K003" << "123456" << "140.01" << false
-                                                             << "优惠金额不能大于应收金额！";
-        QTest::newRow("plain card as stored-value") << 7 << "K002" << "" << "0" << false << "此卡不是储值卡！";
-        QTest::newRow("stored-value card as plain") << 12 << "K001" << "" << "0" << false << "此卡不是非储值卡！";
-        QTest::newRow("lost card") << 7 << "K001" << "" << "0" << true << "此卡已挂失，不能消费！";
-        QTest::newRow("card type missing") << 7 << "K004" << "4444" << "0" << false << "此卡的会员类型不存在,不能消费！";
+        QTest::newRow("no method") << -1 << ""
+                                   << ""
+                                   << "0" << false << "请先选择结帐方式！";
+        QTest::newRow("debt again") << 1 << ""
+                                    << ""
+                                    << "0" << false << "不能选择这种结帐方式";
+        QTest::newRow("full stop") << 8 << ""
+                                   << ""
+                                   << "0" << false << "请您先选择结帐方式";
+        QTest::newRow("sign bill") << 11 << ""
+                                   << ""
+                                   << "0" << false << "不能选择这种结帐方式";
+        QTest::newRow("discount above the debt") << 0 << ""
+                                                 << ""
+                                                 << "150.01" << false << "优惠金额不能大于应收金额！";
+        QTest::newRow("negative discount") << 0 << ""
+                                           << ""
+                                           << "-1" << false << "优惠金额不能小于0！";
+        QTest::newRow("card discount above the card amount") << 7 << "K003"
+                                                             << "123456"
+                                                             << "140.01" << false << "优惠金额不能大于应收金额！";
+        QTest::newRow("plain card as stored-value") << 7 << "K002"
+                                                    << ""
+                                                    << "0" << false << "此卡不是储值卡！";
+        QTest::newRow("stored-value card as plain") << 12 << "K001"
+                                                    << ""
+                                                    << "0" << false << "此卡不是非储值卡！";
+        QTest::newRow("lost card") << 7 << "K001"
+                                   << ""
+                                   << "0" << true << "此卡已挂失，不能消费！";
+        QTest::newRow("card type missing") << 7 << "K004"
+                                           << "4444"
+                                           << "0" << false << "此卡的会员类型不存在,不能消费！";
         // A card whose type is gone still needs its password.
-        QTest::newRow("card type missing, no password") << 7 << "K004" << "" << "0" << false << "卡号或密码不对！";
-        QTest::newRow("wrong password") << 7 << "K003" << "654321" << "0" << false << "卡号或密码不对！";
-        QTest::newRow("unknown card") << 12 << "K999" << "" << "0" << false << "卡号不存在,不能消费！";
+        QTest::newRow("card type missing, no password") << 7 << "K004"
+                                                        << ""
+                                                        << "0" << false << "卡号或密码不对！";
+        QTest::newRow("wrong password") << 7 << "K003"
+                                        << "654321"
+                                        << "0" << false << "卡号或密码不对！";
+        QTest::newRow("unknown card") << 12 << "K999"
+                                      << ""
+                                      << "0" << false << "卡号不存在,不能消费！";
     }
     void refusalsChangeNothing()
     {
@@ -363,11 +393,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("failingTable");
         QTest::addColumn<QString>("message");
-        QTest::newRow("common path") << 0 << "" << "ftxhhzb" << "消费失败，请核对一下数据后，再重新消费";
-        QTest::newRow("cash and voucher") << 10 << "" << "ftxhhzb" << "数据操作失败，请核对一下数据，再进行操作！";
-        QTest::newRow("stored-value card, last step") << 7 << "K001" << "xhpzhhz"
+        QTest::newRow("common path") << 0 << ""
+                                     << "ftxhhzb"
+                                     << "消费失败，请核对一下数据后，再重新消费";
+        QTest::newRow("cash and voucher") << 10 << ""
+                                          << "ftxhhzb"
+                                          << "数据操作失败，请核对一下数据，再进行操作！";
+        QTest::newRow("stored-value card, last step") << 7 << "K001"
+                                                      << "xhpzhhz"
                                                       << "消费失败，请核对一下数据后，再重新消费";
-        QTest::newRow("plain card, settled lines") << 12 << "K002" << "ftxhmxb"
+        QTest::newRow("plain card, settled lines") << 12 << "K002"
+                                                   << "ftxhmxb"
                                                    << "消费失败，请核对一下数据后，再重新消费";
     }
     void failureInsideEachTransaction()
@@ -380,8 +416,9 @@ private Q_SLOTS:
         seedDebt(fx);
         seedCards(fx, 1000);
         const QString before = snapshot();
-        fx.exec(QStringLiteral("create trigger injected before insert on %1 begin select raise(abort, 'disk full'); end")
-                    .arg(failingTable));
+        fx.exec(
+            QStringLiteral("create trigger injected before insert on %1 begin select raise(abort, 'disk full'); end")
+                .arg(failingTable));
         const LaterPaymentOutcome out = PayDebt(payment(method, "0", card));
         QCOMPARE(out.status, LaterPaymentOutcome::Failed);
         QTEST(out.message, "message");
@@ -407,11 +444,13 @@ private Q_SLOTS:
                 QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("A01豪华包"));
                 QCOMPARE(dlg->m_roomNoEdit->text(), QStringLiteral("A01"));
                 QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_changeEdit->isVisible());
-                QVERIFY(!dlg->m_company.frame->isVisible() && !dlg->m_card.frame->isVisible() && !dlg->m_invoiceAmountEdit->isVisible());
+                QVERIFY(!dlg->m_company.frame->isVisible() && !dlg->m_card.frame->isVisible()
+                    && !dlg->m_invoiceAmountEdit->isVisible());
 
-                dlg->m_methodCombo->setCurrentIndex(8);  // "." changes nothing
+                dlg->m_methodCombo->setCurrentIndex(8); // "." changes nothing
                 dlg->methodChosen();
-                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible() && dlg->m_discountEdit->isVisible());
+                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible()
+                    && dlg->m_discountEdit->isVisible());
 
                 dlg->m_methodCombo->setCurrentIndex(11);
                 dlg->methodChosen();
@@ -420,7 +459,7 @@ private Q_SLOTS:
                 QCOMPARE(dlg->m_company.company->itemText(0), QStringLiteral("D01 华宇公司"));
                 dlg->m_company.company->setCurrentIndex(0);
                 dlg->companyChosen();
-                QCOMPARE(dlg->m_company.due->text(), QStringLiteral("100"));  // beer at rate 5, fruit as it is
+                QCOMPARE(dlg->m_company.due->text(), QStringLiteral("100")); // beer at rate 5, fruit as it is
                 QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
                 QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
 
@@ -456,7 +495,8 @@ private Q_SLOTS:
                 dlg->show();
                 dlg->m_methodCombo->setCurrentIndex(7);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_card.frame->isVisible() && dlg->m_card.amount->isReadOnly() && !dlg->m_card.change->isVisible());
+                QVERIFY(dlg->m_card.frame->isVisible() && dlg->m_card.amount->isReadOnly()
+                    && !dlg->m_card.change->isVisible());
                 QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("余额"));
                 dlg->m_card.cardNo->setFocus();
                 QTest::keyClicks(dlg->m_card.cardNo, "K001");

@@ -14,14 +14,14 @@ private Q_SLOTS:
         QTest::addColumn<MethodList>("list");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("checkout") << MethodList::Checkout
-                                  << QStringList{"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡", "支票",
-                                                 "储值卡结帐", "支付宝", "赠卷", "现金+赠卷", "签单", "非储值卡结帐"};
+                                  << QStringList {"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡",
+                                         "支票", "储值卡结帐", "支付宝", "赠卷", "现金+赠卷", "签单", "非储值卡结帐"};
         QTest::newRow("sign bill") << MethodList::SignBillPayment
-                                   << QStringList{"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡",
-                                                  "支票", "储值卡结帐", "支付宝", "赠卷", "现金+赠卷", "签单"};
+                                   << QStringList {"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡",
+                                          "支票", "储值卡结帐", "支付宝", "赠卷", "现金+赠卷", "签单"};
         QTest::newRow("debt") << MethodList::DebtPayment
-                              << QStringList{"现金结帐", "欠款结帐", "银联卡结帐", "转入客房帐单", "招待", "信用卡", "支票",
-                                             "储值卡结帐", ".", "赠卷", "现金+赠卷", "签单", "非储值卡结帐"};
+                              << QStringList {"现金结帐", "欠款结帐", "银联卡结帐", "转入客房帐单", "招待", "信用卡",
+                                     "支票", "储值卡结帐", ".", "赠卷", "现金+赠卷", "签单", "非储值卡结帐"};
     }
     void listsKeepTheirEntries()
     {
@@ -49,10 +49,12 @@ private Q_SLOTS:
             if (MethodIsCard(m))
                 card << MethodInfo(m).caption;
         }
-        QCOMPARE(manual, (QStringList{"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡", "支票", "支付宝"}));
+        QCOMPARE(manual,
+            (QStringList {"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡", "支票", "支付宝"}));
         QCOMPARE(discount,
-                 (QStringList{"现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡", "支票", "支付宝", "赠卷"}));
-        QCOMPARE(card, (QStringList{"储值卡结帐", "非储值卡结帐"}));
+            (QStringList {
+                "现金结帐", "微信", "银联卡结帐", "转入客房帐单", "招待", "信用卡", "支票", "支付宝", "赠卷"}));
+        QCOMPARE(card, (QStringList {"储值卡结帐", "非储值卡结帐"}));
         QCOMPARE(PathOfMethod(MethodSignBill), CheckoutPath::SignBill);
         QCOMPARE(PathOfMethod(MethodCashVoucher), CheckoutPath::CashVoucher);
         QCOMPARE(PathOfMethod(MethodStoredCard), CheckoutPath::StoredCard);

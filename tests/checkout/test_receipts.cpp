@@ -13,7 +13,10 @@
 
 namespace {
 
-Money Yuan(double v) { return Money::fromDouble(v); }
+Money Yuan(double v)
+{
+    return Money::fromDouble(v);
+}
 
 // Settles A01 (and B02 when asked) and catches what the receipt would print.
 struct Printed {
@@ -42,7 +45,6 @@ Printed SettleAndPrint(CheckoutInput in)
     return p;
 }
 
-
 } // namespace
 
 class TestReceipts : public QObject {
@@ -56,29 +58,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
         // A01: beer 4 (40), fruit 1 (30), room fee 1 (100): T 170.
-        QTest::newRow("cash, no discount")
-            << int(MethodCash) << false << 0.0
-            << QStringList{"结帐状态： 现金结帐", "消费总金额 170", "结帐单号： KT001", "开始时间： 2026-12-20 19:01:00"}
-            << QStringList{"优惠金额：", "优惠后总金额:"};
+        QTest::newRow("cash, no discount") << int(MethodCash) << false << 0.0
+                                           << QStringList {"结帐状态： 现金结帐", "消费总金额 170", "结帐单号： KT001",
+                                                  "开始时间： 2026-12-20 19:01:00"}
+                                           << QStringList {"优惠金额：", "优惠后总金额:"};
         QTest::newRow("cash, manual 8, discount 5")
-            << int(MethodCash) << true << 5.0
-            << QStringList{"消费总金额 156", "优惠金额： 5", "优惠后总金额: 151"} << QStringList{};
+            << int(MethodCash) << true << 5.0 << QStringList {"消费总金额 156", "优惠金额： 5", "优惠后总金额: 151"}
+            << QStringList {};
         QTest::newRow("cash and voucher")
             << int(MethodCashVoucher) << false << 50.0
-            << QStringList{"消费总金额 170", "其中赠卷金额 50", "优惠后总金额: 170"} << QStringList{};
-        QTest::newRow("sign bill")
-            << int(MethodSignBill) << false << 6.5
-            << QStringList{"结帐状态： 签单    D01 华美公司", "折扣后总金额 166.5", "优惠金额： 6.5", "优惠后总金额: 160"}
-            << QStringList{};
+            << QStringList {"消费总金额 170", "其中赠卷金额 50", "优惠后总金额: 170"} << QStringList {};
+        QTest::newRow("sign bill") << int(MethodSignBill) << false << 6.5
+                                   << QStringList {"结帐状态： 签单    D01 华美公司", "折扣后总金额 166.5",
+                                          "优惠金额： 6.5", "优惠后总金额: 160"}
+                                   << QStringList {};
         QTest::newRow("stored-value card")
             << int(MethodStoredCard) << false << 4.0
-            << QStringList{"会员卡号： 8001卡类型:金卡折扣:8", "原余额： 500", "现余额： 348", "折扣后总金额： 152",
-                           "优惠金额： 4", "消费总金额： 156.00", "优惠后总金额: 152"}
-            << QStringList{};
-        QTest::newRow("plain card")
-            << int(MethodPlainCard) << false << 0.0
-            << QStringList{"会员卡号： 9001卡类型:银卡折扣:9", "折扣后总金额： 163", "消费总金额： 163.00"}
-            << QStringList{"原余额：", "现余额：", "优惠金额："};
+            << QStringList {"会员卡号： 8001卡类型:金卡折扣:8", "原余额： 500", "现余额： 348", "折扣后总金额： 152",
+                   "优惠金额： 4", "消费总金额： 156.00", "优惠后总金额: 152"}
+            << QStringList {};
+        QTest::newRow("plain card") << int(MethodPlainCard) << false << 0.0
+                                    << QStringList {"会员卡号： 9001卡类型:银卡折扣:9", "折扣后总金额： 163",
+                                           "消费总金额： 163.00"}
+                                    << QStringList {"原余额：", "现余额：", "优惠金额："};
     }
     void fieldsByMethod()
     {
@@ -113,7 +115,7 @@ private Q_SLOTS:
         // Each text whole: an amount in its shortest form ("170", not "170.00") where the layout gives no mask.
         for (const QString& e : expected)
             QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(e) + "(\\s|$)")),
-                     qPrintable(e + "\n---\n" + text));
+                qPrintable(e + "\n---\n" + text));
         for (const QString& a : absent)
             QVERIFY2(!text.contains(a), qPrintable(a + "\n---\n" + text));
     }

@@ -21,22 +21,26 @@
 
 namespace {
 
-QVariant Yuan(double v) { return QVariant::fromValue(Money::fromDouble(v).raw()); }
+QVariant Yuan(double v)
+{
+    return QVariant::fromValue(Money::fromDouble(v).raw());
+}
 
 void AddBill(const QString& reallsh, const QString& method, double discount = 0, double voucher = 0,
-             const QString& card = {}, const QString& day = "2026-12-20")
+    const QString& card = {}, const QString& day = "2026-12-20")
 {
     Exec("insert into ftxhhzb(reallsh,zdlsh,fjh,fjmc,djrq,jzfs,khkh,xsje,zkhje,sgsryhje,zjje,sfybz) values"
          "(:r,:r,'A01','A01 大包',:d,:m,:k,:x,:z,:y,:v,'否')",
-         {{"r", reallsh}, {"d", day}, {"m", method}, {"k", card}, {"x", Yuan(160)}, {"z", Yuan(160 - discount)},
-          {"y", Yuan(discount)}, {"v", Yuan(voucher)}});
+        {{"r", reallsh}, {"d", day}, {"m", method}, {"k", card}, {"x", Yuan(160)}, {"z", Yuan(160 - discount)},
+            {"y", Yuan(discount)}, {"v", Yuan(voucher)}});
     // Lines in key order: bar, other, bar again, so that ordering by key alone would split the bar group.
     int key = Scalar("select coalesce(max(iid),0) from ftxhmxb").toInt();
-    for (const auto& [item, dl, xl, amount] : {std::tuple{"啤酒", "吧台", "酒水", 60}, std::tuple{"果盘", "其它", "小吃", 30},
-                                              std::tuple{"可乐", "吧台", "饮料", 70}})
-        Exec("insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,fwy,rs,jzr,sgdh,xmmc,xmmcbz,dl,xl,sl,yfhdj,zkhje) values"
+    for (const auto& [item, dl, xl, amount] : {std::tuple {"啤酒", "吧台", "酒水", 60},
+             std::tuple {"果盘", "其它", "小吃", 30}, std::tuple {"可乐", "吧台", "饮料", 70}})
+        Exec("insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,fwy,rs,jzr,sgdh,xmmc,xmmcbz,dl,xl,sl,yfhdj,zkhje) "
+             "values"
              "(:i,'A01','A01 大包','KT001',:r,'2026-12-20 19:01:00','小王',4,'收银员','S01',:x,:x,:dl,:xl,1,:a,:a)",
-             {{"i", ++key}, {"r", reallsh}, {"x", item}, {"dl", dl}, {"xl", xl}, {"a", Yuan(amount)}});
+            {{"i", ++key}, {"r", reallsh}, {"x", item}, {"dl", dl}, {"xl", xl}, {"a", Yuan(amount)}});
 }
 
 } // namespace
@@ -52,12 +56,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cardForm");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("extra");
-        QTest::newRow("cash with discount") << "现金结帐" << 20.0 << 0.0 << false << "优惠金额：" << "20.00";
-        QTest::newRow("cash") << "现金结帐" << 0.0 << 0.0 << false << "" << "";
-        QTest::newRow("cash and voucher") << "现金+赠卷" << 0.0 << 50.0 << false << "其中赠卷金额" << "50.00";
-        QTest::newRow("sign bill") << "签单" << 10.0 << 0.0 << false << "优惠金额：" << "10.00";
-        QTest::newRow("card without value") << "非储值卡结帐" << 0.0 << 0.0 << false << "" << "";
-        QTest::newRow("stored-value card") << "储值卡结帐" << 20.0 << 0.0 << true << "优惠金额：" << "20.00";
+        QTest::newRow("cash with discount") << "现金结帐" << 20.0 << 0.0 << false << "优惠金额："
+                                            << "20.00";
+        QTest::newRow("cash") << "现金结帐" << 0.0 << 0.0 << false << ""
+                              << "";
+        QTest::newRow("cash and voucher") << "现金+赠卷" << 0.0 << 50.0 << false << "其中赠卷金额"
+                                          << "50.00";
+        QTest::newRow("sign bill") << "签单" << 10.0 << 0.0 << false << "优惠金额："
+                                   << "10.00";
+        QTest::newRow("card without value") << "非储值卡结帐" << 0.0 << 0.0 << false << ""
+                                            << "";
+        QTest::newRow("stored-value card") << "储值卡结帐" << 20.0 << 0.0 << true << "优惠金额："
+                                           << "20.00";
     }
     void reprintAmountsByMethod()
     {
@@ -71,7 +81,7 @@ private Q_SLOTS:
         AddBill("XH1", method, discount, voucher, "8001");
         // Another bill of the same card, whose balances must not show.
         fx.exec("insert into xhpzhhz(xhpzh,khkh,yye,xye) values('XH0','8001',:a,:b),('XH1','8001',:c,:d)",
-                {{"a", Yuan(900)}, {"b", Yuan(800)}, {"c", Yuan(500)}, {"d", Yuan(360)}});
+            {{"a", Yuan(900)}, {"b", Yuan(800)}, {"c", Yuan(500)}, {"d", Yuan(360)}});
         BandedReport& r = FillBillReprint("XH1");
         QCOMPARE(&r == &cardCheckoutReceipt().report(), cardForm);
         QCOMPARE(r.text("qsdje"), Money::fromDouble(160 - discount).format(2));
@@ -118,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QString("帐单补打印"));
         auto* queryButton = w->findChild<QPushButton*>("spSkinButton3");
         auto* printButton = w->findChild<QPushButton*>("spSkinButton1");
-        printButton->click();  // nothing listed: nothing happens
+        printButton->click(); // nothing listed: nothing happens
         w->m_billEdit->setText("XH261220");
         queryButton->click();
         QCOMPARE(w->m_model->rowCount(), 2);
@@ -167,13 +177,13 @@ private Q_SLOTS:
         QCOMPARE(w->m_model->rowCount(), 1);
         QStringList preview;
         SetReportHook([&preview](BandedReport& r, ReportOutput) {
-            preview = QStringList{r.text("qrfjh"), r.text("qzdlsh"), r.text("qsdje"), r.text("QRLabel22"), r.text("qyfje"),
-                                  r.text("QRLabel24"), r.text("qzl")};
+            preview = QStringList {r.text("qrfjh"), r.text("qzdlsh"), r.text("qsdje"), r.text("QRLabel22"),
+                r.text("qyfje"), r.text("QRLabel24"), r.text("qzl")};
             return true;
         });
         w->findChild<QPushButton*>("spSkinButton2")->click();
         SetReportHook({});
-        QCOMPARE(preview, (QStringList{"A01", "KT001", "160.00", "优惠金额：", "10.00", "优惠后总金额:", "150.00"}));
+        QCOMPARE(preview, (QStringList {"A01", "KT001", "160.00", "优惠金额：", "10.00", "优惠后总金额:", "150.00"}));
 
         QString settled;
         QWidget* owner = nullptr;

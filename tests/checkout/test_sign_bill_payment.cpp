@@ -104,9 +104,10 @@ private Q_SLOTS:
         QCOMPARE(h.money("zjje").format(2), QStringLiteral("0.00"));
         QVERIFY(h.isNull("zhsxsje"));
 
-        QCOMPARE(fx.count("ftxhmxb", "reallsh=:r and jzfs='现金结帐' and bz='签单转F--> 现金结帐' and djrq='2026-12-20'",
-                          {{"r", kBill}}),
-                 3);
+        QCOMPARE(
+            fx.count("ftxhmxb", "reallsh=:r and jzfs='现金结帐' and bz='签单转F--> 现金结帐' and djrq='2026-12-20'",
+                {{"r", kBill}}),
+            3);
         QCOMPARE(seed::moneyOf(fx, "select zkhje from ftxhmxb where iid=11").format(2), QStringLiteral("90.00"));
         QCOMPARE(fx.scalar("select zkd from ftxhmxb where iid=11").toDouble(), 9.0);
         QCOMPARE(fx.count("ftqdbj"), 0);
@@ -144,18 +145,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zkhje");
         QTest::addColumn<QString>("sgsryhje");
         QTest::addColumn<QString>("zjje");
-        QTest::addColumn<QString>("xjjer");   // "" = not written
+        QTest::addColumn<QString>("xjjer"); // "" = not written
         QTest::addColumn<QString>("yhkjer");
         QTest::addColumn<QString>("label22");
         QTest::addColumn<QString>("label24");
         QTest::addColumn<QString>("qzl");
-        QTest::newRow("cash with discount") << 0 << "20" << "480.00" << "20.00" << "0.00" << "480.00" << "0.00"
-                                            << "优惠金额：" << "优惠后总金额:" << "480";
-        QTest::newRow("bank card") << 2 << "0" << "500.00" << "0.00" << "0.00" << "0.00" << "500.00" << "" << "" << "";
-        QTest::newRow("cash and voucher") << 10 << "100" << "500.00" << "0.00" << "100.00" << "" << ""
-                                          << "其中赠卷金额" << "优惠后总金额:" << "500";
-        QTest::newRow("voucher method, no voucher part") << 10 << "0" << "500.00" << "0.00" << "0.00" << "" << ""
-                                                         << "" << "其中赠卷金额:" << "0";
+        QTest::newRow("cash with discount") << 0 << "20"
+                                            << "480.00"
+                                            << "20.00"
+                                            << "0.00"
+                                            << "480.00"
+                                            << "0.00"
+                                            << "优惠金额："
+                                            << "优惠后总金额:"
+                                            << "480";
+        QTest::newRow("bank card") << 2 << "0"
+                                   << "500.00"
+                                   << "0.00"
+                                   << "0.00"
+                                   << "0.00"
+                                   << "500.00"
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("cash and voucher") << 10 << "100"
+                                          << "500.00"
+                                          << "0.00"
+                                          << "100.00"
+                                          << ""
+                                          << ""
+                                          << "其中赠卷金额"
+                                          << "优惠后总金额:"
+                                          << "500";
+        QTest::newRow("voucher method, no voucher part") << 10 << "0"
+                                                         << "500.00"
+                                                         << "0.00"
+                                                         << "0.00"
+                                                         << ""
+                                                         << ""
+                                                         << ""
+                                                         << "其中赠卷金额:"
+                                                         << "0";
     }
     void amountsByMethod()
     {
@@ -188,14 +218,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("invoice");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no method") << -1 << "0" << "" << "请先选择一种结帐方式";
-        QTest::newRow("stored-value card") << 7 << "0" << "" << "不能选择这种结帐方式";
-        QTest::newRow("sign bill again") << 11 << "0" << "" << "不能选择这种结帐方式";
-        QTest::newRow("negative discount") << 0 << "-5" << "" << "优惠金额不能小于0！";
-        QTest::newRow("discount above the bill") << 0 << "320.01" << "" << "优惠金额不能大于应收金额！";
-        QTest::newRow("voucher above the bill") << 10 << "400" << "" << "其中赠卷金额不能大于应收金额！";
-        QTest::newRow("discount not a number") << 0 << "1-2" << "" << "请输入正确的优惠金额！";
-        QTest::newRow("invoice not a number") << 0 << "0" << "abc" << "请输入正确的发票金额！";
+        QTest::newRow("no method") << -1 << "0"
+                                   << ""
+                                   << "请先选择一种结帐方式";
+        QTest::newRow("stored-value card") << 7 << "0"
+                                           << ""
+                                           << "不能选择这种结帐方式";
+        QTest::newRow("sign bill again") << 11 << "0"
+                                         << ""
+                                         << "不能选择这种结帐方式";
+        QTest::newRow("negative discount") << 0 << "-5"
+                                           << ""
+                                           << "优惠金额不能小于0！";
+        QTest::newRow("discount above the bill") << 0 << "320.01"
+                                                 << ""
+                                                 << "优惠金额不能大于应收金额！";
+        QTest::newRow("voucher above the bill") << 10 << "400"
+                                                << ""
+                                                << "其中赠卷金额不能大于应收金额！";
+        QTest::newRow("discount not a number") << 0 << "1-2"
+                                               << ""
+                                               << "请输入正确的优惠金额！";
+        QTest::newRow("invoice not a number") << 0 << "0"
+                                              << "abc"
+                                              << "请输入正确的发票金额！";
     }
     void refusalsChangeNothing()
     {
@@ -219,7 +265,7 @@ private Q_SLOTS:
     void discountNeedsNoOperatorLimit()
     {
         TestFixture fx;
-        fx.loginAs("qian", "钱收银");  // no row in userk
+        fx.loginAs("qian", "钱收银"); // no row in userk
         seedBillOf500(fx);
         const LaterPaymentOutcome out = PaySignBill(payment(0, "120"));
         QVERIFY2(out.paid(), qPrintable(out.message));
@@ -272,9 +318,9 @@ private Q_SLOTS:
         TestFixture fx;
         seed::loginCashier(fx, 100);
         seedSignBill(fx);
-        fx.exec("delete from ftb");  // the room has been deleted since
+        fx.exec("delete from ftb"); // the room has been deleted since
         fx.exec("insert into ftqdbj(iid, reallsh) values(99, 'LEFTOVER')");
-        CommandFor("s_qdbj")();  // the menu item "签单补交"
+        CommandFor("s_qdbj")(); // the menu item "签单补交"
         QVERIFY(signBillsWindow);
         QCOMPARE(signBillsWindow->m_companyCombo->count(), 2);
         QCOMPARE(signBillsWindow->m_companyCombo->itemText(0), QStringLiteral("D01 华宇公司"));
@@ -303,8 +349,8 @@ private Q_SLOTS:
             if (fx.count("ftqdbj") != 0)
                 return int(QDialog::Rejected);
             dlg->show();
-            if (dlg->m_discountEdit->text() != "0" || dlg->m_roomNameEdit->text() != "" || dlg->m_roomNoEdit->text() != "A01"
-                || dlg->m_totalEdit->text() != "320")
+            if (dlg->m_discountEdit->text() != "0" || dlg->m_roomNameEdit->text() != ""
+                || dlg->m_roomNoEdit->text() != "A01" || dlg->m_totalEdit->text() != "320")
                 return int(QDialog::Rejected);
             // The 500 ms timer chooses cash.
             QTest::qWait(700);
@@ -334,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(margin, 12.0);
         QVERIFY2(printed.contains(QStringLiteral("结帐状态： 现金结帐")), qPrintable(printed.join('\n')));
         QVERIFY(printed.contains(QStringLiteral("KTV欢迎您")));
-        QVERIFY(printed.contains(QStringLiteral("  台号：")));  // the room was deleted: no name
+        QVERIFY(printed.contains(QStringLiteral("  台号："))); // the room was deleted: no name
         QVERIFY2(printed.contains(QStringLiteral("折扣后总金额 320")), qPrintable(printed.join(QLatin1Char(10))));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定要补款流水号为") + kBill));
         QCOMPARE(SignBillCompanyNo, QStringLiteral("D01"));
@@ -364,7 +410,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_discountLabel->text(), QStringLiteral("优惠金额"));
         QVERIFY(!dlg.m_receivedEdit->isVisible());
         dlg.m_methodCombo->setCurrentIndex(7);
-        dlg.methodChosen();  // changes nothing
+        dlg.methodChosen(); // changes nothing
         QVERIFY(!dlg.m_receivedEdit->isVisible());
         QVERIFY(!dlg.m_invoiceAmountEdit->isVisible());
         QTest::mouseClick(dlg.m_invoiceCheck, Qt::LeftButton);

@@ -30,8 +30,9 @@ private Q_SLOTS:
         QVERIFY2(signedBill.ok, qPrintable(signedBill.message));
         const QString bill = signedBill.billNumber;
         const Money owed = Money::fromVariant(fx.scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", bill}}));
-        const Money lines = Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:r", {{"r", bill}}));
-        QVERIFY(owed < Money::fromYuan(230));  // the company rate applied
+        const Money lines
+            = Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:r", {{"r", bill}}));
+        QVERIFY(owed < Money::fromYuan(230)); // the company rate applied
 
         // The next day: the company's open sign bills, and the payment in cash.
         Clock::setFixed(QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0)));
@@ -44,7 +45,7 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             dlg->show();
-            QTest::qWait(700);  // the timer chooses "现金结帐"
+            QTest::qWait(700); // the timer chooses "现金结帐"
             QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
             return dlg->result();
         });
@@ -64,10 +65,12 @@ private Q_SLOTS:
         QCOMPARE(h.money("yhkjer"), Money());
         QCOMPARE(h.money("qdjer"), Money());
         QCOMPARE(fx.count("ftxhhzb"), 1);
-        QCOMPARE(fx.count("ftxhmxb", "reallsh=:r and bz='签单转F--> 现金结帐' and jzfs='现金结帐' and djrq='2026-12-21'",
-                          {{"r", bill}}),
-                 fx.count("ftxhmxb", "reallsh=:r", {{"r", bill}}));
-        QCOMPARE(Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:r", {{"r", bill}})), lines);
+        QCOMPARE(
+            fx.count("ftxhmxb", "reallsh=:r and bz='签单转F--> 现金结帐' and jzfs='现金结帐' and djrq='2026-12-21'",
+                {{"r", bill}}),
+            fx.count("ftxhmxb", "reallsh=:r", {{"r", bill}}));
+        QCOMPARE(
+            Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:r", {{"r", bill}})), lines);
         // What the day's reports select: the day's cash takings and the paid sign bills' lines.
         QCOMPARE(Money::fromVariant(fx.scalar("select sum(xjjer) from ftxhhzb where djrq='2026-12-21'")), owed);
         QVERIFY(fx.count("ftxhmxb", "bz like '签单转%' and djrq='2026-12-21'") > 0);

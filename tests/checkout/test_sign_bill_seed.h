@@ -3,8 +3,8 @@
 
 #include <QDate>
 #include <QSqlRecord>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/db.h"
@@ -44,46 +44,40 @@ struct Line {
 
 // One settled line of bill `reallsh`, opened as `zdlsh`, settled by 李收银.
 inline void line(TestFixture& fx, const QString& reallsh, const QString& zdlsh, const QString& jzfs, const QDate& djrq,
-                 const Line& l, const QString& khkh = QString())
+    const Line& l, const QString& khkh = QString())
 {
-    fx.exec("insert into ftxhmxb(iid, xh, fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, czy, xmmc, xmmcbz, sl, yfhdj, "
-            "xsje, zkd, zkhje, fwy, khkh, jzfs, jzsj, dl, xl, jzr, hbbz) "
-            "values(:iid, 1, 'A01', 'A01豪华包', :zdlsh, 'S77', :reallsh, 4, '2026-12-19 19:30:00', :djrq, '王开台', "
-            ":xmmc, :xmmc, :sl, :dj, :xsje, :zkd, :zkhje, '小李', :khkh, :jzfs, '2026-12-19 23:40:00', :dl, :xl, '李收银', 'N')",
-            {{"iid", l.iid},
-             {"zdlsh", zdlsh},
-             {"reallsh", reallsh},
-             {"djrq", djrq},
-             {"xmmc", QString::fromUtf8(l.xmmc)},
-             {"sl", l.sl},
-             {"dj", yuan(l.sl == 0 ? 0 : l.xsje / l.sl)},
-             {"xsje", yuan(l.xsje)},
-             {"zkd", l.zkd},
-             {"zkhje", yuan(l.zkhje)},
-             {"khkh", khkh},
-             {"jzfs", jzfs},
-             {"dl", QString::fromUtf8(l.dl)},
-             {"xl", QString::fromUtf8(l.dl) + QStringLiteral("类")}});
+    fx.exec(
+        "insert into ftxhmxb(iid, xh, fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, czy, xmmc, xmmcbz, sl, yfhdj, "
+        "xsje, zkd, zkhje, fwy, khkh, jzfs, jzsj, dl, xl, jzr, hbbz) "
+        "values(:iid, 1, 'A01', 'A01豪华包', :zdlsh, 'S77', :reallsh, 4, '2026-12-19 19:30:00', :djrq, '王开台', "
+        ":xmmc, :xmmc, :sl, :dj, :xsje, :zkd, :zkhje, '小李', :khkh, :jzfs, '2026-12-19 23:40:00', :dl, :xl, '李收银', "
+        "'N')",
+        {{"iid", l.iid}, {"zdlsh", zdlsh}, {"reallsh", reallsh}, {"djrq", djrq}, {"xmmc", QString::fromUtf8(l.xmmc)},
+            {"sl", l.sl}, {"dj", yuan(l.sl == 0 ? 0 : l.xsje / l.sl)}, {"xsje", yuan(l.xsje)}, {"zkd", l.zkd},
+            {"zkhje", yuan(l.zkhje)}, {"khkh", khkh}, {"jzfs", jzfs}, {"dl", QString::fromUtf8(l.dl)},
+            {"xl", QString::fromUtf8(l.dl) + QStringLiteral("类")}});
 }
 
 // The header of a bill, totals taken from its lines; sfybz "否" for a debt.
-inline void header(TestFixture& fx, const QString& reallsh, const QString& zdlsh, const QString& jzfs, const QDate& djrq,
-                   const QString& khkh = QString(), const QVariant& sfybz = QVariant())
+inline void header(TestFixture& fx, const QString& reallsh, const QString& zdlsh, const QString& jzfs,
+    const QDate& djrq, const QString& khkh = QString(), const QVariant& sfybz = QVariant())
 {
-    fx.exec("insert into ftxhhzb(reallsh, fjh, fjmc, zdlsh, sgdh, rs, djsj, djrq, czy, yfhdj, xsje, zkd, zkhje, fwy, khkh, "
-            "btje, cbje, qtje, lsxje, zjje, Sgsryhje, fpje, jzfs, jzsj, jzr, nyf, xjjer, yhkjer, qdjer, yjjez, sfybz) "
-            "select :r, 'A01', 'A01豪华包', :zdlsh, 'S77', 4, '2026-12-19 19:30:00', :djrq, '王开台', 0, sum(xsje), 10, "
-            "sum(zkhje), '小李', :khkh, "
-            "coalesce(sum(case when dl='吧台' then zkhje end),0), coalesce(sum(case when dl='收银台' then zkhje end),0), "
-            "coalesce(sum(case when dl='其它' then zkhje end),0), 0, 0, 0, 0, :jzfs, '2026-12-19 23:40:00', '李收银', "
-            "'202612', 0, 0, sum(zkhje), 300000, :sfybz from ftxhmxb where reallsh=:r",
-            {{"r", reallsh}, {"zdlsh", zdlsh}, {"djrq", djrq}, {"khkh", khkh}, {"jzfs", jzfs}, {"sfybz", sfybz}});
+    fx.exec(
+        "insert into ftxhhzb(reallsh, fjh, fjmc, zdlsh, sgdh, rs, djsj, djrq, czy, yfhdj, xsje, zkd, zkhje, fwy, khkh, "
+        "btje, cbje, qtje, lsxje, zjje, Sgsryhje, fpje, jzfs, jzsj, jzr, nyf, xjjer, yhkjer, qdjer, yjjez, sfybz) "
+        "select :r, 'A01', 'A01豪华包', :zdlsh, 'S77', 4, '2026-12-19 19:30:00', :djrq, '王开台', 0, sum(xsje), 10, "
+        "sum(zkhje), '小李', :khkh, "
+        "coalesce(sum(case when dl='吧台' then zkhje end),0), coalesce(sum(case when dl='收银台' then zkhje end),0), "
+        "coalesce(sum(case when dl='其它' then zkhje end),0), 0, 0, 0, 0, :jzfs, '2026-12-19 23:40:00', '李收银', "
+        "'202612', 0, 0, sum(zkhje), 300000, :sfybz from ftxhmxb where reallsh=:r",
+        {{"r", reallsh}, {"zdlsh", zdlsh}, {"djrq", djrq}, {"khkh", khkh}, {"jzfs", jzfs}, {"sfybz", sfybz}});
 }
 
 // An operator who may grant discounts up to `limit`, logged in.
 inline void loginCashier(TestFixture& fx, double limit)
 {
-    fx.exec("insert into userk(dm, loginuser, userid, yfjejx) values('zhao', '赵收银', '003', :l)", {{"l", yuan(limit)}});
+    fx.exec(
+        "insert into userk(dm, loginuser, userid, yfjejx) values('zhao', '赵收银', '003', :l)", {{"l", yuan(limit)}});
     fx.loginAs("zhao", "赵收银", "003");
 }
 

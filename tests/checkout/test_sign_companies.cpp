@@ -42,7 +42,7 @@ private Q_SLOTS:
     void newRows_data()
     {
         QTest::addColumn<QVariantMap>("row");
-        QTest::addColumn<QString>("message");  // empty: refused silently; "-": saved
+        QTest::addColumn<QString>("message"); // empty: refused silently; "-": saved
         QTest::newRow("saved with rate 10 when empty") << company("D02", "乙公司") << "-";
         QTest::newRow("saved with its rate") << company("D02", "乙公司", "7.5") << "-";
         QTest::newRow("no name") << company("D02", "") << "";
@@ -85,7 +85,7 @@ private Q_SLOTS:
         // The name of an existing company may become one already in use.
         QVERIFY(!refused(second, company("D02", "甲公司", "8")));
         QCOMPARE(fx.count("qddwb", "dwmc='甲公司'"), 2);
-        QVERIFY(!refused(second, company("D02", "乙公司", "")));  // kept as its own number; empty rate is 10
+        QVERIFY(!refused(second, company("D02", "乙公司", ""))); // kept as its own number; empty rate is 10
         QCOMPARE(fx.scalar("select zkd from qddwb where iid=:i", {{"i", second}}).toDouble(), 10.0);
 
         QVERIFY(refused(second, company("D01", "乙公司", "8")));
@@ -96,7 +96,8 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号不能有空格！"));
         QVERIFY(refused(second, company("D02", "乙公司", "11")));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:i", {{"i", second}}).toString(), QStringLiteral("D02/10.0"));
+        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:i", {{"i", second}}).toString(),
+            QStringLiteral("D02/10.0"));
     }
 
     void deleting()
@@ -174,7 +175,7 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(screen.m_grid, Qt::Key_Return);
             columns << QString::number(screen.m_grid->currentIndex().row()) + ":"
-                           + QString::number(screen.m_grid->currentIndex().column());
+                    + QString::number(screen.m_grid->currentIndex().column());
         }
         QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
         QCOMPARE(screen.m_companies->rowCount(), 2);
@@ -186,7 +187,7 @@ private Q_SLOTS:
         CommandFor("s_qtcy")();
         QApplication::processEvents();
         QVERIFY(FindTaskWindow("TFormsygl"));
-        CommandFor("s_qddwsz")();  // closes every other task window
+        CommandFor("s_qddwsz")(); // closes every other task window
         QApplication::processEvents();
         QVERIFY(FindTaskWindow("TFormqddw"));
         QCOMPARE(TaskArea()->subWindowList().size(), 1);
@@ -244,7 +245,7 @@ private Q_SLOTS:
         } else if (row == -1) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
         } else {
-            QCOMPARE(fx.prompts.entries.size(), 1);  // only the input box
+            QCOMPARE(fx.prompts.entries.size(), 1); // only the input box
         }
     }
 };

@@ -93,7 +93,7 @@ struct PreviewsPrinted {
     {
         SetReportHook([this](BandedReport& r, ReportOutput o) {
             if (o == ReportOutput::Print)
-                return false;  // the real spooler
+                return false; // the real spooler
             failures << r.tryPrint();
             texts << submittedText(r, folder);
             return true;
@@ -117,8 +117,8 @@ private Q_SLOTS:
                   "eval \"$(scripts/start-test-cups.sh /tmp/cups)\"");
         }
         if (!queueExists(kRejecting)) {
-            QVERIFY(run("lpadmin", {"-p", kRejecting, "-E", "-v", "cups-pdf:/", "-P",
-                                    "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"}));
+            QVERIFY(run("lpadmin",
+                {"-p", kRejecting, "-E", "-v", "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"}));
         }
         QVERIFY(run("cupsreject", {kRejecting}));
     }
@@ -141,9 +141,9 @@ private Q_SLOTS:
         QVERIFY(cash.ok);
         QCOMPARE(PrintCheckoutReceipt(cash.bill), QString());
         const QString receipt = submittedText(checkoutReceipt().report(), fx.folder());
-        QVERIFY2(receipt.contains("星光KTV") && receipt.contains("现金结帐") && receipt.contains("总计栏") &&
-                     receipt.contains("170"),
-                 qPrintable(receipt));
+        QVERIFY2(receipt.contains("星光KTV") && receipt.contains("现金结帐") && receipt.contains("总计栏")
+                && receipt.contains("170"),
+            qPrintable(receipt));
 
         ChooseRooms({"B02"});
         CheckoutInput card = RoomInput(MethodStoredCard);
@@ -153,23 +153,26 @@ private Q_SLOTS:
         QCOMPARE(PrintCheckoutReceipt(stored.bill), QString());
         const QString cardReceipt = submittedText(cardCheckoutReceipt().report(), fx.folder());
         QVERIFY2(cardReceipt.contains("会员卡号") && cardReceipt.contains("原余额") && cardReceipt.contains("500"),
-                 qPrintable(cardReceipt));
+            qPrintable(cardReceipt));
 
         // The statement and the ticket of an open room, with a taste note longer than its cell.
         fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh) values('K9', 'K9 小包', '占用', 'XH9')");
-        fx.exec("insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, "
-                "dw, dyf, kwsm) values('K9', 'K9 小包', 'XH9', 'XH9', '2026-12-20 20:00:00', '红烧鱼', '红烧鱼', '收银台', "
-                "2, 380000, 760000, 760000, '份', '否', '少辣，不要香菜，葱姜蒜分开装，鱼要现杀的，尽快上菜，谢谢师傅')");
+        fx.exec(
+            "insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, "
+            "dw, dyf, kwsm) values('K9', 'K9 小包', 'XH9', 'XH9', '2026-12-20 20:00:00', '红烧鱼', '红烧鱼', '收银台', "
+            "2, 380000, 760000, 760000, '份', '否', '少辣，不要香菜，葱姜蒜分开装，鱼要现杀的，尽快上菜，谢谢师傅')");
         PreviewsPrinted printed(fx.folder());
         QVERIFY(PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "K9"}}, "结帐前预打印"));
         QVERIFY(PrintRoomKitchenTicket("K9"));
         QCOMPARE(printed.failures, QStringList({QString(), QString()}));
-        QVERIFY2(printed.texts[0].contains("预打印结算单") && printed.texts[0].contains("红烧鱼") &&
-                     printed.texts[0].contains("76.00"),
-                 qPrintable(printed.texts[0]));
-        QVERIFY2(printed.texts[1].contains("厨部报表") && printed.texts[1].contains("红烧鱼") &&
-                     QString(printed.texts[1]).remove(QRegularExpression("\\s")).contains("鱼要现杀的，尽快上菜，谢谢师傅"),
-                 qPrintable(printed.texts[1]));
+        QVERIFY2(printed.texts[0].contains("预打印结算单") && printed.texts[0].contains("红烧鱼")
+                && printed.texts[0].contains("76.00"),
+            qPrintable(printed.texts[0]));
+        QVERIFY2(printed.texts[1].contains("厨部报表") && printed.texts[1].contains("红烧鱼")
+                && QString(printed.texts[1])
+                       .remove(QRegularExpression("\\s"))
+                       .contains("鱼要现杀的，尽快上菜，谢谢师傅"),
+            qPrintable(printed.texts[1]));
 
         // The queue finished the four jobs and wrote a one-page PDF for each title (the two
         // receipts share theirs, the second one overwrites it).
@@ -196,9 +199,8 @@ private Q_SLOTS:
         const CheckoutResult r = CommitCheckout(RoomInput(MethodCash));
         QVERIFY(r.ok);
         const QString failure = PrintCheckoutReceipt(r.bill);
-        QVERIFY2(failure.contains("帐单补打印") && failure.contains("不接受打印任务") &&
-                     failure.contains(kRejecting),
-                 qPrintable(failure));
+        QVERIFY2(failure.contains("帐单补打印") && failure.contains("不接受打印任务") && failure.contains(kRejecting),
+            qPrintable(failure));
         QCOMPARE(fx.count("ftxhhzb"), 1);
 
         BandedReport& ticket = checkoutReceipt().report();

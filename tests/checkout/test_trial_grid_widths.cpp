@@ -39,16 +39,17 @@ private slots:
         TestFixture fx;
         fx.loginAs(QStringLiteral("001"), QStringLiteral("收银员"));
         seed::room(fx, {"A01", "小包A01", "占用", true, 100, 2, 50, 136, 200});
-        fx.exec(QStringLiteral("insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj,dl,djsj,bz,czy) "
-                               "values('A01','小包A01','ZDA01','ZDA01','青岛啤酒','青岛啤酒(赠送)',1,150000,0,10,0,150000,'吧台',"
-                               "'2026-12-20 20:01:02','老客户来了送一份','管理员')"));
+        fx.exec(QStringLiteral(
+            "insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj,dl,djsj,bz,czy) "
+            "values('A01','小包A01','ZDA01','ZDA01','青岛啤酒','青岛啤酒(赠送)',1,150000,0,10,0,150000,'吧台',"
+            "'2026-12-20 20:01:02','老客户来了送一份','管理员')"));
         CashierWindow screen;
         screen.resize(1120, 760);
         screen.show();
         screen.prepareOnShow();
         screen.m_roomNoEdit->setText(QStringLiteral("A01"));
         QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
-        QCOMPARE(screen.m_linesGrid->model()->rowCount(), 2);  // the line and the timed room fee
+        QCOMPARE(screen.m_linesGrid->model()->rowCount(), 2); // the line and the timed room fee
         checkNothingCutOff(screen.m_linesGrid);
     }
 

@@ -29,12 +29,16 @@ private Q_SLOTS:
     {
         TestFixture fx;
         QVERIFY(QFile::exists(fx.dbPath()));
-        for (const char* t : {"userk", "yhqxb", "fcd", "scd", "yhczrz", "test3", "ccb", "ckglb", "dycsb", "xsb", "ftlxb",
-                              "dwb", "gwmcb", "bmmcb", "xlb", "dlb", "ftb", "sfxmb", "cpkcb", "tcmlb", "tcszb"})
+        for (const char* t : {"userk", "yhqxb", "fcd", "scd", "yhczrz", "test3", "ccb", "ckglb", "dycsb", "xsb",
+                 "ftlxb", "dwb", "gwmcb", "bmmcb", "xlb", "dlb", "ftb", "sfxmb", "cpkcb", "tcmlb", "tcszb"})
             QVERIFY2(fx.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"),
-                               {{"n", QString::fromLatin1(t)}}).toInt() == 1, t);
+                           {{"n", QString::fromLatin1(t)}})
+                         .toInt()
+                    == 1,
+                t);
         QCOMPARE(fx.count("dlb"), 3);
-        QCOMPARE(fx.scalar("select dllx from dlb order by dllx collate gbk limit 1").toString(), QStringLiteral("吧台"));
+        QCOMPARE(
+            fx.scalar("select dllx from dlb order by dllx collate gbk limit 1").toString(), QStringLiteral("吧台"));
         QCOMPARE(fx.scalar("select bz from ckglb").toString(), QStringLiteral("是"));
         QCOMPARE(fx.count("dycsb"), 1);
         QCOMPARE(fx.count("xsb"), 1);
@@ -42,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(fx.scalar("select ygbh from test3").toString().startsWith("$argon2"));
         QCOMPARE(fx.count("ccb"), 2);
         QCOMPARE(fx.scalar("pragma journal_mode").toString(), QStringLiteral("wal"));
-        QCOMPARE(fx.scalar("pragma synchronous").toInt(), 2);  // FULL
+        QCOMPARE(fx.scalar("pragma synchronous").toInt(), 2); // FULL
         QCOMPARE(fx.scalar("pragma application_id").toInt(), kApplicationId);
     }
 
@@ -106,13 +110,17 @@ private Q_SLOTS:
     {
         TestFixture fx;
         Query ins("insert into tcszb(tcmc, yfhdj, djrq, sl) values(:t, :p, :d, :s)");
-        ins.bind("t", QStringLiteral("套餐A")).bind("p", Money::parse("12.3456").value())
-            .bind("d", QDateTime(QDate(2026, 12, 20), QTime(0, 0))).bind("s", 1.5).exec();
+        ins.bind("t", QStringLiteral("套餐A"))
+            .bind("p", Money::parse("12.3456").value())
+            .bind("d", QDateTime(QDate(2026, 12, 20), QTime(0, 0)))
+            .bind("s", 1.5)
+            .exec();
         QCOMPARE(fx.scalar("select djrq from tcszb").toString(), QStringLiteral("2026-12-20 00:00:00"));
         QCOMPARE(fx.scalar("select yfhdj from tcszb").toLongLong(), 123456LL);
         QCOMPARE(fx.scalar("select typeof(yfhdj) from tcszb").toString(), QStringLiteral("integer"));
         // A range condition on the stored text finds the row.
-        QCOMPARE(fx.count("tcszb", "djrq >= :a and djrq < :b", {{"a", QDate(2026, 12, 20)}, {"b", QDate(2026, 12, 21)}}), 1);
+        QCOMPARE(
+            fx.count("tcszb", "djrq >= :a and djrq < :b", {{"a", QDate(2026, 12, 20)}, {"b", QDate(2026, 12, 21)}}), 1);
         Query q("select * from tcszb where tcmc = :t");
         q.bind("t", QStringLiteral("套餐a"));
         QVERIFY(q.first());
@@ -122,7 +130,8 @@ private Q_SLOTS:
         // Sums of money stay exact.
         for (int i = 0; i < 9; ++i)
             Query("insert into tcszb(tcmc, yfhdj) values('x', :p)").bind("p", Money::fromDouble(0.1)).exec();
-        QCOMPARE(Money::fromVariant(fx.scalar("select sum(yfhdj) from tcszb where tcmc='x'")).format(2), QStringLiteral("0.90"));
+        QCOMPARE(Money::fromVariant(fx.scalar("select sum(yfhdj) from tcszb where tcmc='x'")).format(2),
+            QStringLiteral("0.90"));
     }
 
     void textComparesWithoutCase()
@@ -165,7 +174,9 @@ private Q_SLOTS:
         try {
             Transaction outer;
             fx.exec("insert into ftlxb(ftlx) values('c')");
-            { Transaction inner; }
+            {
+                Transaction inner;
+            }
             outer.commit();
         } catch (const DbError&) {
             threw = true;
@@ -201,18 +212,20 @@ private Q_SLOTS:
                 innerName = failure().operation();
                 inner.commit();
             }
-            outerName = failure().operation();  // the inner guard is closed again
-            { Transaction inner; }              // an unnamed one rolls the whole back ...
+            outerName = failure().operation(); // the inner guard is closed again
+            {
+                Transaction inner;
+            } // an unnamed one rolls the whole back ...
             outer.commit();
         } catch (const DbError& e) {
-            commitName = e.operation();  // ... and its failing commit still names the outer work
+            commitName = e.operation(); // ... and its failing commit still names the outer work
             QCOMPARE(e.context(), "checkout: " + e.text());
         }
         QCOMPARE(innerName, QStringLiteral("card payment"));
         QCOMPARE(outerName, QStringLiteral("checkout"));
         QCOMPARE(commitName, QStringLiteral("checkout"));
         QCOMPARE(fx.count("ftlxb"), 0);
-        QVERIFY(failure().operation().isEmpty());  // every guard is closed
+        QVERIFY(failure().operation().isEmpty()); // every guard is closed
     }
 
     // A statement run again comes from the connection's cache: a second live use of the same text gets its
@@ -228,7 +241,7 @@ private Q_SLOTS:
             outer.bind("skip", "").exec();
             int pairs = 0;
             while (outer.next()) {
-                Query inner(sql);  // the outer one is still stepping
+                Query inner(sql); // the outer one is still stepping
                 inner.bind("skip", outer.str("dllx")).exec();
                 while (inner.next())
                     ++pairs;
@@ -274,7 +287,7 @@ private Q_SLOTS:
         auto mainFileHas = [&fx](const QString& name) {
             const QString copy = fx.folder() + QStringLiteral("main-only.db");
             QFile::remove(copy);
-            QFile::copy(fx.dbPath(), copy);  // the file alone, without its journal
+            QFile::copy(fx.dbPath(), copy); // the file alone, without its journal
             Connection c;
             bool found = false;
             try {
@@ -304,13 +317,15 @@ private Q_SLOTS:
         const QList<double> factors = {0, -0.0, 1, -1, 2, -2, 3, 8, 9.5, 0.85, 7.25, 10, 99999, -99999, 0.1 + 0.2};
         for (qint64 a : amounts) {
             for (double f : factors) {
-                const QVariantMap p{{"a", a}, {"f", f}};
+                const QVariantMap p {{"a", a}, {"f", f}};
                 QCOMPARE(fx.scalar("select money_times(:a, :f)", p).toLongLong(), Money::fromRaw(a).times(f).raw());
-                QCOMPARE(fx.scalar("select money_discounted(:a, :f)", p).toLongLong(), Money::fromRaw(a).discounted(f).raw());
+                QCOMPARE(fx.scalar("select money_discounted(:a, :f)", p).toLongLong(),
+                    Money::fromRaw(a).discounted(f).raw());
             }
         }
-        for (const QVariant& v : {QVariant(qlonglong(1)), QVariant(qlonglong(0)), QVariant(qlonglong(-3)), QVariant(0.4), QVariant(2.5),
-                                  QVariant("是"), QVariant("否"), QVariant("y"), QVariant("TRUE"), QVariant("0"), QVariant()}) {
+        for (const QVariant& v :
+            {QVariant(qlonglong(1)), QVariant(qlonglong(0)), QVariant(qlonglong(-3)), QVariant(0.4), QVariant(2.5),
+                QVariant("是"), QVariant("否"), QVariant("y"), QVariant("TRUE"), QVariant("0"), QVariant()}) {
             QCOMPARE(fx.scalar("select yes(:v)", {{"v", v}}).toInt() == 1, FlagOf(v));
             QCOMPARE(fx.scalar("select money(:v)", {{"v", v}}).toLongLong(), Money::fromVariant(v).raw());
         }
@@ -338,8 +353,10 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
         // Same label in another case: refused with the rule's text, which the rule itself never shows.
         BoundTable& rooms = dataModule().rooms;
-        QCOMPARE(refusalOf(rooms, {{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}), QStringLiteral("餐台名称相同不能保存！"));
-        QCOMPARE(refusalOf(rooms, {{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}), QStringLiteral("餐台号相同不能保存！"));
+        QCOMPARE(refusalOf(rooms, {{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}),
+            QStringLiteral("餐台名称相同不能保存！"));
+        QCOMPARE(refusalOf(rooms, {{"fjh", "a01"}, {"fjmc", "A01 小厅"}, {"fjzt", "空闲"}}),
+            QStringLiteral("餐台号相同不能保存！"));
         // An empty required field refuses without a message.
         QCOMPARE(refusalOf(rooms, {{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}), QString());
         QVERIFY(fx.prompts.texts().isEmpty());
@@ -353,10 +370,12 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into ftxhmxlsb(fjh, xh, xmmc) values('B01', 7, 'x')");
-        BoundRow row(QVariantMap{{"fjh", "A01"}, {"xmmc", "可乐"}});
+        BoundRow row(QVariantMap {{"fjh", "A01"}, {"xmmc", "可乐"}});
         dataModule().roomLines.insert(row);
         dataModule().roomLines.insert(row);
-        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb where fjh='A01' order by iid)").toString(), QStringLiteral("1,2"));
+        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb where fjh='A01' order by iid)")
+                     .toString(),
+            QStringLiteral("1,2"));
     }
 
     void otherSaveRules_data()
@@ -365,15 +384,19 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("row");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stock in -2") << "stockIn" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", -2.0}} << true << "";
-        QTest::newRow("stock in 0") << "stockIn" << QVariantMap{{"xmmc", "啤酒"}, {"rksl", 0.0}} << false << "入库数量不能为0";
-        QTest::newRow("stock in no name") << "stockIn" << QVariantMap{{"xmmc", ""}, {"rksl", 1.0}} << false << "项目名称不能为空！";
-        QTest::newRow("stock out 0") << "stockOut" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 0.0}} << false << "出库数量不能为0";
-        QTest::newRow("stock out 3") << "stockOut" << QVariantMap{{"xmmc", "啤酒"}, {"cksl", 3.0}} << true << "";
-        QTest::newRow("card type empty") << "cardTypes" << QVariantMap{{"klx", ""}} << false << "会员类型不能为空！";
-        QTest::newRow("card type") << "cardTypes" << QVariantMap{{"klx", "金卡"}} << true << "";
-        QTest::newRow("company no number") << "signCompanies" << QVariantMap{{"dwbh", ""}, {"dwmc", "某公司"}} << false << "";
-        QTest::newRow("company") << "signCompanies" << QVariantMap{{"dwbh", "01"}, {"dwmc", "某公司"}} << true << "";
+        QTest::newRow("stock in -2") << "stockIn" << QVariantMap {{"xmmc", "啤酒"}, {"rksl", -2.0}} << true << "";
+        QTest::newRow("stock in 0") << "stockIn" << QVariantMap {{"xmmc", "啤酒"}, {"rksl", 0.0}} << false
+                                    << "入库数量不能为0";
+        QTest::newRow("stock in no name")
+            << "stockIn" << QVariantMap {{"xmmc", ""}, {"rksl", 1.0}} << false << "项目名称不能为空！";
+        QTest::newRow("stock out 0") << "stockOut" << QVariantMap {{"xmmc", "啤酒"}, {"cksl", 0.0}} << false
+                                     << "出库数量不能为0";
+        QTest::newRow("stock out 3") << "stockOut" << QVariantMap {{"xmmc", "啤酒"}, {"cksl", 3.0}} << true << "";
+        QTest::newRow("card type empty") << "cardTypes" << QVariantMap {{"klx", ""}} << false << "会员类型不能为空！";
+        QTest::newRow("card type") << "cardTypes" << QVariantMap {{"klx", "金卡"}} << true << "";
+        QTest::newRow("company no number")
+            << "signCompanies" << QVariantMap {{"dwbh", ""}, {"dwmc", "某公司"}} << false << "";
+        QTest::newRow("company") << "signCompanies" << QVariantMap {{"dwbh", "01"}, {"dwmc", "某公司"}} << true << "";
     }
     void otherSaveRules()
     {
@@ -382,8 +405,10 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QFETCH(QString, message);
         TestFixture fx;
-        BoundTable* t = table == "stockIn" ? &dataModule().stockIn : table == "stockOut" ? &dataModule().stockOut
-                      : table == "cardTypes" ? &dataModule().cardTypes : &dataModule().signCompanies;
+        BoundTable* t = table == "stockIn" ? &dataModule().stockIn
+            : table == "stockOut"          ? &dataModule().stockOut
+            : table == "cardTypes"         ? &dataModule().cardTypes
+                                           : &dataModule().signCompanies;
         QCOMPARE(refusalOf(*t, row), saved ? kSaved : message);
         QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(fx.count(t->table()), saved ? 1 : 0);
@@ -392,13 +417,14 @@ private Q_SLOTS:
     void defaultsAndDuplicatesOfCardTypesAndCompanies()
     {
         TestFixture fx;
-        dataModule().cardTypes.insert(BoundRow(QVariantMap{{"klx", "金卡"}}));
+        dataModule().cardTypes.insert(BoundRow(QVariantMap {{"klx", "金卡"}}));
         QCOMPARE(fx.scalar("select zk from fyklxb").toDouble(), 10.0);
         QCOMPARE(fx.scalar("select jfl from fyklxb").toDouble(), 0.0);
         QCOMPARE(refusalOf(dataModule().cardTypes, {{"klx", "金卡"}}), QStringLiteral("会员类型相同不能保存！"));
-        dataModule().signCompanies.insert(BoundRow(QVariantMap{{"dwbh", "01"}, {"dwmc", "甲公司"}}));
+        dataModule().signCompanies.insert(BoundRow(QVariantMap {{"dwbh", "01"}, {"dwmc", "甲公司"}}));
         QCOMPARE(fx.scalar("select zkd from qddwb").toDouble(), 10.0);
-        QCOMPARE(refusalOf(dataModule().signCompanies, {{"dwbh", "02"}, {"dwmc", "甲公司"}}), QStringLiteral("签单单位名称相同不能保存！"));
+        QCOMPARE(refusalOf(dataModule().signCompanies, {{"dwbh", "02"}, {"dwmc", "甲公司"}}),
+            QStringLiteral("签单单位名称相同不能保存！"));
     }
 
     void calculatedFieldsAndColumnSizes()
@@ -417,7 +443,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into sfxmb(xmmc, yhhdj, cbdj) values('可乐', :p, :c)",
-                {{"p", QVariant::fromValue(Money::fromDouble(5))}, {"c", QVariant::fromValue(Money::fromDouble(2.345))}});
+            {{"p", QVariant::fromValue(Money::fromDouble(5))}, {"c", QVariant::fromValue(Money::fromDouble(2.345))}});
         DisplayModel m;
         m.setStatement("select xmmc, yhhdj, cbdj from sfxmb where xmmc like :n", {{"n", "可%"}});
         QCOMPARE(m.rowCount(), 1);

@@ -15,14 +15,14 @@
 namespace {
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // Files and folders as an ordinary umask would leave them.
 class Umask {
 public:
-    Umask() : m_old(::umask(022)) {}
+    Umask() : m_old(::umask(022)) { }
     ~Umask() { ::umask(m_old); }
 
 private:
@@ -40,7 +40,7 @@ private Q_SLOTS:
         dataModule().CloseDatabase();
         QVERIFY(QDir(fx.folder() + "dat").removeRecursively());
         dataModule().OpenDatabase(fx.dbPath());
-        fx.exec("insert into ftlxb(ftlx) values('小包')");  // the journals hold it until the close
+        fx.exec("insert into ftlxb(ftlx) values('小包')"); // the journals hold it until the close
         QCOMPARE(modeOf(fx.folder() + "dat"), 0700);
         for (const char* suffix : {"", "-wal", "-shm"}) {
             QVERIFY2(QFile::exists(fx.dbPath() + suffix), suffix);
@@ -65,7 +65,7 @@ private Q_SLOTS:
         try {
             dataModule().OpenDatabase(fx.dbPath());
         } catch (const DbError&) {
-            QVERIFY(!QFileInfo(fx.dbPath()).isWritable());  // refused, untouched, unless the owner may write
+            QVERIFY(!QFileInfo(fx.dbPath()).isWritable()); // refused, untouched, unless the owner may write
         }
         QCOMPARE(modeOf(fx.dbPath()), QFileInfo(fx.dbPath()).isWritable() ? after : before);
         dataModule().CloseDatabase();

@@ -45,17 +45,20 @@ private Q_SLOTS:
     {
         TestFixture fx;
         for (int i = 0; i < 3; ++i)
-            fx.exec(QStringLiteral("insert into ftxhmxlsb (xh,fjh,xmmc,sl,xsje,bz) values (:xh,:fjh,'可乐',1,30000,'x')"),
-                    {{QStringLiteral("xh"), i + 1}, {QStringLiteral("fjh"), i == 1 ? QStringLiteral("B02") : QStringLiteral("A01")}});
+            fx.exec(
+                QStringLiteral("insert into ftxhmxlsb (xh,fjh,xmmc,sl,xsje,bz) values (:xh,:fjh,'可乐',1,30000,'x')"),
+                {{QStringLiteral("xh"), i + 1},
+                    {QStringLiteral("fjh"), i == 1 ? QStringLiteral("B02") : QStringLiteral("A01")}});
         Exec(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh= :fjh")),
-             {{QStringLiteral("fjh"), QStringLiteral("A01")}});
+            {{QStringLiteral("fjh"), QStringLiteral("A01")}});
         QCOMPARE(fx.count(QStringLiteral("ftjzmxlsb")), 2);
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(iid) from (select iid from ftjzmxlsb order by rowid)")).toString(),
-                 QStringLiteral("1,3"));
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(iid) from (select iid from ftjzmxlsb order by rowid)"))
+                     .toString(),
+            QStringLiteral("1,3"));
         QCOMPARE(fx.scalar(QStringLiteral("select bz from ftjzmxlsb where iid=3")).toString(), QStringLiteral("x"));
         // a room without lines copies nothing
         Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), QStringLiteral("fjh= :fjh")),
-             {{QStringLiteral("fjh"), QStringLiteral("C03")}});
+            {{QStringLiteral("fjh"), QStringLiteral("C03")}});
         QCOMPARE(fx.count(QStringLiteral("ftxhmxb")), 0);
     }
 

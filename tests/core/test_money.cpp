@@ -41,11 +41,11 @@ private Q_SLOTS:
     void parseRefusesNonNumbers()
     {
         for (const char* t : {"", "abc", "1.2.3", "--1", "1e", "1e5", "1E-2", "1e-2000000000", "nan", "inf", "-inf",
-                              "１２", "1.2,3", "+-1", ".", "-", "100000000000000", "0x10"})
+                 "１２", "1.2,3", "+-1", ".", "-", "100000000000000", "0x10"})
             QVERIFY2(!Money::parse(QString::fromUtf8(t)).has_value(), t);
-        QCOMPARE(Money::parse("99999999999999.9999")->raw(), qint64(999999999999999999));  // 14 integer digits
-        QCOMPARE(Money::parse("00000000000000000001")->raw(), qint64(10000));             // leading zeros don't count
-        QVERIFY(!Money::parse(QStringLiteral("1.") + QString(40, QLatin1Char('0'))).has_value());  // bounded length
+        QCOMPARE(Money::parse("99999999999999.9999")->raw(), qint64(999999999999999999)); // 14 integer digits
+        QCOMPARE(Money::parse("00000000000000000001")->raw(), qint64(10000)); // leading zeros don't count
+        QVERIFY(!Money::parse(QStringLiteral("1.") + QString(40, QLatin1Char('0'))).has_value()); // bounded length
     }
 
     void arithmeticIsChecked()
@@ -74,9 +74,9 @@ private Q_SLOTS:
     // and an accepted text must give the value of its plain decimal reading.
     void parsersFuzz()
     {
-        static const QStringList pieces = {
-            "0", "1", "7", "5", "9", "12345678901234567890", "00000", ".", ".", ",", "-", "+", "e", "E", "e-2000000000",
-            "e+5", "１", "９", "nan", "inf", "Infinity", " ", "\t", "x", "٣", "0x", "1,234"};
+        static const QStringList pieces
+            = {"0", "1", "7", "5", "9", "12345678901234567890", "00000", ".", ".", ",", "-", "+", "e", "E",
+                "e-2000000000", "e+5", "１", "９", "nan", "inf", "Infinity", " ", "\t", "x", "٣", "0x", "1,234"};
         static const QRegularExpression plainMoney(QStringLiteral("^[+-]?[0-9,]*(\\.[0-9]*)?$"));
         static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]*(\\.[0-9]*)?$"));
         QRandomGenerator gen(20261226);
@@ -97,13 +97,14 @@ private Q_SLOTS:
                 QString plain = t;
                 plain.remove(QLatin1Char(','));
                 const double expected = plain.toDouble();
-                QVERIFY2(std::fabs(m->toDouble() - expected) <= 0.00005 + std::fabs(expected) * 1e-15, qPrintable(text));
-                QCOMPARE(Money::parse(m->format(4)), m);  // its own text reads back exactly
+                QVERIFY2(
+                    std::fabs(m->toDouble() - expected) <= 0.00005 + std::fabs(expected) * 1e-15, qPrintable(text));
+                QCOMPARE(Money::parse(m->format(4)), m); // its own text reads back exactly
             }
             if (numberOk && !t.isEmpty())
                 QVERIFY2(number == t.toDouble() && std::fabs(number) < 1e15, qPrintable(text));
         }
-        QVERIFY(accepted > 100);  // the generator does reach the accepting paths
+        QVERIFY(accepted > 100); // the generator does reach the accepting paths
     }
     void arithmeticIsExact()
     {
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(sum, Money::fromYuan(1));
         QCOMPARE(Money::fromDouble(100).discounted(8.5), Money::fromDouble(85));
         QCOMPARE(Money::fromDouble(33.33).discounted(7.5).raw(), qint64(249975));
-        QCOMPARE(Money::fromDouble(0.0001).times(0.5).raw(), qint64(0));  // half to even
+        QCOMPARE(Money::fromDouble(0.0001).times(0.5).raw(), qint64(0)); // half to even
         QCOMPARE(Money::fromDouble(0.0003).times(0.5).raw(), qint64(2));
         QCOMPARE(Money::fromDouble(1234.5).toShortText(), QStringLiteral("1234.5"));
         QCOMPARE(Money::fromYuan(100).toShortText(), QStringLiteral("100"));
@@ -144,20 +145,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1234.5") << "1234.5" << "壹仟贰佰叁拾肆元伍角整";
-        QTest::newRow("100") << "100" << "壹佰元整";
-        QTest::newRow("1001") << "1001" << "壹仟零壹元整";
-        QTest::newRow("10.05") << "10.05" << "壹拾元零伍分";
-        QTest::newRow("12.34") << "12.34" << "壹拾贰元叁角肆分";
-        QTest::newRow("100000") << "100000" << "壹拾万元整";
-        QTest::newRow("100010000") << "100010000" << "壹亿零壹万元整";
-        QTest::newRow("0.5") << "0.5" << "元伍角整";
-        QTest::newRow("0") << "0" << "元整";
-        QTest::newRow("empty") << "" << "整";
-        QTest::newRow("third decimal") << "12.3456" << "壹拾贰元叁角肆分伍陆";
-        QTest::newRow("ten hundred million") << "1000000000" << "壹拾亿元整";
-        QTest::newRow("hundred million") << "100000000" << "壹亿元整";
-        QTest::newRow("above 亿 with 万") << "1200340000" << "壹拾贰亿零叁拾肆万元整";
+        QTest::newRow("1234.5") << "1234.5"
+                                << "壹仟贰佰叁拾肆元伍角整";
+        QTest::newRow("100") << "100"
+                             << "壹佰元整";
+        QTest::newRow("1001") << "1001"
+                              << "壹仟零壹元整";
+        QTest::newRow("10.05") << "10.05"
+                               << "壹拾元零伍分";
+        QTest::newRow("12.34") << "12.34"
+                               << "壹拾贰元叁角肆分";
+        QTest::newRow("100000") << "100000"
+                                << "壹拾万元整";
+        QTest::newRow("100010000") << "100010000"
+                                   << "壹亿零壹万元整";
+        QTest::newRow("0.5") << "0.5"
+                             << "元伍角整";
+        QTest::newRow("0") << "0"
+                           << "元整";
+        QTest::newRow("empty") << ""
+                               << "整";
+        QTest::newRow("third decimal") << "12.3456"
+                                       << "壹拾贰元叁角肆分伍陆";
+        QTest::newRow("ten hundred million") << "1000000000"
+                                             << "壹拾亿元整";
+        QTest::newRow("hundred million") << "100000000"
+                                         << "壹亿元整";
+        QTest::newRow("above 亿 with 万") << "1200340000"
+                                          << "壹拾贰亿零叁拾肆万元整";
     }
     void moneyToChinese()
     {

@@ -103,17 +103,20 @@ private Q_SLOTS:
         QCOMPARE(CharToPinyin(QByteArray()), QString());
         QCOMPARE(CharToPinyin(QByteArray("A")), QStringLiteral("A"));
         QCOMPARE(CharToPinyin(QByteArray("'")), QString());
-        QCOMPARE(CharToPinyin(QByteArray("\xB0", 1)), QString());          // lone lead byte
-        QCOMPARE(CharToPinyin(QByteArray("\xB0\x30", 2)), QString());      // trail under 0x40
-        QCOMPARE(CharToPinyin(QByteArray("\xFF\xA1", 2)), QString());      // lead 0xFF
-        QCOMPARE(CharToPinyin(QByteArray("\xB0\xFF", 2)), QString());      // trail 0xFF
-        QCOMPARE(CharToPinyin(QByteArray("\xB0\x7F", 2)), QString());      // trail 0x7F
-        QCOMPARE(CharToPinyin(QByteArray("\xA1\xA2", 2)), QString());      // punctuation row
-        QCOMPARE(CharToPinyin(QByteArray("\xB0\xA1", 2)), QStringLiteral("a"));  // 啊
+        QCOMPARE(CharToPinyin(QByteArray("\xB0", 1)), QString()); // lone lead byte
+        QCOMPARE(CharToPinyin(QByteArray("\xB0\x30", 2)), QString()); // trail under 0x40
+        QCOMPARE(CharToPinyin(QByteArray("\xFF\xA1", 2)), QString()); // lead 0xFF
+        QCOMPARE(CharToPinyin(QByteArray("\xB0\xFF", 2)), QString()); // trail 0xFF
+        QCOMPARE(CharToPinyin(QByteArray("\xB0\x7F", 2)), QString()); // trail 0x7F
+        QCOMPARE(CharToPinyin(QByteArray("\xA1\xA2", 2)), QString()); // punctuation row
+        QCOMPARE(CharToPinyin(QByteArray("\xB0\xA1", 2)), QStringLiteral("a")); // 啊
         // A cut character at the end gives nothing; the whole pair before it still reads.
         QCOMPARE(GetPyHeadOfGbk(gbk::encode(QStringLiteral("张三")).left(3)), QStringLiteral("z"));
         // A lead byte followed by a low byte eats both.
-        QCOMPARE(GetPyHeadOfGbk(QByteArray("\xB0" "1a", 3)), QStringLiteral("a"));
+        QCOMPARE(GetPyHeadOfGbk(QByteArray("\xB0"
+                                           "1a",
+                     3)),
+            QStringLiteral("a"));
     }
 
     void componentCachesUntilTextChanges()

@@ -74,7 +74,7 @@ private Q_SLOTS:
         writeAll(path, "[other]\nx=1\n[judge]\nSTRLEFT=12\nstr_cgf=\nmykey=keep\\me,a\n");
         ProgramSettings s(path);
         QCOMPARE(s.strleft, QStringLiteral("12"));
-        QCOMPARE(s.str_cgf, QString());  // present but empty: not the default
+        QCOMPARE(s.str_cgf, QString()); // present but empty: not the default
         s.SaveSettings();
         const QString text = readAll(path);
         QCOMPARE(text.count("[judge]", Qt::CaseInsensitive), 1);

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QFETCH(double, fee);
         QFETCH(qint64, quantity);
         const QDateTime now(QDate(2026, 12, 20), QTime(21, 5, 9));
-        TimedFeeRoom room{now.addSecs(-60 * qint64(minutes)), covered, Money::fromYuan(100), Money::fromYuan(50)};
+        TimedFeeRoom room {now.addSecs(-60 * qint64(minutes)), covered, Money::fromYuan(100), Money::fromYuan(50)};
         const TimedFeeResult r = TimedRoomFee(room, now, 15);
         QCOMPARE(r.minutes, qint64(minutes));
         QCOMPARE(r.hours, hours);
@@ -57,10 +57,12 @@ private Q_SLOTS:
         QTest::newRow("one hour") << QDateTime(d, QTime(20, 5, 9)) << QDateTime(d, QTime(21, 5, 9)) << qint64(60);
         QTest::newRow("milliseconds cut on both sides")
             << QDateTime(d, QTime(20, 5, 9, 999)) << QDateTime(d, QTime(21, 5, 9, 0)) << qint64(60);
-        QTest::newRow("one second short") << QDateTime(d, QTime(20, 5, 10)) << QDateTime(d, QTime(21, 5, 9)) << qint64(59);
-        QTest::newRow("over midnight")
-            << QDateTime(d, QTime(23, 50, 0)) << QDateTime(d.addDays(1), QTime(0, 10, 0)) << qint64(20);
-        QTest::newRow("back 90 seconds") << QDateTime(d, QTime(21, 6, 39)) << QDateTime(d, QTime(21, 5, 9)) << qint64(-1);
+        QTest::newRow("one second short")
+            << QDateTime(d, QTime(20, 5, 10)) << QDateTime(d, QTime(21, 5, 9)) << qint64(59);
+        QTest::newRow("over midnight") << QDateTime(d, QTime(23, 50, 0)) << QDateTime(d.addDays(1), QTime(0, 10, 0))
+                                       << qint64(20);
+        QTest::newRow("back 90 seconds") << QDateTime(d, QTime(21, 6, 39)) << QDateTime(d, QTime(21, 5, 9))
+                                         << qint64(-1);
     }
     void minutesAreWholeSecondsOfTheWallClock()
     {
@@ -73,7 +75,7 @@ private Q_SLOTS:
     void elapsedText()
     {
         const QDateTime now(QDate(2026, 12, 20), QTime(21, 5, 9));
-        TimedFeeRoom room{now.addSecs(-136 * 60), 2, Money::fromYuan(100), Money::fromYuan(50)};
+        TimedFeeRoom room {now.addSecs(-136 * 60), 2, Money::fromYuan(100), Money::fromYuan(50)};
         QCOMPARE(TimedRoomFee(room, now, 15).elapsedText(), QStringLiteral("2小时16分"));
     }
 
@@ -95,7 +97,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().str_cgf = setting;
         const QDateTime now(QDate(2026, 12, 20), QTime(21, 5, 9));
-        TimedFeeRoom room{now.addSecs(-60 * qint64(minutes)), 2, Money::fromYuan(100), Money::fromYuan(50)};
+        TimedFeeRoom room {now.addSecs(-60 * qint64(minutes)), 2, Money::fromYuan(100), Money::fromYuan(50)};
         QCOMPARE(TimedRoomFee(room, now).fee, Money::fromDouble(fee));
     }
 
@@ -104,7 +106,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().str_cgf = QStringLiteral("15分");
         const QDateTime now(QDate(2026, 12, 20), QTime(21, 5, 9));
-        TimedFeeRoom room{now.addSecs(-200 * 60), 2, Money::fromYuan(100), Money::fromYuan(50)};
+        TimedFeeRoom room {now.addSecs(-200 * 60), 2, Money::fromYuan(100), Money::fromYuan(50)};
         QVERIFY_THROWS_EXCEPTION(TimedFeeError, TimedRoomFee(room, now));
     }
 
@@ -113,7 +115,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("insert into ftb (fjh,fjmc,sfjf,djsj,qxssl,zdje,xsfy) "
                                "values ('A01','大包',1,'2026-12-20 18:49:00',2,:zdje,:xsfy)"),
-                {{QStringLiteral("zdje"), QVariant::fromValue<qint64>(Money::fromYuan(100).raw())}, {QStringLiteral("xsfy"), QVariant::fromValue<qint64>(Money::fromDouble(50.5).raw())}});
+            {{QStringLiteral("zdje"), QVariant::fromValue<qint64>(Money::fromYuan(100).raw())},
+                {QStringLiteral("xsfy"), QVariant::fromValue<qint64>(Money::fromDouble(50.5).raw())}});
         TimedFeeRoom room;
         QVERIFY(!LoadTimedFeeRoom(QStringLiteral("B09"), &room));
         QVERIFY(LoadTimedFeeRoom(QStringLiteral("a01"), &room));

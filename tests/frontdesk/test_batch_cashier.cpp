@@ -16,7 +16,8 @@
 namespace {
 void seed(TestFixture& fx)
 {
-    fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh, sgdh, xhrs, fwy) values('A01', 'A01 大厅', '占用', 'XH26122000100001', 'S1', 3, '小李')");
+    fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh, sgdh, xhrs, fwy) values('A01', 'A01 大厅', '占用', "
+            "'XH26122000100001', 'S1', 3, '小李')");
     fx.exec("insert into sfxmb(xmmc, dl, xl, dw, yhhdj, Pyjsm) values('可乐', '吧台', '饮料', '听', 50000, 'KL'), "
             "('口香糖', '吧台', '小吃', '包', 20000, 'KXT'), ('啤酒', '吧台', '酒水', '瓶', 100000, 'PJ')");
 }
@@ -59,9 +60,10 @@ private Q_SLOTS:
         QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
         QCOMPARE(w->m_searchEdit->text(), QStringLiteral("可乐"));
         w->m_quantityEdit->clear();
-        QTest::mouseClick(w->m_stageButton, Qt::LeftButton);  // no quantity: 1
+        QTest::mouseClick(w->m_stageButton, Qt::LeftButton); // no quantity: 1
         QCOMPARE(w->m_totalLabel->text(), QStringLiteral("总金额：35"));
-        QCOMPARE(fx.scalar("select pyjsm from ftxhmxlsb2 where xmmc='可乐'").toString(), QStringLiteral("kl"));  // as GetPyHead gives it
+        QCOMPARE(fx.scalar("select pyjsm from ftxhmxlsb2 where xmmc='可乐'").toString(),
+            QStringLiteral("kl")); // as GetPyHead gives it
 
         QTest::mouseClick(w->m_saveBatchButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
@@ -77,7 +79,8 @@ private Q_SLOTS:
         QCOMPARE(q.str("reallsh"), QStringLiteral("XH26122000100001"));
         QCOMPARE(q.str("kwsm"), QStringLiteral("冰镇"));
         QCOMPARE(q.str("fwy"), QStringLiteral("小李"));
-        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)").toString(), QStringLiteral("1,2"));
+        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)").toString(),
+            QStringLiteral("1,2"));
     }
 
     // The item search lists names in pinyin order: 果 before 可, 口 and 啤 (code point order differs).
@@ -85,7 +88,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seed(fx);
-        fx.exec("insert into sfxmb(xmmc, dl, xl, dw, yhhdj, Pyjsm) values('果盘', '收银台', '果盘', '份', 300000, 'GP')");
+        fx.exec(
+            "insert into sfxmb(xmmc, dl, xl, dw, yhhdj, Pyjsm) values('果盘', '收银台', '果盘', '份', 300000, 'GP')");
         ItemSearchDialog picker;
         picker.search("");
         QStringList names;
@@ -100,9 +104,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<bool>("lookUp");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing typed") << "" << "1" << false << "拼音检索码或名称不能为空！";
-        QTest::newRow("typed, not looked up") << "可乐" << "1" << false << "大类不能为空！";
-        QTest::newRow("quantity not a number") << "pj" << "1.2.3" << true << "消费数量必须是数字！";
+        QTest::newRow("nothing typed") << ""
+                                       << "1" << false << "拼音检索码或名称不能为空！";
+        QTest::newRow("typed, not looked up") << "可乐"
+                                              << "1" << false << "大类不能为空！";
+        QTest::newRow("quantity not a number") << "pj"
+                                               << "1.2.3" << true << "消费数量必须是数字！";
     }
     void stagingRefusals()
     {
@@ -127,7 +134,7 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         fx.loginAs("zhang", "张三");
-        batchops::Item beer{"啤酒", "瓶", "吧台", "酒水", "PJ", Money::fromYuan(10)};
+        batchops::Item beer {"啤酒", "瓶", "吧台", "酒水", "PJ", Money::fromYuan(10)};
         QCOMPARE(batchops::StageLine({"w1", "A01", "A01", "", beer, "2", "1.00", ""}), QString());
         QCOMPARE(fx.scalar("select xsje from ftxhmxlsb2").toLongLong(), 200000LL);
         const qint64 iid = fx.scalar("select iid from ftxhmxlsb2").toLongLong();
@@ -144,14 +151,14 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seed(fx);
-        batchops::Item cola{"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
+        batchops::Item cola {"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
         std::unique_ptr<BatchCashierDialog> a(openBatch());
         QCOMPARE(batchops::StageLine({a->owner(), "A01", "A01", "", cola, "1", "", ""}), QString());
         {
             std::unique_ptr<BatchCashierDialog> b(openBatch());
             QCOMPARE(batchops::StageLine({b->owner(), "A01", "A01", "", cola, "2", "", ""}), QString());
             QCOMPARE(fx.count("ftxhmxlsb2"), 2);
-        }  // closing b discards only b's batch
+        } // closing b discards only b's batch
         QCOMPARE(fx.count("ftxhmxlsb2"), 1);
         QCOMPARE(batchops::SaveBatch(a->owner(), "A01", "A01"), QString());
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='可乐'"), 1);
@@ -162,7 +169,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         seed(fx);
-        batchops::Item cola{"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
+        batchops::Item cola {"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
         QCOMPARE(batchops::StageLine({"w", "A01", "A01", "", cola, "1", "", ""}), QString());
         QCOMPARE(batchops::StageLine({"w", "A01", "A01", "", cola, "2", "", ""}), QString());
         fx.exec("insert into zbjzfjb(fjh, fjmc) values('A01', 'A01')");
@@ -171,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxlsb"), 0);
         fx.exec("delete from zbjzfjb");
         // A failure part way leaves the room and the batch as they were.
-        fx.exec("create trigger fail_second before insert on ftxhmxlsb when new.sl = 2 begin select raise(abort, 'disk full'); end");
+        fx.exec("create trigger fail_second before insert on ftxhmxlsb when new.sl = 2 begin select raise(abort, 'disk "
+                "full'); end");
         QVERIFY_THROWS_EXCEPTION(DbError, batchops::SaveBatch("w", "A01", "A01"));
         QCOMPARE(fx.count("ftxhmxlsb"), 0);
         QCOMPARE(fx.count("ftxhmxlsb2"), 2);
@@ -184,8 +192,8 @@ private Q_SLOTS:
         seed(fx);
         fx.exec("update dycsb set gsmc='星光KTV', dz='人民路1号'");
         std::unique_ptr<BatchCashierDialog> w(openBatch());
-        batchops::Item cola{"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
-        batchops::Item fruit{"果盘", "份", "收银台", "小吃", "GP", Money::fromYuan(30)};
+        batchops::Item cola {"可乐", "听", "吧台", "饮料", "KL", Money::fromYuan(5)};
+        batchops::Item fruit {"果盘", "份", "收银台", "小吃", "GP", Money::fromYuan(30)};
         QCOMPARE(batchops::StageLine({w->owner(), "A01", "A01 豪华", "", cola, "2", "", ""}), QString());
         QCOMPARE(batchops::StageLine({w->owner(), "A01", "A01 豪华", "", fruit, "1", "", ""}), QString());
         QStringList printed;

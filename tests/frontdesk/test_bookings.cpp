@@ -26,7 +26,8 @@ namespace {
 void SeedRooms(TestFixture& fx)
 {
     fx.loginAs("001", "前台甲");
-    fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01 大包','空闲'),('A02','A02 小包','空闲'),('A03','A03 豪华','占用')");
+    fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01 大包','空闲'),('A02','A02 小包','空闲'),('A03','A03 "
+            "豪华','占用')");
 }
 
 BookingInput Booking(const QString& room, const QString& period, const QString& date, const QString& time = "20:30")
@@ -62,12 +63,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no room") << "" << "" << "晚上" << "2026-12-20" << "20:30" << "请选择包厢号！";
-        QTest::newRow("no period") << "A01 大包" << "" << "" << "2026-12-20" << "20:30" << "请选择名称！";
-        QTest::newRow("guests") << "A01 大包" << "四" << "晚上" << "2026-12-20" << "20:30" << "“人数”应为整数：四";
-        QTest::newRow("date") << "A01 大包" << "" << "晚上" << "2026-13-40" << "20:30" << "“登记时间”不是有效的日期：2026-13-40";
-        QTest::newRow("time") << "A01 大包" << "" << "晚上" << "2026-12-20" << "25:30" << "“登记时间”不是有效的时间：25:30";
-        QTest::newRow("booked") << "A01 大包" << "" << "晚上" << "2026-12-20" << "19:00" << "预订成功！";
+        QTest::newRow("no room") << ""
+                                 << ""
+                                 << "晚上"
+                                 << "2026-12-20"
+                                 << "20:30"
+                                 << "请选择包厢号！";
+        QTest::newRow("no period") << "A01 大包"
+                                   << ""
+                                   << ""
+                                   << "2026-12-20"
+                                   << "20:30"
+                                   << "请选择名称！";
+        QTest::newRow("guests") << "A01 大包"
+                                << "四"
+                                << "晚上"
+                                << "2026-12-20"
+                                << "20:30"
+                                << "“人数”应为整数：四";
+        QTest::newRow("date") << "A01 大包"
+                              << ""
+                              << "晚上"
+                              << "2026-13-40"
+                              << "20:30"
+                              << "“登记时间”不是有效的日期：2026-13-40";
+        QTest::newRow("time") << "A01 大包"
+                              << ""
+                              << "晚上"
+                              << "2026-12-20"
+                              << "25:30"
+                              << "“登记时间”不是有效的时间：25:30";
+        QTest::newRow("booked") << "A01 大包"
+                                << ""
+                                << "晚上"
+                                << "2026-12-20"
+                                << "19:00"
+                                << "预订成功！";
     }
     void bookingChecksAndStores()
     {
@@ -91,10 +122,10 @@ private Q_SLOTS:
         Query q("select * from ftydb");
         q.exec();
         q.first();
-        QCOMPARE(QStringList({q.str("fjh"), q.str("fjmc"), q.str("rs"), q.str("ydsj"), q.str("drq"), q.str("sj"), q.str("dh"),
-                              q.str("bz"), q.str("cs"), q.str("czy")}),
-                 QStringList({"A01", "A01 大包", "0", "2026-12-20 19:00:00", "2026-12-20", "19:00:00", "13900000000", "生日",
-                              "晚上", "前台甲"}));
+        QCOMPARE(QStringList({q.str("fjh"), q.str("fjmc"), q.str("rs"), q.str("ydsj"), q.str("drq"), q.str("sj"),
+                     q.str("dh"), q.str("bz"), q.str("cs"), q.str("czy")}),
+            QStringList({"A01", "A01 大包", "0", "2026-12-20 19:00:00", "2026-12-20", "19:00:00", "13900000000", "生日",
+                "晚上", "前台甲"}));
     }
 
     // One booking per room, period and date; the same room another period or day is free to book.
@@ -124,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(BookRoom(Booking("A01 大包", "晚上", "2026-12-27")).ok);
         QVERIFY(BookRoom(Booking("A03 豪华", "晚上", "2026-12-20")).ok);
         QCOMPARE(State("A01"), QString("空闲"));
-        Q_EMIT notifier().roomStatesChanged();  // as a closing screen does
+        Q_EMIT notifier().roomStatesChanged(); // as a closing screen does
         QCOMPARE(State("A01"), QString("预订"));
         QCOMPARE(State("A03"), QString("占用"));
 
@@ -193,8 +224,8 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QString("请选择名称！"));
         w->m_periodList->setCurrentIndex(1);
         // A refused field takes the focus, a date in its box rather than in the field around it.
-        const QList<QPair<QLineEdit*, QString>> refusedBoxes = {{w->m_guestsEdit, "四"}, {w->m_dateField->edit(), "2026-13-40"},
-                                                                 {w->m_timeEdit, "25:30"}};
+        const QList<QPair<QLineEdit*, QString>> refusedBoxes
+            = {{w->m_guestsEdit, "四"}, {w->m_dateField->edit(), "2026-13-40"}, {w->m_timeEdit, "25:30"}};
         for (const auto& [box, bad] : refusedBoxes) {
             const QString good = box->text();
             box->setText(bad);
@@ -210,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(w->m_roomList->currentIndex(), -1);
         QVERIFY(w->m_guestsEdit->text().isEmpty());
         QCOMPARE(w->m_dateField->text(), QString("2026-12-20"));
-        QCOMPARE(fx.scalar("select fjh||'/'||rs||'/'||cs||'/'||dh from ftydb").toString(), QString("A02/6/晚上/王先生"));
+        QCOMPARE(
+            fx.scalar("select fjh||'/'||rs||'/'||cs||'/'||dh from ftydb").toString(), QString("A02/6/晚上/王先生"));
         CloseTaskWindow(w);
 
         BookingQueryWindow* q = OpenTaskWindow(bookingQueryWindow);
@@ -234,7 +266,8 @@ private Q_SLOTS:
         });
         q->findChild<QPushButton*>("spSkinButton1")->click();
         SetReportHook({});
-        QVERIFY2(printed.join('\n').contains("A02 A02 小包 2026-12-20 21:05:00 晚上 王先生"), qPrintable(printed.join('\n')));
+        QVERIFY2(printed.join('\n').contains("A02 A02 小包 2026-12-20 21:05:00 晚上 王先生"),
+            qPrintable(printed.join('\n')));
 
         fx.prompts.answer(false);
         q->findChild<QPushButton*>("spSkinButton3")->click();

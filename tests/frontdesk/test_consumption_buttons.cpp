@@ -124,7 +124,7 @@ private Q_SLOTS:
             return true;
         });
         QTest::mouseClick(s->m_statementButton, Qt::LeftButton);
-        s->printKitchenTicket();  // no kitchen lines: a message, no ticket
+        s->printKitchenTicket(); // no kitchen lines: a message, no ticket
         fx.exec("update ftxhmxlsb set dl='收银台' where xmmc='可乐'");
         s->printKitchenTicket();
         SetReportHook({});
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, print);
         TestFixture fx;
-        seed(fx);  // one bar line: not ticked, not for the kitchen
+        seed(fx); // one bar line: not ticked, not for the kitchen
         if (print == "statement")
             fx.exec("delete from ftxhmxlsb");
         auto s = openScreen();
@@ -169,7 +169,7 @@ private Q_SLOTS:
             QTest::mouseClick(BatchCashierDialog(s.get()).m_previewButton, Qt::LeftButton);
         SetReportHook({});
         QCOMPARE(reports, 0);
-        QCOMPARE(fx.prompts.texts(), QStringList{"没有您需要打印的数据！"});
+        QCOMPARE(fx.prompts.texts(), QStringList {"没有您需要打印的数据！"});
     }
 };
 

@@ -54,10 +54,7 @@ class TestConsumptionEntry : public QObject {
             QTest::keyClick(s.m_searchEdit, Qt::Key_Return);
         }
     }
-    static void SelectLine(ConsumptionDialog& s, int row)
-    {
-        s.m_linesGrid->setCurrentIndex(s.lines()->index(row, 2));
-    }
+    static void SelectLine(ConsumptionDialog& s, int row) { s.m_linesGrid->setCurrentIndex(s.lines()->index(row, 2)); }
     static void Trigger(ConsumptionDialog& s, const char* action)
     {
         s.findChild<QAction*>(QString::fromLatin1(action))->trigger();
@@ -71,40 +68,42 @@ private Q_SLOTS:
         QCOMPARE(s->windowTitle(), QStringLiteral("录入消费数据"));
         QCOMPARE(PickNames(*s).size(), 3);
         QTest::keyClicks(s->m_searchEdit, QStringLiteral("KL"));
-        QCOMPARE(PickNames(*s), QStringList{QStringLiteral("可乐")});
+        QCOMPARE(PickNames(*s), QStringList {QStringLiteral("可乐")});
         AddItem(fx, QStringLiteral("口香糖"), QStringLiteral("KXT"), 2);
         s->m_searchEdit->setText(QStringLiteral("k"));
         // Prefix of the code, any case; names in pinyin order (code point order puts 口 before 可).
-        QCOMPARE(PickNames(*s), QStringList({QStringLiteral("可乐"), QStringLiteral("口香糖"), QStringLiteral("矿泉水")}));
+        QCOMPARE(
+            PickNames(*s), QStringList({QStringLiteral("可乐"), QStringLiteral("口香糖"), QStringLiteral("矿泉水")}));
         s->m_searchEdit->setText(QStringLiteral("可"));
-        QCOMPARE(PickNames(*s).size(), 0);  // the name is not searched
+        QCOMPARE(PickNames(*s).size(), 0); // the name is not searched
         s->m_searchEdit->clear();
         QCOMPARE(s->m_categoryCombo->itemText(0), QStringLiteral("所有类别"));
         s->m_categoryCombo->setCurrentIndex(s->m_categoryCombo->findText(QStringLiteral("酒水")));
         Q_EMIT s->m_categoryCombo->activated(s->m_categoryCombo->currentIndex());
-        QCOMPARE(PickNames(*s), QStringList{QStringLiteral("啤酒")});
+        QCOMPARE(PickNames(*s), QStringList {QStringLiteral("啤酒")});
     }
 
     void addingLines()
     {
         TestFixture fx;
         auto s = Screen(fx);
-        AddByCode(*s, QStringLiteral("KL"));  // Enter with an empty quantity adds 1
+        AddByCode(*s, QStringLiteral("KL")); // Enter with an empty quantity adds 1
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("xmmc='可乐' and sl=1 and fjmc='A01 大包'")), 1);
         QCOMPARE(s->m_totalLabel->text(), QStringLiteral("5"));
         QVERIFY(s->m_searchEdit->text().isEmpty());
         QVERIFY(s->m_quantityEdit->text().isEmpty());
         AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
-        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(25).raw());
+        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(),
+            Money::fromYuan(25).raw());
         QCOMPARE(s->m_totalLabel->text(), QStringLiteral("30"));
         QCOMPARE(s->lines()->rowCount(), 2);
-        QCOMPARE(s->m_linesGrid->currentIndex().row(), 1);  // on the new line
+        QCOMPARE(s->m_linesGrid->currentIndex().row(), 1); // on the new line
         AddByCode(*s, QStringLiteral("KQS"), QStringLiteral("-1"));
         QCOMPARE(s->lines()->data(s->lines()->index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(s->lines()->data(s->lines()->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(96, 89, 74));
         AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1.2.3"));
         QCOMPARE(fx.prompts.last(), QStringLiteral("消费数量格式不对，应为数字！"));
-        AddByCode(*s, QStringLiteral("XYZ"), QStringLiteral("1"));  // nothing picked
+        AddByCode(*s, QStringLiteral("XYZ"), QStringLiteral("1")); // nothing picked
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 3);
     }
 
@@ -124,7 +123,10 @@ private Q_SLOTS:
                 auto* dlg = qobject_cast<QuantityEditDialog*>(d);
                 if (!dlg)
                     return int(QDialog::Rejected);
-                [&] { QCOMPARE(dlg->m_itemEdit->text(), QStringLiteral("啤酒")); QCOMPARE(dlg->m_oldValueEdit->text(), QStringLiteral("2")); }();
+                [&] {
+                    QCOMPARE(dlg->m_itemEdit->text(), QStringLiteral("啤酒"));
+                    QCOMPARE(dlg->m_oldValueEdit->text(), QStringLiteral("2"));
+                }();
                 dlg->m_newValueEdit->setText(typed);
                 dlg->m_okButton->click();
                 return dlg->result();
@@ -133,7 +135,8 @@ private Q_SLOTS:
         }
         QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为空！")));
         QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为零!")));
-        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromDouble(37.5).raw());
+        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(),
+            Money::fromDouble(37.5).raw());
         QCOMPARE(s->m_totalLabel->text(), QStringLiteral("45.5"));
 
         // unit price: only admin
@@ -147,19 +150,23 @@ private Q_SLOTS:
             return int(QDialog::Accepted);
         });
         Trigger(*s, "N2");
-        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(), Money::fromYuan(30).raw());
+        QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(),
+            Money::fromYuan(30).raw());
 
         // a taste note typed into the grid is stored; one longer than its column is refused
         const QModelIndex taste = s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm")));
         QVERIFY(!s->lines()->setData(taste, QString(61, QLatin1Char('x'))));
         QCOMPARE(fx.prompts.last(), QStringLiteral("口味说明最多60个字！"));
         QVERIFY(s->lines()->setData(taste, QStringLiteral("少冰")));
-        QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toString(),
-                 QStringLiteral("少冰"));
+        QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}})
+                     .toString(),
+            QStringLiteral("少冰"));
         // the print mark toggles by a click on its cell
         const QRect cell = s->m_linesGrid->visualRect(s->lines()->index(1, 0));
         QTest::mouseClick(s->m_linesGrid->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(), 1);
+        QCOMPARE(
+            fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(),
+            1);
 
         // delete the first line after the question; the rest renumbered
         SelectLine(*s, 0);
@@ -169,8 +176,9 @@ private Q_SLOTS:
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 3);
         s->deleteCurrentLine();
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 2);
-        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)")).toString(),
-                 QStringLiteral("1,2"));
+        QCOMPARE(fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)"))
+                     .toString(),
+            QStringLiteral("1,2"));
         QCOMPARE(s->lines()->rowCount(), 2);
         QCOMPARE(s->m_totalLabel->text(), QStringLiteral("33"));
     }
@@ -197,8 +205,9 @@ private Q_SLOTS:
         Trigger(*s, "N1");
         QCOMPARE(fx.prompts.last(), locked);
         fx.prompts.clear();
-        QVERIFY(!s->lines()->setData(s->lines()->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
-        QCOMPARE(fx.prompts.texts(), QStringList{locked});  // the screen shows the model's refusal
+        QVERIFY(!s->lines()->setData(
+            s->lines()->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
+        QCOMPARE(fx.prompts.texts(), QStringList {locked}); // the screen shows the model's refusal
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("kwsm is null")), 1);
     }
@@ -208,9 +217,10 @@ private Q_SLOTS:
         TestFixture fx;
         auto s = Screen(fx);
         AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
-        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xmmcbz,sl,yfhdj,xsje,reallsh,xh,dl,xl,dw,pyjsm) "
-                               "values ('A01','啤酒','啤酒(退单)',-1,:p,:m,'XH26122000100001',2,'吧台','酒水','瓶','PJ')"),
-                {{QStringLiteral("p"), Raw(12.5)}, {QStringLiteral("m"), Raw(-12.5)}});
+        fx.exec(
+            QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xmmcbz,sl,yfhdj,xsje,reallsh,xh,dl,xl,dw,pyjsm) "
+                           "values ('A01','啤酒','啤酒(退单)',-1,:p,:m,'XH26122000100001',2,'吧台','酒水','瓶','PJ')"),
+            {{QStringLiteral("p"), Raw(12.5)}, {QStringLiteral("m"), Raw(-12.5)}});
         fx.prompts.answer(true);
         Trigger(*s, "N3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要设置为重新打印到厨部吗？"));

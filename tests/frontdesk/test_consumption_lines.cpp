@@ -16,13 +16,16 @@ class TestConsumptionLines : public QObject {
     {
         AddRoom(fx, {room, QStringLiteral("大包"), kStateOccupied});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',sgdh='S1',xhrs=3,fwy='小王' where fjh= :fjh"),
-                {{QStringLiteral("fjh"), room}});
+            {{QStringLiteral("fjh"), room}});
     }
     // The room's line numbers (xh) in iid order.
     static QString LineNumbers(TestFixture& fx, const QString& room)
     {
-        return fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb where fjh= :fjh order by iid)"),
-                         {{QStringLiteral("fjh"), room}}).toString();
+        return fx
+            .scalar(
+                QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb where fjh= :fjh order by iid)"),
+                {{QStringLiteral("fjh"), room}})
+            .toString();
     }
 
 private Q_SLOTS:
@@ -61,8 +64,8 @@ private Q_SLOTS:
 
     void amountsRoundHalfToEven()
     {
-        QCOMPARE(LineAmount(0.5, Money::fromRaw(3)), Money::fromRaw(2));   // 1.5 → 2
-        QCOMPARE(LineAmount(0.5, Money::fromRaw(5)), Money::fromRaw(2));   // 2.5 → 2
+        QCOMPARE(LineAmount(0.5, Money::fromRaw(3)), Money::fromRaw(2)); // 1.5 → 2
+        QCOMPARE(LineAmount(0.5, Money::fromRaw(5)), Money::fromRaw(2)); // 2.5 → 2
         QCOMPARE(LineAmount(3, Money::fromDouble(33.33)), Money::fromDouble(99.99));
     }
 
@@ -179,15 +182,19 @@ private Q_SLOTS:
             return QString();
         };
         const QString quantity = QStringLiteral("“消费数量”应在-99999到99999之间！");
-        QCOMPARE(refusal([&] { AddConsumptionLine(QStringLiteral("A01"), QString(), item, 99999999999999.0); }), quantity);
+        QCOMPARE(
+            refusal([&] { AddConsumptionLine(QStringLiteral("A01"), QString(), item, 99999999999999.0); }), quantity);
         QCOMPARE(refusal([&] { AddConsumptionLine(QStringLiteral("A01"), QString(), item, std::nan("")); }), quantity);
-        QCOMPARE(refusal([&] { ChangeLineQuantity(line, -100000); }), QStringLiteral("“现数量”应在-99999到99999之间！"));
+        QCOMPARE(
+            refusal([&] { ChangeLineQuantity(line, -100000); }), QStringLiteral("“现数量”应在-99999到99999之间！"));
         QCOMPARE(refusal([&] { ChangeLinePrice(line, Money::fromYuan(100000000)); }),
-                 QStringLiteral("“现单价”应在-99999999.99到99999999.99之间！"));
-        QCOMPARE(refusal([&] { ParseGuests(QStringLiteral("1000")); }), QStringLiteral("“消费人数”应为0到999之间的整数！"));
+            QStringLiteral("“现单价”应在-99999999.99到99999999.99之间！"));
+        QCOMPARE(
+            refusal([&] { ParseGuests(QStringLiteral("1000")); }), QStringLiteral("“消费人数”应为0到999之间的整数！"));
         QCOMPARE(refusal([&] { ParseDeposit(QStringLiteral("100,000,000")); }),
-                 QStringLiteral("“押金或预收包厢费”应在-99999999.99到99999999.99之间！"));
-        QCOMPARE(refusal([&] { ParseDeposit(QStringLiteral("inf")); }), QStringLiteral("押金或预收包厢费格式不对，应为数字！"));
+            QStringLiteral("“押金或预收包厢费”应在-99999999.99到99999999.99之间！"));
+        QCOMPARE(refusal([&] { ParseDeposit(QStringLiteral("inf")); }),
+            QStringLiteral("押金或预收包厢费格式不对，应为数字！"));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(RoomTotal(QStringLiteral("A01")), Money::fromYuan(20));
         // The edges themselves are usable.
@@ -205,7 +212,7 @@ private Q_SLOTS:
         // one returned already
         fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xmmcbz,sl,yfhdj,xsje,reallsh) "
                                "values ('A01','可乐','可乐(退单)',-1,:p,:m,'XH26122000100001')"),
-                {{QStringLiteral("p"), Raw(20)}, {QStringLiteral("m"), Raw(-20)}});
+            {{QStringLiteral("p"), Raw(20)}, {QStringLiteral("m"), Raw(-20)}});
         const qint64 returned = fx.scalar(QStringLiteral("select max(iid) from ftxhmxlsb")).toLongLong();
         QCOMPARE(ReturnableQuantity(line), 2.0);
         RequireReturnable(line);
@@ -222,7 +229,8 @@ private Q_SLOTS:
 
         // a give-away is not returned at a price, and not given away twice
         const qint64 gift = AddConsumptionLine(QStringLiteral("A01"), QString(), item, 1);
-        fx.exec(QStringLiteral("update ftxhmxlsb set xmmcbz='可乐(赠送)',xsje=0,zkhje=0 where iid= :iid"), {{QStringLiteral("iid"), gift}});
+        fx.exec(QStringLiteral("update ftxhmxlsb set xmmcbz='可乐(赠送)',xsje=0,zkhje=0 where iid= :iid"),
+            {{QStringLiteral("iid"), gift}});
         QCOMPARE(ReturnableQuantity(gift), 0.0);
         try {
             RequireReturnable(gift);
@@ -247,7 +255,8 @@ private Q_SLOTS:
     void kitchenMarksReset()
     {
         TestFixture fx;
-        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,dyf) values ('A01','果盘','是'),('A01','可乐','是'),('A02','果盘','是')"));
+        fx.exec(QStringLiteral(
+            "insert into ftxhmxlsb (fjh,xmmc,dyf) values ('A01','果盘','是'),('A01','可乐','是'),('A02','果盘','是')"));
         ResetKitchenMarks(QStringLiteral("A01"));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("dyf='否'")), 2);
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A02' and dyf='是'")), 1);

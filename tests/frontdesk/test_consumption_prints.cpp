@@ -21,10 +21,13 @@ void seedRoom(TestFixture& fx)
         {"果盘", "果盘", "收银台", "1", "300000", "是"},
     };
     for (const auto& l : lines)
-        fx.exec("insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, dw, dyf, kwsm) "
-                "values('A01', 'A01 豪华', 'XH1', 'XH1', '2026-12-20 20:00:00', :x, :b, :dl, :sl, :p, :je, :je, '份', :dyf, '少冰')",
-                {{"x", l[0]}, {"b", l[1]}, {"dl", l[2]}, {"sl", QString(l[3]).toDouble()}, {"p", QString(l[4]).toLongLong()},
-                 {"je", qint64(QString(l[3]).toDouble() * QString(l[4]).toLongLong())}, {"dyf", l[5]}});
+        fx.exec("insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, dw, "
+                "dyf, kwsm) "
+                "values('A01', 'A01 豪华', 'XH1', 'XH1', '2026-12-20 20:00:00', :x, :b, :dl, :sl, :p, :je, :je, '份', "
+                ":dyf, '少冰')",
+            {{"x", l[0]}, {"b", l[1]}, {"dl", l[2]}, {"sl", QString(l[3]).toDouble()},
+                {"p", QString(l[4]).toLongLong()},
+                {"je", qint64(QString(l[3]).toDouble() * QString(l[4]).toLongLong())}, {"dyf", l[5]}});
 }
 
 struct Capture {
@@ -54,7 +57,8 @@ private Q_SLOTS:
         TestFixture fx;
         seedRoom(fx);
         Capture cap;
-        QVERIFY(PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "A01"}}, "结帐前预打印"));
+        QVERIFY(
+            PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "A01"}}, "结帐前预打印"));
         const QString all = cap.all();
         QVERIFY2(all.contains("星光KTV"), qPrintable(all));
         QVERIFY(all.contains("预打印结算单"));
@@ -62,8 +66,8 @@ private Q_SLOTS:
         QVERIFY(all.contains("2026-12-20 20:00:00"));
         QVERIFY(all.contains("结帐前预打印"));
         QVERIFY(all.contains("啤酒(退单) 10.00 -1 -10.00"));
-        QVERIFY(all.contains("小计栏： 20.00"));   // 吧台: 30 - 10
-        QVERIFY(all.contains("小计栏： 60.00"));   // 收银台: 30 + 30
+        QVERIFY(all.contains("小计栏： 20.00")); // 吧台: 30 - 10
+        QVERIFY(all.contains("小计栏： 60.00")); // 收银台: 30 + 30
         QVERIFY(all.contains("总计栏： 80.00"));
         QVERIFY(all.contains("人民路1号"));
         // 吧台 prints before 收银台.
@@ -74,9 +78,10 @@ private Q_SLOTS:
     {
         TestFixture fx;
         Capture cap;
-        QVERIFY(!PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "B09"}}, "结帐前预打印"));
+        QVERIFY(
+            !PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "B09"}}, "结帐前预打印"));
         QCOMPARE(cap.calls, 0);
-        QVERIFY(fx.prompts.texts().isEmpty());  // the screen says why
+        QVERIFY(fx.prompts.texts().isEmpty()); // the screen says why
     }
 
     void kitchenTicketPrintsUnprintedKitchenLinesAndMarksThem()
@@ -90,13 +95,13 @@ private Q_SLOTS:
         QVERIFY(all.contains("餐台号: A01"));
         QVERIFY(all.contains("鲜榨西瓜汁大杯"));
         QVERIFY(all.contains("少冰"));
-        QVERIFY(!all.contains("果盘"));     // printed before
-        QVERIFY(!all.contains("啤酒"));     // not a kitchen category
+        QVERIFY(!all.contains("果盘")); // printed before
+        QVERIFY(!all.contains("啤酒")); // not a kitchen category
         QVERIFY(all.contains("2026-12-20 21:05:09"));
         QCOMPARE(fx.count("ftxhmxlsb", "dyf='否'"), 0);
         // Nothing left for the kitchen: no ticket.
         QVERIFY(!PrintRoomKitchenTicket("A01"));
-        QVERIFY(fx.prompts.texts().isEmpty());  // the screen says why
+        QVERIFY(fx.prompts.texts().isEmpty()); // the screen says why
         QCOMPARE(cap.calls, 1);
         // One line: only a kitchen line, printed before or not.
         const qint64 beer = fx.scalar("select min(iid) from ftxhmxlsb").toLongLong();
@@ -114,12 +119,12 @@ private Q_SLOTS:
         fx.exec("insert into ftxhmxlsb2(fjh, xmmc, sl, ckbs) values('B01', '别人的', 1, 'other-window')");
         Capture cap;
         QVERIFY(!PrintSelectedLinesVoucher("A01"));
-        QVERIFY(fx.prompts.texts().isEmpty());  // the screen says why
+        QVERIFY(fx.prompts.texts().isEmpty()); // the screen says why
         fx.exec("update ftxhmxlsb set sf=1 where xmmc='果盘'");
         QVERIFY(PrintSelectedLinesVoucher("A01"));
         QVERIFY(cap.all().contains("消费凭证"));
         QVERIFY(cap.all().contains("总计栏： 30.00"));
-        QCOMPARE(fx.count("ftxhmxlsb2"), 1);  // only the other window's batch stays
+        QCOMPARE(fx.count("ftxhmxlsb2"), 1); // only the other window's batch stays
     }
 
     void statementRendersToPdf()
@@ -134,7 +139,8 @@ private Q_SLOTS:
             pdf = fx.folder() + "statement.pdf";
             return r.renderToPdf(pdf);
         });
-        QVERIFY(PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "A01"}}, "结帐前预打印"));
+        QVERIFY(
+            PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "A01"}}, "结帐前预打印"));
         SetReportHook({});
         QProcess p;
         p.start(pdftotext, {"-layout", pdf, "-"});

@@ -48,11 +48,11 @@ private Q_SLOTS:
         dialog.m_printReceiptButton->click();
         QCOMPARE(m_printed.size(), 1);
         QCOMPARE(m_printed[0].output, ReportOutput::Preview);
-        QCOMPARE(m_printed[0].lines, (QStringList{QStringLiteral("星光KTV"), QStringLiteral("押金收款收据"),
-                                                  QStringLiteral("包厢:A01 大包"), QStringLiteral("开始时间:2026-12-21 01:30:00"),
-                                                  QStringLiteral("预交包厢费:300元"), QStringLiteral("操作员:张三"),
-                                                  QStringLiteral("欢迎光临")}));
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateFree);  // a preview opens nothing
+        QCOMPARE(m_printed[0].lines,
+            (QStringList {QStringLiteral("星光KTV"), QStringLiteral("押金收款收据"), QStringLiteral("包厢:A01 大包"),
+                QStringLiteral("开始时间:2026-12-21 01:30:00"), QStringLiteral("预交包厢费:300元"),
+                QStringLiteral("操作员:张三"), QStringLiteral("欢迎光临")}));
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateFree); // a preview opens nothing
     }
 
     void printedAfterOpeningOnlyWhenAsked_data()
@@ -83,8 +83,9 @@ private Q_SLOTS:
     {
         TestFixture fx;
         BandedReport report;
-        FillDepositReceipt(report, {QStringLiteral("星光KTV"), QStringLiteral("A01 大包"), QStringLiteral("2026-12-20 21:05:09"),
-                                    QStringLiteral("200"), QStringLiteral("张三")});
+        FillDepositReceipt(report,
+            {QStringLiteral("星光KTV"), QStringLiteral("A01 大包"), QStringLiteral("2026-12-20 21:05:09"),
+                QStringLiteral("200"), QStringLiteral("张三")});
         const QString pdf = fx.folder() + QStringLiteral("receipt.pdf");
         QVERIFY(report.renderToPdf(pdf));
         QVERIFY(QFile(pdf).size() > 1000);

@@ -20,19 +20,24 @@ const char* kBill = "XH26122000100001";
 // An occupied room A01 with one line of 3 beers at 20 (iid returned).
 qint64 openRoomWithBeer(TestFixture& fx, double qty = 3)
 {
-    fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh, sgdh, xhrs, fwy) values('A01', 'A01 大厅', '占用', :z, 'S9', 4, '小李')",
-            {{"z", kBill}});
-    fx.exec("insert into ftxhmxlsb(xh, fjh, fjmc, zdlsh, reallsh, xmmc, xmmcbz, pyjsm, sl, yfhdj, xsje, zkd, zkhje, zkdj, dw, dl, xl, dyf) "
-            "values(1, 'A01', 'A01 大厅', :z, :z, '啤酒', '啤酒', 'PJ', :sl, 200000, :je, 10, :je, 200000, '瓶', '吧台', '酒水', '否')",
-            {{"z", kBill}, {"sl", qty}, {"je", qint64(qty * 200000)}});
+    fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh, sgdh, xhrs, fwy) values('A01', 'A01 大厅', '占用', :z, 'S9', 4, "
+            "'小李')",
+        {{"z", kBill}});
+    fx.exec("insert into ftxhmxlsb(xh, fjh, fjmc, zdlsh, reallsh, xmmc, xmmcbz, pyjsm, sl, yfhdj, xsje, zkd, zkhje, "
+            "zkdj, dw, dl, xl, dyf) "
+            "values(1, 'A01', 'A01 大厅', :z, :z, '啤酒', '啤酒', 'PJ', :sl, 200000, :je, 10, :je, 200000, '瓶', "
+            "'吧台', '酒水', '否')",
+        {{"z", kBill}, {"sl", qty}, {"je", qint64(qty * 200000)}});
     return fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
 }
 
 void seedPackage(TestFixture& fx)
 {
     fx.exec("insert into tcmlb(tcmc, pyjsmtc, zrs, tcje) values('欢唱套餐', 'HCTC', 4, 15)");
-    fx.exec("insert into tcszb(tcmc, xmmc, pyjsm, dw, dl, xl, sl, yfhdj) values('欢唱套餐', '可乐', 'KL', '听', '吧台', '饮料', 3, 50000)");
-    fx.exec("insert into tcszb(tcmc, xmmc, pyjsm, dw, dl, xl, sl, yfhdj) values('欢唱套餐', '果盘', 'GP', '份', '收银台', '小吃', 1, 100000)");
+    fx.exec("insert into tcszb(tcmc, xmmc, pyjsm, dw, dl, xl, sl, yfhdj) values('欢唱套餐', '可乐', 'KL', '听', "
+            "'吧台', '饮料', 3, 50000)");
+    fx.exec("insert into tcszb(tcmc, xmmc, pyjsm, dw, dl, xl, sl, yfhdj) values('欢唱套餐', '果盘', 'GP', '份', "
+            "'收银台', '小吃', 1, 100000)");
 }
 } // namespace
 
@@ -72,15 +77,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "退单数量不能为空！";
-        QTest::newRow("zero") << "0" << "退单数量必须大于0！";
-        QTest::newRow("negative") << "-1" << "退单数量必须大于0！";
-        QTest::newRow("not a number") << "1.2.3" << "退单数量必须是数字！";
-        QTest::newRow("more than sold") << "4" << "退单数量不能超过可退数量：3";
-        QTest::newRow("nan") << "nan" << "退单数量必须是数字！";
-        QTest::newRow("exponent") << "1e0" << "退单数量必须是数字！";
-        QTest::newRow("full-width") << "１" << "退单数量必须是数字！";
-        QTest::newRow("out of range") << "100000" << "“退单数量”应在-99999到99999之间！";
+        QTest::newRow("empty") << ""
+                               << "退单数量不能为空！";
+        QTest::newRow("zero") << "0"
+                              << "退单数量必须大于0！";
+        QTest::newRow("negative") << "-1"
+                                  << "退单数量必须大于0！";
+        QTest::newRow("not a number") << "1.2.3"
+                                      << "退单数量必须是数字！";
+        QTest::newRow("more than sold") << "4"
+                                        << "退单数量不能超过可退数量：3";
+        QTest::newRow("nan") << "nan"
+                             << "退单数量必须是数字！";
+        QTest::newRow("exponent") << "1e0"
+                                  << "退单数量必须是数字！";
+        QTest::newRow("full-width") << "１"
+                                    << "退单数量必须是数字！";
+        QTest::newRow("out of range") << "100000"
+                                      << "“退单数量”应在-99999到99999之间！";
     }
     void returnQuantityIsBounded()
     {
@@ -90,7 +104,7 @@ private Q_SLOTS:
         const qint64 beer = openRoomWithBeer(fx);
         QCOMPARE(lineops::ReturnLine("A01", beer, quantity, "新原因"), message);
         QCOMPARE(fx.count("ftxhmxlsb"), 1);
-        QCOMPARE(fx.count("tdyyb"), 0);  // not even the reason is kept
+        QCOMPARE(fx.count("tdyyb"), 0); // not even the reason is kept
     }
 
     // After 2 of 3 beers at 20 are returned the room stands at 20; no later edit may take it below 0.
@@ -123,23 +137,36 @@ private Q_SLOTS:
         const qint64 ret = fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
         if (operation.endsWith(", another sold")) {
             fx.exec("insert into ftxhmxlsb(fjh, zdlsh, reallsh, xmmc, xmmcbz, sl, yfhdj, xsje, zkhje) "
-                    "values('A01', :z, :z, '啤酒', '啤酒', 2, 200000, 400000, 400000)", {{"z", kBill}});
+                    "values('A01', :z, :z, '啤酒', '啤酒', 2, 200000, 400000, 400000)",
+                {{"z", kBill}});
         }
         const int lines = fx.count("ftxhmxlsb");
         QString message;
         try {
-            if (operation == "return quantity") ChangeLineQuantity(ret, -5);
-            else if (operation == "return price") ChangeLinePrice(ret, Money::fromYuan(50));
-            else if (operation == "give return away") message = lineops::GiveAwayLine("A01", ret, "");
-            else if (operation.startsWith("delete sold")) DeleteConsumptionLine(sold);
-            else if (operation == "reduce sold to 1") ChangeLineQuantity(sold, 1);
-            else if (operation == "reduce sold to -1") ChangeLineQuantity(sold, -1);
-            else if (operation == "reduce sold to 2") ChangeLineQuantity(sold, 2);
-            else if (operation == "raise sold to 5") ChangeLineQuantity(sold, 5);
-            else if (operation == "reprice sold") ChangeLinePrice(sold, Money::fromYuan(5));
-            else if (operation == "give sold away") message = lineops::GiveAwayLine("A01", sold, "");
-            else if (operation == "delete return") DeleteConsumptionLine(ret);
-            else QFAIL("unknown operation");
+            if (operation == "return quantity")
+                ChangeLineQuantity(ret, -5);
+            else if (operation == "return price")
+                ChangeLinePrice(ret, Money::fromYuan(50));
+            else if (operation == "give return away")
+                message = lineops::GiveAwayLine("A01", ret, "");
+            else if (operation.startsWith("delete sold"))
+                DeleteConsumptionLine(sold);
+            else if (operation == "reduce sold to 1")
+                ChangeLineQuantity(sold, 1);
+            else if (operation == "reduce sold to -1")
+                ChangeLineQuantity(sold, -1);
+            else if (operation == "reduce sold to 2")
+                ChangeLineQuantity(sold, 2);
+            else if (operation == "raise sold to 5")
+                ChangeLineQuantity(sold, 5);
+            else if (operation == "reprice sold")
+                ChangeLinePrice(sold, Money::fromYuan(5));
+            else if (operation == "give sold away")
+                message = lineops::GiveAwayLine("A01", sold, "");
+            else if (operation == "delete return")
+                DeleteConsumptionLine(ret);
+            else
+                QFAIL("unknown operation");
         } catch (const FrontdeskRefusal& r) {
             message = r.text();
         }
@@ -211,7 +238,8 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select xsje from ftxhmxlsb where xmmc='可乐'").toLongLong(), 300000LL);
         QCOMPARE(fx.scalar("select sl from ftxhmxlsb where xmmc='果盘'").toDouble(), 2.0);
         QCOMPARE(fx.scalar("select zkhje from ftxhmxlsb where xmmc='果盘'").toLongLong(), 200000LL);
-        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)").toString(), QStringLiteral("1,2,3"));
+        QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)").toString(),
+            QStringLiteral("1,2,3"));
         QCOMPARE(PackageCount, 2);
         QCOMPARE(PackageItemsTotal, 25.0);
         QCOMPARE(PackageCommission, 15.0);

@@ -50,7 +50,7 @@ class TestRoomBoard : public QObject {
     }
     static void Select(RoomBoardWindow& board, int index)
     {
-        board.m_tiles->setCurrentRow(index);  // as the arrow keys do
+        board.m_tiles->setCurrentRow(index); // as the arrow keys do
     }
     static void DoubleClick(RoomBoardWindow& board, int index)
     {
@@ -70,7 +70,8 @@ class TestRoomBoard : public QObject {
             [&] {
                 QCOMPARE(dlg->m_roomCaptionEdit->text(), caption);
                 QCOMPARE(dlg->m_depositEdit->text(), deposit);
-                QCOMPARE(dlg->m_billNumberEdit->text(), QStringLiteral("XH26122000100001").left(11) + QStringLiteral("00001"));
+                QCOMPARE(dlg->m_billNumberEdit->text(),
+                    QStringLiteral("XH26122000100001").left(11) + QStringLiteral("00001"));
             }();
             if (!open) {
                 dlg->m_backButton->click();
@@ -83,10 +84,7 @@ class TestRoomBoard : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        SlidingNotice::closeAll();
-    }
+    void init() { SlidingNotice::closeAll(); }
 
     void tilesShowRoomsAndFilter()
     {
@@ -103,10 +101,10 @@ private Q_SLOTS:
         QVERIFY(RoomPicture(kStateBooked).endsWith(QStringLiteral("pic/yd.bmp")));
         QVERIFY(RoomPicture(kStateOccupied).endsWith(QStringLiteral("pic/yr.bmp")));
 
-        board->m_roomTypeCombo->setCurrentIndex(2);  // 小包
+        board->m_roomTypeCombo->setCurrentIndex(2); // 小包
         board->m_byTypeButton->click();
         QCOMPARE(board->m_tiles->tileCount(), 1);
-        board->m_roomTypeCombo->setCurrentIndex(3);  // a type without rooms
+        board->m_roomTypeCombo->setCurrentIndex(3); // a type without rooms
         board->m_byTypeButton->click();
         QCOMPARE(board->m_tiles->tileCount(), 0);
         board->m_roomTypeCombo->setCurrentIndex(0);
@@ -173,14 +171,14 @@ private Q_SLOTS:
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"), QStringLiteral("001"));
         auto board = Board(fx);
         OpenWith(fx, QStringLiteral("A01 大包"), QStringLiteral("300"));
-        fx.prompts.answer(false);  // no deposit receipt
+        fx.prompts.answer(false); // no deposit receipt
         DoubleClick(*board, 0);
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateOccupied);
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("xhrs")), QStringLiteral("3"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定是否需要打印！")));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A01' and xmmc='包厢费'")), 1);
-        QCOMPARE(board->m_tiles->tileCount(), 3);  // refreshed
+        QCOMPARE(board->m_tiles->tileCount(), 3); // refreshed
     }
 
     void openButtonRules()
@@ -201,8 +199,9 @@ private Q_SLOTS:
         Select(*board, 1);
         fx.prompts.answer(false);
         board->m_openButton->click();
-        QVERIFY(fx.prompts.saw(QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：13800000000  生日")));
-        QVERIFY(Dialogs(fx).isEmpty());  // no dialog after No
+        QVERIFY(fx.prompts.saw(
+            QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：13800000000  生日")));
+        QVERIFY(Dialogs(fx).isEmpty()); // no dialog after No
 
         // Yes, then 返回: the room stays booked and keeps its bookings
         OpenWith(fx, QStringLiteral("A02 大包"), QStringLiteral("0"), false);
@@ -243,7 +242,7 @@ private Q_SLOTS:
         // double click on an occupied room opens consumption entry too
         fx.prompts.clear();
         DoubleClick(*board, 2);
-        QCOMPARE(Dialogs(fx), QStringList{QStringLiteral("录入消费数据")});
+        QCOMPARE(Dialogs(fx), QStringList {QStringLiteral("录入消费数据")});
     }
 
     void cancellingAnOpening()

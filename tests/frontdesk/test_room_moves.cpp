@@ -17,7 +17,10 @@
 
 namespace {
 
-QVariant Yuan(double v) { return QVariant::fromValue(Money::fromDouble(v).raw()); }
+QVariant Yuan(double v)
+{
+    return QVariant::fromValue(Money::fromDouble(v).raw());
+}
 
 // A01 (4 guests, deposit 100, 3 lines, a package) and B02 (2 guests, deposit 50, 2 lines) occupied; C03 free.
 void SeedRooms(TestFixture& fx, bool targetLines = true)
@@ -26,12 +29,13 @@ void SeedRooms(TestFixture& fx, bool targetLines = true)
             "('A01','A01 大包','占用','KT001','S01','小王',4,'2026-12-20','2026-12-20 19:00:00',2,:a),"
             "('B02','B02 中包','占用','KT002','S02','小李',2,'2026-12-20','2026-12-20 20:00:00',1,:b),"
             "('C03','C03 小包','空闲','','','',0,'2026-12-19','2026-12-19 18:00:00',3,0)",
-            {{"a", Yuan(100)}, {"b", Yuan(50)}});
+        {{"a", Yuan(100)}, {"b", Yuan(50)}});
     auto line = [&fx](const char* room, const char* name, const char* zdlsh, const char* sgdh, const char* fwy, int rs,
-                      const char* item, double amount) {
+                    const char* item, double amount) {
         fx.exec("insert into ftxhmxlsb(xh,fjh,fjmc,zdlsh,reallsh,sgdh,fwy,rs,xmmc,xmmcbz,sl,xsje,zkhje) values"
                 "(1,:f,:n,:z,:z,:s,:w,:rs,:x,:x,1,:a,:a)",
-                {{"f", room}, {"n", name}, {"z", zdlsh}, {"s", sgdh}, {"w", fwy}, {"rs", rs}, {"x", item}, {"a", Yuan(amount)}});
+            {{"f", room}, {"n", name}, {"z", zdlsh}, {"s", sgdh}, {"w", fwy}, {"rs", rs}, {"x", item},
+                {"a", Yuan(amount)}});
     };
     line("A01", "A01 大包", "KT001", "S01", "小王", 4, "啤酒", 60);
     line("A01", "A01 大包", "KT001", "S01", "小王", 4, "果盘", 30);
@@ -53,8 +57,9 @@ QString Room(const QString& fjh)
     Query q("select * from ftb where fjh=:f");
     q.bind("f", fjh).exec();
     q.first();
-    return QStringList{q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), q.str("xhrs"), q.str("rq"), q.str("djsj"),
-                       q.str("sc"), q.money("yjjez").format()}.join('|');
+    return QStringList {q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), q.str("xhrs"), q.str("rq"),
+        q.str("djsj"), q.str("sc"), q.money("yjjez").format()}
+        .join('|');
 }
 
 // Distinct line columns of a room: "fjh|fjmc|zdlsh|reallsh|sgdh|fwy|rs", one entry per distinct value set.
@@ -64,7 +69,9 @@ QStringList Lines(const QString& fjh)
     q.bind("f", fjh).exec();
     QStringList out;
     while (q.next())
-        out << QStringList{q.str("fjh"), q.str("fjmc"), q.str("zdlsh"), q.str("reallsh"), q.str("sgdh"), q.str("fwy"), q.str("rs")}.join('|');
+        out << QStringList {q.str("fjh"), q.str("fjmc"), q.str("zdlsh"), q.str("reallsh"), q.str("sgdh"), q.str("fwy"),
+            q.str("rs")}
+                   .join('|');
     return out;
 }
 
@@ -87,7 +94,7 @@ private Q_SLOTS:
         const RoomMoveResult r = MergeRooms("A01", "B02");
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(fx.count("ftxhmxlsb", "fjh='B02'"), targetLines ? 5 : 3);
-        QCOMPARE(Lines("B02"), QStringList{"B02|B02 中包|KT002|KT002|S02|小李|6"});
+        QCOMPARE(Lines("B02"), QStringList {"B02|B02 中包|KT002|KT002|S02|小李|6"});
         QCOMPARE(Room("B02"), QString("占用|KT002|S02|小李|6|2026-12-20|2026-12-20 20:00:00|1|150.00"));
         QCOMPARE(Room("A01"), QString("空闲||||0|2026-12-20|2026-12-20 19:00:00|2|0.00"));
         QCOMPARE(fx.scalar("select zdlsh||fjh from tcxsb").toString(), QString("KT002B02"));
@@ -100,7 +107,7 @@ private Q_SLOTS:
         const RoomMoveResult r = ChangeRoom("A01", "C03");
         QVERIFY2(r.ok, qPrintable(r.message));
         QVERIFY(r.movedLines);
-        QCOMPARE(Lines("C03"), QStringList{"C03|C03 小包|KT001|KT001|S01|小王|4"});
+        QCOMPARE(Lines("C03"), QStringList {"C03|C03 小包|KT001|KT001|S01|小王|4"});
         QCOMPARE(fx.count("ftxhmxlsb", "fjh='C03'"), 3);
         // The planned duration stays with the room.
         QCOMPARE(Room("C03"), QString("占用|KT001|S01|小王|4|2026-12-20|2026-12-20 19:00:00|3|100.00"));
@@ -122,16 +129,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString failed = "数据操作失败，请核对一下数据，再进行操作！";
         const QString prepared = "此餐台已准备结帐了，不能修改消费数据！";
-        QTest::newRow("merge target freed") << true << "A01" << "B02" << "update ftb set fjzt='空闲' where fjh='B02'" << failed;
-        QTest::newRow("merge source freed") << true << "A01" << "B02" << "update ftb set fjzt='空闲' where fjh='A01'" << failed;
-        QTest::newRow("merge into free room") << true << "A01" << "C03" << "" << failed;
-        QTest::newRow("merge same room") << true << "A01" << "A01" << "" << "两个餐台号相同不能合并！";
-        QTest::newRow("merge source at cashier") << true << "A01" << "B02" << "insert into zbjzfjb(fjh) values('A01')" << prepared;
-        QTest::newRow("merge target at cashier") << true << "A01" << "B02" << "insert into zbjzfjb(fjh) values('B02')" << prepared;
-        QTest::newRow("change target taken") << false << "A01" << "C03" << "update ftb set fjzt='占用' where fjh='C03'" << "换餐台失败！";
-        QTest::newRow("change target booked") << false << "A01" << "C03" << "update ftb set fjzt='预订' where fjh='C03'" << "换餐台失败！";
-        QTest::newRow("change without lines") << false << "A01" << "B02" << "delete from ftxhmxlsb where fjh='A01'" << "换台失败！";
-        QTest::newRow("change at cashier") << false << "A01" << "C03" << "insert into zbjzfjb(fjh) values('A01')" << prepared;
+        QTest::newRow("merge target freed") << true << "A01"
+                                            << "B02"
+                                            << "update ftb set fjzt='空闲' where fjh='B02'" << failed;
+        QTest::newRow("merge source freed") << true << "A01"
+                                            << "B02"
+                                            << "update ftb set fjzt='空闲' where fjh='A01'" << failed;
+        QTest::newRow("merge into free room") << true << "A01"
+                                              << "C03"
+                                              << "" << failed;
+        QTest::newRow("merge same room") << true << "A01"
+                                         << "A01"
+                                         << ""
+                                         << "两个餐台号相同不能合并！";
+        QTest::newRow("merge source at cashier") << true << "A01"
+                                                 << "B02"
+                                                 << "insert into zbjzfjb(fjh) values('A01')" << prepared;
+        QTest::newRow("merge target at cashier") << true << "A01"
+                                                 << "B02"
+                                                 << "insert into zbjzfjb(fjh) values('B02')" << prepared;
+        QTest::newRow("change target taken") << false << "A01"
+                                             << "C03"
+                                             << "update ftb set fjzt='占用' where fjh='C03'"
+                                             << "换餐台失败！";
+        QTest::newRow("change target booked") << false << "A01"
+                                              << "C03"
+                                              << "update ftb set fjzt='预订' where fjh='C03'"
+                                              << "换餐台失败！";
+        QTest::newRow("change without lines") << false << "A01"
+                                              << "B02"
+                                              << "delete from ftxhmxlsb where fjh='A01'"
+                                              << "换台失败！";
+        QTest::newRow("change at cashier") << false << "A01"
+                                           << "C03"
+                                           << "insert into zbjzfjb(fjh) values('A01')" << prepared;
     }
     void staleOrPreparedRoomsAreRefused()
     {
@@ -161,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QString("合并餐台"));
         QCOMPARE(w->m_sourceList->count(), 2);
         QCOMPARE(w->m_targetList->count(), 2);
-        w->m_moveButton->click();  // nothing chosen: nothing happens
+        w->m_moveButton->click(); // nothing chosen: nothing happens
         QVERIFY(fx.prompts.entries.isEmpty());
         w->m_sourceList->setCurrentIndex(0);
         emit w->m_sourceList->activated(0);

@@ -15,7 +15,7 @@ class TestRoomOps : public QObject {
     Q_OBJECT
 
     static OpeningInput Opening(const QString& room, const QString& guests = QStringLiteral("4"),
-                                const QString& deposit = QStringLiteral("200"))
+        const QString& deposit = QStringLiteral("200"))
     {
         OpeningInput in;
         in.room = room;
@@ -31,10 +31,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("pieces");
-        QTest::newRow("no separator") << "A01" << QStringList{"A01"};
-        QTest::newRow("number and type") << "A01 大包" << QStringList{"A01", "大包"};
-        QTest::newRow("two in a row") << "A01  大包" << QStringList{"A01", "", "大包"};
-        QTest::newRow("trailing") << "A01 " << QStringList{"A01", ""};
+        QTest::newRow("no separator") << "A01" << QStringList {"A01"};
+        QTest::newRow("number and type") << "A01 大包" << QStringList {"A01", "大包"};
+        QTest::newRow("two in a row") << "A01  大包" << QStringList {"A01", "", "大包"};
+        QTest::newRow("trailing") << "A01 " << QStringList {"A01", ""};
     }
     void splitText()
     {
@@ -50,19 +50,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("arrival");
-        QTest::addColumn<QString>("afternoon");  // kssj-jssj, "" = no row
+        QTest::addColumn<QString>("afternoon"); // kssj-jssj, "" = no row
         QTest::addColumn<bool>("booked");
-        QTest::newRow("evening booking in the evening") << "21:05:09" << "2026-12-20" << "20:00:00" << "12:00-18:00" << true;
-        QTest::newRow("afternoon booking in the evening") << "21:05:09" << "2026-12-20" << "14:00:00" << "12:00-18:00" << false;
-        QTest::newRow("evening booking outside both") << "09:00:00" << "2026-12-20" << "20:00:00" << "12:00-18:00" << false;
-        QTest::newRow("another day") << "21:05:09" << "2026-12-21" << "20:00:00" << "12:00-18:00" << false;
-        QTest::newRow("arrival at jssj is outside") << "13:00:00" << "2026-12-20" << "18:00:00" << "12:00-18:00" << false;
-        QTest::newRow("now at kssj is inside") << "12:00:00" << "2026-12-20" << "15:00:00" << "12:00-18:00" << true;
-        QTest::newRow("window across midnight") << "23:30:00" << "2026-12-20" << "01:00:00" << "22:00-02:00" << false;
-        QTest::newRow("no afternoon row, evening works") << "21:05:09" << "2026-12-20" << "20:00:00" << "" << true;
-        QTest::newRow("overlap judged by afternoon") << "21:05:09" << "2026-12-20" << "19:00:00" << "12:00-20:00" << false;
-        QTest::newRow("arrival stored with a date") << "21:05:09" << "2026-12-20" << "1899-12-30 20:00:00" << "12:00-18:00" << true;
-        QTest::newRow("booking day stored with a time") << "21:05:09" << "2026-12-20 00:00:00" << "20:00:00" << "12:00-18:00" << true;
+        QTest::newRow("evening booking in the evening") << "21:05:09"
+                                                        << "2026-12-20"
+                                                        << "20:00:00"
+                                                        << "12:00-18:00" << true;
+        QTest::newRow("afternoon booking in the evening") << "21:05:09"
+                                                          << "2026-12-20"
+                                                          << "14:00:00"
+                                                          << "12:00-18:00" << false;
+        QTest::newRow("evening booking outside both") << "09:00:00"
+                                                      << "2026-12-20"
+                                                      << "20:00:00"
+                                                      << "12:00-18:00" << false;
+        QTest::newRow("another day") << "21:05:09"
+                                     << "2026-12-21"
+                                     << "20:00:00"
+                                     << "12:00-18:00" << false;
+        QTest::newRow("arrival at jssj is outside") << "13:00:00"
+                                                    << "2026-12-20"
+                                                    << "18:00:00"
+                                                    << "12:00-18:00" << false;
+        QTest::newRow("now at kssj is inside") << "12:00:00"
+                                               << "2026-12-20"
+                                               << "15:00:00"
+                                               << "12:00-18:00" << true;
+        QTest::newRow("window across midnight") << "23:30:00"
+                                                << "2026-12-20"
+                                                << "01:00:00"
+                                                << "22:00-02:00" << false;
+        QTest::newRow("no afternoon row, evening works") << "21:05:09"
+                                                         << "2026-12-20"
+                                                         << "20:00:00"
+                                                         << "" << true;
+        QTest::newRow("overlap judged by afternoon") << "21:05:09"
+                                                     << "2026-12-20"
+                                                     << "19:00:00"
+                                                     << "12:00-20:00" << false;
+        QTest::newRow("arrival stored with a date") << "21:05:09"
+                                                    << "2026-12-20"
+                                                    << "1899-12-30 20:00:00"
+                                                    << "12:00-18:00" << true;
+        QTest::newRow("booking day stored with a time") << "21:05:09"
+                                                        << "2026-12-20 00:00:00"
+                                                        << "20:00:00"
+                                                        << "12:00-18:00" << true;
     }
     void bookingPass()
     {
@@ -76,14 +109,15 @@ private Q_SLOTS:
             fx.exec(QStringLiteral("delete from ccb where cc='下午'"));
         else
             fx.exec(QStringLiteral("update ccb set kssj=:a,jssj=:b where cc='下午'"),
-                    {{QStringLiteral("a"), afternoon.section('-', 0, 0)}, {QStringLiteral("b"), afternoon.section('-', 1, 1)}});
+                {{QStringLiteral("a"), afternoon.section('-', 0, 0)},
+                    {QStringLiteral("b"), afternoon.section('-', 1, 1)}});
         AddRoom(fx, {QStringLiteral("A01")});
         AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), QStringLiteral("占用")});
         AddBooking(fx, QStringLiteral("A01"), day, arrival);
         AddBooking(fx, QStringLiteral("A02"), day, arrival);
         RunBookingPass();
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), booked ? kStateBooked : kStateFree);
-        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateOccupied);  // never changed
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateOccupied); // never changed
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 2);
     }
 
@@ -98,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(first.billNumber, QStringLiteral("XH26122000700001"));
         QCOMPARE(OpenRoom(first).billNumber, first.billNumber);
         OpeningInput second = Opening(QStringLiteral("A02"), QString(), QString());
-        second.billNumber = first.billNumber;  // shown before the first opening: taken meanwhile
+        second.billNumber = first.billNumber; // shown before the first opening: taken meanwhile
         QCOMPARE(OpenRoom(second).billNumber, QStringLiteral("XH26122000700002"));
         QCOMPARE(fx.count(QStringLiteral("zdlshb")), 2);
 
@@ -108,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fwy")), QStringLiteral("小王"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("djsj")), QStringLiteral("2026-12-20 21:05:09"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("rq")), QStringLiteral("2026-12-20"));
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("yjjez")).toLongLong(), Money::fromYuan(200).raw());
+        QCOMPARE(
+            RoomField(fx, QStringLiteral("A01"), QStringLiteral("yjjez")).toLongLong(), Money::fromYuan(200).raw());
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("xhrs")), QStringLiteral("0"));
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("yjjez")), QStringLiteral("0"));
 
@@ -153,7 +188,8 @@ private Q_SLOTS:
         OpenRoom(Opening(QStringLiteral("A01")));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A01' and xmmc='包厢费'")), feeLines);
         if (fee < 0)
-            QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb")).toLongLong(), Money::fromDouble(fee).raw());
+            QCOMPARE(
+                fx.scalar(QStringLiteral("select xsje from ftxhmxlsb")).toLongLong(), Money::fromDouble(fee).raw());
     }
 
     void openingRefusalsChangeNothing_data()
@@ -162,10 +198,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("guests");
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<QString>("message");
-        QTest::newRow("guests not an integer") << kStateFree << "2.5" << "0" << "消费人数格式不对，应为整数！";
-        QTest::newRow("guests text") << kStateFree << "四" << "0" << "消费人数格式不对，应为整数！";
-        QTest::newRow("deposit not a number") << kStateFree << "2" << "1.2.3" << "押金或预收包厢费格式不对，应为数字！";
-        QTest::newRow("room occupied") << kStateOccupied << "2" << "0" << "此包厢已占用！";
+        QTest::newRow("guests not an integer") << kStateFree << "2.5"
+                                               << "0"
+                                               << "消费人数格式不对，应为整数！";
+        QTest::newRow("guests text") << kStateFree << "四"
+                                     << "0"
+                                     << "消费人数格式不对，应为整数！";
+        QTest::newRow("deposit not a number") << kStateFree << "2"
+                                              << "1.2.3"
+                                              << "押金或预收包厢费格式不对，应为数字！";
+        QTest::newRow("room occupied") << kStateOccupied << "2"
+                                       << "0"
+                                       << "此包厢已占用！";
     }
     void openingRefusalsChangeNothing()
     {
@@ -191,7 +235,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, 88});
-        fx.exec(QStringLiteral("create trigger no_lines before insert on ftxhmxlsb begin select raise(abort,'disk full'); end"));
+        fx.exec(QStringLiteral(
+            "create trigger no_lines before insert on ftxhmxlsb begin select raise(abort,'disk full'); end"));
         QVERIFY_THROWS_EXCEPTION(DbError, OpenRoom(Opening(QStringLiteral("A01"))));
         QCOMPARE(fx.count(QStringLiteral("zdlshb")), 0);
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateFree);
@@ -202,15 +247,17 @@ private Q_SLOTS:
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
         AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), kStateBooked});
-        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,fwy) values ('A01','可乐','老李'),('A01','雪碧','老李'),('A03','啤酒','老李')"));
-        UpdateOpenRoom({QStringLiteral("A01"), QStringLiteral("6"), QStringLiteral("T9"), QStringLiteral("小王"), QString()});
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,fwy) values "
+                               "('A01','可乐','老李'),('A01','雪碧','老李'),('A03','啤酒','老李')"));
+        UpdateOpenRoom(
+            {QStringLiteral("A01"), QStringLiteral("6"), QStringLiteral("T9"), QStringLiteral("小王"), QString()});
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fwy='小王'")), 2);
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("xhrs")), QStringLiteral("6"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("sgdh")), QStringLiteral("T9"));
         UpdateOpenRoom({QStringLiteral("A02"), QString(), QString(), QStringLiteral("小王"), QStringLiteral("50")});
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateBooked);
         QVERIFY_THROWS_EXCEPTION(FrontdeskRefusal,
-                                 UpdateOpenRoom({QStringLiteral("A01"), QStringLiteral("x"), QString(), QStringLiteral("老张"), QString()}));
+            UpdateOpenRoom({QStringLiteral("A01"), QStringLiteral("x"), QString(), QStringLiteral("老张"), QString()}));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fwy='老张'")), 0);
     }
 
@@ -225,8 +272,10 @@ private Q_SLOTS:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         for (QLineEdit* e : {d.m_billNumberEdit, d.m_ticketEdit, d.m_roomNameEdit}) {
-            e->end(false);  // a box too narrow scrolls its first letters out of view here
-            QVERIFY2(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >= e->fontMetrics().horizontalAdvance(e->text()), qPrintable(e->text()));
+            e->end(false); // a box too narrow scrolls its first letters out of view here
+            QVERIFY2(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+                    >= e->fontMetrics().horizontalAdvance(e->text()),
+                qPrintable(e->text()));
         }
     }
 
@@ -244,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(fx.count(QStringLiteral("dxjzfjb")), 0);
-        QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);  // a later booking stays
+        QCOMPARE(fx.count(QStringLiteral("ftydb")), 1); // a later booking stays
         QCOMPARE(fx.scalar(QStringLiteral("select drq from ftydb")).toString(), QStringLiteral("2026-12-24"));
         try {
             CancelOpening(QStringLiteral("A01"));
@@ -277,9 +326,11 @@ private Q_SLOTS:
     {
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied, true, 100, 2, 50});
-        fx.exec(QStringLiteral("update ftb set djsj='2026-12-20 18:49:00',xhrs=4,sgdh='S1',zdlsh='XH1',yjjez=:d where fjh='A01'"),
-                {{QStringLiteral("d"), Raw(200)}});
-        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xsje,zkhje) values ('A01','可乐',:a,:a)"), {{QStringLiteral("a"), Raw(12.5)}});
+        fx.exec(QStringLiteral(
+                    "update ftb set djsj='2026-12-20 18:49:00',xhrs=4,sgdh='S1',zdlsh='XH1',yjjez=:d where fjh='A01'"),
+            {{QStringLiteral("d"), Raw(200)}});
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xsje,zkhje) values ('A01','可乐',:a,:a)"),
+            {{QStringLiteral("a"), Raw(12.5)}});
         const RoomNotice n = BuildRoomNotice(QStringLiteral("A01"));
         QCOMPARE(n.title, QStringLiteral("餐台信息(占用)"));
         QCOMPARE(n.height, 260);
@@ -294,7 +345,8 @@ private Q_SLOTS:
         QCOMPARE(lines[9], QStringLiteral("合计消费金额：162.5元"));
 
         fx.exec(QStringLiteral("update ftb set sfjf=0"));
-        QCOMPARE(BuildRoomNotice(QStringLiteral("A01")).text.split(QStringLiteral("\r\n"))[7], QStringLiteral("计时金额：0元"));
+        QCOMPARE(BuildRoomNotice(QStringLiteral("A01")).text.split(QStringLiteral("\r\n"))[7],
+            QStringLiteral("计时金额：0元"));
         fx.settings().str_cgf = QStringLiteral("abc");
         QVERIFY_THROWS_EXCEPTION(TimedFeeError, BuildRoomNotice(QStringLiteral("A01")));
     }

@@ -17,7 +17,8 @@ namespace cardtest {
 // Types: "密码卡" needs a password (stored value), "普通卡" needs none, "密码普通卡" a plain card with a password.
 inline void AddTypes(TestFixture& fx)
 {
-    fx.exec("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values('密码卡',1,9,1,1),('普通卡',1,9,0,1),('密码普通卡',1,9,1,0)");
+    fx.exec("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) "
+            "values('密码卡',1,9,1,1),('普通卡',1,9,0,1),('密码普通卡',1,9,1,0)");
 }
 
 struct Card {
@@ -29,7 +30,7 @@ struct Card {
     double balance = 350.5;
     double cash = 300;
     double points = 12;
-    QString lossFlag = QStringLiteral("N");  // empty: no loss-register row
+    QString lossFlag = QStringLiteral("N"); // empty: no loss-register row
 };
 
 // A card as issue leaves it: the card, its loss-register row, issue voucher, first voucher and commission row.
@@ -37,14 +38,15 @@ inline void AddCard(TestFixture& fx, const Card& c)
 {
     fx.exec("insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,ye,mm,klx,kbz,kdhzjf) "
             "values(:no,:mc,:id,'地址','13800000000','2026-12-01 10:00:00',:cv,:ye,:mm,:klx,'是',:jf)",
-            {{"no", c.no}, {"mc", c.holder}, {"id", c.idNumber}, {"cv", qlonglong(Money::fromDouble(c.cash).raw())},
-             {"ye", qlonglong(Money::fromDouble(c.balance).raw())}, {"mm", HashPassword(c.password)}, {"klx", c.type},
-             {"jf", c.points}});
+        {{"no", c.no}, {"mc", c.holder}, {"id", c.idNumber}, {"cv", qlonglong(Money::fromDouble(c.cash).raw())},
+            {"ye", qlonglong(Money::fromDouble(c.balance).raw())}, {"mm", HashPassword(c.password)}, {"klx", c.type},
+            {"jf", c.points}});
     if (!c.lossFlag.isEmpty())
-        fx.exec("insert into gsb(khkh,sfzh,gsflag) values(:no,:mc,:f)", {{"no", c.no}, {"mc", c.holder}, {"f", c.lossFlag}});
+        fx.exec("insert into gsb(khkh,sfzh,gsflag) values(:no,:mc,:f)",
+            {{"no", c.no}, {"mc", c.holder}, {"f", c.lossFlag}});
     fx.exec("insert into bkpzh(khkh,khmc,cvalue,ye) values(:no,:mc,0,0)", {{"no", c.no}, {"mc", c.holder}});
     fx.exec("insert into czpzb(czpzh,khkh,khmc,fkbz) values(:no||'-CZ1',:no,:mc,'是'),(:no||'-CZ2',:no,:mc,'否')",
-            {{"no", c.no}, {"mc", c.holder}});
+        {{"no", c.no}, {"mc", c.holder}});
     fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz) values('李四','办卡提成',:no)", {{"no", c.no}});
     fx.exec("insert into xs_jfb(khkh) values(:no)", {{"no", c.no}});
     fx.exec("insert into xs_jfbbak(khkh) values(:no)", {{"no", c.no}});
@@ -55,7 +57,8 @@ inline void AddCard(TestFixture& fx, const Card& c)
 inline QString Snapshot()
 {
     QStringList out;
-    for (const char* table : {"fkb", "gsb", "bkpzh", "czpzb", "ygtcb", "gzkgs", "tkb", "xs_jfb", "xs_jfbbak", "xf_jfmxb"}) {
+    for (const char* table :
+        {"fkb", "gsb", "bkpzh", "czpzb", "ygtcb", "gzkgs", "tkb", "xs_jfb", "xs_jfbbak", "xf_jfmxb"}) {
         Query q(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table)));
         q.exec();
         while (q.next()) {
@@ -70,8 +73,7 @@ inline QString Snapshot()
 }
 
 // Opens a screen through its menu command and returns it.
-template <typename T>
-T* Open(const char* command, const char* objectName)
+template <typename T> T* Open(const char* command, const char* objectName)
 {
     CommandFor(QString::fromLatin1(command))();
     QApplication::processEvents();

@@ -12,7 +12,7 @@
 inline void AddCardType(TestFixture& fx, const QString& name, bool password, bool stored, double rate = 10)
 {
     fx.exec("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:k,1,:z,:p,:s)",
-            {{"k", name}, {"z", rate}, {"p", password ? 1 : 0}, {"s", stored ? 1 : 0}});
+        {{"k", name}, {"z", rate}, {"p", password ? 1 : 0}, {"s", stored ? 1 : 0}});
 }
 
 // Every row of the tables a card operation writes, as text, to show that a refusal changed nothing.
@@ -23,7 +23,7 @@ inline QString CardTablesSnapshot()
         Query q(QString("select * from %1 order by rowid").arg(t));
         q.exec();
         while (q.next()) {
-            QStringList cells{QString::fromLatin1(t)};
+            QStringList cells {QString::fromLatin1(t)};
             const QSqlRecord r = q.raw().record();
             for (int i = 0; i < r.count(); ++i)
                 cells << r.value(i).toString();

@@ -3,10 +3,10 @@
 
 #include <QDialog>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTableView>
@@ -17,18 +17,50 @@
 #include "support/fixture.h"
 
 struct CardSeed {
-    CardSeed(QString number, QString name, QString phone) : khkh(std::move(number)), khmc(std::move(name)), tell(std::move(phone)) {}
-    CardSeed& money(double cash, double balance) { cvalue = cash; ye = balance; return *this; }
-    CardSeed& born(const QString& day) { csrq = day; return *this; }
-    CardSeed& issued(const QString& day) { dbkrq = day; return *this; }
-    CardSeed& by(const QString& op) { jsr = op; return *this; }
-    CardSeed& branch(const QString& b) { fd = b; return *this; }
-    CardSeed& points(double p) { kdhzjf = p; return *this; }
-    CardSeed& type(const QString& t) { klx = t; return *this; }
+    CardSeed(QString number, QString name, QString phone)
+        : khkh(std::move(number)), khmc(std::move(name)), tell(std::move(phone))
+    {
+    }
+    CardSeed& money(double cash, double balance)
+    {
+        cvalue = cash;
+        ye = balance;
+        return *this;
+    }
+    CardSeed& born(const QString& day)
+    {
+        csrq = day;
+        return *this;
+    }
+    CardSeed& issued(const QString& day)
+    {
+        dbkrq = day;
+        return *this;
+    }
+    CardSeed& by(const QString& op)
+    {
+        jsr = op;
+        return *this;
+    }
+    CardSeed& branch(const QString& b)
+    {
+        fd = b;
+        return *this;
+    }
+    CardSeed& points(double p)
+    {
+        kdhzjf = p;
+        return *this;
+    }
+    CardSeed& type(const QString& t)
+    {
+        klx = t;
+        return *this;
+    }
     QString khkh;
     QString khmc;
     QString tell;
-    double cvalue = 0;  // yuan
+    double cvalue = 0; // yuan
     double ye = 0;
     QString csrq;
     QString dbkrq = QStringLiteral("2026-12-20");
@@ -42,9 +74,9 @@ inline void AddCard(TestFixture& fx, const CardSeed& c)
 {
     fx.exec("insert into fkb(khkh,khmc,tell,cvalue,ye,csrq,klx,jsr,bkrq,dbkrq,fd,kdhzjf,mm,kbz) "
             "values(:khkh,:khmc,:tell,:cvalue,:ye,:csrq,:klx,:jsr,:bkrq,:dbkrq,:fd,:kdhzjf,'hash','是')",
-            {{"khkh", c.khkh}, {"khmc", c.khmc}, {"tell", c.tell}, {"cvalue", qint64(c.cvalue * 10000)},
-             {"ye", qint64(c.ye * 10000)}, {"csrq", c.csrq}, {"klx", c.klx}, {"jsr", c.jsr},
-             {"bkrq", c.dbkrq + QStringLiteral(" 10:00:00")}, {"dbkrq", c.dbkrq}, {"fd", c.fd}, {"kdhzjf", c.kdhzjf}});
+        {{"khkh", c.khkh}, {"khmc", c.khmc}, {"tell", c.tell}, {"cvalue", qint64(c.cvalue * 10000)},
+            {"ye", qint64(c.ye * 10000)}, {"csrq", c.csrq}, {"klx", c.klx}, {"jsr", c.jsr},
+            {"bkrq", c.dbkrq + QStringLiteral(" 10:00:00")}, {"dbkrq", c.dbkrq}, {"fd", c.fd}, {"kdhzjf", c.kdhzjf}});
 }
 
 // The next save dialog chooses this file (an empty path cancels it).

@@ -37,22 +37,23 @@ class TestBalanceQuery : public QObject {
 private Q_SLOTS:
     void balances_data()
     {
-        QTest::addColumn<QStringList>("fields");  // card, name, from, to
-        QTest::addColumn<int>("order");           // 0 卡号, 1 总充值, 2 余额, 3 办卡日期
+        QTest::addColumn<QStringList>("fields"); // card, name, from, to
+        QTest::addColumn<int>("order"); // 0 卡号, 1 总充值, 2 余额, 3 办卡日期
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<QStringList>("totals");
-        QTest::newRow("by number") << QStringList{"", "", "", ""} << 0 << QStringList{"A1", "A2", "B1", "B2"}
-                                   << QStringList{"450", "320.5"};
-        QTest::newRow("by cash") << QStringList{"", "", "", ""} << 1 << QStringList{"A2", "A1", "B1", "B2"} << QStringList{"450", "320.5"};
-        QTest::newRow("by balance") << QStringList{"", "", "", ""} << 2 << QStringList{"A2", "B1", "A1", "B2"}
-                                    << QStringList{"450", "320.5"};
-        QTest::newRow("by issue date") << QStringList{"", "", "", ""} << 3 << QStringList{"B1", "A1", "A2", "B2"}
-                                       << QStringList{"450", "320.5"};
-        QTest::newRow("name filter sums its cards") << QStringList{"", "张", "", ""} << 0 << QStringList{"A1", "B1"}
-                                                    << QStringList{"150", "70"};
-        QTest::newRow("card and dates") << QStringList{"A", "", "2026-12-19", "2026-12-20"} << 0 << QStringList{"A2"}
-                                        << QStringList{"300", "250.5"};
-        QTest::newRow("nothing") << QStringList{"C", "", "", ""} << 0 << QStringList{} << QStringList{"0", "0"};
+        QTest::newRow("by number") << QStringList {"", "", "", ""} << 0 << QStringList {"A1", "A2", "B1", "B2"}
+                                   << QStringList {"450", "320.5"};
+        QTest::newRow("by cash") << QStringList {"", "", "", ""} << 1 << QStringList {"A2", "A1", "B1", "B2"}
+                                 << QStringList {"450", "320.5"};
+        QTest::newRow("by balance") << QStringList {"", "", "", ""} << 2 << QStringList {"A2", "B1", "A1", "B2"}
+                                    << QStringList {"450", "320.5"};
+        QTest::newRow("by issue date") << QStringList {"", "", "", ""} << 3 << QStringList {"B1", "A1", "A2", "B2"}
+                                       << QStringList {"450", "320.5"};
+        QTest::newRow("name filter sums its cards")
+            << QStringList {"", "张", "", ""} << 0 << QStringList {"A1", "B1"} << QStringList {"150", "70"};
+        QTest::newRow("card and dates") << QStringList {"A", "", "2026-12-19", "2026-12-20"} << 0 << QStringList {"A2"}
+                                        << QStringList {"300", "250.5"};
+        QTest::newRow("nothing") << QStringList {"C", "", "", ""} << 0 << QStringList {} << QStringList {"0", "0"};
     }
     void balances()
     {
@@ -63,7 +64,7 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         BalanceQueryWindow w;
-        w.m_queryButton->click();  // a first query that finds cards
+        w.m_queryButton->click(); // a first query that finds cards
         w.m_cardEdit->setText(fields[0]);
         w.m_nameEdit->setText(fields[1]);
         w.m_fromField->setText(fields[2]);
@@ -72,7 +73,7 @@ private Q_SLOTS:
         radios[order]->setChecked(true);
         w.m_queryButton->click();
         QCOMPARE(::cards(w.model()), cards);
-        QCOMPARE((QStringList{w.m_totals->value(0), w.m_totals->value(1)}), totals);
+        QCOMPARE((QStringList {w.m_totals->value(0), w.m_totals->value(1)}), totals);
         if (cards.isEmpty()) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据1"));
         } else {
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QList<QByteArray> expected;
         for (const char* p : {"13900000009", "13900000009", "13800000003", "13800000004"})
             expected += sms::SubmitPdus(p, QStringLiteral("余额提醒"));
-        QCOMPARE(modem.pdus(), expected);  // the deleted card A2 has no phone any more
+        QCOMPARE(modem.pdus(), expected); // the deleted card A2 has no phone any more
     }
 
     void birthdays_data()
@@ -137,9 +138,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("march by day") << "03-01" << "03-31" << QStringList{"A2", "A1"} << "2" << "";
-        QTest::newRow("across the new year finds nobody") << "12-20" << "01-10" << QStringList{} << "0" << "没有找到您需要的数据!";
-        QTest::newRow("empty field does nothing") << "" << "03-31" << QStringList{} << "" << "";
+        QTest::newRow("march by day") << "03-01"
+                                      << "03-31" << QStringList {"A2", "A1"} << "2"
+                                      << "";
+        QTest::newRow("across the new year finds nobody") << "12-20"
+                                                          << "01-10" << QStringList {} << "0"
+                                                          << "没有找到您需要的数据!";
+        QTest::newRow("empty field does nothing") << ""
+                                                  << "03-31" << QStringList {} << ""
+                                                  << "";
     }
     void birthdays()
     {
@@ -169,7 +176,7 @@ private Q_SLOTS:
         BirthdayQueryWindow w;
         QCOMPARE(w.m_fromField->text(), QStringLiteral("12-20"));
         w.m_queryButton->click();
-        QCOMPARE(::cards(w.model()), QStringList{"B1"});
+        QCOMPARE(::cards(w.model()), QStringList {"B1"});
         QCOMPARE(w.m_grid->isColumnHidden(w.model()->record().indexOf("ye")), true);
 
         // The export takes the range in the fields, queried or not.
@@ -180,9 +187,9 @@ private Q_SLOTS:
         w.m_exportButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path + ".xls");
-        QCOMPARE(sheet.rows, (QList<QStringList>{{"卡号", "客户名称", "电话", "生日"},
-                                                  {"A2", "李二", "13800000002", "03-02"},
-                                                  {"A1", "张一", "13800000001", "03-15"}}));
+        QCOMPARE(sheet.rows,
+            (QList<QStringList> {{"卡号", "客户名称", "电话", "生日"}, {"A2", "李二", "13800000002", "03-02"},
+                {"A1", "张一", "13800000001", "03-15"}}));
         w.m_fromField->setText("04-01");
         w.m_toField->setText("04-30");
         w.m_exportButton->click();

@@ -41,9 +41,9 @@ CardForm plainCard(const QString& cardNo)
 void seed(TestFixture& fx)
 {
     fx.loginAs("001", "收银员");
-    AddCardType(fx, "金卡", true, true, 9);   // stored value, with password
+    AddCardType(fx, "金卡", true, true, 9); // stored value, with password
     AddCardType(fx, "银卡", false, false, 9.5);
-    AddCardType(fx, "储值卡", false, true);  // stored value, no password
+    AddCardType(fx, "储值卡", false, true); // stored value, no password
     fx.exec("insert into fwydjb(ygxm,xh) values('张三',1)");
 }
 
@@ -99,20 +99,27 @@ private Q_SLOTS:
         QVERIFY(VerifyPassword(c.str("mm"), "123"));
         QVERIFY(!c.str("mm").contains("123"));
         QCOMPARE(fx.scalar("select khkh || sfzh || gsflag from gsb").toString(), QStringLiteral("8001王五N"));
-        QCOMPARE(fx.scalar("select khkh || '/' || cvalue || '/' || ye from bkpzh").toString(), QStringLiteral("8001/10000000/12000000"));
-        QCOMPARE(fx.scalar("select czpzh || '/' || khkh || '/' || fkbz || '/' || xsje || '/' || czje || '/' || dczrq from czpzb").toString(),
-                 QStringLiteral("CZ2612200010001/8001/是/10000000/12000000/2026-12-20"));
-        QCOMPARE(fx.scalar("select ygxm || '/' || xmmc || '/' || xmmcbz || '/' || sl || '/' || ztcje || '/' || zdlsh || '/' || tcly from ygtcb").toString(),
-                 QStringLiteral("张三/办理新卡提成卡号为8001/8001/1.0/500000/0/办卡"));
+        QCOMPARE(fx.scalar("select khkh || '/' || cvalue || '/' || ye from bkpzh").toString(),
+            QStringLiteral("8001/10000000/12000000"));
+        QCOMPARE(
+            fx.scalar(
+                  "select czpzh || '/' || khkh || '/' || fkbz || '/' || xsje || '/' || czje || '/' || dczrq from czpzb")
+                .toString(),
+            QStringLiteral("CZ2612200010001/8001/是/10000000/12000000/2026-12-20"));
+        QCOMPARE(fx.scalar("select ygxm || '/' || xmmc || '/' || xmmcbz || '/' || sl || '/' || ztcje || '/' || zdlsh "
+                           "|| '/' || tcly from ygtcb")
+                     .toString(),
+            QStringLiteral("张三/办理新卡提成卡号为8001/8001/1.0/500000/0/办卡"));
         // The voucher went straight to the printer, B5, with the amounts in capitals.
-        QCOMPARE(reports.titles, QStringList{"办卡凭证表"});
+        QCOMPARE(reports.titles, QStringList {"办卡凭证表"});
         QCOMPARE(reports.outputs.first(), ReportOutput::Print);
-        QVERIFY2(reports.texts.first().contains("8001") && reports.texts.first().contains("1000.00") &&
-                     reports.texts.first().contains("壹仟贰佰元整") && reports.texts.first().contains("收银员"),
-                 qPrintable(reports.texts.first()));
+        QVERIFY2(reports.texts.first().contains("8001") && reports.texts.first().contains("1000.00")
+                && reports.texts.first().contains("壹仟贰佰元整") && reports.texts.first().contains("收银员"),
+            qPrintable(reports.texts.first()));
         // Ready for the next card: the type stays, the number and amounts are emptied.
         QCOMPARE(w->m_typeBox->currentText(), QStringLiteral("金卡"));
-        QVERIFY(w->m_cardNoEdit->text().isEmpty() && w->m_cashEdit->text().isEmpty() && w->m_staffBox->currentText().isEmpty());
+        QVERIFY(w->m_cardNoEdit->text().isEmpty() && w->m_cashEdit->text().isEmpty()
+            && w->m_staffBox->currentText().isEmpty());
         CloseTaskWindow(w);
     }
 
@@ -124,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(VerifyPassword(fx.scalar("select mm from fkb").toString(), "517"));
         QCOMPARE(fx.scalar("select kbz || cvalue || ye from fkb").toString(), QStringLiteral("否00"));
         QCOMPARE(fx.count("czpzb"), 0);
-        QCOMPARE(fx.count("ygtcb"), 0);  // no commission on a plain card, also with a staff name
+        QCOMPARE(fx.count("ygtcb"), 0); // no commission on a plain card, also with a staff name
         QCOMPARE(fx.count("gsb"), 1);
         QCOMPARE(fx.count("bkpzh"), 1);
     }
@@ -153,32 +160,50 @@ private Q_SLOTS:
         QTest::addColumn<CardForm>("form");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate") << storedCard("8001") << "1" << "卡号不能重复！";
-        QTest::newRow("duplicate with blanks") << storedCard("  8001 ") << "1" << "卡号不能重复！";
-        QTest::newRow("duplicate plain") << plainCard("8001") << "" << "卡号不能重复！";
-        QTest::newRow("21 characters") << storedCard(QString(21, '7')) << "1" << "卡号长度不能超过20位";
-        QTest::newRow("no number") << storedCard("   ") << "1" << "客户卡号不能为空！";
+        QTest::newRow("duplicate") << storedCard("8001") << "1"
+                                   << "卡号不能重复！";
+        QTest::newRow("duplicate with blanks") << storedCard("  8001 ") << "1"
+                                               << "卡号不能重复！";
+        QTest::newRow("duplicate plain") << plainCard("8001") << ""
+                                         << "卡号不能重复！";
+        QTest::newRow("21 characters") << storedCard(QString(21, '7')) << "1"
+                                       << "卡号长度不能超过20位";
+        QTest::newRow("no number") << storedCard("   ") << "1"
+                                   << "客户卡号不能为空！";
         CardForm noType = plainCard("8002");
         noType.type.clear();
-        QTest::newRow("no type") << noType << "" << "请先选择会员类型！";
-        QTest::newRow("spendable 0") << storedCard("8002", "100", "0") << "1" << "储值卡可消费金额不能为零";
-        QTest::newRow("spendable 0.00") << storedCard("8002", "100", "0.00") << "1" << "储值卡可消费金额不能为零";
-        QTest::newRow("spendable negative") << storedCard("8002", "100", "-5") << "1" << "可消费金额必须是大于0的数字！";
-        QTest::newRow("spendable no number") << storedCard("8002", "100", "1.2.3") << "1" << "可消费金额必须是大于0的数字！";
-        QTest::newRow("cash empty") << storedCard("8002", "", "") << "1" << "员工充值不能为空！";
-        QTest::newRow("cash negative") << storedCard("8002", "-1", "100") << "1" << "收现金额必须是不小于0的数字！";
-        QTest::newRow("cash no number") << storedCard("8002", "x", "100") << "1" << "收现金额必须是不小于0的数字！";
+        QTest::newRow("no type") << noType << ""
+                                 << "请先选择会员类型！";
+        QTest::newRow("spendable 0") << storedCard("8002", "100", "0") << "1"
+                                     << "储值卡可消费金额不能为零";
+        QTest::newRow("spendable 0.00") << storedCard("8002", "100", "0.00") << "1"
+                                        << "储值卡可消费金额不能为零";
+        QTest::newRow("spendable negative") << storedCard("8002", "100", "-5") << "1"
+                                            << "可消费金额必须是大于0的数字！";
+        QTest::newRow("spendable no number") << storedCard("8002", "100", "1.2.3") << "1"
+                                             << "可消费金额必须是大于0的数字！";
+        QTest::newRow("cash empty") << storedCard("8002", "", "") << "1"
+                                    << "员工充值不能为空！";
+        QTest::newRow("cash negative") << storedCard("8002", "-1", "100") << "1"
+                                       << "收现金额必须是不小于0的数字！";
+        QTest::newRow("cash no number") << storedCard("8002", "x", "100") << "1"
+                                        << "收现金额必须是不小于0的数字！";
         CardForm commission = storedCard("8002");
         commission.commission = "-3";
-        QTest::newRow("commission negative") << commission << "1" << "员工提成所得必须是不小于0的数字！";
+        QTest::newRow("commission negative") << commission << "1"
+                                             << "员工提成所得必须是不小于0的数字！";
         CardForm birthday = storedCard("8002");
         birthday.birthday = "1-1";
-        QTest::newRow("birthday") << birthday << "1" << "生日输入格式不对,应输入像如下格式(12-11)长度为5位";
+        QTest::newRow("birthday") << birthday << "1"
+                                  << "生日输入格式不对,应输入像如下格式(12-11)长度为5位";
         CardForm date = storedCard("8002");
         date.date = "2026-13-40";
-        QTest::newRow("date") << date << "1" << "办卡日期不是有效的日期！";
-        QTest::newRow("no password") << storedCard("8002") << "" << "密码不能为空！";
-        QTest::newRow("password of 8") << storedCard("8002") << "12345678" << "密码长度错误(不能超过7位),请重输！";
+        QTest::newRow("date") << date << "1"
+                              << "办卡日期不是有效的日期！";
+        QTest::newRow("no password") << storedCard("8002") << ""
+                                     << "密码不能为空！";
+        QTest::newRow("password of 8") << storedCard("8002") << "12345678"
+                                       << "密码长度错误(不能超过7位),请重输！";
     }
     void issueRefusals()
     {
@@ -248,13 +273,14 @@ private Q_SLOTS:
         QCOMPARE(SaveCard(f, "999", "456").refusal, QStringLiteral("旧密码输入错误!"));
         CardForm plain = f;
         plain.type = "银卡";
-        QCOMPARE(SaveCard(plain, "123", "456").refusal, QStringLiteral("此卡是储值卡且余额不为零，不能改为非储值卡类型！"));
+        QCOMPARE(
+            SaveCard(plain, "123", "456").refusal, QStringLiteral("此卡是储值卡且余额不为零，不能改为非储值卡类型！"));
         QCOMPARE(CardTablesSnapshot(), before);
 
         QCOMPARE(SaveCard(f, "123", "456").refusal, QString());
         QVERIFY(VerifyPassword(fx.scalar("select mm from fkb").toString(), "456"));
         QCOMPARE(fx.scalar("select khmc from fkb").toString(), QStringLiteral("王六"));
-        QCOMPARE(fx.scalar("select ye from fkb").toLongLong(), 12000000);  // the balance is not the form's
+        QCOMPARE(fx.scalar("select ye from fkb").toLongLong(), 12000000); // the balance is not the form's
         QCOMPARE(fx.scalar("select sfzh from gsb").toString(), QStringLiteral("王六"));
         QCOMPARE(fx.scalar("select khmc from bkpzh").toString(), QStringLiteral("王六"));
         QCOMPARE(fx.scalar("select khmc from czpzb").toString(), QStringLiteral("王六"));
@@ -301,7 +327,8 @@ private Q_SLOTS:
         // A card whose stored kind no longer matches its type is not shown.
         fx.exec("update fyklxb set sfczk=1 where klx='银卡'");
         w->m_queryButton->click();
-        QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要查询的数据，请您确认的选择的卡类型正确或卡号输入正确"));
+        QCOMPARE(
+            fx.prompts.last(), QStringLiteral("没有找到您需要查询的数据，请您确认的选择的卡类型正确或卡号输入正确"));
         w->m_cardNoEdit->setText("7");
         w->m_queryButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
@@ -315,10 +342,10 @@ private Q_SLOTS:
             return int(QDialog::Accepted);
         });
         w->m_reprintAction->trigger();
-        QCOMPARE(reports.outputs, QList<ReportOutput>{ReportOutput::Preview});
-        QVERIFY2(reports.texts.first().contains("1100.00") && reports.texts.first().contains("李四") &&
-                     reports.texts.first().contains("壹仟壹佰元整"),
-                 qPrintable(reports.texts.first()));
+        QCOMPARE(reports.outputs, QList<ReportOutput> {ReportOutput::Preview});
+        QVERIFY2(reports.texts.first().contains("1100.00") && reports.texts.first().contains("李四")
+                && reports.texts.first().contains("壹仟壹佰元整"),
+            qPrintable(reports.texts.first()));
         CloseTaskWindow(w);
     }
 };

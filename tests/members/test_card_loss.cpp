@@ -1,9 +1,9 @@
 // Card loss and loss cancel: finding the card, its password, the loss flag, and refusals that change nothing.
 #include <QTest>
 
+#include "card_loss_fixture.h"
 #include "members/card_loss.h"
 #include "members/card_loss_screen.h"
-#include "card_loss_fixture.h"
 
 using namespace cardtest;
 
@@ -34,23 +34,66 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("message");  // the last message shown
-        QTest::addColumn<QString>("lostCard");  // the card flagged lost afterwards; empty: nothing changed
-        QTest::newRow("by number, right password") << "A001" << "123456" << "你已成功的挂失了此卡！" << "A001";
-        QTest::newRow("blanks around the number") << " A001 " << "123456 " << "你已成功的挂失了此卡！" << "A001";
-        QTest::newRow("by ID number") << "110101" << "123456" << "你已成功的挂失了此卡！" << "A001";
-        QTest::newRow("wrong password") << "A001" << "654321" << "不存在此卡号或密码！" << "";
-        QTest::newRow("ID number, wrong password") << "110101" << "1" << "不存在此卡号或密码！" << "";
-        QTest::newRow("no password needed") << "B001" << "" << "你已成功的挂失了此卡！" << "B001";
-        QTest::newRow("no password needed, any text") << "220202" << "999" << "你已成功的挂失了此卡！" << "B001";
-        QTest::newRow("plain card with password") << "C001" << "" << "不存在此卡号或密码！" << "";
-        QTest::newRow("no register row gets one") << "C001" << "123456" << "你已成功的挂失了此卡！" << "C001";
-        QTest::newRow("missing type asks") << "D001" << "" << "不存在此卡号或密码！" << "";
-        QTest::newRow("missing type, password") << "D001" << "123456" << "你已成功的挂失了此卡！" << "D001";
-        QTest::newRow("unknown card") << "X999" << "123456" << "不存在此卡号或密码！" << "";
-        QTest::newRow("empty card") << "" << "123456" << "请输入卡号！" << "";
-        QTest::newRow("no-password text") << "B001" << QString(19, '7') << "请输入密码！" << "";
-        QTest::newRow("already lost") << "L001" << "123456" << "你已经挂失了此卡！" << "";
+        QTest::addColumn<QString>("message"); // the last message shown
+        QTest::addColumn<QString>("lostCard"); // the card flagged lost afterwards; empty: nothing changed
+        QTest::newRow("by number, right password") << "A001"
+                                                   << "123456"
+                                                   << "你已成功的挂失了此卡！"
+                                                   << "A001";
+        QTest::newRow("blanks around the number") << " A001 "
+                                                  << "123456 "
+                                                  << "你已成功的挂失了此卡！"
+                                                  << "A001";
+        QTest::newRow("by ID number") << "110101"
+                                      << "123456"
+                                      << "你已成功的挂失了此卡！"
+                                      << "A001";
+        QTest::newRow("wrong password") << "A001"
+                                        << "654321"
+                                        << "不存在此卡号或密码！"
+                                        << "";
+        QTest::newRow("ID number, wrong password") << "110101"
+                                                   << "1"
+                                                   << "不存在此卡号或密码！"
+                                                   << "";
+        QTest::newRow("no password needed") << "B001"
+                                            << ""
+                                            << "你已成功的挂失了此卡！"
+                                            << "B001";
+        QTest::newRow("no password needed, any text") << "220202"
+                                                      << "999"
+                                                      << "你已成功的挂失了此卡！"
+                                                      << "B001";
+        QTest::newRow("plain card with password") << "C001"
+                                                  << ""
+                                                  << "不存在此卡号或密码！"
+                                                  << "";
+        QTest::newRow("no register row gets one") << "C001"
+                                                  << "123456"
+                                                  << "你已成功的挂失了此卡！"
+                                                  << "C001";
+        QTest::newRow("missing type asks") << "D001"
+                                           << ""
+                                           << "不存在此卡号或密码！"
+                                           << "";
+        QTest::newRow("missing type, password") << "D001"
+                                                << "123456"
+                                                << "你已成功的挂失了此卡！"
+                                                << "D001";
+        QTest::newRow("unknown card") << "X999"
+                                      << "123456"
+                                      << "不存在此卡号或密码！"
+                                      << "";
+        QTest::newRow("empty card") << ""
+                                    << "123456"
+                                    << "请输入卡号！"
+                                    << "";
+        QTest::newRow("no-password text") << "B001" << QString(19, '7') << "请输入密码！"
+                                          << "";
+        QTest::newRow("already lost") << "L001"
+                                      << "123456"
+                                      << "你已经挂失了此卡！"
+                                      << "";
     }
     void report()
     {
@@ -73,7 +116,7 @@ private Q_SLOTS:
         }
         QVERIFY(fx.prompts.saw("你是否真的要挂失此卡?"));
         QCOMPARE(LossFlag(fx, lostCard), QStringLiteral("Y"));
-        QCOMPARE(fx.count("gsb", "gsflag='Y'"), 2);  // the card and L001
+        QCOMPARE(fx.count("gsb", "gsflag='Y'"), 2); // the card and L001
         QVERIFY(s->cardEdit()->text().isEmpty());
     }
 
@@ -83,13 +126,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("lost card") << "L001" << "123456" << "你已成功的取消了此卡的挂失！" << true;
-        QTest::newRow("wrong password") << "L001" << "1" << "不存在此卡号！" << false;
-        QTest::newRow("not lost") << "A001" << "123456" << "此卡没有挂失！" << false;
-        QTest::newRow("no register row") << "C001" << "123456" << "此卡没有挂失！" << false;
-        QTest::newRow("unknown") << "X999" << "" << "不存在此卡号！" << false;
+        QTest::newRow("lost card") << "L001"
+                                   << "123456"
+                                   << "你已成功的取消了此卡的挂失！" << true;
+        QTest::newRow("wrong password") << "L001"
+                                        << "1"
+                                        << "不存在此卡号！" << false;
+        QTest::newRow("not lost") << "A001"
+                                  << "123456"
+                                  << "此卡没有挂失！" << false;
+        QTest::newRow("no register row") << "C001"
+                                         << "123456"
+                                         << "此卡没有挂失！" << false;
+        QTest::newRow("unknown") << "X999"
+                                 << ""
+                                 << "不存在此卡号！" << false;
         QTest::newRow("no-password text") << "L001" << QString(18, '7') << "请输入密码！" << false;
-        QTest::newRow("empty card") << "" << "" << "请输入卡号！" << false;
+        QTest::newRow("empty card") << ""
+                                    << ""
+                                    << "请输入卡号！" << false;
     }
     void cancel()
     {

@@ -45,7 +45,7 @@ private Q_SLOTS:
         QCOMPARE(payRefusal("K100", "123456"), QStringLiteral("此卡已挂失，不能消费！"));
 
         auto* reissue = Open<CardReissueWindow>("s_fygsbb", "TFormgsbb");
-        QCOMPARE(TaskArea()->subWindowList().size(), 1);  // the command closed the other task windows
+        QCOMPARE(TaskArea()->subWindowList().size(), 1); // the command closed the other task windows
         reissue->cardEdit()->setText("K100");
         reissue->passwordEdit()->setText("123456");
         reissue->newCardEdit()->setText("K200");

@@ -10,13 +10,13 @@
 #include "platform/widgets/dialogs.h"
 
 namespace {
-void addVoucher(TestFixture& fx, const QString& no, const QString& card, const QString& name, double cash, const QString& day,
-                const QString& issue, const QString& branch = "01")
+void addVoucher(TestFixture& fx, const QString& no, const QString& card, const QString& name, double cash,
+    const QString& day, const QString& issue, const QString& branch = "01")
 {
     fx.exec("insert into czpzb(czpzh,khkh,khmc,xsje,czje,yye,xye,czrq,jsr,dczrq,fkbz,fd) "
             "values(:no,:card,:name,:cash,:cash,0,:cash,:at,'张三',:day,:issue,:fd)",
-            {{"no", no}, {"card", card}, {"name", name}, {"cash", qint64(cash * 10000)}, {"at", day + " 11:00:00"},
-             {"day", day}, {"issue", issue}, {"fd", branch}});
+        {{"no", no}, {"card", card}, {"name", name}, {"cash", qint64(cash * 10000)}, {"at", day + " 11:00:00"},
+            {"day", day}, {"issue", issue}, {"fd", branch}});
 }
 
 QStringList column(DisplayModel* m, const char* field)
@@ -33,21 +33,23 @@ class TestCardMovementsQuery : public QObject {
 private Q_SLOTS:
     void recharges_data()
     {
-        QTest::addColumn<QStringList>("fields");  // card, name, from, to, branch
+        QTest::addColumn<QStringList>("fields"); // card, name, from, to, branch
         QTest::addColumn<QStringList>("vouchers");
         QTest::addColumn<QStringList>("totals");
         QTest::addColumn<QString>("message");
-        QTest::newRow("opening: today") << QStringList{"", "", "2026-12-20", "2026-12-20", ""} << QStringList{"V3", "V4"}
-                                        << QStringList{"0", "37.5", "37.5"} << "";
-        QTest::newRow("issue and recharges") << QStringList{"", "", "2026-12-19", "2026-12-20", ""} << QStringList{"V2", "V3", "V4"}
-                                             << QStringList{"1250", "37.5", "1287.5"} << "";
-        QTest::newRow("card prefix and name") << QStringList{"8", "张", "", "", ""} << QStringList{"V1", "V2"}
-                                              << QStringList{"1250", "100", "1350"} << "";
-        QTest::newRow("branch") << QStringList{"", "", "", "", "02"} << QStringList{"V4"} << QStringList{"0", "12.5", "12.5"} << "";
-        QTest::newRow("nothing") << QStringList{"7", "", "", "", ""} << QStringList{} << QStringList{"0", "0", "0"}
+        QTest::newRow("opening: today") << QStringList {"", "", "2026-12-20", "2026-12-20", ""}
+                                        << QStringList {"V3", "V4"} << QStringList {"0", "37.5", "37.5"} << "";
+        QTest::newRow("issue and recharges")
+            << QStringList {"", "", "2026-12-19", "2026-12-20", ""} << QStringList {"V2", "V3", "V4"}
+            << QStringList {"1250", "37.5", "1287.5"} << "";
+        QTest::newRow("card prefix and name") << QStringList {"8", "张", "", "", ""} << QStringList {"V1", "V2"}
+                                              << QStringList {"1250", "100", "1350"} << "";
+        QTest::newRow("branch") << QStringList {"", "", "", "", "02"} << QStringList {"V4"}
+                                << QStringList {"0", "12.5", "12.5"} << "";
+        QTest::newRow("nothing") << QStringList {"7", "", "", "", ""} << QStringList {} << QStringList {"0", "0", "0"}
                                  << "没有您需要查询的数据1";
-        QTest::newRow("bad date") << QStringList{"", "", "2026-12-32", "", ""} << QStringList{} << QStringList{"", "", ""}
-                                  << "日期从：日期格式不对，应为yyyy-mm-dd！";
+        QTest::newRow("bad date") << QStringList {"", "", "2026-12-32", "", ""} << QStringList {}
+                                  << QStringList {"", "", ""} << "日期从：日期格式不对，应为yyyy-mm-dd！";
     }
     void recharges()
     {
@@ -72,7 +74,7 @@ private Q_SLOTS:
         QStringList shown = column(w.model(), "czpzh");
         shown.sort();
         QCOMPARE(shown, vouchers);
-        QCOMPARE((QStringList{w.m_totals->value(0), w.m_totals->value(1), w.m_totals->value(2)}), totals);
+        QCOMPARE((QStringList {w.m_totals->value(0), w.m_totals->value(1), w.m_totals->value(2)}), totals);
     }
 
     void rechargeReportAndEmptyAfterFound()
@@ -114,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(w.m_totals->value(1), QStringLiteral("125.5"));
         w.m_cardEdit->setText("123");
         w.m_queryButton->click();
-        QCOMPARE(column(w.model(), "khkh"), (QStringList{"123", "123"}));
+        QCOMPARE(column(w.model(), "khkh"), (QStringList {"123", "123"}));
         QCOMPARE(w.m_totals->value(1), QStringLiteral("105.5"));
         w.m_cardEdit->setText("12");
         w.m_queryButton->click();
@@ -129,13 +131,13 @@ private Q_SLOTS:
         fx.exec("insert into gsb(khkh,sfzh,gsflag) values('501','甲','Y'),('502','乙','N'),('601','丙','Y')");
         LossQueryWindow loss;
         loss.m_queryButton->click();
-        QCOMPARE(column(loss.model(), "khkh"), (QStringList{"501", "601"}));
+        QCOMPARE(column(loss.model(), "khkh"), (QStringList {"501", "601"}));
         // By keyboard: Enter in the card number leads to "查询", Enter there queries.
         loss.m_cardEdit->setText("50");
         QTest::keyClick(loss.m_cardEdit, Qt::Key_Return);
         QCOMPARE(loss.focusWidget(), loss.m_queryButton);
         QTest::keyClick(loss.m_queryButton, Qt::Key_Return);
-        QCOMPARE(column(loss.model(), "sfzh"), QStringList{"甲"});
+        QCOMPARE(column(loss.model(), "sfzh"), QStringList {"甲"});
         loss.m_cardEdit->setText("502");
         loss.m_queryButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据"));
@@ -145,11 +147,11 @@ private Q_SLOTS:
                 "('702','802','李二',0,'2026-12-18 10:00:00'),('801','901','张一',5000,'2026-12-20 09:00:00')");
         ReissueQueryWindow reissue;
         reissue.m_queryButton->click();
-        QCOMPARE(column(reissue.model(), "ybh"), (QStringList{"702", "701", "801"}));
+        QCOMPARE(column(reissue.model(), "ybh"), (QStringList {"702", "701", "801"}));
         reissue.m_nameEdit->setText("张");
         reissue.m_oldCardEdit->setText("7");
         reissue.m_queryButton->click();
-        QCOMPARE(column(reissue.model(), "xbh"), QStringList{"801"});
+        QCOMPARE(column(reissue.model(), "xbh"), QStringList {"801"});
         reissue.m_oldCardEdit->setText("9");
         reissue.m_queryButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据!"));

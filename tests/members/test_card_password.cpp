@@ -1,9 +1,9 @@
 // Card password change and the administrator's reset.
 #include <QTest>
 
+#include "card_loss_fixture.h"
 #include "members/card_password.h"
 #include "members/card_password_screen.h"
-#include "card_loss_fixture.h"
 
 using namespace cardtest;
 
@@ -33,19 +33,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fresh");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("changed") << "A001" << "123456" << "2468" << "2468" << "你的个人密码已经成功修改!";
-        QTest::newRow("blanks trimmed") << " A001 " << " 123456" << "1234567" << "1234567" << "你的个人密码已经成功修改!";
-        QTest::newRow("default password of a card without one") << "B001" << "517" << "2468" << "2468"
+        QTest::newRow("changed") << "A001"
+                                 << "123456"
+                                 << "2468"
+                                 << "2468"
+                                 << "你的个人密码已经成功修改!";
+        QTest::newRow("blanks trimmed") << " A001 "
+                                        << " 123456"
+                                        << "1234567"
+                                        << "1234567"
+                                        << "你的个人密码已经成功修改!";
+        QTest::newRow("default password of a card without one") << "B001"
+                                                                << "517"
+                                                                << "2468"
+                                                                << "2468"
                                                                 << "你的个人密码已经成功修改!";
-        QTest::newRow("wrong old password") << "A001" << "12345" << "2468" << "2468" << "原始密码不对！";
-        QTest::newRow("unknown card") << "X999" << "123456" << "2468" << "2468" << "原始密码不对！";
-        QTest::newRow("no card") << "" << "123456" << "2468" << "2468" << "原始密码不对！";
-        QTest::newRow("no old password") << "A001" << "" << "2468" << "2468" << "原始密码框不能为空!";
-        QTest::newRow("no new password") << "A001" << "123456" << "" << "2468" << "修改密码框不能为空!";
-        QTest::newRow("no confirmation") << "A001" << "123456" << "2468" << "" << "确认密码框不能为空!";
-        QTest::newRow("confirmation differs") << "A001" << "123456" << "2468" << "2469" << "确认口令与修改口令不相同!";
-        QTest::newRow("not digits") << "A001" << "123456" << "12a" << "12a" << "密码为数字,且最长不超过7位！";
-        QTest::newRow("blanks only") << "A001" << "123456" << "  " << "  " << "密码为数字,且最长不超过7位！";
+        QTest::newRow("wrong old password") << "A001"
+                                            << "12345"
+                                            << "2468"
+                                            << "2468"
+                                            << "原始密码不对！";
+        QTest::newRow("unknown card") << "X999"
+                                      << "123456"
+                                      << "2468"
+                                      << "2468"
+                                      << "原始密码不对！";
+        QTest::newRow("no card") << ""
+                                 << "123456"
+                                 << "2468"
+                                 << "2468"
+                                 << "原始密码不对！";
+        QTest::newRow("no old password") << "A001"
+                                         << ""
+                                         << "2468"
+                                         << "2468"
+                                         << "原始密码框不能为空!";
+        QTest::newRow("no new password") << "A001"
+                                         << "123456"
+                                         << ""
+                                         << "2468"
+                                         << "修改密码框不能为空!";
+        QTest::newRow("no confirmation") << "A001"
+                                         << "123456"
+                                         << "2468"
+                                         << ""
+                                         << "确认密码框不能为空!";
+        QTest::newRow("confirmation differs") << "A001"
+                                              << "123456"
+                                              << "2468"
+                                              << "2469"
+                                              << "确认口令与修改口令不相同!";
+        QTest::newRow("not digits") << "A001"
+                                    << "123456"
+                                    << "12a"
+                                    << "12a"
+                                    << "密码为数字,且最长不超过7位！";
+        QTest::newRow("blanks only") << "A001"
+                                     << "123456"
+                                     << "  "
+                                     << "  "
+                                     << "密码为数字,且最长不超过7位！";
     }
     void change()
     {
@@ -71,7 +118,7 @@ private Q_SLOTS:
             QVERIFY(s);
             return;
         }
-        QVERIFY(!s);  // the window closes after a change
+        QVERIFY(!s); // the window closes after a change
         QVERIFY(opens(fx, card.trimmed(), fresh));
         QCOMPARE(fx.count("fkb"), 2);
     }
@@ -87,8 +134,8 @@ private Q_SLOTS:
         s->newPasswordEdit()->setText("11");
         s->confirmationEdit()->setText("12");
         s->confirmationEntered();
-        QCOMPARE(fx.prompts.texts(), QStringList({"原始密码不能为空!", "修改密码不能为空!", "确认密码不能为空!",
-                                                  "确认口令与修改口令不相同!"}));
+        QCOMPARE(fx.prompts.texts(),
+            QStringList({"原始密码不能为空!", "修改密码不能为空!", "确认密码不能为空!", "确认口令与修改口令不相同!"}));
         s->cardEdit()->setText("A001");
         s->oldPasswordEdit()->setText("123456");
         s->confirmationEdit()->setText("11");
@@ -102,12 +149,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QStringList>("messages");
-        const QStringList done{"您确定要重填卡号:A001姓名:张三", "重置成功，现在密码为：517294"};
-        QTest::newRow("admin") << "admin" << "A001" << done;
-        QTest::newRow("ADMIN in capitals") << "ADMIN" << " A001" << done;
-        QTest::newRow("another operator") << "001" << "A001" << QStringList{NotAdminText()};
-        QTest::newRow("no card") << "admin" << "" << QStringList{"卡号不能为空!"};
-        QTest::newRow("unknown card, no question") << "Admin" << "X999" << QStringList{UnknownMemberText()};
+        const QStringList done {"您确定要重填卡号:A001姓名:张三", "重置成功，现在密码为：517294"};
+        QTest::newRow("admin") << "admin"
+                               << "A001" << done;
+        QTest::newRow("ADMIN in capitals") << "ADMIN"
+                                           << " A001" << done;
+        QTest::newRow("another operator") << "001"
+                                          << "A001" << QStringList {NotAdminText()};
+        QTest::newRow("no card") << "admin"
+                                 << "" << QStringList {"卡号不能为空!"};
+        QTest::newRow("unknown card, no question") << "Admin"
+                                                   << "X999" << QStringList {UnknownMemberText()};
     }
     void reset()
     {
@@ -123,7 +175,7 @@ private Q_SLOTS:
         s->resetButton()->click();
         QCOMPARE(fx.prompts.texts(), messages);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(s);  // stays open
+        QVERIFY(s); // stays open
         if (messages.size() == 1)
             QCOMPARE(Snapshot(), before);
         else

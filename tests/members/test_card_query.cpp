@@ -36,23 +36,33 @@ class TestCardQuery : public QObject {
 private Q_SLOTS:
     void filters_data()
     {
-        QTest::addColumn<QStringList>("fields");  // card, from, to, operator, birthday, branch
+        QTest::addColumn<QStringList>("fields"); // card, from, to, operator, birthday, branch
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << QStringList{"1001", "1002", "2100", "3100"} << "4" << "";
-        QTest::newRow("number starts with 10") << QStringList{"10", "", "", "", "", ""} << QStringList{"1001", "1002"} << "2" << "";
-        QTest::newRow("contains 10 is not enough") << QStringList{"00", "", "", "", "", ""} << QStringList{} << "0"
-                                                    << "没有您需要查询的数据!";
-        QTest::newRow("one day") << QStringList{"", "2026-12-19", "2026-12-19", "", "", ""} << QStringList{"1002"} << "1" << "";
-        QTest::newRow("from a day on") << QStringList{"", "2026-12-19", "", "", "", ""} << QStringList{"1002", "2100", "3100"} << "3"
+        QTest::newRow("all empty") << QStringList {"", "", "", "", "", ""}
+                                   << QStringList {"1001", "1002", "2100", "3100"} << "4"
+                                   << "";
+        QTest::newRow("number starts with 10")
+            << QStringList {"10", "", "", "", "", ""} << QStringList {"1001", "1002"} << "2"
+            << "";
+        QTest::newRow("contains 10 is not enough") << QStringList {"00", "", "", "", "", ""} << QStringList {} << "0"
+                                                   << "没有您需要查询的数据!";
+        QTest::newRow("one day") << QStringList {"", "2026-12-19", "2026-12-19", "", "", ""} << QStringList {"1002"}
+                                 << "1"
+                                 << "";
+        QTest::newRow("from a day on") << QStringList {"", "2026-12-19", "", "", "", ""}
+                                       << QStringList {"1002", "2100", "3100"} << "3"
                                        << "";
-        QTest::newRow("operator") << QStringList{"", "", "", "李四", "", ""} << QStringList{"1002"} << "1" << "";
-        QTest::newRow("birthday") << QStringList{"", "", "", "", "12-11", ""} << QStringList{"1001", "2100"} << "2" << "";
-        QTest::newRow("branch") << QStringList{"", "", "", "", "", "02"} << QStringList{"2100"} << "1" << "";
-        QTest::newRow("birthday of wrong length") << QStringList{"", "", "", "", "1211", ""} << QStringList{} << ""
+        QTest::newRow("operator") << QStringList {"", "", "", "李四", "", ""} << QStringList {"1002"} << "1"
+                                  << "";
+        QTest::newRow("birthday") << QStringList {"", "", "", "", "12-11", ""} << QStringList {"1001", "2100"} << "2"
+                                  << "";
+        QTest::newRow("branch") << QStringList {"", "", "", "", "", "02"} << QStringList {"2100"} << "1"
+                                << "";
+        QTest::newRow("birthday of wrong length") << QStringList {"", "", "", "", "1211", ""} << QStringList {} << ""
                                                   << "生日输入格式不对,应输入像如下格式(12-11)长度为5位";
-        QTest::newRow("date not a date") << QStringList{"", "2026-02-30", "", "", "", ""} << QStringList{} << ""
+        QTest::newRow("date not a date") << QStringList {"", "2026-02-30", "", "", "", ""} << QStringList {} << ""
                                          << "办卡日期>=：日期格式不对，应为yyyy-mm-dd！";
     }
     void filters()
@@ -75,7 +85,8 @@ private Q_SLOTS:
         QCOMPARE(cardsShown(w), cards);
         QCOMPARE(w.m_totals->value(0), count);
         if (!cards.isEmpty()) {
-            QCOMPARE(w.model()->headerData(w.model()->record().indexOf("ye"), Qt::Horizontal).toString(), QStringLiteral("可消费金额"));
+            QCOMPARE(w.model()->headerData(w.model()->record().indexOf("ye"), Qt::Horizontal).toString(),
+                QStringLiteral("可消费金额"));
             QVERIFY(w.m_grid->isColumnHidden(w.model()->record().indexOf("mm")));
         }
     }
@@ -126,7 +137,7 @@ private Q_SLOTS:
             printed = r.textLines();
             return true;
         });
-        w.m_printButton->click();  // nothing before a query
+        w.m_printButton->click(); // nothing before a query
         QCOMPARE(previews, 0);
         w.m_cardEdit->setText("10");
         w.m_queryButton->click();
@@ -145,10 +156,10 @@ private Q_SLOTS:
         TestFixture fx;
         seedCards(fx);
         CardQueryWindow w;
-        w.m_exportButton->click();  // before any query
+        w.m_exportButton->click(); // before any query
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据!"));
         w.m_queryButton->click();
-        w.m_cardEdit->setText("10");  // changed after the query
+        w.m_cardEdit->setText("10"); // changed after the query
         const QString path = fx.folder() + QStringLiteral("会员表");
         SaveAs(fx, path);
         w.m_exportButton->click();
@@ -157,9 +168,9 @@ private Q_SLOTS:
         QCOMPARE(sheet.rowCount(), 3);
         QCOMPARE(sheet.text(0, 0), QStringLiteral("客户卡号"));
         QCOMPARE(sheet.text(0, 7), QStringLiteral("会员类型"));
-        QStringList cards{sheet.text(1, 0), sheet.text(2, 0)};
+        QStringList cards {sheet.text(1, 0), sheet.text(2, 0)};
         cards.sort();
-        QCOMPARE(cards, (QStringList{"1001", "1002"}));
+        QCOMPARE(cards, (QStringList {"1001", "1002"}));
         QVERIFY(sheet.text(1, 2) == QStringLiteral("100.00") || sheet.text(1, 2) == QStringLiteral("50.50"));
 
         // A name that already ends in .xls (any case) gets nothing appended.

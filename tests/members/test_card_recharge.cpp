@@ -81,19 +81,22 @@ private Q_SLOTS:
         w->m_printCheck->setChecked(true);
         ReportCatcher reports;
         QTest::keyClick(w->m_rechargeButton, Qt::Key_Return);
-        QCOMPARE(fx.prompts.last(), QStringLiteral("卡原余额为:500\n\r\n\r本次充值:1000\n\r\n\r本次可消费金额:1200\n\r\n\r"
-                                                   "现余额:1700\n\r\n\r     充值成功!"));
+        QCOMPARE(fx.prompts.last(),
+            QStringLiteral("卡原余额为:500\n\r\n\r本次充值:1000\n\r\n\r本次可消费金额:1200\n\r\n\r"
+                           "现余额:1700\n\r\n\r     充值成功!"));
         QCOMPARE(fx.scalar("select ye || '/' || cvalue || '/' || fd from fkb where khkh='1001'").toString(),
-                 QStringLiteral("17000000/20000000/F2"));
-        QCOMPARE(fx.scalar("select czpzh || '/' || khkh || '/' || sfzh || '/' || yye || '/' || xye || '/' || czje || '/' || xsje "
-                           "|| '/' || fkbz || '/' || jsr || '/' || dczrq from czpzb").toString(),
-                 QStringLiteral("CZ2612200010001/1001/139/5000000/17000000/12000000/10000000/否/收银员/2026-12-20"));
-        QCOMPARE(reports.outputs, QList<ReportOutput>{ReportOutput::Print});
-        QVERIFY2(reports.texts.first().contains("充值凭证表") && reports.texts.first().contains("CZ2612200010001") &&
-                     reports.texts.first().contains("壹仟柒佰元整") && reports.texts.first().contains("500"),
-                 qPrintable(reports.texts.first()));
+            QStringLiteral("17000000/20000000/F2"));
+        QCOMPARE(fx.scalar("select czpzh || '/' || khkh || '/' || sfzh || '/' || yye || '/' || xye || '/' || czje || "
+                           "'/' || xsje "
+                           "|| '/' || fkbz || '/' || jsr || '/' || dczrq from czpzb")
+                     .toString(),
+            QStringLiteral("CZ2612200010001/1001/139/5000000/17000000/12000000/10000000/否/收银员/2026-12-20"));
+        QCOMPARE(reports.outputs, QList<ReportOutput> {ReportOutput::Print});
+        QVERIFY2(reports.texts.first().contains("充值凭证表") && reports.texts.first().contains("CZ2612200010001")
+                && reports.texts.first().contains("壹仟柒佰元整") && reports.texts.first().contains("500"),
+            qPrintable(reports.texts.first()));
         QVERIFY(w->m_cardNoEdit->text().isEmpty() && w->m_balanceEdit->text().isEmpty());
-        QCOMPARE(w->focusWidget(), w->m_cardNoEdit);  // ready for the next card
+        QCOMPARE(w->focusWidget(), w->m_cardNoEdit); // ready for the next card
 
         // Nothing found: plain cards are never offered.
         w->m_cardNoEdit->setText("20");
@@ -181,19 +184,19 @@ private Q_SLOTS:
             static_cast<QInputDialog*>(d)->setTextValue("cz2612200019999");
             return int(QDialog::Accepted);
         });
-        w->m_reprintAction->trigger();  // no such voucher: nothing
-        QCOMPARE(reports.titles, QStringList{"充值凭证表"});
-        QCOMPARE(reports.outputs, QList<ReportOutput>{ReportOutput::Preview});
+        w->m_reprintAction->trigger(); // no such voucher: nothing
+        QCOMPARE(reports.titles, QStringList {"充值凭证表"});
+        QCOMPARE(reports.outputs, QList<ReportOutput> {ReportOutput::Preview});
         // The reprint shows the credited amount.
         QVERIFY2(reports.texts.first().contains("1200") && reports.texts.first().contains("2026-12-20 21:05:09"),
-                 qPrintable(reports.texts.first()));
+            qPrintable(reports.texts.first()));
 
         w->m_dailyReportButton->click();
         QCOMPARE(reports.titles.last(), QStringLiteral("充值日报表"));
         const QString report = reports.texts.last();
-        QVERIFY2(report.contains("CZ2612200010001") && !report.contains("CZ2612190010001") && report.contains("合计: 1000.00") &&
-                     report.contains("收银员"),
-                 qPrintable(report));
+        QVERIFY2(report.contains("CZ2612200010001") && !report.contains("CZ2612190010001")
+                && report.contains("合计: 1000.00") && report.contains("收银员"),
+            qPrintable(report));
         BusinessDate = QDate(2026, 12, 18);
         w->m_dailyReportButton->click();
         QCOMPARE(reports.titles.size(), 2);

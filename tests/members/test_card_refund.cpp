@@ -2,9 +2,9 @@
 // half-way change nothing.
 #include <QTest>
 
+#include "card_loss_fixture.h"
 #include "members/card_refund.h"
 #include "members/card_refund_screen.h"
-#include "card_loss_fixture.h"
 
 using namespace cardtest;
 
@@ -38,13 +38,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown card") << "X999" << "123456" << "会员不存在!";
-        QTest::newRow("no card") << "" << "" << "会员不存在!";
-        QTest::newRow("no password") << "A001" << "" << "原始密码框不能为空!";
-        QTest::newRow("wrong password") << "A001" << "12345" << "你所输入的原始密码不对！";
-        QTest::newRow("plain card, wrong password") << "C001" << "000" << "你所输入的原始密码不对！";
-        QTest::newRow("missing type asks") << "D001" << "" << "原始密码框不能为空!";
-        QTest::newRow("lost, right password") << "L001" << "123456" << "此卡已经挂失！不能退卡";
+        QTest::newRow("unknown card") << "X999"
+                                      << "123456"
+                                      << "会员不存在!";
+        QTest::newRow("no card") << ""
+                                 << ""
+                                 << "会员不存在!";
+        QTest::newRow("no password") << "A001"
+                                     << ""
+                                     << "原始密码框不能为空!";
+        QTest::newRow("wrong password") << "A001"
+                                        << "12345"
+                                        << "你所输入的原始密码不对！";
+        QTest::newRow("plain card, wrong password") << "C001"
+                                                    << "000"
+                                                    << "你所输入的原始密码不对！";
+        QTest::newRow("missing type asks") << "D001"
+                                           << ""
+                                           << "原始密码框不能为空!";
+        QTest::newRow("lost, right password") << "L001"
+                                              << "123456"
+                                              << "此卡已经挂失！不能退卡";
     }
     void refusals()
     {
@@ -57,7 +71,7 @@ private Q_SLOTS:
         auto* s = openFilled(card, password);
         QCOMPARE(s->windowTitle(), QStringLiteral("退卡操作"));
         s->confirmButton()->click();
-        QCOMPARE(fx.prompts.texts(), QStringList{message});
+        QCOMPARE(fx.prompts.texts(), QStringList {message});
         QCOMPARE(Snapshot(), before);
     }
 
@@ -66,9 +80,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("stored-value card") << " A001 " << "123456 " << "350.5";
-        QTest::newRow("no password needed") << "B001" << "abc" << "20";
-        QTest::newRow("plain card") << "C001" << "123456" << "0";
+        QTest::newRow("stored-value card") << " A001 "
+                                           << "123456 "
+                                           << "350.5";
+        QTest::newRow("no password needed") << "B001"
+                                            << "abc"
+                                            << "20";
+        QTest::newRow("plain card") << "C001"
+                                    << "123456"
+                                    << "0";
     }
     void refunded()
     {
@@ -85,13 +105,13 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：") + amount);
         QVERIFY(s->cardEdit()->text().isEmpty() && s->passwordEdit()->text().isEmpty());
 
-        const QVariantMap k{{"k", no}};
+        const QVariantMap k {{"k", no}};
         QCOMPARE(fx.count("fkb", "khkh=:k", k), 0);
         QCOMPARE(fx.count("gsb", "khkh=:k", k), 0);
         QCOMPARE(fx.count("bkpzh", "khkh=:k", k), 0);
         QCOMPARE(fx.count("ygtcb", "xmmcbz=:k", k), 0);
         QCOMPARE(fx.scalar("select group_concat(fkbz) from czpzb where khkh=:k", k).toString(), QStringLiteral("否"));
-        QCOMPARE(fx.count("xs_jfb", "khkh=:k", k), 1);  // points history stays
+        QCOMPARE(fx.count("xs_jfb", "khkh=:k", k), 1); // points history stays
         QCOMPARE(fx.count("fkb"), others);
         QCOMPARE(fx.count("bkpzh"), others);
 
@@ -111,7 +131,7 @@ private Q_SLOTS:
         const QString before = Snapshot();
         auto* s = openFilled("B001", QString(16, '7'));
         s->passwordEntered();
-        QCOMPARE(fx.prompts.texts(), QStringList{"原始密码不能为空!"});
+        QCOMPARE(fx.prompts.texts(), QStringList {"原始密码不能为空!"});
         QCOMPARE(Snapshot(), before);
         s->passwordEdit()->setText("x");
         s->passwordEntered();
@@ -131,7 +151,7 @@ private Q_SLOTS:
         QVERIFY2(fx.prompts.last().contains("disk full"), qPrintable(fx.prompts.last()));
         QCOMPARE(Snapshot(), before);
         QCOMPARE(fx.scalar("select ye from fkb where khkh='A001'").toLongLong(), qlonglong(350.5 * 10000));
-        QCOMPARE(s->cardEdit()->text(), QStringLiteral("A001"));  // nothing happened, so nothing is cleared
+        QCOMPARE(s->cardEdit()->text(), QStringLiteral("A001")); // nothing happened, so nothing is cleared
         QVERIFY_THROWS_EXCEPTION(DbError, RefundCard("A001", "123456"));
         QCOMPARE(Snapshot(), before);
     }

@@ -54,15 +54,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("newCard");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no card") << "" << "123456" << "N001" << "请输入原卡号！";
-        QTest::newRow("no-password text") << "L001" << QString(19, '7') << "N001" << "请输入密码！";
-        QTest::newRow("wrong password") << "L001" << "000000" << "N001" << "不存在此卡号！";
-        QTest::newRow("unknown card") << "X999" << "123456" << "N001" << "不存在此卡号！";
-        QTest::newRow("not lost") << "A001" << "123456" << "N001" << "此卡没有挂失！";
-        QTest::newRow("no new number") << "L001" << "123456" << "  " << "请输入新的卡号！";
-        QTest::newRow("new number taken") << "L001" << "123456" << "A001" << "卡号不能重复!";
-        QTest::newRow("taken, other case") << "L001" << "123456" << "a001 " << "卡号不能重复!";
-        QTest::newRow("its own number") << "L001" << "123456" << "L001" << "卡号不能重复!";
+        QTest::newRow("no card") << ""
+                                 << "123456"
+                                 << "N001"
+                                 << "请输入原卡号！";
+        QTest::newRow("no-password text") << "L001" << QString(19, '7') << "N001"
+                                          << "请输入密码！";
+        QTest::newRow("wrong password") << "L001"
+                                        << "000000"
+                                        << "N001"
+                                        << "不存在此卡号！";
+        QTest::newRow("unknown card") << "X999"
+                                      << "123456"
+                                      << "N001"
+                                      << "不存在此卡号！";
+        QTest::newRow("not lost") << "A001"
+                                  << "123456"
+                                  << "N001"
+                                  << "此卡没有挂失！";
+        QTest::newRow("no new number") << "L001"
+                                       << "123456"
+                                       << "  "
+                                       << "请输入新的卡号！";
+        QTest::newRow("new number taken") << "L001"
+                                          << "123456"
+                                          << "A001"
+                                          << "卡号不能重复!";
+        QTest::newRow("taken, other case") << "L001"
+                                           << "123456"
+                                           << "a001 "
+                                           << "卡号不能重复!";
+        QTest::newRow("its own number") << "L001"
+                                        << "123456"
+                                        << "L001"
+                                        << "卡号不能重复!";
     }
     void refusals()
     {
@@ -97,7 +122,8 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员");
         auto* s = openFilled(" L001 ", "123456", " N001 ");
         // A payment lands while the password dialog is open: the balance it leaves is the one that moves.
-        fx.prompts.onDialog(typeNewPassword("2468", [&fx] { fx.exec("update fkb set ye=ye-10000 where khkh='L001'"); }));
+        fx.prompts.onDialog(
+            typeNewPassword("2468", [&fx] { fx.exec("update fkb set ye=ye-10000 where khkh='L001'"); }));
         s->confirmButton()->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("挂失补办卡完毕!"));
         QVERIFY(s->cardEdit()->text().isEmpty() && s->newCardEdit()->text().isEmpty());
@@ -107,11 +133,12 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select cvalue from fkb where khkh='N001'").toLongLong(), qlonglong(300 * 10000));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N001'").toDouble(), 12.0);
         QCOMPARE(fx.scalar("select khmc||sfzh||tell||addr from fkb where khkh='N001'").toString(),
-                 QStringLiteral("钱七11010113800000000地址"));
+            QStringLiteral("钱七11010113800000000地址"));
         QVERIFY(VerifyPassword(fx.scalar("select mm from fkb where khkh='N001'").toString(), "2468"));
         for (const char* t : {"xs_jfb", "xs_jfbbak", "xf_jfmxb"})
-            QCOMPARE(fx.scalar(QString("select group_concat(khkh) from %1 where khkh in ('L001','N001')").arg(t)).toString(),
-                     QStringLiteral("N001"));
+            QCOMPARE(
+                fx.scalar(QString("select group_concat(khkh) from %1 where khkh in ('L001','N001')").arg(t)).toString(),
+                QStringLiteral("N001"));
         // Vouchers, the issue voucher and the commission row stay under the old number.
         QCOMPARE(fx.count("czpzb", "khkh='L001'"), 2);
         QCOMPARE(fx.count("bkpzh", "khkh='L001'"), 1);
@@ -122,7 +149,7 @@ private Q_SLOTS:
         Query h(QStringLiteral("select * from gzkgs"));
         QVERIFY(h.exec().first());
         QCOMPARE(h.str("ybh") + '>' + h.str("xbh") + ' ' + h.str("khmc") + ' ' + h.str("bz") + ' ' + h.str("jsr"),
-                 QStringLiteral("L001>N001 钱七 挂失 收银员"));
+            QStringLiteral("L001>N001 钱七 挂失 收银员"));
         QCOMPARE(h.money("ye").format(), QStringLiteral("349.50"));
         QCOMPARE(h.money("cvalue").format(), QStringLiteral("300.00"));
         QCOMPARE(h.str("hkrq"), QStringLiteral("2026-12-20 21:05:09"));
@@ -144,7 +171,7 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         auto* s = openFilled("L002", "", "N002");
-        s->confirmButton()->click();  // no dialog is answered: none may be shown
+        s->confirmButton()->click(); // no dialog is answered: none may be shown
         QCOMPARE(fx.prompts.last(), QStringLiteral("挂失补办卡完毕!"));
         QVERIFY(VerifyPassword(fx.scalar("select mm from fkb where khkh='N002'").toString(), "517"));
     }

@@ -61,16 +61,22 @@ private Q_SLOTS:
         {
             ReportCatcher reports;
             cards->m_issueButton->click();
-            QCOMPARE(reports.titles, QStringList{"办卡凭证表"});
+            QCOMPARE(reports.titles, QStringList {"办卡凭证表"});
         }
         QCOMPARE(fx.prompts.last(), QStringLiteral("您的卡存金额为:1000\n\r\n\r     发卡成功!"));
-        QCOMPARE(fx.scalar("select ygxm || ztcje from ygtcb where tcly='办卡'").toString(), QStringLiteral("张三200000"));
+        QCOMPARE(
+            fx.scalar("select ygxm || ztcje from ygtcb where tcly='办卡'").toString(), QStringLiteral("张三200000"));
 
         // The card pays a bill of 100 at checkout at 9.0.
-        Exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Ygtc) values('果盘','其它','小吃','份',1000000,0,0,1,0)");
-        Exec("insert into ftb(xh,fjh,fjmc,fjzt,fwy,zdlsh,xhrs,djsj) values(1,'A01','大包A01','占用','小王','KT001',2,'2026-12-20 19:00:00')");
-        Exec("insert into ftxhmxlsb(xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,xmmcbz,zkdj,dl,xl) "
-             "values(1,'A01','大包A01','KT001','KT001',2,'2026-12-20 19:01:00','2026-12-20','前台甲','果盘',1,1000000,1000000,10,"
+        Exec("insert into sfxmb(xmmc,dl,xl,dw,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Ygtc) "
+             "values('果盘','其它','小吃','份',1000000,0,0,1,0)");
+        Exec("insert into ftb(xh,fjh,fjmc,fjzt,fwy,zdlsh,xhrs,djsj) "
+             "values(1,'A01','大包A01','占用','小王','KT001',2,'2026-12-20 19:00:00')");
+        Exec("insert into "
+             "ftxhmxlsb(xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,xmmcbz,zkdj,dl,"
+             "xl) "
+             "values(1,'A01','大包A01','KT001','KT001',2,'2026-12-20 "
+             "19:01:00','2026-12-20','前台甲','果盘',1,1000000,1000000,10,"
              "1000000,'小王','份','果盘',1000000,'其它','小吃')");
         Exec("insert into zbjzfjb(fjh,fjmc) select fjh,fjmc from ftb where fjh='A01'");
         Exec(LineCopySql("ftjzmxlsb", "ftxhmxlsb", "fjh=:fjh"), {{"fjh", "A01"}});
@@ -83,7 +89,7 @@ private Q_SLOTS:
         in.holderName = "王五";
         const CheckoutResult paid = CommitCheckout(in);
         QVERIFY2(paid.ok, qPrintable(paid.message));
-        QCOMPARE(fx.scalar("select ye from fkb").toLongLong(), 9100000);  // 1000 − 90
+        QCOMPARE(fx.scalar("select ye from fkb").toLongLong(), 9100000); // 1000 − 90
 
         // Recharged: 500 paid; the voucher shows the stored balance before and after.
         auto* recharge = new RechargeWindow;
@@ -101,18 +107,19 @@ private Q_SLOTS:
         SetReportHook({});
         QCOMPARE(fx.scalar("select ye from fkb").toLongLong(), 14100000);
         if (const auto text = PdfText(pdf)) {
-            QVERIFY2(text->contains("充值凭证表") && text->contains("原余额") && text->contains("910") && text->contains("1410") &&
-                         text->contains("壹仟肆佰壹拾元整"),
-                     qPrintable(*text));
+            QVERIFY2(text->contains("充值凭证表") && text->contains("原余额") && text->contains("910")
+                    && text->contains("1410") && text->contains("壹仟肆佰壹拾元整"),
+                qPrintable(*text));
         }
 
         // The daily report lists the issue and the recharge.
         {
             ReportCatcher reports;
             recharge->m_dailyReportButton->click();
-            QCOMPARE(reports.titles, QStringList{"充值日报表"});
-            QVERIFY2(reports.texts.first().contains("CZ2612200010002") && reports.texts.first().contains("合计: 1500.00"),
-                     qPrintable(reports.texts.first()));
+            QCOMPARE(reports.titles, QStringList {"充值日报表"});
+            QVERIFY2(
+                reports.texts.first().contains("CZ2612200010002") && reports.texts.first().contains("合计: 1500.00"),
+                qPrintable(reports.texts.first()));
         }
         CloseTaskWindow(recharge);
 
@@ -127,7 +134,7 @@ private Q_SLOTS:
             return int(QDialog::Accepted);
         });
         cards->m_reprintAction->trigger();
-        QCOMPARE(reports.titles, QStringList{"办卡凭证表"});
+        QCOMPARE(reports.titles, QStringList {"办卡凭证表"});
         QVERIFY(reports.texts.first().contains("1410.00"));
         CloseTaskWindow(cards);
     }

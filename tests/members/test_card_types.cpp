@@ -38,25 +38,33 @@ private Q_SLOTS:
         qint64 iid = 0;
         QCOMPARE(SaveCardType(0, type(" 金卡 "), {}, &iid), QString());
         QVERIFY(iid > 0);
-        QCOMPARE(fx.scalar("select klx || '/' || jfl || '/' || zk from fyklxb").toString(), QStringLiteral("金卡/0.0/10.0"));
+        QCOMPARE(
+            fx.scalar("select klx || '/' || jfl || '/' || zk from fyklxb").toString(), QStringLiteral("金卡/0.0/10.0"));
     }
 
     void refusals_data()
     {
-        QTest::addColumn<bool>("edit");  // the refused values are saved over 银卡 instead of as a new row
+        QTest::addColumn<bool>("edit"); // the refused values are saved over 银卡 instead of as a new row
         QTest::addColumn<CardTypeValues>("values");
         QTest::addColumn<QString>("message");
         for (bool edit : {false, true}) {
             const char* tag = edit ? "edited: " : "new: ";
             QTest::newRow(QByteArray(tag) + "empty name") << edit << type("  ") << "会员类型不能为空！";
             QTest::newRow(QByteArray(tag) + "name in use") << edit << type("VIP") << "会员类型相同不能保存！";
-            QTest::newRow(QByteArray(tag) + "name in use, other case") << edit << type("vip") << "会员类型相同不能保存！";
-            QTest::newRow(QByteArray(tag) + "rate 0") << edit << type("铜卡", "0") << "折扣(如：7.5折)必须大于0且不超过10！";
-            QTest::newRow(QByteArray(tag) + "rate above 10") << edit << type("铜卡", "10.5") << "折扣(如：7.5折)必须大于0且不超过10！";
-            QTest::newRow(QByteArray(tag) + "rate negative") << edit << type("铜卡", "-9") << "折扣(如：7.5折)必须大于0且不超过10！";
-            QTest::newRow(QByteArray(tag) + "rate no number") << edit << type("铜卡", "9..") << "折扣(如：7.5折)输入的不是有效的数字！";
-            QTest::newRow(QByteArray(tag) + "points no number") << edit << type("铜卡", "9", "x") << "积分率(%)必须是不小于0的数字！";
-            QTest::newRow(QByteArray(tag) + "name too long") << edit << type(QString(21, 'k')) << "会员类型不能超过20个字符！";
+            QTest::newRow(QByteArray(tag) + "name in use, other case")
+                << edit << type("vip") << "会员类型相同不能保存！";
+            QTest::newRow(QByteArray(tag) + "rate 0")
+                << edit << type("铜卡", "0") << "折扣(如：7.5折)必须大于0且不超过10！";
+            QTest::newRow(QByteArray(tag) + "rate above 10")
+                << edit << type("铜卡", "10.5") << "折扣(如：7.5折)必须大于0且不超过10！";
+            QTest::newRow(QByteArray(tag) + "rate negative")
+                << edit << type("铜卡", "-9") << "折扣(如：7.5折)必须大于0且不超过10！";
+            QTest::newRow(QByteArray(tag) + "rate no number")
+                << edit << type("铜卡", "9..") << "折扣(如：7.5折)输入的不是有效的数字！";
+            QTest::newRow(QByteArray(tag) + "points no number")
+                << edit << type("铜卡", "9", "x") << "积分率(%)必须是不小于0的数字！";
+            QTest::newRow(QByteArray(tag) + "name too long")
+                << edit << type(QString(21, 'k')) << "会员类型不能超过20个字符！";
         }
     }
     void refusals()
@@ -82,7 +90,8 @@ private Q_SLOTS:
         fx.exec("insert into fkb(khkh,klx,kzk) values('1001','VIP',0),('1002','VIP',0)");
         const qint64 vip = iidOf(fx, "VIP");
         const QString before = CardTablesSnapshot();
-        QCOMPARE(SaveCardType(vip, type("至尊卡", "9"), {}), QStringLiteral("有2张会员卡使用此会员类型，不能修改会员类型名称！"));
+        QCOMPARE(SaveCardType(vip, type("至尊卡", "9"), {}),
+            QStringLiteral("有2张会员卡使用此会员类型，不能修改会员类型名称！"));
         QCOMPARE(DeleteCardType(vip), QStringLiteral("有2张会员卡使用此会员类型，不能删除！"));
         QCOMPARE(CardTablesSnapshot(), before);
         // Its other values may change; a type no card carries may be renamed and deleted.
@@ -100,14 +109,22 @@ private Q_SLOTS:
         AddCardType(fx, "空卡", false, true);
         fx.exec("insert into fkb(khkh,klx) values('1001','VIP'),('1002','VIP'),('1003','VIP')");
         QList<int> asked;
-        auto no = [&](int cards) { asked << cards; return false; };
+        auto no = [&](int cards) {
+            asked << cards;
+            return false;
+        };
         QCOMPARE(SaveCardType(iidOf(fx, "VIP"), type("VIP", "", "", true), no), QString());
         QCOMPARE(fx.scalar("select sfymm from fyklxb where klx='VIP'").toInt(), 0);
-        QCOMPARE(SaveCardType(iidOf(fx, "VIP"), type("VIP", "", "", true), [&](int c) { asked << c; return true; }), QString());
+        QCOMPARE(SaveCardType(iidOf(fx, "VIP"), type("VIP", "", "", true),
+                     [&](int c) {
+                         asked << c;
+                         return true;
+                     }),
+            QString());
         QCOMPARE(fx.scalar("select sfymm from fyklxb where klx='VIP'").toInt(), 1);
         // A type without cards switches without a question.
         QCOMPARE(SaveCardType(iidOf(fx, "空卡"), type("空卡", "", "", true), no), QString());
-        QCOMPARE(asked, (QList<int>{3, 3}));
+        QCOMPARE(asked, (QList<int> {3, 3}));
     }
 
     void discountPush()
@@ -118,7 +135,7 @@ private Q_SLOTS:
         fx.exec("insert into fkb(khkh,klx,kzk) values('1','VIP',0),('2','银卡',0),('3','旧类型',7)");
         PushCardTypeDiscounts();
         QCOMPARE(fx.scalar("select group_concat(kzk, ',') from (select kzk from fkb order by khkh)").toString(),
-                 QStringLiteral("9.0,8.5,7.0"));
+            QStringLiteral("9.0,8.5,7.0"));
     }
 
     void screen()
@@ -185,8 +202,9 @@ private Q_SLOTS:
         QCOMPARE(w->m_model->item(1, CardTypesWindow::ColRate)->text(), QStringLiteral("8"));
         w->m_model->item(1, CardTypesWindow::ColName)->setText("银卡");
         w->m_saveButton->click();
-        QCOMPARE(fx.scalar("select group_concat(klx || ':' || zk, ',') from (select * from fyklxb order by iid)").toString(),
-                 QStringLiteral("VIP:10.0,银卡:8.0"));
+        QCOMPARE(
+            fx.scalar("select group_concat(klx || ':' || zk, ',') from (select * from fyklxb order by iid)").toString(),
+            QStringLiteral("VIP:10.0,银卡:8.0"));
         CloseTaskWindow(w);
     }
 };

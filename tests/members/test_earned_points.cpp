@@ -33,15 +33,20 @@ class TestEarnedPoints : public QObject {
 private Q_SLOTS:
     void query_data()
     {
-        QTest::addColumn<QStringList>("fields");  // from, to, card
+        QTest::addColumn<QStringList>("fields"); // from, to, card
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("message");
-        QTest::newRow("today in bill order") << QStringList{"2026-12-20", "2026-12-20", ""} << QStringList{"XH1", "XH2"} << "19.5" << "";
-        QTest::newRow("one card") << QStringList{"2026-12-19", "2026-12-20", "C1"} << QStringList{"XH0", "XH2"} << "112.5" << "";
-        QTest::newRow("nothing earned") << QStringList{"2026-12-01", "2026-12-18", ""} << QStringList{} << "0"
+        QTest::newRow("today in bill order")
+            << QStringList {"2026-12-20", "2026-12-20", ""} << QStringList {"XH1", "XH2"} << "19.5"
+            << "";
+        QTest::newRow("one card") << QStringList {"2026-12-19", "2026-12-20", "C1"} << QStringList {"XH0", "XH2"}
+                                  << "112.5"
+                                  << "";
+        QTest::newRow("nothing earned") << QStringList {"2026-12-01", "2026-12-18", ""} << QStringList {} << "0"
                                         << "没有找到您需要的数据！";
-        QTest::newRow("empty date") << QStringList{"", "2026-12-20", ""} << QStringList{} << "" << "日期不能为空！";
+        QTest::newRow("empty date") << QStringList {"", "2026-12-20", ""} << QStringList {} << ""
+                                    << "日期不能为空！";
     }
     void query()
     {
@@ -61,7 +66,8 @@ private Q_SLOTS:
         QCOMPARE(bills(w.model()), listed);
         QCOMPARE(w.m_totals->value(0), total);
         if (!listed.isEmpty())
-            QCOMPARE(w.model()->rawValue(0, "khmc").toString(), listed[0] == "XH1" ? QStringLiteral("李二") : QStringLiteral("张一"));
+            QCOMPARE(w.model()->rawValue(0, "khmc").toString(),
+                listed[0] == "XH1" ? QStringLiteral("李二") : QStringLiteral("张一"));
     }
 
     void exports()
@@ -74,9 +80,9 @@ private Q_SLOTS:
         w.m_exportButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path);
-        QCOMPARE(sheet.rows, (QList<QStringList>{{"会员卡号", "名称", "结帐单号", "本次积分", "日期", "操作员"},
-                                                  {"C2", "李二", "XH1", "3", "2026-12-20", "乙"},
-                                                  {"C1", "张一", "XH2", "12.5", "2026-12-20", "甲"}}));
+        QCOMPARE(sheet.rows,
+            (QList<QStringList> {{"会员卡号", "名称", "结帐单号", "本次积分", "日期", "操作员"},
+                {"C2", "李二", "XH1", "3", "2026-12-20", "乙"}, {"C1", "张一", "XH2", "12.5", "2026-12-20", "甲"}}));
         w.m_cardEdit->setText("C9");
         w.m_exportButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据！"));

@@ -31,8 +31,7 @@ void answerLogin(TestFixture& fx)
     });
 }
 
-template <typename T>
-T* open(MainWindow& w, const char* command, const char* form)
+template <typename T> T* open(MainWindow& w, const char* command, const char* form)
 {
     w.menuItem(command)->trigger();
     QApplication::processEvents();
@@ -49,10 +48,13 @@ private Q_SLOTS:
         for (int i = 1; i <= 300; ++i) {
             const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
             const QString phone = i == 150 ? QString() : QStringLiteral("13900000") + n;
-            AddCard(fx, CardSeed("M" + n, QStringLiteral("会员") + n, phone)
-                            .money(i, i / 2.0)
-                            .born(QStringLiteral("%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')))
-                            .points(100));
+            AddCard(fx,
+                CardSeed("M" + n, QStringLiteral("会员") + n, phone)
+                    .money(i, i / 2.0)
+                    .born(QStringLiteral("%1-%2")
+                              .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                              .arg(i % 28 + 1, 2, 10, QLatin1Char('0')))
+                    .points(100));
         }
         fx.settings().strdxgg.clear();
         fx.settings().strfdxr = "Y";
@@ -103,7 +105,7 @@ private Q_SLOTS:
         birthdays->m_fromField->setText("03-01");
         birthdays->m_toField->setText("03-31");
         birthdays->m_queryButton->click();
-        QCOMPARE(birthdays->m_totals->value(0), QStringLiteral("25"));  // i % 12 == 2
+        QCOMPARE(birthdays->m_totals->value(0), QStringLiteral("25")); // i % 12 == 2
         QCOMPARE(birthdays->model()->rawValue(0, "csrq").toString().left(3), QStringLiteral("03-"));
 
         auto* exchange = open<PointsExchangeWindow>(w, "s_jfdh", "TFormjfdh");

@@ -40,18 +40,19 @@ private Q_SLOTS:
     void batch_data()
     {
         QTest::addColumn<QString>("count");
-        QTest::addColumn<QStringList>("phones");    // sent, in order
-        QTest::addColumn<QStringList>("failures");  // lines of the failure list
+        QTest::addColumn<QStringList>("phones"); // sent, in order
+        QTest::addColumn<QStringList>("failures"); // lines of the failure list
         const QString head = QStringLiteral("以下客户短息没有发送成功：");
-        QTest::newRow("first two") << "2" << QStringList{"13800000001"} << QStringList{head};
-        QTest::newRow("empty count sends to the first") << "" << QStringList{"13800000001"} << QStringList{head};
-        QTest::newRow("zero sends to nobody") << "0" << QStringList{} << QStringList{head};
-        QTest::newRow("first four, one refused") << "4" << QStringList{"13800000001", "13800000003"}
-                                                 << QStringList{head, QStringLiteral("丁;1380000x")};
-        QTest::newRow("more than the result") << "99999999999999999999" << QStringList{"13800000001", "13800000003", "13800000005"}
-                                              << QStringList{head, QStringLiteral("丁;1380000x")};
-        QTest::newRow("all") << "all" << QStringList{"13800000001", "13800000003", "13800000005"}
-                             << QStringList{head, QStringLiteral("丁;1380000x")};
+        QTest::newRow("first two") << "2" << QStringList {"13800000001"} << QStringList {head};
+        QTest::newRow("empty count sends to the first") << "" << QStringList {"13800000001"} << QStringList {head};
+        QTest::newRow("zero sends to nobody") << "0" << QStringList {} << QStringList {head};
+        QTest::newRow("first four, one refused")
+            << "4" << QStringList {"13800000001", "13800000003"} << QStringList {head, QStringLiteral("丁;1380000x")};
+        QTest::newRow("more than the result")
+            << "99999999999999999999" << QStringList {"13800000001", "13800000003", "13800000005"}
+            << QStringList {head, QStringLiteral("丁;1380000x")};
+        QTest::newRow("all") << "all" << QStringList {"13800000001", "13800000003", "13800000005"}
+                             << QStringList {head, QStringLiteral("丁;1380000x")};
     }
     void batch()
     {
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QString chip;
         QVERIFY(Sms_Connection(modem.path(), 9600, &chip) != 0);
         CardQueryWindow w;
-        w.m_smsOneButton->click();  // no result yet: nothing
+        w.m_smsOneButton->click(); // no result yet: nothing
         QVERIFY(fx.prompts.entries.isEmpty());
         w.m_queryButton->click();
 
@@ -119,7 +120,7 @@ private Q_SLOTS:
         w.m_smsOneButton->click();
         AnswerSms(fx, QString());
         w.m_smsOneButton->click();
-        QCOMPARE(w.m_failures->lines(), QStringList{"old"});
+        QCOMPARE(w.m_failures->lines(), QStringList {"old"});
 
         // A row without a phone: after the dialog nothing, the list holds only its first line.
         fx.prompts.clear();
@@ -127,7 +128,7 @@ private Q_SLOTS:
         AnswerSms(fx, QStringLiteral("您好"));
         w.m_smsOneButton->click();
         QVERIFY(fx.prompts.texts().isEmpty());
-        QCOMPARE(w.m_failures->lines(), QStringList{QStringLiteral("以下客户短息没有发送成功：")});
+        QCOMPARE(w.m_failures->lines(), QStringList {QStringLiteral("以下客户短息没有发送成功：")});
 
         // The modem refuses: the member is listed, no message box.
         modem.refuse = true;
@@ -135,7 +136,8 @@ private Q_SLOTS:
         AnswerSms(fx, QStringLiteral("您好"));
         w.m_smsOneButton->click();
         QVERIFY(fx.prompts.texts().isEmpty());
-        QCOMPARE(w.m_failures->lines(), (QStringList{QStringLiteral("以下客户短息没有发送成功："), QStringLiteral("戊;13800000005")}));
+        QCOMPARE(w.m_failures->lines(),
+            (QStringList {QStringLiteral("以下客户短息没有发送成功："), QStringLiteral("戊;13800000005")}));
         QVERIFY(w.m_failures->isVisibleTo(&w));
         w.m_failures->m_hideButton->click();
         QVERIFY(!w.m_failures->isVisibleTo(&w));

@@ -50,7 +50,7 @@ void lookUp(PointsExchangeWindow& w, const QString& card, const QString& passwor
 void addExchange(TestFixture& fx, const QString& card, double points, const QString& day, const QString& state = "正常")
 {
     fx.exec("insert into jfdhmxb(khkh,khmc,bcdhjf,yjf,rq,czy,bz,sm) values(:k,'甲',:p,0,:d,'收银员',:s,'')",
-            {{"k", card}, {"p", points}, {"d", day}, {"s", state}});
+        {{"k", card}, {"p", points}, {"d", day}, {"s", state}});
 }
 } // namespace
 
@@ -63,12 +63,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("points");
-        QTest::newRow("password needed, none typed") << "P1" << "" << "请输入密码！" << "";
-        QTest::newRow("wrong password") << "P1" << "321" << "没有查询到卡号或密码输入不对！" << "";
-        QTest::newRow("right password") << "P1" << "123" << "" << "120";
-        QTest::newRow("no password needed, any typed") << "N1" << "999" << "" << "120";
-        QTest::newRow("unknown card") << "X9" << "" << "没有查询到卡号或密码输入不对！" << "";
-        QTest::newRow("lost card") << "L1" << "" << "此卡已挂失，不能消费！" << "";
+        QTest::newRow("password needed, none typed") << "P1"
+                                                     << ""
+                                                     << "请输入密码！"
+                                                     << "";
+        QTest::newRow("wrong password") << "P1"
+                                        << "321"
+                                        << "没有查询到卡号或密码输入不对！"
+                                        << "";
+        QTest::newRow("right password") << "P1"
+                                        << "123"
+                                        << ""
+                                        << "120";
+        QTest::newRow("no password needed, any typed") << "N1"
+                                                       << "999"
+                                                       << ""
+                                                       << "120";
+        QTest::newRow("unknown card") << "X9"
+                                      << ""
+                                      << "没有查询到卡号或密码输入不对！"
+                                      << "";
+        QTest::newRow("lost card") << "L1"
+                                   << ""
+                                   << "此卡已挂失，不能消费！"
+                                   << "";
     }
     void lookup()
     {
@@ -90,18 +108,36 @@ private Q_SLOTS:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("card");  // looked up; empty: no lookup
+        QTest::addColumn<QString>("card"); // looked up; empty: no lookup
         QTest::addColumn<QString>("points");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no lookup") << "" << "10" << "可兑换积分不能为空！";
-        QTest::newRow("card without points") << "Z1" << "10" << "可兑换积分不能0！";
-        QTest::newRow("points empty") << "N1" << "" << "准备兑换积分不能为空！";
-        QTest::newRow("points 0") << "N1" << "0" << "准备兑换积分不能0！";
-        QTest::newRow("points 0.0") << "N1" << "0.0" << "准备兑换积分不能0！";
-        QTest::newRow("negative") << "N1" << "-5" << "“准备兑换积分”必须是大于0的数字！";
-        QTest::newRow("not a number") << "N1" << "1.2.3" << "“准备兑换积分”必须是大于0的数字！";
-        QTest::newRow("more than redeemable") << "N1" << "150" << "准备兑换积分大于可兑积分，不允许兑换！";
-        QTest::newRow("answered no") << "N1" << "100" << "您确定准备兑换积分：100 吗？";
+        QTest::newRow("no lookup") << ""
+                                   << "10"
+                                   << "可兑换积分不能为空！";
+        QTest::newRow("card without points") << "Z1"
+                                             << "10"
+                                             << "可兑换积分不能0！";
+        QTest::newRow("points empty") << "N1"
+                                      << ""
+                                      << "准备兑换积分不能为空！";
+        QTest::newRow("points 0") << "N1"
+                                  << "0"
+                                  << "准备兑换积分不能0！";
+        QTest::newRow("points 0.0") << "N1"
+                                    << "0.0"
+                                    << "准备兑换积分不能0！";
+        QTest::newRow("negative") << "N1"
+                                  << "-5"
+                                  << "“准备兑换积分”必须是大于0的数字！";
+        QTest::newRow("not a number") << "N1"
+                                      << "1.2.3"
+                                      << "“准备兑换积分”必须是大于0的数字！";
+        QTest::newRow("more than redeemable") << "N1"
+                                              << "150"
+                                              << "准备兑换积分大于可兑积分，不允许兑换！";
+        QTest::newRow("answered no") << "N1"
+                                     << "100"
+                                     << "您确定准备兑换积分：100 吗？";
     }
     void refusals()
     {
@@ -127,7 +163,7 @@ private Q_SLOTS:
         seed(fx);
         PointsExchangeWindow w;
         lookUp(w, "N1");
-        QTest::keyClick(w.m_cardEdit, Qt::Key_2);  // now "N12"
+        QTest::keyClick(w.m_cardEdit, Qt::Key_2); // now "N12"
         QVERIFY(w.m_nameEdit->text().isEmpty());
         w.m_exchangeEdit->setText("10");
         w.m_exchangeButton->click();
@@ -155,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("本次兑换积分为:120\n\r\n\r余积分：0\n\r\n\r    兑换成功!"));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='P1'").toDouble(), 0.0);
         QCOMPARE(fx.scalar("select khmc||addr||tell||bcdhjf||'/'||yjf||rq||czy||bz||sm from jfdhmxb").toString(),
-                 QStringLiteral("张一东街1号13800000001120.0/0.02026-12-20收银员正常毛巾一条"));
+            QStringLiteral("张一东街1号13800000001120.0/0.02026-12-20收银员正常毛巾一条"));
         QVERIFY(w.m_cardEdit->text().isEmpty());
         QVERIFY(w.m_pointsEdit->text().isEmpty());
         QVERIFY(w.m_exchangeEdit->text().isEmpty());
@@ -266,7 +302,7 @@ private Q_SLOTS:
         w.m_reverseButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 150.0);
-        QCOMPARE(w.model()->rowCount(), 0);  // "正常" no longer lists it, without a message
+        QCOMPARE(w.model()->rowCount(), 0); // "正常" no longer lists it, without a message
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
 
         // The same row shown in a second window cannot be reversed again.

@@ -22,8 +22,10 @@ private Q_SLOTS:
         QTest::newRow("table locked") << sqlite(SQLITE_LOCKED) << "数据库操作失败：数据库正被其他程序锁定，请稍后再试";
         QTest::newRow("disk full") << sqlite(SQLITE_FULL) << "数据库操作失败：磁盘空间已满";
         QTest::newRow("read-only") << sqlite(SQLITE_READONLY) << "数据库操作失败：数据库文件是只读的，不能写入";
-        QTest::newRow("no known cause: the text") << "no such table: x" << "no such table: x";
-        QTest::newRow("the program's own words") << "“名称”太长，最多20个字" << "“名称”太长，最多20个字";
+        QTest::newRow("no known cause: the text") << "no such table: x"
+                                                  << "no such table: x";
+        QTest::newRow("the program's own words") << "“名称”太长，最多20个字"
+                                                 << "“名称”太长，最多20个字";
     }
     void sharedHandlerShowsTheCause()
     {
@@ -50,7 +52,8 @@ private Q_SLOTS:
         Guarded([&] {
             Transaction t(QStringLiteral("fill"));
             for (int i = 0; i < 2000; ++i)
-                fx.exec("insert into qddwb(dwbh,dwmc) values(:n,:n)", {{"n", QString(200, QChar('a' + i % 26)) + QString::number(i)}});
+                fx.exec("insert into qddwb(dwbh,dwmc) values(:n,:n)",
+                    {{"n", QString(200, QChar('a' + i % 26)) + QString::number(i)}});
             t.commit();
         });
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据库操作失败：磁盘空间已满"));

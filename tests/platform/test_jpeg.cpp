@@ -146,7 +146,8 @@ private Q_SLOTS:
         QByteArray big = jpg;
         big.append(QByteArray(int(jpeg::kMaxFileBytes), '\0'));
         QCOMPARE(jpeg::ReadPhotoFile(writeFile(dir, "e.jpg", big)).error, QStringLiteral("照片文件超过10MB"));
-        QCOMPARE(jpeg::ReadPhotoFile(dir.filePath("missing.jpg")).error, QStringLiteral("无法读取照片文件：missing.jpg"));
+        QCOMPARE(
+            jpeg::ReadPhotoFile(dir.filePath("missing.jpg")).error, QStringLiteral("无法读取照片文件：missing.jpg"));
     }
 };
 

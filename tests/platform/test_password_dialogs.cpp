@@ -16,11 +16,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("newPw");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
-        QTest::newRow("all given") << "1" << "22" << "22" << "";
-        QTest::newRow("no old") << "" << "22" << "22" << "请重输新密码！";
-        QTest::newRow("no new") << "1" << "" << "22" << "请输入新确认密码！";
-        QTest::newRow("no confirmation") << "1" << "22" << "" << "请重输确认密码！";
-        QTest::newRow("differ") << "1" << "22" << "23" << "新密码与确认密码不相符,请重输！";
+        QTest::newRow("all given") << "1"
+                                   << "22"
+                                   << "22"
+                                   << "";
+        QTest::newRow("no old") << ""
+                                << "22"
+                                << "22"
+                                << "请重输新密码！";
+        QTest::newRow("no new") << "1"
+                                << ""
+                                << "22"
+                                << "请输入新确认密码！";
+        QTest::newRow("no confirmation") << "1"
+                                         << "22"
+                                         << ""
+                                         << "请重输确认密码！";
+        QTest::newRow("differ") << "1"
+                                << "22"
+                                << "23"
+                                << "新密码与确认密码不相符,请重输！";
     }
     void oldAndNewChecks()
     {
@@ -35,7 +50,7 @@ private Q_SLOTS:
         QTest::keyClicks(d.m_oldEdit, oldPw);
         QTest::keyClicks(d.m_newEdit, newPw);
         QTest::keyClicks(d.m_confirmEdit, confirm);
-        QTest::keyClick(d.m_confirmEdit, Qt::Key_Return);  // Enter in the last box runs the checks like 确定
+        QTest::keyClick(d.m_confirmEdit, Qt::Key_Return); // Enter in the last box runs the checks like 确定
         QCOMPARE(fx.prompts.last(), message);
         const bool ok = message.isEmpty();
         QCOMPARE(d.result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -78,7 +93,7 @@ private Q_SLOTS:
         TestFixture fx;
         NewPasswordDialog d;
         QTest::keyClicks(d.m_newEdit, "1a2");
-        QTest::keyClicks(d.m_confirmEdit, "1a2");  // a letter reaches only the confirmation: they never match
+        QTest::keyClicks(d.m_confirmEdit, "1a2"); // a letter reaches only the confirmation: they never match
         d.m_okButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("新密码与确认密码不相符,请重输！"));
         d.m_confirmEdit->setText("12");

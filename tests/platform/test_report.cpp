@@ -12,11 +12,8 @@ namespace {
 
 QVariantMap line(const QString& dl, const QString& name, const char* price, double qty, const char* amount)
 {
-    return {{"dl", dl},
-            {"xmmc", name},
-            {"yfhdj", QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))},
-            {"sl", qty},
-            {"ZKHJE", QVariant::fromValue(*Money::parse(QString::fromLatin1(amount)))}};
+    return {{"dl", dl}, {"xmmc", name}, {"yfhdj", QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))},
+        {"sl", qty}, {"ZKHJE", QVariant::fromValue(*Money::parse(QString::fromLatin1(amount)))}};
 }
 
 // A small statement of its own: company, title, lines by category with subtotals and a total.
@@ -52,9 +49,9 @@ void buildStatement(BandedReport& r)
 ReportRows twoCategories()
 {
     return {line(QStringLiteral("吧台"), QStringLiteral("青岛啤酒"), "10", 6, "60"),
-            line(QStringLiteral("吧台"), QStringLiteral("可乐"), "5.5", 2, "11"),
-            line(QStringLiteral("收银台"), QStringLiteral("水果拼盘大份豪华"), "998", 1, "998"),
-            line(QStringLiteral("收银台"), QStringLiteral("退回可乐"), "5.5", -1, "-5.5")};
+        line(QStringLiteral("吧台"), QStringLiteral("可乐"), "5.5", 2, "11"),
+        line(QStringLiteral("收银台"), QStringLiteral("水果拼盘大份豪华"), "998", 1, "998"),
+        line(QStringLiteral("收银台"), QStringLiteral("退回可乐"), "5.5", -1, "-5.5")};
 }
 
 void fillStatement(BandedReport& r)
@@ -75,17 +72,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
         const auto money = [](const char* t) { return QVariant::fromValue(*Money::parse(QString::fromLatin1(t))); };
-        QTest::newRow("money two decimals") << money("12.5") << "0.00" << "12.50";
-        QTest::newRow("money half even") << money("2.675") << "0.00" << "2.68";
-        QTest::newRow("money shortest") << money("12.50") << "" << "12.5";
-        QTest::newRow("thousands") << money("1234567.891") << "#,##0.00" << "1,234,567.89";
-        QTest::newRow("negative thousands") << money("-1234.5") << "#,##0.00" << "-1,234.50";
-        QTest::newRow("whole") << QVariant(3.0) << "0" << "3";
-        QTest::newRow("double shortest") << QVariant(2.0) << "" << "2";
-        QTest::newRow("optional decimals") << QVariant(2.5) << "0.##" << "2.5";
-        QTest::newRow("numeric text") << QVariant(QStringLiteral("7")) << "0.00" << "7.00";
-        QTest::newRow("plain text kept") << QVariant(QStringLiteral("吧台")) << "0.00" << "吧台";
-        QTest::newRow("null") << QVariant() << "0.00" << "";
+        QTest::newRow("money two decimals") << money("12.5") << "0.00"
+                                            << "12.50";
+        QTest::newRow("money half even") << money("2.675") << "0.00"
+                                         << "2.68";
+        QTest::newRow("money shortest") << money("12.50") << ""
+                                        << "12.5";
+        QTest::newRow("thousands") << money("1234567.891") << "#,##0.00"
+                                   << "1,234,567.89";
+        QTest::newRow("negative thousands") << money("-1234.5") << "#,##0.00"
+                                            << "-1,234.50";
+        QTest::newRow("whole") << QVariant(3.0) << "0"
+                               << "3";
+        QTest::newRow("double shortest") << QVariant(2.0) << ""
+                                         << "2";
+        QTest::newRow("optional decimals") << QVariant(2.5) << "0.##"
+                                           << "2.5";
+        QTest::newRow("numeric text") << QVariant(QStringLiteral("7")) << "0.00"
+                                      << "7.00";
+        QTest::newRow("plain text kept") << QVariant(QStringLiteral("吧台")) << "0.00"
+                                         << "吧台";
+        QTest::newRow("null") << QVariant() << "0.00"
+                              << "";
     }
     void masks()
     {
@@ -167,9 +175,9 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("create table t_report (iid integer primary key, dl varchar(20), zkhje currency, sl double)");
         fx.exec("insert into t_report (dl, zkhje, sl) values ('吧台', 125000, 2), ('吧台', 5, 1.5)");
-        const ReportRows rows =
-            LoadReportRows("select dl, zkhje, sl, zkhje * 2 as expr1000 from t_report where dl = :dl order by iid",
-                           {{"dl", QStringLiteral("吧台")}}, {"expr1000"});
+        const ReportRows rows
+            = LoadReportRows("select dl, zkhje, sl, zkhje * 2 as expr1000 from t_report where dl = :dl order by iid",
+                {{"dl", QStringLiteral("吧台")}}, {"expr1000"});
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].value("zkhje").value<Money>().raw(), qint64(125000));
         QCOMPARE(rows[1].value("expr1000").value<Money>().raw(), qint64(10));
@@ -177,7 +185,7 @@ private Q_SLOTS:
         r.summary().sum("zkhje", 0, 0).mask("0.0000");
         r.summary().sum("sl", 30, 0);
         r.setRows(rows);
-        QCOMPARE(r.textLines(), QStringList{QStringLiteral("12.5005 3.5")});
+        QCOMPARE(r.textLines(), QStringList {QStringLiteral("12.5005 3.5")});
     }
 
     void rendersPdfWithItsText()
@@ -192,8 +200,8 @@ private Q_SLOTS:
         const auto text = PdfText(pdf);
         if (!text)
             QSKIP("pdftotext is not installed");
-        for (const char* want : {"星光KTV", "预打印结算单", "青岛啤酒", "吧台", "小计栏：", "71.00", "992.50",
-                                 "总计栏：", "1,063.50"})
+        for (const char* want :
+            {"星光KTV", "预打印结算单", "青岛啤酒", "吧台", "小计栏：", "71.00", "992.50", "总计栏：", "1,063.50"})
             QVERIFY2(text->contains(QString::fromUtf8(want)), want);
     }
 
@@ -229,7 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("minLines");
         QTest::newRow("centred company name") << 0.0 << 40.0 << true << 3;
         QTest::newRow("note in a narrow column") << 100.0 << 20.0 << false << 5;
-        QTest::newRow("cell wider than the band") << 150.0 << 200.0 << false << 3;  // 40 mm left of 190
+        QTest::newRow("cell wider than the band") << 150.0 << 200.0 << false << 3; // 40 mm left of 190
     }
     void cellsKeepTheirTextInside()
     {
@@ -268,7 +276,7 @@ private Q_SLOTS:
         });
         r.preview();
         QCOMPARE(title, QStringLiteral("厨部报表"));
-        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);  // readable, not a whole page in the window
+        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth); // readable, not a whole page in the window
 
         QList<ReportOutput> seen;
         QStringList printed;
@@ -280,8 +288,8 @@ private Q_SLOTS:
         QVERIFY(r.print());
         r.preview();
         SetReportHook({});
-        QCOMPARE(seen, (QList<ReportOutput>{ReportOutput::Print, ReportOutput::Preview}));
-        QCOMPARE(printed, QStringList{QStringLiteral("炒饭")});
+        QCOMPARE(seen, (QList<ReportOutput> {ReportOutput::Print, ReportOutput::Preview}));
+        QCOMPARE(printed, QStringList {QStringLiteral("炒饭")});
     }
 };
 

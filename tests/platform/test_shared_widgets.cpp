@@ -2,10 +2,10 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -55,11 +55,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         for (const char* road : {"paste", "drop", "input method"}) {
-            QTest::addRow("%s letters", road) << road << "abc" << "7";
-            QTest::addRow("%s mixed", road) << road << "1a" << "7";
+            QTest::addRow("%s letters", road) << road << "abc"
+                                              << "7";
+            QTest::addRow("%s mixed", road) << road << "1a"
+                                            << "7";
             QTest::addRow("%s full-width digits", road) << road << QStringLiteral("１２") << "7";
-            QTest::addRow("%s wildcards", road) << road << "0_%" << "7";
-            QTest::addRow("%s number", road) << road << "-2.5" << "7-2.5";
+            QTest::addRow("%s wildcards", road) << road << "0_%"
+                                                << "7";
+            QTest::addRow("%s number", road) << road << "-2.5"
+                                             << "7-2.5";
         }
     }
     void textFromOtherRoadsIsFiltered()
@@ -113,12 +117,12 @@ private Q_SLOTS:
         TestFixture fx;
         BoardStandIn* board = OpenTaskWindow(boardWindow);
         QVERIFY(boardWindow);
-        QCOMPARE(OpenTaskWindow(boardWindow), board);  // a second command shows the same window
+        QCOMPARE(OpenTaskWindow(boardWindow), board); // a second command shows the same window
         OpenTaskWindow(otherWindow);
         QVERIFY(FindTaskWindow("TFormOther"));
         QCOMPARE(FindTaskWindow("TFormftgl"), board);
         CloseOtherForms();
-        QVERIFY(!otherWindow);  // empty at once, before Qt deletes it
+        QVERIFY(!otherWindow); // empty at once, before Qt deletes it
         QVERIFY(boardWindow);
         CloseAllChildForms();
         QVERIFY(!boardWindow);
@@ -132,7 +136,7 @@ private Q_SLOTS:
         TestFixture fx;
         OtherWindow* w = OpenTaskWindow(otherWindow);
         QCOMPARE(TaskArea()->subWindowList().size(), 1);
-        w->close();  // as its own "返回" button does
+        w->close(); // as its own "返回" button does
         QTRY_VERIFY(TaskArea()->subWindowList().isEmpty());
         QVERIFY(!otherWindow);
         QVERIFY(OpenTaskWindow(otherWindow));
@@ -149,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(picker.GetDate(), QDate(2027, 2, 28));
         picker.setDate(QDate(2028, 2, 29));
         picker.nextYear();
-        QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));  // refused with a message
+        QCOMPARE(picker.GetDate(), QDate(2028, 2, 29)); // refused with a message
         QVERIFY(!fx.prompts.texts().isEmpty());
         picker.previousYear();
         QCOMPARE(picker.GetDate(), QDate(2028, 2, 29));

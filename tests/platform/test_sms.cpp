@@ -15,8 +15,8 @@ QString joinParts(const QList<QByteArray>& pdus)
     for (int i = 0; i < pdus.size(); ++i) {
         const QByteArray& p = pdus[i];
         // 00 51 00 | 0B 81 + 6 address bytes | 00 08 AA | UDL | 05 00 03 ref total seq | text
-        if (p.mid(2, 2) != "51" || p.mid(30, 6) != "050003" || p.mid(38, 2).toInt(nullptr, 16) != pdus.size() ||
-            p.mid(40, 2).toInt(nullptr, 16) != i + 1 || p.mid(28, 2).toInt(nullptr, 16) * 2 != p.size() - 30)
+        if (p.mid(2, 2) != "51" || p.mid(30, 6) != "050003" || p.mid(38, 2).toInt(nullptr, 16) != pdus.size()
+            || p.mid(40, 2).toInt(nullptr, 16) != i + 1 || p.mid(28, 2).toInt(nullptr, 16) * 2 != p.size() - 30)
             return QStringLiteral("bad part %1: ").arg(i + 1) + QString::fromLatin1(p);
         const QByteArray ud = p.mid(42);
         for (qsizetype c = 0; c + 4 <= ud.size(); c += 4)
@@ -36,9 +36,9 @@ private Q_SLOTS:
     void submitPdu()
     {
         QCOMPARE(sms::SubmitPdus("13800138000", QStringLiteral("你好")),
-                 QList<QByteArray>{"0011000B813108108300F00008AA044F60597D"});
+            QList<QByteArray> {"0011000B813108108300F00008AA044F60597D"});
         QCOMPARE(sms::SubmitPdus("+8613800138000", QStringLiteral("A")),
-                 QList<QByteArray>{"0011000D91683108108300F00008AA020041"});
+            QList<QByteArray> {"0011000D91683108108300F00008AA020041"});
         QCOMPARE(sms::SubmitPdus("13800138000", QString(70, QChar(0x4F60))).size(), 1);
         QCOMPARE(sms::SubmitPdus("13800138000", QString(71, QChar(0x4F60))).size(), 2);
         // A surrogate pair is never cut between two parts.
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(Sms_Send("13800138000", QStringLiteral("你好")), 1);
         QVERIFY(!fired);
         QVERIFY(modem.commands().contains("AT+CMGS=18"));
-        QCOMPARE(modem.pdus(), QList<QByteArray>{"0011000B813108108300F00008AA044F60597D"});
+        QCOMPARE(modem.pdus(), QList<QByteArray> {"0011000B813108108300F00008AA044F60597D"});
         QTRY_VERIFY(fired);
     }
 
@@ -120,12 +120,12 @@ private Q_SLOTS:
         const auto pdus = modem.pdus();
         QCOMPARE(pdus.size(), 3);
         QCOMPARE(joinParts(pdus), text);
-        QVERIFY(pdus[0].mid(36, 2) == pdus[2].mid(36, 2));  // one reference for all parts
+        QVERIFY(pdus[0].mid(36, 2) == pdus[2].mid(36, 2)); // one reference for all parts
         QList<QByteArray> lengths;
         for (const QByteArray& c : modem.commands())
             if (c.startsWith("AT+CMGS="))
                 lengths << c.mid(8);
-        QCOMPARE(lengths, (QList<QByteArray>{"154", "154", "52"}));
+        QCOMPARE(lengths, (QList<QByteArray> {"154", "154", "52"}));
     }
 
     void noModemNoConnection()

@@ -6,8 +6,8 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 #include <limits>
@@ -44,12 +44,10 @@ QByteArray hex(const char* h)
 QByteArray biff2Header()
 {
     QByteArray b = hex("0900040005001000") + hex("42000200a803") + hex("1f0002001500");
-    const char* formats[] = {
-        "General", "0", "0.00", "#,##0", "#,##0.00", R"(/"$/"#,##0_);//(/"$/"#,##0//))",
+    const char* formats[] = {"General", "0", "0.00", "#,##0", "#,##0.00", R"(/"$/"#,##0_);//(/"$/"#,##0//))",
         R"(/"$/"#,##0_);[Red]//(/"$/"#,##0//))", R"(/"$/"#,##0.00_);//(/"$/"#,##0.00//))",
-        R"(/"$/"#,##0.00_);[Red]//(/"$/"#,##0.00//))", "0%", "0.00%", "0.00E+00", "m/d/yy",
-        "d//-mmm//-yy", "d//-mmm", "mmm//-yy", "h:mm// AM/PM", "h:mm:ss// AM/PM", "h:mm", "h:mm:ss",
-        "m/d/yy// h:mm"};
+        R"(/"$/"#,##0.00_);[Red]//(/"$/"#,##0.00//))", "0%", "0.00%", "0.00E+00", "m/d/yy", "d//-mmm//-yy", "d//-mmm",
+        "mmm//-yy", "h:mm// AM/PM", "h:mm:ss// AM/PM", "h:mm", "h:mm:ss", "m/d/yy// h:mm"};
     const int sizes[] = {7, 1, 4, 5, 8, 29, 34, 35, 40, 2, 5, 8, 6, 12, 7, 8, 12, 15, 4, 7, 13};
     for (int i = 0; i < 21; ++i) {
         const QByteArray t(formats[i]);
@@ -85,7 +83,6 @@ QMap<QString, QString> biff2Cells(const QByteArray& file)
     return cells;
 }
 
-
 // A small list of items behind a grid: text, money, a hidden remark, a float and an integer column.
 struct ItemGrid {
     DisplayModel model;
@@ -100,7 +97,7 @@ struct ItemGrid {
         model.addMoneyColumns({"je"});
         model.setStatement("select xmmc, je, bz, sl, cs from t_export order by iid");
         model.setHeaders({QStringLiteral("项目名称"), QStringLiteral("金额"), QStringLiteral("备注"),
-                          QStringLiteral("数量"), QStringLiteral("次数")});
+            QStringLiteral("数量"), QStringLiteral("次数")});
         view.setModel(&model);
         view.setColumnHidden(2, true);
     }
@@ -130,14 +127,8 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler("file", this, "recordOpenedUrl");
-    }
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler("file");
-    }
+    void initTestCase() { QDesktopServices::setUrlHandler("file", this, "recordOpenedUrl"); }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
     void init() { m_opened.clear(); }
 
     void biff2RecordsByteExact()
@@ -151,11 +142,13 @@ private Q_SLOTS:
         XlsWriteNumber(h, 0, 4, 2.5);
         XlsWriteLabel(h, 2, 0, QString());
         XlsCloseFile(h);
-        const QByteArray expected = biff2Header() + rec("1e00", "\x13" "yyyy-mm-dd hh:mm:ss") +
-                                    rec("0400", hex("01000200000000") + "\x04" + hex("c6a1bec6")) +
-                                    rec("0200", hex("03000000000000ffff")) +
-                                    rec("0300", hex("00000400000000") + hex("0000000000000440")) +
-                                    rec("0400", hex("0200000000000000")) + hex("0a000000");
+        const QByteArray expected = biff2Header()
+            + rec("1e00",
+                "\x13"
+                "yyyy-mm-dd hh:mm:ss")
+            + rec("0400", hex("01000200000000") + "\x04" + hex("c6a1bec6")) + rec("0200", hex("03000000000000ffff"))
+            + rec("0300", hex("00000400000000") + hex("0000000000000440")) + rec("0400", hex("0200000000000000"))
+            + hex("0a000000");
         QCOMPARE(readAll(path).toHex(), expected.toHex());
     }
 
@@ -166,8 +159,8 @@ private Q_SLOTS:
         XlsFile x(path);
         // 253 Latin bytes and then Chinese: the text stops before the character that would not fit.
         QVERIFY(x.writeLabel(0, 0, QString(253, 'a') + QStringLiteral("啤酒")));
-        QVERIFY(x.writeInteger(0, 1, 65536));   // NUMBER
-        QVERIFY(x.writeInteger(0, 2, -1));      // NUMBER
+        QVERIFY(x.writeInteger(0, 1, 65536)); // NUMBER
+        QVERIFY(x.writeInteger(0, 2, -1)); // NUMBER
         QVERIFY(x.writeLabel(kXlsMaxRow, kXlsMaxColumn, "z"));
         QVERIFY(!x.writeLabel(kXlsMaxRow + 1, 0, "beyond"));
         QVERIFY(!x.writeNumber(0, kXlsMaxColumn + 1, 1));
@@ -191,10 +184,9 @@ private Q_SLOTS:
             old.write(QByteArray(5000, 'x'));
         }
         ExportRowsToExcel({{QStringLiteral("名称"), QString()}, {QStringLiteral("A")}}, path);
-        const QByteArray expected = hex("090808000000100000000000") + hex("42000200a803") +
-                                    hex("0402") + hex("0c00") + hex("0000000000000400") + hex("c3fbb3c6") +
-                                    hex("01020600") + hex("000001001700") +
-                                    hex("0402") + hex("0900") + hex("0100000000000100") + "A" + hex("0a000000");
+        const QByteArray expected = hex("090808000000100000000000") + hex("42000200a803") + hex("0402") + hex("0c00")
+            + hex("0000000000000400") + hex("c3fbb3c6") + hex("01020600") + hex("000001001700") + hex("0402")
+            + hex("0900") + hex("0100000000000100") + "A" + hex("0a000000");
         QCOMPARE(readAll(path).toHex(), expected.toHex());
     }
 
@@ -222,14 +214,28 @@ private Q_SLOTS:
         const QString path = fx.folder() + "grid.xls";
         WriteGridToXls(&g.view, path);
         const QByteArray file = readAll(path);
-        QVERIFY(file.startsWith(biff2Header() + rec("1e00", "\x13" "yyyy-mm-dd hh:mm:ss")));
+        QVERIFY(file.startsWith(biff2Header()
+            + rec("1e00",
+                "\x13"
+                "yyyy-mm-dd hh:mm:ss")));
         const auto cells = biff2Cells(file);
         const QMap<QString, QString> expected = {
-            {"0,0", QStringLiteral("L:项目名称")}, {"0,1", QStringLiteral("L:金额")},
-            {"0,3", QStringLiteral("L:数量")}, {"0,4", QStringLiteral("L:次数")},
-            {"1,0", QStringLiteral("L:青岛啤酒(大)")}, {"1,1", "L:12.50"}, {"1,3", "N:2.5"}, {"1,4", "I:3"},
-            {"2,0", QStringLiteral("L:绿茶")}, {"2,1", "L:"}, {"2,3", "N:0"}, {"2,4", "I:0"},
-            {"3,0", QStringLiteral("L:长城干红")}, {"3,1", "L:1999.00"}, {"3,3", "N:-1"}, {"3,4", "N:70000"},
+            {"0,0", QStringLiteral("L:项目名称")},
+            {"0,1", QStringLiteral("L:金额")},
+            {"0,3", QStringLiteral("L:数量")},
+            {"0,4", QStringLiteral("L:次数")},
+            {"1,0", QStringLiteral("L:青岛啤酒(大)")},
+            {"1,1", "L:12.50"},
+            {"1,3", "N:2.5"},
+            {"1,4", "I:3"},
+            {"2,0", QStringLiteral("L:绿茶")},
+            {"2,1", "L:"},
+            {"2,3", "N:0"},
+            {"2,4", "I:0"},
+            {"3,0", QStringLiteral("L:长城干红")},
+            {"3,1", "L:1999.00"},
+            {"3,3", "N:-1"},
+            {"3,4", "N:70000"},
         };
         QCOMPARE(cells, expected);
 
@@ -249,7 +255,7 @@ private Q_SLOTS:
         ExportDBGridToXls(&g.view);
         QVERIFY(QFile::exists(path));
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据导出完毕！"));
-        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(fx.folder() + "out")});
+        QCOMPARE(m_opened, QList<QUrl> {QUrl::fromLocalFile(fx.folder() + "out")});
 
         // Numbered grids leave the first column out; the suffix is added to a bare name.
         chooseFile(fx, fx.folder() + "out/wine");
@@ -285,8 +291,8 @@ private Q_SLOTS:
         QCOMPARE(cells.value("0,2"), QStringLiteral("L:数量"));
         QCOMPARE(cells.value("1,1"), QStringLiteral("L:12.50"));
         QCOMPARE(cells.value("1,2"), QStringLiteral("L:2.5"));
-        QVERIFY(!cells.contains("2,1"));  // null stays empty
-        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QVERIFY(!cells.contains("2,1")); // null stays empty
+        QCOMPARE(m_opened, QList<QUrl> {QUrl::fromLocalFile(path)});
 
         // An existing file: No keeps it and ends with false; Yes replaces it.
         ExportRowsToExcel({{"old"}}, path);
@@ -329,23 +335,23 @@ private Q_SLOTS:
         const QString matrix = fx.folder() + "matrix.xls";
         WriteGridToXls(&g.view, grid);
         ExportRowsToExcel({{QStringLiteral("项目名称"), QStringLiteral("销售单价"), QString(), QStringLiteral("备注")},
-                           {QStringLiteral("绿茶"), "12.5", QString(), QStringLiteral("“冰”")}},
-                          matrix);
+                              {QStringLiteral("绿茶"), "12.5", QString(), QStringLiteral("“冰”")}},
+            matrix);
         const QString soffice = QStandardPaths::findExecutable("soffice");
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed");
         QProcess p;
-        p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile",
-                          "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
-                          fx.folder() + "csv", grid, matrix});
+        p.start(soffice,
+            {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile", "--convert-to",
+                "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", fx.folder() + "csv", grid, matrix});
         QVERIFY(p.waitForFinished(25000));
         QCOMPARE(QString::fromUtf8(readAll(fx.folder() + "csv/grid.csv")),
-                 QStringLiteral("项目名称,金额,,数量,次数\n"
-                                "青岛啤酒(大),12.50,,2.5,3\n"
-                                "绿茶,,,0,0\n"
-                                "长城干红,1999.00,,-1,70000\n"));
+            QStringLiteral("项目名称,金额,,数量,次数\n"
+                           "青岛啤酒(大),12.50,,2.5,3\n"
+                           "绿茶,,,0,0\n"
+                           "长城干红,1999.00,,-1,70000\n"));
         QCOMPARE(QString::fromUtf8(readAll(fx.folder() + "csv/matrix.csv")),
-                 QStringLiteral("项目名称,销售单价,,备注\n绿茶,12.5,,“冰”\n"));
+            QStringLiteral("项目名称,销售单价,,备注\n绿茶,12.5,,“冰”\n"));
     }
 
     void readerReadsAWorkbook()
@@ -359,16 +365,18 @@ private Q_SLOTS:
             QSKIP("LibreOffice is not installed");
         // Saved again as an Excel 97-2003 workbook, as the import files are.
         QProcess p;
-        p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile",
-                          "--convert-to", "xls:MS Excel 97", "--outdir", fx.folder() + "book", grid});
+        p.start(soffice,
+            {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile", "--convert-to",
+                "xls:MS Excel 97", "--outdir", fx.folder() + "book", grid});
         QVERIFY(p.waitForFinished(25000));
         const XlsSheet sheet = ReadXlsFirstSheet(fx.folder() + "book/items.xls");
         QCOMPARE(sheet.rowCount(), 4);
         QCOMPARE(sheet.columnCount(), 5);
-        QCOMPARE(sheet.rows[0], (QStringList{QStringLiteral("项目名称"), QStringLiteral("金额"), "",
-                                             QStringLiteral("数量"), QStringLiteral("次数")}));
-        QCOMPARE(sheet.rows[1], (QStringList{QStringLiteral("青岛啤酒(大)"), "12.50", "", "2.5", "3"}));
-        QCOMPARE(sheet.rows[3], (QStringList{QStringLiteral("长城干红"), "1999.00", "", "-1", "70000"}));
+        QCOMPARE(sheet.rows[0],
+            (QStringList {QStringLiteral("项目名称"), QStringLiteral("金额"), "", QStringLiteral("数量"),
+                QStringLiteral("次数")}));
+        QCOMPARE(sheet.rows[1], (QStringList {QStringLiteral("青岛啤酒(大)"), "12.50", "", "2.5", "3"}));
+        QCOMPARE(sheet.rows[3], (QStringList {QStringLiteral("长城干红"), "1999.00", "", "-1", "70000"}));
         QCOMPARE(sheet.text(9, 9), QString());
 
         // Logical cells read as a spreadsheet shows them.
@@ -376,14 +384,15 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::WriteOnly));
         csv.write(QStringLiteral("名称,库存,价格\n可乐,TRUE,12.5\n茶,FALSE,3\n").toUtf8());
         csv.close();
-        p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile",
-                          "--infilter=CSV:44,34,76", "--convert-to", "xls:MS Excel 97", "--outdir",
-                          fx.folder() + "book", csv.fileName()});
+        p.start(soffice,
+            {"--headless", "--norestore", "-env:UserInstallation=file://" + fx.folder() + "profile",
+                "--infilter=CSV:44,34,76", "--convert-to", "xls:MS Excel 97", "--outdir", fx.folder() + "book",
+                csv.fileName()});
         QVERIFY(p.waitForFinished(25000));
         const XlsSheet flags = ReadXlsFirstSheet(fx.folder() + "book/flags.xls");
-        QCOMPARE(flags.rows, (QList<QStringList>{{QStringLiteral("名称"), QStringLiteral("库存"), QStringLiteral("价格")},
-                                                 {QStringLiteral("可乐"), "True", "12.5"},
-                                                 {QStringLiteral("茶"), "False", "3"}}));
+        QCOMPARE(flags.rows,
+            (QList<QStringList> {{QStringLiteral("名称"), QStringLiteral("库存"), QStringLiteral("价格")},
+                {QStringLiteral("可乐"), "True", "12.5"}, {QStringLiteral("茶"), "False", "3"}}));
     }
 
     void numbersReadAsPlainDecimalText()
@@ -392,12 +401,12 @@ private Q_SLOTS:
         TestFixture fx;
         const QString path = fx.folder() + "numbers.xls";
         XlsFile x(path);
-        const QList<double> values{1e20, -1.5e-7, 0.1 + 0.2, 12.5, 123456789012345678.0, 0.0};
+        const QList<double> values {1e20, -1.5e-7, 0.1 + 0.2, 12.5, 123456789012345678.0, 0.0};
         for (int c = 0; c < values.size(); ++c)
             QVERIFY(x.writeNumber(0, c, values[c]));
         x.close();
         QCOMPARE(ReadXlsFirstSheet(path).rows.value(0),
-                 (QStringList{"100000000000000000000", "-0.00000015", "0.3", "12.5", "123456789012346000", "0"}));
+            (QStringList {"100000000000000000000", "-0.00000015", "0.3", "12.5", "123456789012346000", "0"}));
         QCOMPARE(PlainDecimalText(std::numeric_limits<double>::infinity()), QString());
     }
 
@@ -408,15 +417,15 @@ private Q_SLOTS:
         const QString grid = fx.folder() + "grid.xls";
         WriteGridToXls(&g.view, grid, 1);
         const XlsSheet sheet = ReadXlsFirstSheet(grid);
-        QCOMPARE(sheet.rows, (QList<QStringList>{{"", QStringLiteral("金额"), "", QStringLiteral("数量"), QStringLiteral("次数")},
-                                                 {"", "12.50", "", "2.5", "3"},
-                                                 {"", "", "", "0", "0"},
-                                                 {"", "1999.00", "", "-1", "70000"}}));
+        QCOMPARE(sheet.rows,
+            (QList<QStringList> {{"", QStringLiteral("金额"), "", QStringLiteral("数量"), QStringLiteral("次数")},
+                {"", "12.50", "", "2.5", "3"}, {"", "", "", "0", "0"}, {"", "1999.00", "", "-1", "70000"}}));
         const QString matrix = fx.folder() + "matrix.xls";
-        ExportRowsToExcel({{QStringLiteral("项目名称"), QString(), QStringLiteral("销售单价")}, {QStringLiteral("绿茶")}}, matrix);
+        ExportRowsToExcel(
+            {{QStringLiteral("项目名称"), QString(), QStringLiteral("销售单价")}, {QStringLiteral("绿茶")}}, matrix);
         QCOMPARE(ReadXlsFirstSheet(matrix).rows,
-                 (QList<QStringList>{{QStringLiteral("项目名称"), "", QStringLiteral("销售单价")},
-                                     {QStringLiteral("绿茶"), "", ""}}));
+            (QList<QStringList> {
+                {QStringLiteral("项目名称"), "", QStringLiteral("销售单价")}, {QStringLiteral("绿茶"), "", ""}}));
         // A bare sheet cut in the middle of a record is refused.
         QFile cut(matrix);
         QVERIFY(cut.open(QIODevice::ReadWrite));

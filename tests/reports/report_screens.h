@@ -19,7 +19,7 @@ inline void ClickButton(QWidget* w, const char* name)
 
 // Fills the two date boxes and clicks the query button.
 inline void RunQuery(QWidget* w, const QString& from, const QString& to, const char* button = "spSkinButton2",
-                     const char* fromBox = "Edit1", const char* toBox = "Edit2")
+    const char* fromBox = "Edit1", const char* toBox = "Edit2")
 {
     Control<QLineEdit>(w, fromBox)->setText(from);
     Control<QLineEdit>(w, toBox)->setText(to);
@@ -52,8 +52,8 @@ inline int GridRows(QWidget* w)
 }
 
 // What the print form previewed by the button would print; empty when nothing was previewed.
-inline QStringList PrintedLines(QWidget* w, const char* button = "spSkinButton1",
-                                const std::function<void(BandedReport&)>& also = {})
+inline QStringList PrintedLines(
+    QWidget* w, const char* button = "spSkinButton1", const std::function<void(BandedReport&)>& also = {})
 {
     QStringList lines;
     SetReportHook([&](BandedReport& r, ReportOutput) {

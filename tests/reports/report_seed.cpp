@@ -1,8 +1,8 @@
 // The report tests' month of settled bills.
 #include "report_seed.h"
 
-#include "core/db.h"
 #include "core/dates.h"
+#include "core/db.h"
 
 namespace {
 
@@ -13,34 +13,40 @@ QList<SeedBill> monthBills()
     auto at = [](int m, int d, int h, int mi, int s) { return QDateTime(QDate(2026, m, d), QTime(h, mi, s)); };
     return {
         {"B01", "101", at(12, 1, 0, 0, 0), QStringLiteral("现金"), QStringLiteral("张三"),
-         {{QStringLiteral("啤酒"), bar, drinks, 2, 10, 20}}},
+            {{QStringLiteral("啤酒"), bar, drinks, 2, 10, 20}}},
         {"B02", "102", at(12, 5, 23, 59, 59), QStringLiteral("银行卡"), QStringLiteral("李四"),
-         {{QStringLiteral("果盘"), desk, snacks, 1, 38, 38},
-          {QStringLiteral("啤酒"), bar, drinks, -1, 10, -10, QStringLiteral("(退单)"), QStringLiteral("客人不要")}}, {}, 3},
+            {{QStringLiteral("果盘"), desk, snacks, 1, 38, 38},
+                {QStringLiteral("啤酒"), bar, drinks, -1, 10, -10, QStringLiteral("(退单)"),
+                    QStringLiteral("客人不要")}},
+            {}, 3},
         {"B03", "201", at(12, 10, 20, 0, 0), QStringLiteral("签单"), QStringLiteral("张三"),
-         {{QStringLiteral("洋酒"), bar, drinks, 1, 200, 180}}, QStringLiteral("D01"), 4},
+            {{QStringLiteral("洋酒"), bar, drinks, 1, 200, 180}}, QStringLiteral("D01"), 4},
         {"B04", "202", at(12, 12, 15, 30, 0), QStringLiteral("现金"), QStringLiteral("李四"),
-         {{QStringLiteral("洋酒"), bar, drinks, 1, 200, 200, {}, QStringLiteral("签单转F--> 现金")},
-          {QStringLiteral("服务费"), other, {}, 1, 50, 50, {}, QStringLiteral("签单转F--> 现金"), QStringLiteral("小李")}},
-         QStringLiteral("D01")},
+            {{QStringLiteral("洋酒"), bar, drinks, 1, 200, 200, {}, QStringLiteral("签单转F--> 现金")},
+                {QStringLiteral("服务费"), other, {}, 1, 50, 50, {}, QStringLiteral("签单转F--> 现金"),
+                    QStringLiteral("小李")}},
+            QStringLiteral("D01")},
         {"B05", "101", at(12, 15, 22, 0, 0), QStringLiteral("储值卡结帐"), QStringLiteral("张三"),
-         {{QStringLiteral("啤酒"), bar, drinks, 3, 10, 27}}, QStringLiteral("K001")},
+            {{QStringLiteral("啤酒"), bar, drinks, 3, 10, 27}}, QStringLiteral("K001")},
         {"B06", "102", at(12, 18, 21, 0, 0), QStringLiteral("现金"), QStringLiteral("张三"),
-         {{QStringLiteral("果盘"), desk, snacks, 2, 38, 76},
-          {QStringLiteral("果盘"), desk, snacks, 1, 38, 0, QStringLiteral("(赠送)"), QStringLiteral("老客户")}}},
+            {{QStringLiteral("果盘"), desk, snacks, 2, 38, 76},
+                {QStringLiteral("果盘"), desk, snacks, 1, 38, 0, QStringLiteral("(赠送)"), QStringLiteral("老客户")}}},
         // Reopened and settled again: only the second settlement is left.
         {"B07", "201", at(12, 19, 23, 0, 0), QStringLiteral("银行卡"), QStringLiteral("李四"),
-         {{QStringLiteral("啤酒"), bar, drinks, 6, 10, 60}, {QStringLiteral("包厢费"), other, {}, 1, 100, 100, {}, {}, QStringLiteral("小李"), QStringLiteral("次")}}},
+            {{QStringLiteral("啤酒"), bar, drinks, 6, 10, 60},
+                {QStringLiteral("包厢费"), other, {}, 1, 100, 100, {}, {}, QStringLiteral("小李"),
+                    QStringLiteral("次")}}},
     };
 }
 
 QList<SeedBill> outsideBills()
 {
     return {
-        {"B00", "101", QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)), QStringLiteral("现金"), QStringLiteral("张三"),
-         {{QStringLiteral("啤酒"), QStringLiteral("吧台"), QStringLiteral("酒水"), 1, 10, 10}}},
+        {"B00", "101", QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)), QStringLiteral("现金"),
+            QStringLiteral("张三"),
+            {{QStringLiteral("啤酒"), QStringLiteral("吧台"), QStringLiteral("酒水"), 1, 10, 10}}},
         {"B99", "101", QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0)), QStringLiteral("现金"), QStringLiteral("张三"),
-         {{QStringLiteral("啤酒"), QStringLiteral("吧台"), QStringLiteral("酒水"), 1, 10, 10}}},
+            {{QStringLiteral("啤酒"), QStringLiteral("吧台"), QStringLiteral("酒水"), 1, 10, 10}}},
     };
 }
 
@@ -59,38 +65,91 @@ void WriteSettledBill(const SeedBill& b)
         (l.dl == QStringLiteral("吧台") ? bt : l.dl == QStringLiteral("收银台") ? cb : qt) += paid;
         const QDateTime registered = b.settled.addSecs(-3600);
         Query(QStringLiteral(
-                  "insert into ftxhmxb(iid,xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,xmmcbz,sl,dw,yfhdj,xsje,zkd,zkhje,"
-                  "fwy,dl,xl,bz,khkh,jzfs,jzsj,jzr) values((select coalesce(max(iid),0)+1 from ftxhmxb),:xh,:fjh,:fjmc,:lsh,:lsh,"
-                  ":rs,:djsj,:djrq,:czy,:xmmc,:xmmcbz,:sl,:dw,:yfhdj,:xsje,10,:zkhje,:fwy,:dl,:xl,:bz,:khkh,:jzfs,:jzsj,:jzr)"))
-            .bind("xh", ++n).bind("fjh", b.room).bind("fjmc", b.room + QStringLiteral(" 包厢")).bind("lsh", b.billNo)
-            .bind("rs", b.guests).bind("djsj", registered).bind("djrq", day).bind("czy", b.cashier).bind("xmmc", l.item)
-            .bind("xmmcbz", l.item + l.mark).bind("sl", l.sl).bind("dw", l.dw).bind("yfhdj", Money::fromDouble(l.price))
-            .bind("xsje", amount).bind("zkhje", paid).bind("fwy", l.fwy).bind("dl", l.dl).bind("xl", l.xl).bind("bz", l.bz)
-            .bind("khkh", b.card).bind("jzfs", b.method).bind("jzsj", b.settled).bind("jzr", b.cashier).exec();
+                  "insert into "
+                  "ftxhmxb(iid,xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,xmmcbz,sl,dw,yfhdj,xsje,zkd,zkhje,"
+                  "fwy,dl,xl,bz,khkh,jzfs,jzsj,jzr) values((select coalesce(max(iid),0)+1 from "
+                  "ftxhmxb),:xh,:fjh,:fjmc,:lsh,:lsh,"
+                  ":rs,:djsj,:djrq,:czy,:xmmc,:xmmcbz,:sl,:dw,:yfhdj,:xsje,10,:zkhje,:fwy,:dl,:xl,:bz,:khkh,:jzfs,:"
+                  "jzsj,:jzr)"))
+            .bind("xh", ++n)
+            .bind("fjh", b.room)
+            .bind("fjmc", b.room + QStringLiteral(" 包厢"))
+            .bind("lsh", b.billNo)
+            .bind("rs", b.guests)
+            .bind("djsj", registered)
+            .bind("djrq", day)
+            .bind("czy", b.cashier)
+            .bind("xmmc", l.item)
+            .bind("xmmcbz", l.item + l.mark)
+            .bind("sl", l.sl)
+            .bind("dw", l.dw)
+            .bind("yfhdj", Money::fromDouble(l.price))
+            .bind("xsje", amount)
+            .bind("zkhje", paid)
+            .bind("fwy", l.fwy)
+            .bind("dl", l.dl)
+            .bind("xl", l.xl)
+            .bind("bz", l.bz)
+            .bind("khkh", b.card)
+            .bind("jzfs", b.method)
+            .bind("jzsj", b.settled)
+            .bind("jzr", b.cashier)
+            .exec();
         if (l.mark == QStringLiteral("(退单)"))
             Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
                                  "values(:fjh,:xmmc,:yfhdj,:sl,:je,'',:lsh,:bz,:djsj)"))
-                .bind("fjh", b.room).bind("xmmc", l.item + l.mark).bind("yfhdj", Money::fromDouble(l.price))
-                .bind("sl", -l.sl).bind("je", Money::fromDouble(-l.sl * l.price)).bind("lsh", b.billNo).bind("bz", l.bz)
-                .bind("djsj", registered.date()).exec();
+                .bind("fjh", b.room)
+                .bind("xmmc", l.item + l.mark)
+                .bind("yfhdj", Money::fromDouble(l.price))
+                .bind("sl", -l.sl)
+                .bind("je", Money::fromDouble(-l.sl * l.price))
+                .bind("lsh", b.billNo)
+                .bind("bz", l.bz)
+                .bind("djsj", registered.date())
+                .exec();
     }
     const bool cash = b.method == QStringLiteral("现金"), bank = b.method == QStringLiteral("银行卡");
     const bool sign = b.method == QStringLiteral("签单");
     Query(QStringLiteral(
-              "insert into ftxhhzb(reallsh,zdlsh,fjh,fjmc,djrq,djsj,jzsj,jzr,jzfs,khkh,xsje,zkhje,btje,cbje,qtje,sgsryhje,zjje,"
-              "fpje,lsxje,xjjer,yhkjer,qdjer,yjjez,rs,nyf,sfybz) values(:lsh,:lsh,:fjh,:fjmc,:djrq,:djsj,:jzsj,:jzr,:jzfs,:khkh,"
+              "insert into "
+              "ftxhhzb(reallsh,zdlsh,fjh,fjmc,djrq,djsj,jzsj,jzr,jzfs,khkh,xsje,zkhje,btje,cbje,qtje,sgsryhje,zjje,"
+              "fpje,lsxje,xjjer,yhkjer,qdjer,yjjez,rs,nyf,sfybz) "
+              "values(:lsh,:lsh,:fjh,:fjmc,:djrq,:djsj,:jzsj,:jzr,:jzfs,:khkh,"
               ":xsje,:zkhje,:bt,:cb,:qt,0,0,:fp,0,:xj,:yhk,:qd,0,:rs,:nyf,:sfybz)"))
-        .bind("lsh", b.billNo).bind("fjh", b.room).bind("fjmc", b.room + QStringLiteral(" 包厢")).bind("djrq", day)
-        .bind("djsj", b.settled.addSecs(-3600)).bind("jzsj", b.settled).bind("jzr", b.cashier).bind("jzfs", b.method)
-        .bind("khkh", b.card).bind("xsje", xsje).bind("zkhje", zkhje).bind("bt", bt).bind("cb", cb).bind("qt", qt)
-        .bind("fp", Money::fromYuan(b.guests)).bind("xj", cash ? zkhje : Money()).bind("yhk", bank ? zkhje : Money())
-        .bind("qd", sign ? zkhje : Money()).bind("rs", b.guests).bind("nyf", day.toString(QStringLiteral("yyyyMM")))
-        .bind("sfybz", b.billNo == QLatin1String("B04") ? QStringLiteral("是") : QStringLiteral("否")).exec();
+        .bind("lsh", b.billNo)
+        .bind("fjh", b.room)
+        .bind("fjmc", b.room + QStringLiteral(" 包厢"))
+        .bind("djrq", day)
+        .bind("djsj", b.settled.addSecs(-3600))
+        .bind("jzsj", b.settled)
+        .bind("jzr", b.cashier)
+        .bind("jzfs", b.method)
+        .bind("khkh", b.card)
+        .bind("xsje", xsje)
+        .bind("zkhje", zkhje)
+        .bind("bt", bt)
+        .bind("cb", cb)
+        .bind("qt", qt)
+        .bind("fp", Money::fromYuan(b.guests))
+        .bind("xj", cash ? zkhje : Money())
+        .bind("yhk", bank ? zkhje : Money())
+        .bind("qd", sign ? zkhje : Money())
+        .bind("rs", b.guests)
+        .bind("nyf", day.toString(QStringLiteral("yyyyMM")))
+        .bind("sfybz", b.billNo == QLatin1String("B04") ? QStringLiteral("是") : QStringLiteral("否"))
+        .exec();
     if (b.method == QStringLiteral("储值卡结帐"))
         Query(QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,xhje,kzk,yhhje,yye,xye,kbz,drq,rq,jsr,xhzt) "
                              "values(:lsh,:khkh,'王五',:xhje,9,:yhhje,500,:xye,'是',:drq,:rq,:jsr,'正常消费')"))
-            .bind("lsh", b.billNo).bind("khkh", b.card).bind("xhje", xsje).bind("yhhje", zkhje)
-            .bind("xye", Money::fromYuan(500) - zkhje).bind("drq", day).bind("rq", b.settled).bind("jsr", b.cashier).exec();
+            .bind("lsh", b.billNo)
+            .bind("khkh", b.card)
+            .bind("xhje", xsje)
+            .bind("yhhje", zkhje)
+            .bind("xye", Money::fromYuan(500) - zkhje)
+            .bind("drq", day)
+            .bind("rq", b.settled)
+            .bind("jsr", b.cashier)
+            .exec();
 }
 
 void SeedMonth()
@@ -105,7 +164,7 @@ void SeedMonth()
 
 MonthTotals MonthSeedTotals(bool withOutside)
 {
-    MonthTotals t{};
+    MonthTotals t {};
     QList<SeedBill> bills = monthBills();
     if (withOutside)
         bills += outsideBills();

@@ -15,8 +15,8 @@ struct SeedLine {
     QString xl;
     double sl;
     double price;
-    double paid;          // zkhje
-    QString mark = {};    // "(退单)" or "(赠送)"
+    double paid; // zkhje
+    QString mark = {}; // "(退单)" or "(赠送)"
     QString bz = {};
     QString fwy = QStringLiteral("小王");
     QString dw = QStringLiteral("瓶");

@@ -60,7 +60,8 @@ private Q_SLOTS:
         QVERIFY(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(13));
 
         // One cashier: only that name's bills.
-        Control<QComboBox>(&w, "ComboBox1")->setCurrentIndex(Control<QComboBox>(&w, "ComboBox1")->findText(QStringLiteral("李四")));
+        Control<QComboBox>(&w, "ComboBox1")
+            ->setCurrentIndex(Control<QComboBox>(&w, "ComboBox1")->findText(QStringLiteral("李四")));
         ClickButton(&w, "spSkinButton2");
         QCOMPARE(GridRows(&w), f.count("ftxhhzb", "jzr='李四' and djrq between '2026-12-01' and '2026-12-31'"));
     }
@@ -70,8 +71,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "2026-12-31" << "日期不能为空！";
-        QTest::newRow("start after end") << "2026-12-31" << "2026-12-01" << "没有您需要查询的数据！";
+        QTest::newRow("empty") << ""
+                               << "2026-12-31"
+                               << "日期不能为空！";
+        QTest::newRow("start after end") << "2026-12-31"
+                                         << "2026-12-01"
+                                         << "没有您需要查询的数据！";
     }
     void billListRefusals()
     {

@@ -49,7 +49,8 @@ private Q_SLOTS:
         SeedMonth();
         PaymentStatisticsWindow w;
         RunQuery(&w, "2025-01-01", "2025-01-31", "spSkinButton2");
-        QCOMPARE(GridTexts(&w, 3), (QStringList{QStringLiteral("其中签单回款=0.00=0.00"), QStringLiteral("签单=0.00=0.00")}));
+        QCOMPARE(GridTexts(&w, 3),
+            (QStringList {QStringLiteral("其中签单回款=0.00=0.00"), QStringLiteral("签单=0.00=0.00")}));
         for (int p : {1, 3, 5})
             QCOMPARE(Panel(&w, p), QStringLiteral("0"));
         Control<QLineEdit>(&w, "Edit1")->clear();
@@ -65,10 +66,13 @@ private Q_SLOTS:
                "('果盘','收银台','小吃','否'),('包厢费','其它','','是')");
         f.exec("insert into fwydjb(ygxm,tcbfb,bmmc) values('小王',5,'A'),('小李',0,'B')");
         // Half a cent: 2.50 at 5% is 0.125, kept as 0.12 (half to even).
-        WriteSettledBill({"B08", "301", QDateTime(QDate(2026, 12, 20), QTime(20, 0)), QStringLiteral("现金"), QStringLiteral("张三"),
-                          {{QStringLiteral("啤酒"), QStringLiteral("吧台"), QStringLiteral("酒水"), 1, 2.5, 2.5}}});
-        f.exec("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,tcly) values('小王','啤酒',1,2,20000,'2026-12-01','B01','结帐')");
-        f.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,sl,ztcje,rq,zdlsh,tcly) values('小王','会员卡','K001',1,100000,'2026-12-02','0','办卡')");
+        WriteSettledBill(
+            {"B08", "301", QDateTime(QDate(2026, 12, 20), QTime(20, 0)), QStringLiteral("现金"), QStringLiteral("张三"),
+                {{QStringLiteral("啤酒"), QStringLiteral("吧台"), QStringLiteral("酒水"), 1, 2.5, 2.5}}});
+        f.exec("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,tcly) "
+               "values('小王','啤酒',1,2,20000,'2026-12-01','B01','结帐')");
+        f.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,sl,ztcje,rq,zdlsh,tcly) "
+               "values('小王','会员卡','K001',1,100000,'2026-12-02','0','办卡')");
         // A row of an earlier rebuild, outside any range asked for now.
         f.exec("insert into ygtcb(ygxm,xmmc,sl,ztcje,rq,tcly) values('小王','啤酒',1,10000,'2020-01-01','报表')");
 
@@ -88,7 +92,7 @@ private Q_SLOTS:
 
         // The summary by salesperson, of the rebuilt rows only.
         RunQuery(&w, "2026-12-01", "2026-12-31", "spSkinButton3", "Edit3", "Edit4");
-        QCOMPARE(GridTexts(&w, 2, "DBGrid2"), QStringList{QStringLiteral("小王=23.97")});
+        QCOMPARE(GridTexts(&w, 2, "DBGrid2"), QStringList {QStringLiteral("小王=23.97")});
         QCOMPARE(Panel(&w, 1, "sb2"), QStringLiteral("23.97"));
         RunQuery(&w, "2025-01-01", "2025-01-31", "spSkinButton3", "Edit3", "Edit4");
         QCOMPARE(f.prompts.last(), QStringLiteral("请先进行业务员提成明细查询后，再来统计！"));

@@ -36,7 +36,7 @@ int traceStatement(unsigned, void*, void* stmt, void*)
 }
 
 void run(QWidget* w, const char* button, const QString& from = QStringLiteral("2026-12-01"),
-         const QString& to = QStringLiteral("2026-12-31"), const char* fromBox = "Edit1", const char* toBox = "Edit2")
+    const QString& to = QStringLiteral("2026-12-31"), const char* fromBox = "Edit1", const char* toBox = "Edit2")
 {
     Control<QLineEdit>(w, fromBox)->setText(from);
     Control<QLineEdit>(w, toBox)->setText(to);

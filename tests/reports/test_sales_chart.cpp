@@ -46,7 +46,7 @@ private Q_SLOTS:
         for (const SalesPoint& p : days)
             sum += p.sales;
         QCOMPARE(sum, MonthSeedTotals().xsje);
-        QCOMPARE(days.at(1).sales, Money::fromYuan(28));  // the 5th: 38 less a returned beer
+        QCOMPARE(days.at(1).sales, Money::fromYuan(28)); // the 5th: 38 less a returned beer
 
         // From the 15th of one month to the 3rd of the next: the two whole months.
         const QList<SalesPoint> months = LoadSalesTrend(true, QDate(2026, 11, 15), QDate(2026, 12, 3));
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(!Control<QPushButton>(&w, "BitBtn11")->isEnabled());
         click(&w, "BitBtn12");
         QCOMPARE(pageText->text(), QStringLiteral("2/2页"));
-        QCOMPARE(w.dayChart()->shownValues(), QList<double>{160});
+        QCOMPARE(w.dayChart()->shownValues(), QList<double> {160});
         QVERIFY(!Control<QPushButton>(&w, "BitBtn12")->isEnabled());
         click(&w, "BitBtn9");
         QCOMPARE(pageText->text(), QStringLiteral("1/2页"));
@@ -91,7 +91,7 @@ private Q_SLOTS:
         Control<QLineEdit>(&w, "Edit1")->setText("2026-11-15");
         Control<QLineEdit>(&w, "Edit2")->setText("2027-01-03");
         click(&w, "BitBtn3");
-        QCOMPARE(w.monthChart()->shownLabels(), (QList<QString>{"202611", "202612", "202701"}));
+        QCOMPARE(w.monthChart()->shownLabels(), (QList<QString> {"202611", "202612", "202701"}));
 
         Control<QLineEdit>(&w, "Edit1")->setText("2020-01-01");
         Control<QLineEdit>(&w, "Edit2")->setText("2020-01-31");

@@ -20,7 +20,8 @@
 
 namespace {
 
-Expense expense(const QString& number, const QString& amount = QStringLiteral("10"), const QString& date = QStringLiteral("2026-12-20"))
+Expense expense(const QString& number, const QString& amount = QStringLiteral("10"),
+    const QString& date = QStringLiteral("2026-12-20"))
 {
     Expense e;
     e.number = number;
@@ -53,14 +54,15 @@ private Q_SLOTS:
         QCOMPARE(kept.number, QStringLiteral("ZC26122000100003"));
         QCOMPARE(kept.handNumber, QStringLiteral("H-7"));
         QCOMPARE(fx.scalar("select group_concat(je || sgdh) from (select * from x_zcb order by iid)").toString(),
-                 QStringLiteral("10.0ZC26122000100001,20.0ZC26122000100002,30.0H-7"));
+            QStringLiteral("10.0ZC26122000100001,20.0ZC26122000100002,30.0H-7"));
         // The number is unique in the table itself.
         QVERIFY_THROWS_EXCEPTION(DbError, fx.exec("insert into x_zcb(djh) values('ZC26122000100001')"));
         // Only a change updates.
         Expense changed = expense(first, "15");
         changed.remark = "改";
         QCOMPARE(UpdateExpense(changed), QString());
-        QCOMPARE(fx.scalar("select je || bzsm from x_zcb where djh=:d", {{"d", first}}).toString(), QStringLiteral("15.0改"));
+        QCOMPARE(fx.scalar("select je || bzsm from x_zcb where djh=:d", {{"d", first}}).toString(),
+            QStringLiteral("15.0改"));
         QCOMPARE(UpdateExpense(expense("ZC999")), QStringLiteral("单据号为ZC999的支出已不存在！"));
     }
 
@@ -70,11 +72,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no number") << "" << "2026-12-20" << "1" << "自动单号不能为空！";
-        QTest::newRow("no date") << "ZC1" << "" << "1" << "单据日期不能为空！";
-        QTest::newRow("no amount") << "ZC1" << "2026-12-20" << "" << "金额不能为空！";
-        QTest::newRow("bad date") << "ZC1" << "20261220" << "1" << "单据日期不是有效的日期：20261220";
-        QTest::newRow("bad amount") << "ZC1" << "2026-12-20" << "1-2" << "金额必须是数字！";
+        QTest::newRow("no number") << ""
+                                   << "2026-12-20"
+                                   << "1"
+                                   << "自动单号不能为空！";
+        QTest::newRow("no date") << "ZC1"
+                                 << ""
+                                 << "1"
+                                 << "单据日期不能为空！";
+        QTest::newRow("no amount") << "ZC1"
+                                   << "2026-12-20"
+                                   << ""
+                                   << "金额不能为空！";
+        QTest::newRow("bad date") << "ZC1"
+                                  << "20261220"
+                                  << "1"
+                                  << "单据日期不是有效的日期：20261220";
+        QTest::newRow("bad amount") << "ZC1"
+                                    << "2026-12-20"
+                                    << "1-2"
+                                    << "金额必须是数字！";
     }
     void refusals()
     {
@@ -92,13 +109,14 @@ private Q_SLOTS:
     void clearingTheRange()
     {
         TestFixture fx;
-        AddExpense(expense("A", "1", "2025-12-25"));  // 360 days back
-        AddExpense(expense("B", "1", "2026-06-23"));  // 180 days back
+        AddExpense(expense("A", "1", "2025-12-25")); // 360 days back
+        AddExpense(expense("B", "1", "2026-06-23")); // 180 days back
         AddExpense(expense("C", "1", "2025-12-24"));
         AddExpense(expense("D", "1", "2026-06-24"));
         QCOMPARE(CountExpenses(QDate(2025, 12, 25), QDate(2026, 6, 23)), 2);
         QCOMPARE(ClearExpenses(QDate(2025, 12, 25), QDate(2026, 6, 23)), 2);
-        QCOMPARE(fx.scalar("select group_concat(djh) from (select djh from x_zcb order by iid)").toString(), QStringLiteral("C,D"));
+        QCOMPARE(fx.scalar("select group_concat(djh) from (select djh from x_zcb order by iid)").toString(),
+            QStringLiteral("C,D"));
     }
 
     // As a new user would: two expenses entered, one edited, one deleted, the range cleared.
@@ -132,8 +150,9 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         w->m_addButton->click();
-        QCOMPARE(seen, (QStringList{"TFormxzzc", "支出管理", "ZC26122000100001", "ZC26122000100001", "管理员", "2",
-                                    "新增成功", "ZC26122000100002"}));
+        QCOMPARE(seen,
+            (QStringList {"TFormxzzc", "支出管理", "ZC26122000100001", "ZC26122000100001", "管理员", "2", "新增成功",
+                "ZC26122000100002"}));
         QCOMPARE(w->m_model->rowCount(), 2);
         QCOMPARE(w->m_countLabel->text(), QStringLiteral("2"));
         QCOMPARE(w->m_totalLabel->text(), QStringLiteral("42.5"));
@@ -151,7 +170,7 @@ private Q_SLOTS:
             return e->result();
         });
         w->m_editButton->click();
-        QCOMPARE(seen, (QStringList{"ZC26122000100001", "12.5", "张三"}));
+        QCOMPARE(seen, (QStringList {"ZC26122000100001", "12.5", "张三"}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
         QCOMPARE(fx.count("x_zcb"), 3);
         QCOMPARE(w->m_totalLabel->text(), QStringLiteral("45"));

@@ -19,15 +19,17 @@
 namespace {
 
 void addShift(TestFixture& fx, const QString& name, const QString& date, const QString& start, double hours,
-              const QVariant& tzts = QStringLiteral("否"), const QString& offDuty = QStringLiteral("否"))
+    const QVariant& tzts = QStringLiteral("否"), const QString& offDuty = QStringLiteral("否"))
 {
     fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,sff,sfxb,tzts) values('A1',:n,:d,:s,:h,'否',:x,:t)",
-            {{"n", name}, {"d", date}, {"s", start}, {"h", hours}, {"x", offDuty}, {"t", tzts}});
+        {{"n", name}, {"d", date}, {"s", start}, {"h", hours}, {"x", offDuty}, {"t", tzts}});
 }
 
 QString listed(TestFixture& fx)
 {
-    return fx.scalar("select group_concat(fjmc || ':' || ysc || ':' || djsj, ',') from (select * from x_tsb order by iid)").toString();
+    return fx
+        .scalar("select group_concat(fjmc || ':' || ysc || ':' || djsj, ',') from (select * from x_tsb order by iid)")
+        .toString();
 }
 
 } // namespace
@@ -41,17 +43,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lead");
         QTest::addColumn<QString>("expected");
         // Shifts of 2026-12-20: 甲 18:00:00 4 h, 乙 22:00:00 0 h, 丙 9:00:00 13.5 h (ends 22:30).
-        QTest::newRow("before 21:50") << "2026-12-20 21:49:59" << "10" << "";
-        QTest::newRow("at 21:50") << "2026-12-20 21:50:00" << "10"
+        QTest::newRow("before 21:50") << "2026-12-20 21:49:59"
+                                      << "10"
+                                      << "";
+        QTest::newRow("at 21:50") << "2026-12-20 21:50:00"
+                                  << "10"
                                   << "甲:230.0:2026-12-20 18:00:00,乙:-10.0:2026-12-20 22:00:00";
-        QTest::newRow("one minute after 21:50") << "2026-12-20 21:51:00" << "10"
+        QTest::newRow("one minute after 21:50") << "2026-12-20 21:51:00"
+                                                << "10"
                                                 << "甲:231.0:2026-12-20 18:00:00,乙:-9.0:2026-12-20 22:00:00";
-        QTest::newRow("long after the end") << "2026-12-20 23:59:00" << "10"
-                                            << "丙:899.0:2026-12-20 9:00:00,甲:359.0:2026-12-20 18:00:00,乙:119.0:2026-12-20 22:00:00";
-        QTest::newRow("lead 30") << "2026-12-20 21:30:00" << "30" << "甲:210.0:2026-12-20 18:00:00,乙:-30.0:2026-12-20 22:00:00";
-        QTest::newRow("unreadable lead counts as 10") << "2026-12-20 21:50:00" << "abc"
+        QTest::newRow("long after the end")
+            << "2026-12-20 23:59:00"
+            << "10"
+            << "丙:899.0:2026-12-20 9:00:00,甲:359.0:2026-12-20 18:00:00,乙:119.0:2026-12-20 22:00:00";
+        QTest::newRow("lead 30") << "2026-12-20 21:30:00"
+                                 << "30"
+                                 << "甲:210.0:2026-12-20 18:00:00,乙:-30.0:2026-12-20 22:00:00";
+        QTest::newRow("unreadable lead counts as 10") << "2026-12-20 21:50:00"
+                                                      << "abc"
                                                       << "甲:230.0:2026-12-20 18:00:00,乙:-10.0:2026-12-20 22:00:00";
-        QTest::newRow("after midnight") << "2026-12-21 00:05:00" << "10" << "";
+        QTest::newRow("after midnight") << "2026-12-21 00:05:00"
+                                        << "10"
+                                        << "";
     }
     void whichShiftsAreListed()
     {
@@ -102,7 +115,7 @@ private Q_SLOTS:
     // by the reminder's run, then silenced by "不再提醒".
     void mainWindowListsAndSilences()
     {
-        TestFixture fx;  // 2026-12-20 21:05:09
+        TestFixture fx; // 2026-12-20 21:05:09
         fx.settings().strtsp = "1";
         WaiterShift s;
         s.room = "B2";
@@ -127,12 +140,12 @@ private Q_SLOTS:
         w->startLogin();
         QVERIFY(w->m_reminderTimer->isActive());
         QVERIFY(w->m_reminderGrid->isHidden());
-        w->refreshReminder();  // the timer's run
+        w->refreshReminder(); // the timer's run
         QVERIFY(!w->m_reminderGrid->isHidden());
         QCOMPARE(w->m_reminderModel->rowCount(), 1);
         QCOMPARE(w->m_reminderModel->rawValue(0, "fjmc").toString(), QStringLiteral("小红"));
         QCOMPARE(w->m_reminderModel->rawValue(0, "ysc").toDouble(), 235.0);
-        w->findChild<QToolButton*>("spSkinSpeedButton13")->click();  // 不再提醒, answered Yes
+        w->findChild<QToolButton*>("spSkinSpeedButton13")->click(); // 不再提醒, answered Yes
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.count("x_fwygzb", "tzts='是'"), 1);
         w->refreshReminder();

@@ -43,7 +43,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("fwydjb", "ygxm='张三'"), 1);
         // The replaced member moves to the end, numbered above the highest left.
         QCOMPARE(fx.scalar("select xh from fwydjb where ygxm='张三'").toInt(), 3);
-        QCOMPARE(StaffNames(), (QStringList{"李四", "张三"}));
+        QCOMPARE(StaffNames(), (QStringList {"李四", "张三"}));
     }
 
     void refusalsChangeNothing_data()
@@ -51,9 +51,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "5" << "姓名不能为空！";
-        QTest::newRow("two points") << "张三" << "1..2" << "提成百分比必须是不小于0的数字！";
-        QTest::newRow("point alone") << "张三" << "." << "提成百分比必须是不小于0的数字！";
+        QTest::newRow("no name") << ""
+                                 << "5"
+                                 << "姓名不能为空！";
+        QTest::newRow("two points") << "张三"
+                                    << "1..2"
+                                    << "提成百分比必须是不小于0的数字！";
+        QTest::newRow("point alone") << "张三"
+                                     << "."
+                                     << "提成百分比必须是不小于0的数字！";
     }
     void refusalsChangeNothing()
     {
@@ -82,7 +88,7 @@ private Q_SLOTS:
             SaveStaffMember(member(n));
         DeleteStaffMember(fx.scalar("select iid from fwydjb where ygxm='乙'").toLongLong());
         QCOMPARE(fx.scalar("select group_concat(ygxm || xh, ',') from (select * from fwydjb order by iid)").toString(),
-                 QStringLiteral("甲1,丙2,丁3"));
+            QStringLiteral("甲1,丙2,丁3"));
     }
 
     void dialogAndList()
@@ -99,7 +105,7 @@ private Q_SLOTS:
         QStringList seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<StaffEditDialog*>(d);
-            seen << e->objectName() << QString::number(e->m_positionBox->count());  // the positions in use
+            seen << e->objectName() << QString::number(e->m_positionBox->count()); // the positions in use
             e->m_nameEdit->setText("王Ab五");
             seen << e->m_pinyinEdit->text();
             QTest::keyClicks(e->m_percentEdit, "-2.5x");
@@ -112,7 +118,7 @@ private Q_SLOTS:
             return e->result();
         });
         w->m_addButton->click();
-        QCOMPARE(seen, (QStringList{"TFormxzywy", "1", "wAbw", "2.5", "新增成功！", "", "修改成功！"}));
+        QCOMPARE(seen, (QStringList {"TFormxzywy", "1", "wAbw", "2.5", "新增成功！", "", "修改成功！"}));
         QCOMPARE(w->m_model->rowCount(), 2);
         QCOMPARE(fx.count("fwydjb", "ygxm='王Ab五'"), 1);
 
@@ -126,7 +132,7 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         w->m_editButton->click();
-        QCOMPARE(seen, (QStringList{"1", "李四", "5", "经理"}));
+        QCOMPARE(seen, (QStringList {"1", "李四", "5", "经理"}));
 
         // "删除" after the question.
         w->m_grid->selectRow(0);

@@ -61,7 +61,8 @@ private Q_SLOTS:
         w.age = "20";
         QCOMPARE(SaveTempWaiter(w), QString());
         QCOMPARE(fx.count("x_fwylsb", "xm='小红'"), 1);
-        QCOMPARE(fx.scalar("select group_concat(xm) from (select xm from x_fwylsb order by iid)").toString(), QStringLiteral("小兰,小红"));
+        QCOMPARE(fx.scalar("select group_concat(xm) from (select xm from x_fwylsb order by iid)").toString(),
+            QStringLiteral("小兰,小红"));
         QCOMPARE(fx.scalar("select tp from x_fwylsb where xm='小红'").toByteArray(), w.photo);
         QVERIFY(fx.scalar("select tp from x_fwylsb where xm='小兰'").isNull());
         QCOMPARE(fx.scalar("select djrq from x_fwylsb where xm='小兰'").toString(), QStringLiteral("2026-12-20"));
@@ -74,10 +75,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QByteArray>("photo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "1" << "2026-12-20" << QByteArray() << "服务员姓名不能为空！";
-        QTest::newRow("no phone") << "小红" << "" << "2026-12-20" << QByteArray() << "联系电话不能为空！";
-        QTest::newRow("bad date") << "小红" << "1" << "2026-13-01" << QByteArray() << "日期不是有效的日期：2026-13-01";
-        QTest::newRow("damaged photo") << "小红" << "1" << "2026-12-20" << photoBytes().left(200) << "照片数据已损坏";
+        QTest::newRow("no name") << ""
+                                 << "1"
+                                 << "2026-12-20" << QByteArray() << "服务员姓名不能为空！";
+        QTest::newRow("no phone") << "小红"
+                                  << ""
+                                  << "2026-12-20" << QByteArray() << "联系电话不能为空！";
+        QTest::newRow("bad date") << "小红"
+                                  << "1"
+                                  << "2026-13-01" << QByteArray() << "日期不是有效的日期：2026-13-01";
+        QTest::newRow("damaged photo") << "小红"
+                                       << "1"
+                                       << "2026-12-20" << photoBytes().left(200) << "照片数据已损坏";
     }
     void refusalsChangeNothing()
     {
@@ -187,7 +196,7 @@ private Q_SLOTS:
             return p->result();
         });
         const std::optional<PickedWaiter> picked = PickTempWaiter(nullptr, "小");
-        QCOMPARE(seen, (QStringList{"Formdclsfwy", "2", "1"}));
+        QCOMPARE(seen, (QStringList {"Formdclsfwy", "2", "1"}));
         QVERIFY(picked);
         QCOMPARE(picked->name + picked->idNumber + picked->phone, QStringLiteral("小红ID1131"));
     }

@@ -24,7 +24,8 @@
 
 namespace {
 
-WaiterShift shift(const QString& name, const QString& date = QStringLiteral("2026-12-20"), const QString& paid = QStringLiteral("否"))
+WaiterShift shift(
+    const QString& name, const QString& date = QStringLiteral("2026-12-20"), const QString& paid = QStringLiteral("否"))
 {
     WaiterShift s;
     s.room = QStringLiteral("A1");
@@ -45,8 +46,9 @@ private Q_SLOTS:
     {
         TestFixture fx;
         QCOMPARE(AddWaiterShift(shift("小红")), QString());
-        QCOMPARE(fx.scalar("select sj || '|' || xs || '|' || gzje || '|' || sff || sfxb || tzts from x_fwygzb").toString(),
-                 QStringLiteral("9:05:00|0.0|0.0|否否否"));
+        QCOMPARE(
+            fx.scalar("select sj || '|' || xs || '|' || gzje || '|' || sff || sfxb || tzts from x_fwygzb").toString(),
+            QStringLiteral("9:05:00|0.0|0.0|否否否"));
         const qint64 iid = fx.scalar("select iid from x_fwygzb").toLongLong();
         fx.exec("update x_fwygzb set tzts='是'");
         WaiterShift s = shift("小红");
@@ -57,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(UpdateWaiterShift(iid, s), QString());
         // Editing never touches the reminder flag.
         QCOMPARE(fx.scalar("select sj || '|' || xs || '|' || gzje || '|' || sff || tzts from x_fwygzb").toString(),
-                 QStringLiteral("21:30:00|4.5|120.0|是是"));
+            QStringLiteral("21:30:00|4.5|120.0|是是"));
         QCOMPARE(ShiftTimeFrom("21:30:00"), QTime(21, 30));
         QCOMPARE(ShiftTimeFrom("9:05:00"), QTime(9, 5));
         QVERIFY(!ShiftTimeFrom("25:00:00").isValid());
@@ -68,16 +70,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("room") << "room" << "" << "房间编号不能为空！";
-        QTest::newRow("name") << "name" << "" << "姓名不能为空！";
-        QTest::newRow("date") << "date" << "" << "日期不能为空！";
-        QTest::newRow("paid empty") << "paid" << "" << "是否已发工资不能为空！";
-        QTest::newRow("off duty empty") << "offDuty" << "" << "是否下班不能为空！";
-        QTest::newRow("paid typed") << "paid" << "已发" << "是否已发工资只能是“是”或“否”！";
-        QTest::newRow("bad date") << "date" << "2026-02-30" << "日期不是有效的日期：2026-02-30";
-        QTest::newRow("bad hours") << "hours" << "4..5" << "工作小时必须是不小于0的数字！";
-        QTest::newRow("negative hours") << "hours" << "-1" << "工作小时必须是不小于0的数字！";
-        QTest::newRow("bad wage") << "wage" << "." << "服务工资必须是数字！";
+        QTest::newRow("room") << "room"
+                              << ""
+                              << "房间编号不能为空！";
+        QTest::newRow("name") << "name"
+                              << ""
+                              << "姓名不能为空！";
+        QTest::newRow("date") << "date"
+                              << ""
+                              << "日期不能为空！";
+        QTest::newRow("paid empty") << "paid"
+                                    << ""
+                                    << "是否已发工资不能为空！";
+        QTest::newRow("off duty empty") << "offDuty"
+                                        << ""
+                                        << "是否下班不能为空！";
+        QTest::newRow("paid typed") << "paid"
+                                    << "已发"
+                                    << "是否已发工资只能是“是”或“否”！";
+        QTest::newRow("bad date") << "date"
+                                  << "2026-02-30"
+                                  << "日期不是有效的日期：2026-02-30";
+        QTest::newRow("bad hours") << "hours"
+                                   << "4..5"
+                                   << "工作小时必须是不小于0的数字！";
+        QTest::newRow("negative hours") << "hours"
+                                        << "-1"
+                                        << "工作小时必须是不小于0的数字！";
+        QTest::newRow("bad wage") << "wage"
+                                  << "."
+                                  << "服务工资必须是数字！";
     }
     void refusals()
     {
@@ -88,8 +110,13 @@ private Q_SLOTS:
         AddWaiterShift(shift("小兰"));
         const qint64 iid = fx.scalar("select iid from x_fwygzb").toLongLong();
         WaiterShift s = shift("小红");
-        QString* target = field == "room" ? &s.room : field == "name" ? &s.name : field == "date" ? &s.date
-                        : field == "paid" ? &s.paid : field == "offDuty" ? &s.offDuty : field == "hours" ? &s.hours : &s.wage;
+        QString* target = field == "room" ? &s.room
+            : field == "name"             ? &s.name
+            : field == "date"             ? &s.date
+            : field == "paid"             ? &s.paid
+            : field == "offDuty"          ? &s.offDuty
+            : field == "hours"            ? &s.hours
+                                          : &s.wage;
         *target = value;
         QCOMPARE(AddWaiterShift(s), message);
         QCOMPARE(UpdateWaiterShift(iid, s), message);
@@ -100,8 +127,8 @@ private Q_SLOTS:
     void clearingDeletesOnlyPaidShiftsOfTheRange()
     {
         TestFixture fx;
-        AddWaiterShift(shift("甲", "2025-12-25", "是"));  // 360 days back
-        AddWaiterShift(shift("乙", "2026-06-23", "是"));  // 180 days back
+        AddWaiterShift(shift("甲", "2025-12-25", "是")); // 360 days back
+        AddWaiterShift(shift("乙", "2026-06-23", "是")); // 180 days back
         AddWaiterShift(shift("丙", "2026-06-24", "是"));
         AddWaiterShift(shift("丁", "2026-01-10", "否"));
         AddWaiterShift(shift("戊", "2025-12-24", "是"));
@@ -109,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(CountPaidShifts(from, to), 2);
         QCOMPARE(ClearPaidShifts(from, to), 2);
         QCOMPARE(fx.scalar("select group_concat(fwyxm) from (select fwyxm from x_fwygzb order by iid)").toString(),
-                 QStringLiteral("丙,丁,戊"));
+            QStringLiteral("丙,丁,戊"));
     }
 
     // As a new user would: book a shift through the picker, query, mark it paid, edit, clear.
@@ -136,7 +163,7 @@ private Q_SLOTS:
         fx.prompts.onDialog([](QDialog* d) { return int(QDialog::Accepted); });
         w->m_fields.pickButton->click();
         QCOMPARE(w->m_fields.name->text() + w->m_fields.idNumber->text() + w->m_fields.phone->text(),
-                 QStringLiteral("小红ID913800000000"));
+            QStringLiteral("小红ID913800000000"));
         w->m_fields.hours->setText("4");
         w->m_fields.wage->setText("100");
         w->m_fields.start->setTime(QTime(17, 10, 9));
@@ -144,8 +171,9 @@ private Q_SLOTS:
         QCOMPARE(fx.count("x_fwygzb", "fjbh='B2' and fwyxm='小红' and sj='17:10:09' and sff='否' and tzts='否'"), 1);
         QCOMPARE(w->m_entryModel->rowCount(), 1);
         QVERIFY(w->m_fields.name->text().isEmpty());
-        QCOMPARE(w->m_fields.room->currentText(), QStringLiteral("B2"));  // the room stays
-        fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,gzje,sff,sfxb) values('A1','小兰','2026-12-19','18:00:00',2,50,'否','否')");
+        QCOMPARE(w->m_fields.room->currentText(), QStringLiteral("B2")); // the room stays
+        fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,gzje,sff,sfxb) "
+                "values('A1','小兰','2026-12-19','18:00:00',2,50,'否','否')");
 
         // The query with its start values: today's shifts and their total.
         w->m_pages->setCurrentIndex(1);
@@ -164,7 +192,8 @@ private Q_SLOTS:
         // The paid flag, from "是"/"否" only; the list finds the clicked row again.
         const int row = w->m_queryModel->rowOf("fwyxm", QStringLiteral("小红"));
         w->m_queryGrid->selectRow(row);
-        QTest::mouseClick(w->m_queryGrid->viewport(), Qt::LeftButton, {}, w->m_queryGrid->visualRect(w->m_queryModel->index(row, 0)).center());
+        QTest::mouseClick(w->m_queryGrid->viewport(), Qt::LeftButton, {},
+            w->m_queryGrid->visualRect(w->m_queryModel->index(row, 0)).center());
         const qint64 red = fx.scalar("select iid from x_fwygzb where fwyxm='小红'").toLongLong();
         QCOMPARE(CurIid, red);
         fx.prompts.onDialog([](QDialog* d) {
@@ -190,14 +219,16 @@ private Q_SLOTS:
             return e->result();
         });
         w->m_editButton->click();
-        QCOMPARE(seen, (QStringList{"工资修改", "B2", "4", "17:10:09"}));
+        QCOMPARE(seen, (QStringList {"工资修改", "B2", "4", "17:10:09"}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
-        QCOMPARE(fx.scalar("select gzje || tzts from x_fwygzb where iid=:i", {{"i", red}}).toString(), QStringLiteral("110.0是"));
+        QCOMPARE(fx.scalar("select gzje || tzts from x_fwygzb where iid=:i", {{"i", red}}).toString(),
+            QStringLiteral("110.0是"));
 
         // "清除工资": the range, then the question naming how many paid shifts go; unpaid stay.
         fx.prompts.onDialog([](QDialog* d) {
             auto* r = static_cast<DateRangeDialog*>(d);
-            if (r->objectName() != "TFormqcts" || r->m_fromDate->text() != "2025-12-25" || r->m_toDate->text() != "2026-06-23")
+            if (r->objectName() != "TFormqcts" || r->m_fromDate->text() != "2025-12-25"
+                || r->m_toDate->text() != "2026-06-23")
                 return int(QDialog::Rejected);
             r->m_fromDate->setText("2026-12-01");
             r->m_toDate->setText("2026-12-31");
@@ -205,7 +236,9 @@ private Q_SLOTS:
         });
         fx.prompts.answer(false);
         w->m_clearButton->click();
-        QCOMPARE(fx.prompts.last(), QStringLiteral("将删除2026-12-01到2026-12-31之间已发工资的1条记录（未发工资的记录不删除），您确定要清除吗？"));
+        QCOMPARE(fx.prompts.last(),
+            QStringLiteral(
+                "将删除2026-12-01到2026-12-31之间已发工资的1条记录（未发工资的记录不删除），您确定要清除吗？"));
         QCOMPARE(fx.count("x_fwygzb"), 2);
         fx.prompts.onDialog([](QDialog* d) {
             auto* r = static_cast<DateRangeDialog*>(d);

@@ -5,7 +5,7 @@
 
 // A stock-kept item of the catalogue (sfxmb) with its stock row (cpkcb).
 void SeedStockItem(const QString& name, const QString& category, const QString& code, double stock = 0,
-                   double alarm = 0, double costYuan = 2);
+    double alarm = 0, double costYuan = 2);
 double StockOf(const QString& item);
 
 // Stock as the documents account for it: "正常" stock-in − "正常" stock-out − goods sold at checkout

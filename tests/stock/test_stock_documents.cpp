@@ -10,7 +10,7 @@
 namespace {
 
 StockLineInput line(const QString& item, const QString& quantity, const QString& price = QStringLiteral("3"),
-                    const QString& number = QStringLiteral("RK26122000100001"))
+    const QString& number = QStringLiteral("RK26122000100001"))
 {
     StockLineInput in;
     in.xmmc = item;
@@ -61,15 +61,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("resetBoxes");
         const int in = int(StockKind::In), out = int(StockKind::Out);
-        QTest::newRow("in empty quantity") << in << "啤酒" << "" << "3" << "入库数量不能为空或零！" << false;
-        QTest::newRow("in zero") << in << "啤酒" << "0" << "3" << "入库数量不能为空或零！" << false;
-        QTest::newRow("out zero") << out << "啤酒" << "0" << "3" << "出库数量不能为0" << false;
-        QTest::newRow("in reads as zero") << in << "啤酒" << "0.0" << "3" << "入库数量不能为0" << true;
-        QTest::newRow("out reads as zero") << out << "啤酒" << "00" << "3" << "出库数量不能为0" << true;
-        QTest::newRow("in quantity no number") << in << "啤酒" << "1..2" << "3" << "入库数量必须是数字！" << false;
-        QTest::newRow("out price no number") << out << "啤酒" << "2" << "-" << "出库单价必须是数字！" << false;
-        QTest::newRow("in no item") << in << "" << "2" << "3" << "项目名称不能为空！" << true;
-        QTest::newRow("out no item") << out << "" << "2" << "3" << "项目名称不能为空！" << true;
+        QTest::newRow("in empty quantity") << in << "啤酒"
+                                           << ""
+                                           << "3"
+                                           << "入库数量不能为空或零！" << false;
+        QTest::newRow("in zero") << in << "啤酒"
+                                 << "0"
+                                 << "3"
+                                 << "入库数量不能为空或零！" << false;
+        QTest::newRow("out zero") << out << "啤酒"
+                                  << "0"
+                                  << "3"
+                                  << "出库数量不能为0" << false;
+        QTest::newRow("in reads as zero") << in << "啤酒"
+                                          << "0.0"
+                                          << "3"
+                                          << "入库数量不能为0" << true;
+        QTest::newRow("out reads as zero") << out << "啤酒"
+                                           << "00"
+                                           << "3"
+                                           << "出库数量不能为0" << true;
+        QTest::newRow("in quantity no number") << in << "啤酒"
+                                               << "1..2"
+                                               << "3"
+                                               << "入库数量必须是数字！" << false;
+        QTest::newRow("out price no number") << out << "啤酒"
+                                             << "2"
+                                             << "-"
+                                             << "出库单价必须是数字！" << false;
+        QTest::newRow("in no item") << in << ""
+                                    << "2"
+                                    << "3"
+                                    << "项目名称不能为空！" << true;
+        QTest::newRow("out no item") << out << ""
+                                     << "2"
+                                     << "3"
+                                     << "项目名称不能为空！" << true;
     }
     void refusedLinesStoreNothing()
     {
@@ -97,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(q.exec().first());
         QCOMPARE(q.dbl("cksl"), -3.0);
         QCOMPARE(q.money("ckdj"), Money());
-        QCOMPARE(q.str("ckrq"), QStringLiteral("2026-12-20"));  // an empty date box: today
+        QCOMPARE(q.str("ckrq"), QStringLiteral("2026-12-20")); // an empty date box: today
         QCOMPARE(q.str("llr"), QStringLiteral("吧台小李"));
         QCOMPARE(q.str("zt"), QStringLiteral("正常"));
         QVERIFY(AddStockLine(StockKind::In, line("啤酒", "2.5", "1.2")).stored);
@@ -120,7 +147,7 @@ private Q_SLOTS:
         const StockKindInfo& k = InfoOf(StockKind(kind));
         for (const char* q : {"24", "5", "-3"})
             add(StockKind(kind), "啤酒", q, "D1");
-        add(StockKind(kind), "已删除的酒", "4", "D1");  // no stock row: archived, no stock change
+        add(StockKind(kind), "已删除的酒", "4", "D1"); // no stock row: archived, no stock change
         QCOMPARE(SaveStockDocument(StockKind(kind)), StockOutcome::Done);
         QCOMPARE(StockOf("啤酒"), expected);
         QCOMPARE(fx.count(k.workTable), 0);
@@ -163,7 +190,8 @@ private Q_SLOTS:
         add(sk, "啤酒", "7", "D1");
         add(sk, "啤酒", "11", "D2");
         QCOMPARE(SaveStockDocument(sk), StockOutcome::Done);
-        const qint64 seven = fx.scalar(QString("select iid from %1 where %2=7").arg(k.archive, k.quantity)).toLongLong();
+        const qint64 seven
+            = fx.scalar(QString("select iid from %1 where %2=7").arg(k.archive, k.quantity)).toLongLong();
         QCOMPARE(DeleteStockLine(sk, seven), StockOutcome::Done);
         QCOMPARE(StockOf("啤酒"), 100 + LedgerStock("啤酒"));
         // A stale grid deletes the same line again: nothing goes, the stock is not given back twice.
@@ -174,7 +202,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count(k.archive, "djh='D1' and zt='作废'"), 2);
         // Voiding again or deleting a voided line changes nothing.
         QCOMPARE(VoidStockDocument(sk, "D1"), StockOutcome::Done);
-        const qint64 three = fx.scalar(QString("select iid from %1 where %2=3").arg(k.archive, k.quantity)).toLongLong();
+        const qint64 three
+            = fx.scalar(QString("select iid from %1 where %2=3").arg(k.archive, k.quantity)).toLongLong();
         QCOMPARE(DeleteStockLine(sk, three), StockOutcome::Nothing);
         QCOMPARE(StockOf("啤酒"), sk == StockKind::In ? 111.0 : 89.0);
         QCOMPARE(fx.count(k.archive, "djh='D2' and zt='正常'"), 1);
@@ -188,9 +217,10 @@ private Q_SLOTS:
         SeedStockItem("可乐", "饮料", "KL", 4);
         TakeStocktakingSnapshot("酒水");
         QCOMPARE(fx.count("cppdb"), 1);
-        TakeStocktakingSnapshot(QString());  // discards the old sheet
+        TakeStocktakingSnapshot(QString()); // discards the old sheet
         QCOMPARE(fx.count("cppdb"), 2);
-        QCOMPARE(fx.scalar("select czy||pdrq||pdsl from cppdb where xmmc='可乐'").toString(), QStringLiteral("张三2026-12-204.0"));
+        QCOMPARE(fx.scalar("select czy||pdrq||pdsl from cppdb where xmmc='可乐'").toString(),
+            QStringLiteral("张三2026-12-204.0"));
         SetCountedQuantity(fx.scalar("select iid from cppdb where xmmc='啤酒'").toLongLong(), -2);
         // A sale between the snapshot and the finish is overwritten by the count.
         fx.exec("update cpkcb set kcsl=kcsl-1 where xmmc='可乐'");

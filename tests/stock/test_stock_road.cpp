@@ -51,10 +51,12 @@ void SixBeersAtTheCashier()
 {
     Exec("insert into ftb(xh,fjh,fjmc,fjzt,fwy,zdlsh,sgdh,xhrs,djsj,sc,yjjez) "
          "values(1,'A01','大包A01','占用','小王','KT001','S01',4,'2026-12-20 19:00:00',2,0)");
-    Exec("insert into ftxhmxlsb(xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,"
-         "xmmcbz,zkdj,dl,xl) values(1,'A01','大包A01','KT001','S01','KT001',4,'2026-12-20 19:05:00','2026-12-20','前台',"
-         "'啤酒','PJ',6,:p,:a,10,:a,'小王','瓶','啤酒',:p,'吧台','酒水')",
-         {{"p", QVariant::fromValue(Money::fromYuan(10).raw())}, {"a", QVariant::fromValue(Money::fromYuan(60).raw())}});
+    Exec(
+        "insert into "
+        "ftxhmxlsb(xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,"
+        "xmmcbz,zkdj,dl,xl) values(1,'A01','大包A01','KT001','S01','KT001',4,'2026-12-20 19:05:00','2026-12-20','前台',"
+        "'啤酒','PJ',6,:p,:a,10,:a,'小王','瓶','啤酒',:p,'吧台','酒水')",
+        {{"p", QVariant::fromValue(Money::fromYuan(10).raw())}, {"a", QVariant::fromValue(Money::fromYuan(60).raw())}});
     Exec("insert into zbjzfjb(fjh,fjmc) values('A01','大包A01')");
     Exec(LineCopySql("ftjzmxlsb", "ftxhmxlsb", "fjh='A01'"));
 }
@@ -156,7 +158,7 @@ private Q_SLOTS:
         Control<QPushButton>(stockOutHistoryWindow, "spSkinButton4")->click();
         QVERIFY(fx.prompts.last().startsWith(QStringLiteral("您确定要整张作废出库单号为:CK261220001")));
         QCOMPARE(StockOf("啤酒"), 17.0);
-        QCOMPARE(history->model()->rowCount(), 0);  // "正常出库" no longer lists it
+        QCOMPARE(history->model()->rowCount(), 0); // "正常出库" no longer lists it
         agrees();
 
         // The goods sold show the 6 with their room.

@@ -25,8 +25,7 @@
 
 namespace {
 
-template <typename T>
-T* open(QPointer<T>& window, const char* command)
+template <typename T> T* open(QPointer<T>& window, const char* command)
 {
     CommandFor(QString::fromLatin1(command))();
     QApplication::processEvents();
@@ -69,14 +68,14 @@ void saveAs(TestFixture& fx, const QString& path)
 
 // Archived lines: (document, item, quantity, state) on the day given.
 void archive(StockKind kind, const QString& number, const QString& item, double quantity, const QString& state,
-             const QString& day = QStringLiteral("2026-12-20"), const QString& code = QStringLiteral("PJ"))
+    const QString& day = QStringLiteral("2026-12-20"), const QString& code = QStringLiteral("PJ"))
 {
     const StockKindInfo& k = InfoOf(kind);
     Exec(QString("insert into %1(iid,djh,xmmc,pyjsm,cplb,dw,%2,%3,%4,%5,zt,czy) "
                  "values((select coalesce(max(iid),0)+1 from %1),:d,:x,:py,'酒水','瓶',:q,20000,:a,:day,:zt,'张三')")
              .arg(k.archive, k.quantity, k.price, k.amount, k.date),
-         {{"d", number}, {"x", item}, {"py", code}, {"q", quantity}, {"a", QVariant::fromValue(qint64(20000 * quantity))},
-          {"day", day}, {"zt", state}});
+        {{"d", number}, {"x", item}, {"py", code}, {"q", quantity},
+            {"a", QVariant::fromValue(qint64(20000 * quantity))}, {"day", day}, {"zt", state}});
 }
 
 } // namespace
@@ -93,7 +92,7 @@ private Q_SLOTS:
         // Lines left from yesterday, never saved.
         fx.exec("insert into cprkb(xmmc,rksl,djh,rkrq) values('啤酒',4,'RK26121900100003','2026-12-19')");
         StockInWindow* w = open(stockInWindow, "s_cprk");
-        QCOMPARE(fx.count("cpkcb"), 1);  // the stock row without an item went first
+        QCOMPARE(fx.count("cpkcb"), 1); // the stock row without an item went first
         QCOMPARE(rows(w, "DBGrid1"), 1);
         QCOMPARE(Control<QLineEdit>(w, "Edit3")->text(), QStringLiteral("RK26122000100001"));
         QCOMPARE(Control<QLineEdit>(w, "Edit4")->text(), QStringLiteral("张三"));
@@ -149,7 +148,7 @@ private Q_SLOTS:
         set(w, "Edit2", "10");
         receiver->setEditText(QStringLiteral("厨房老张"));
         click(w, "spSkinButton1");
-        QCOMPARE(receiver->currentText(), QStringLiteral("厨房老张"));  // kept for the next line
+        QCOMPARE(receiver->currentText(), QStringLiteral("厨房老张")); // kept for the next line
         click(w, "spSkinButton2");
         QCOMPARE(StockOf("啤酒"), -6.0);
         QCOMPARE(fx.scalar("select llr from cpckbbak").toString(), QStringLiteral("厨房老张"));
@@ -162,8 +161,8 @@ private Q_SLOTS:
         SeedStockItem("可乐", "饮料", "KL", 4);
         fx.exec("insert into cppdb(xmmc,kcsl,pdsl) values('啤酒',10,9)");
         StocktakingWindow* w = open(stocktakingWindow, "s_cppd");
-        QCOMPARE(rows(w, "DBGrid1"), 0);  // an old sheet is not shown
-        click(w, "spSkinButton2");        // and cannot be finished without a snapshot
+        QCOMPARE(rows(w, "DBGrid1"), 0); // an old sheet is not shown
+        click(w, "spSkinButton2"); // and cannot be finished without a snapshot
         QCOMPARE(StockOf("啤酒"), 10.0);
         fx.prompts.answer(false);
         click(w, "spSkinButton1");
@@ -186,13 +185,14 @@ private Q_SLOTS:
     void stocktakingQueryShowsTheDifferenceAndExportsAll()
     {
         TestFixture fx;
-        fx.exec("insert into cppdbbak(iid,cplb,xmmc,pyjsm,dw,kcsl,pdsl,pdrq) values(1,'酒水','啤酒','PJ','瓶',10,8,'2026-12-19'),"
+        fx.exec("insert into cppdbbak(iid,cplb,xmmc,pyjsm,dw,kcsl,pdsl,pdrq) "
+                "values(1,'酒水','啤酒','PJ','瓶',10,8,'2026-12-19'),"
                 "(2,'饮料','可乐','KL','瓶',4,4,'2026-12-19')");
         StocktakingQueryWindow* w = open(stocktakingQueryWindow, "s_pdcx");
         set(w, "Edit1", "Q");
         click(w, "spSkinButton1");
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
-        click(w, "spSkinButton4");  // nothing listed: nothing exported
+        click(w, "spSkinButton4"); // nothing listed: nothing exported
         set(w, "Edit1", "P");
         click(w, "spSkinButton1");
         QCOMPARE(rows(w, "DBGrid1"), 1);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         click(w, "spSkinButton4");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path + ".xls");
-        QCOMPARE(sheet.rowCount(), 3);  // the whole archive, not the filtered list
+        QCOMPARE(sheet.rowCount(), 3); // the whole archive, not the filtered list
         QCOMPARE(sheet.text(1, 5), QStringLiteral("-2"));
     }
 
@@ -289,7 +289,7 @@ private Q_SLOTS:
         w->m_deleteRowAction->trigger();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
         QCOMPARE(rows(w, "DBGrid1"), 0);
-        QCOMPARE(fx.count("sfxmb"), 2);  // the items stay in the catalogue
+        QCOMPARE(fx.count("sfxmb"), 2); // the items stay in the catalogue
     }
 
     void historyCriteriaAndRefusals_data()
@@ -310,8 +310,9 @@ private Q_SLOTS:
         archive(sk, "D01", "啤酒", 5, "正常");
         archive(sk, "D012", "啤酒", 7, "正常", "2026-12-18");
         archive(sk, "D02", "啤酒", 2, "作废");
-        StockHistoryWindow* w = sk == StockKind::In ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
-                                                    : open(stockOutHistoryWindow, "s_cpckcx");
+        StockHistoryWindow* w = sk == StockKind::In
+            ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
+            : open(stockOutHistoryWindow, "s_cpckcx");
         auto* category = Control<QComboBox>(w, "ComboBox1");
         category->setEditText(QStringLiteral("酒"));
         click(w, "spSkinButton3");
@@ -351,7 +352,8 @@ private Q_SLOTS:
         const QString pdf = fx.folder() + "history.pdf";
         QVERIFY(StockHistoryReport(sk).renderToPdf(pdf));
         if (const std::optional<QString> rendered = PdfText(pdf))
-            QVERIFY(rendered->contains(sk == StockKind::In ? QStringLiteral("产品入库明细报表") : QStringLiteral("产品出库明细报表")));
+            QVERIFY(rendered->contains(
+                sk == StockKind::In ? QStringLiteral("产品入库明细报表") : QStringLiteral("产品出库明细报表")));
 
         // A voided line can neither be voided again nor deleted.
         Control<QRadioButton>(w, "rb2")->setChecked(true);
@@ -378,7 +380,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) values"
-                "('啤酒','瓶','B02','中包B02',2,20,'2026-12-20','XH2'),('啤酒','瓶','A01','大包A01',3,30,'2026-12-20','XH1'),"
+                "('啤酒','瓶','B02','中包B02',2,20,'2026-12-20','XH2'),('啤酒','瓶','A01','大包A01',3,30,'2026-12-20','"
+                "XH1'),"
                 "('可乐','瓶','A01','大包A01',1,5,'2026-10-01','XH0')");
         GoodsSoldWindow* w = open(goodsSoldWindow, "N6");
         QCOMPARE(Control<QLineEdit>(w, "Edit2")->text(), QStringLiteral("2026-11-20"));

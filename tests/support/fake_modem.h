@@ -25,7 +25,7 @@ public:
         m_path = QString::fromLocal8Bit(ptsname(m_master));
         // Keep the other side open (reads on the master would fail while nobody holds it) and raw.
         m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-        termios t{};
+        termios t {};
         tcgetattr(m_slave, &t);
         cfmakeraw(&t);
         tcsetattr(m_slave, TCSANOW, &t);
@@ -39,7 +39,7 @@ public:
         ::close(m_master);
     }
     QString path() const { return m_path; }
-    std::atomic<bool> refuse{false};
+    std::atomic<bool> refuse {false};
     QList<QByteArray> commands()
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -81,7 +81,7 @@ private:
     {
         QByteArray buf;
         while (!m_stop) {
-            pollfd p{m_master, POLLIN, 0};
+            pollfd p {m_master, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN))
                 continue;
             char chunk[512];
@@ -120,7 +120,7 @@ private:
     int m_slave = -1;
     QString m_path;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
     std::mutex m_mutex;
     QList<QByteArray> m_commands;
     QList<QByteArray> m_pdus;

@@ -26,7 +26,7 @@ public:
     };
     QList<Entry> entries;
     std::deque<bool> answers;
-    std::deque<std::function<int(QDialog*)>> dialogs;  // a dialog with no handler is rejected
+    std::deque<std::function<int(QDialog*)>> dialogs; // a dialog with no handler is rejected
 
     bool prompt(Kind kind, const QString& title, const QString& text) override;
     int modal(QDialog* dialog) override;
@@ -48,7 +48,7 @@ public:
     TestFixture(const TestFixture&) = delete;
     TestFixture& operator=(const TestFixture&) = delete;
 
-    QString folder() const;        // with trailing '/'
+    QString folder() const; // with trailing '/'
     QString dbPath() const;
     ProgramSettings& settings() { return *m_settings; }
     PromptRecorder prompts;
@@ -73,8 +73,7 @@ struct TestRegistrar {
 #define KARVEX_TEST(Class) static TestRegistrar s_registrar_##Class(__FILE__, [] { return new Class(); });
 
 // A control of a window by its given name, as a user would find it; the test stops when it is missing.
-template <typename T>
-T* Control(const QObject* window, const char* objectName)
+template <typename T> T* Control(const QObject* window, const char* objectName)
 {
     T* child = window ? window->findChild<T*>(QLatin1String(objectName)) : nullptr;
     if (!child)

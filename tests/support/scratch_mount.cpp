@@ -21,12 +21,12 @@ ScratchMount::~ScratchMount()
 bool ScratchMount::makeReadOnly()
 {
     return m_mounted
-           && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 bool ScratchMount::fill(int keepKilobytes)
 {
-    struct statvfs st {};
+    struct statvfs st { };
     if (!m_mounted || ::statvfs(QFile::encodeName(m_folder).constData(), &st) != 0)
         return false;
     const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize) - qint64(keepKilobytes) * 1024;

@@ -50,24 +50,28 @@ private Q_SLOTS:
         QCOMPARE(f->m_numberEdit->text(), QStringLiteral("CQ26122000200001"));
         QCOMPARE(f->m_dateField->text(), QStringLiteral("2026-12-20"));
         QCOMPARE(f->m_timeEdit->time(), QTime(21, 5, 9));
-        QCOMPARE(f->m_wineBox->count(), 1);  // bar items only
+        QCOMPARE(f->m_wineBox->count(), 1); // bar items only
         QCOMPARE(f->m_handlerBox->itemText(1), QStringLiteral("小张"));
         QCOMPARE(f->m_unitBox->itemText(0), QStringLiteral("瓶"));
         FillDeposit(f, "J001", "王先生", "13800000001", "轩尼诗XO", "1.5");
         w->m_printButton->click();
         QCOMPARE(m_vouchers.size(), 1);
-        QCOMPARE(m_vouchers[0], (QStringList{"星光KTV", "存酒凭证", "台号： J001", "自动单号： CQ26122000200001", "客户姓名： 王先生",
-                                             "存酒日期： 2026-12-20 21:05:09", "品  名： 轩尼诗XO", "存酒人： 小李", "数  量： 1.5",
-                                             "酒吧员： 小张", "客人签名："}));
-        QCOMPARE(fx.count("x_cqjb"), 0);  // printing stores nothing
+        QCOMPARE(m_vouchers[0],
+            (QStringList {"星光KTV", "存酒凭证", "台号： J001", "自动单号： CQ26122000200001", "客户姓名： 王先生",
+                "存酒日期： 2026-12-20 21:05:09", "品  名： 轩尼诗XO", "存酒人： 小李", "数  量： 1.5", "酒吧员： 小张",
+                "客人签名："}));
+        QCOMPARE(fx.count("x_cqjb"), 0); // printing stores nothing
         w->m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
-        QCOMPARE(fx.scalar("select djh||'|'||sl||'|'||zt from x_cqjb").toString(), QStringLiteral("CQ26122000200001|1.5|未取出"));
-        QCOMPARE(fx.scalar("select khxm||'|'||bzsm from x_cjrb where lxdh='13800000001'").toString(), QStringLiteral("王先生|"));
+        QCOMPARE(fx.scalar("select djh||'|'||sl||'|'||zt from x_cqjb").toString(),
+            QStringLiteral("CQ26122000200001|1.5|未取出"));
+        QCOMPARE(fx.scalar("select khxm||'|'||bzsm from x_cjrb where lxdh='13800000001'").toString(),
+            QStringLiteral("王先生|"));
         // The form is reset with the next number and lists the saved phone's deposits.
         QCOMPARE(f->m_numberEdit->text(), QStringLiteral("CQ26122000200002"));
-        QVERIFY(f->m_cardEdit->text().isEmpty() && f->m_phoneEdit->text().isEmpty() && f->m_quantityEdit->text().isEmpty());
-        QCOMPARE(Column(w->m_grid, "djh"), QStringList{"CQ26122000200001"});
+        QVERIFY(
+            f->m_cardEdit->text().isEmpty() && f->m_phoneEdit->text().isEmpty() && f->m_quantityEdit->text().isEmpty());
+        QCOMPARE(Column(w->m_grid, "djh"), QStringList {"CQ26122000200001"});
         QCOMPARE(LastDepositPhone, QStringLiteral("13800000001"));
     }
 
@@ -82,7 +86,7 @@ private Q_SLOTS:
         w->m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("“数量”不是有效的数字：两瓶"));
         QCOMPARE(fx.count("x_cqjb"), 0);
-        QCOMPARE(w->m_form->m_cardEdit->text(), QStringLiteral("J1"));  // the boxes stay for a correction
+        QCOMPARE(w->m_form->m_cardEdit->text(), QStringLiteral("J1")); // the boxes stay for a correction
     }
 
     void aNumberTakenMeanwhileAsksForANewVoucher()
@@ -97,7 +101,8 @@ private Q_SLOTS:
         QVERIFY(SaveDeposit(other).saved);
         w->m_saveButton->click();
         QCOMPARE(fx.prompts.last(),
-                 QStringLiteral("存酒单号CQ26122000100001已经被使用，没有保存。新的单号是CQ26122000100002，请重新打印存酒凭证后再保存！"));
+            QStringLiteral("存酒单号CQ26122000100001已经被使用，没有保存。新的单号是CQ26122000100002，请重新打印存酒凭"
+                           "证后再保存！"));
         QCOMPARE(fx.count("x_cqjb"), 1);
         QCOMPARE(w->m_form->m_numberEdit->text(), QStringLiteral("CQ26122000100002"));
         w->m_printButton->click();
@@ -111,35 +116,40 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("drop index idx_x_cqjb_djh_unique");
-        fx.exec("insert into x_cqjb(djh,khxm,lxdh,crdrq,crsj,sl,zt,qcxssj) values"
-                "('CQ26122000100001','甲','13800000001','2026-12-19 00:00:00','20:00:00',1,'已取出','2026-12-20 10:00:00'),"
-                "('CQ26122000100001','乙','13800000001','2026-12-19 22:30:00','22:30:00',2,'未取出','')");
+        fx.exec(
+            "insert into x_cqjb(djh,khxm,lxdh,crdrq,crsj,sl,zt,qcxssj) values"
+            "('CQ26122000100001','甲','13800000001','2026-12-19 00:00:00','20:00:00',1,'已取出','2026-12-20 10:00:00'),"
+            "('CQ26122000100001','乙','13800000001','2026-12-19 22:30:00','22:30:00',2,'未取出','')");
         DepositEntryWindow* w = open();
         w->m_form->m_phoneEdit->setText("13800000001");
-        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList{"甲", "乙"}));
+        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList {"甲", "乙"}));
         SelectRow(w->m_grid, 1);
         fx.prompts.onDialog([w](QDialog* d) {
             auto* edit = qobject_cast<DepositEditDialog*>(d);
             if (!edit)
                 return int(QDialog::Rejected);
             // Filled from the row: a date with its time of day keeps it.
-            if (edit->m_form->m_dateField->text() != "2026-12-19 22:30:00" || edit->m_form->m_quantityEdit->text() != "2")
+            if (edit->m_form->m_dateField->text() != "2026-12-19 22:30:00"
+                || edit->m_form->m_quantityEdit->text() != "2")
                 return int(QDialog::Rejected);
             edit->m_form->m_nameEdit->setText("丙");
-            SelectRow(w->m_grid, 0);  // the list moves while the dialog is open
+            SelectRow(w->m_grid, 0); // the list moves while the dialog is open
             edit->m_okButton->click();
             return edit->result();
         });
         w->m_editButton->click();
-        QCOMPARE(fx.scalar("select group_concat(khxm||'/'||zt||'/'||crdrq, ';') from (select * from x_cqjb order by iid)").toString(),
-                 QStringLiteral("甲/已取出/2026-12-19 00:00:00;丙/未取出/2026-12-19 22:30:00"));
-        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList{"甲", "丙"}));
+        QCOMPARE(
+            fx.scalar("select group_concat(khxm||'/'||zt||'/'||crdrq, ';') from (select * from x_cqjb order by iid)")
+                .toString(),
+            QStringLiteral("甲/已取出/2026-12-19 00:00:00;丙/未取出/2026-12-19 22:30:00"));
+        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList {"甲", "丙"}));
     }
 
     void aRefusedEditKeepsTheDialogOpen()
     {
         TestFixture fx;
-        fx.exec("insert into x_cqjb(djh,khxm,lxdh,crdrq,sl,zt) values('CQ1','甲','1','2026-12-19 00:00:00',1,'未取出')");
+        fx.exec(
+            "insert into x_cqjb(djh,khxm,lxdh,crdrq,sl,zt) values('CQ1','甲','1','2026-12-19 00:00:00',1,'未取出')");
         DepositEntryWindow* w = open();
         w->m_form->m_phoneEdit->setText("1");
         bool stayedOpen = false;
@@ -159,7 +169,8 @@ private Q_SLOTS:
     void queryEditAndDeleteOnAnEmptyList()
     {
         TestFixture fx;
-        fx.exec("insert into x_cqjb(djh,khxm,lxdh,jkbh,zt) values('CQ1','王一','1','J1','未取出'),('CQ2','王二','2','J2','已取出'),"
+        fx.exec("insert into x_cqjb(djh,khxm,lxdh,jkbh,zt) "
+                "values('CQ1','王一','1','J1','未取出'),('CQ2','王二','2','J2','已取出'),"
                 "('CQ3','李三','3','J1','未取出')");
         DepositEntryWindow* w = open();
         w->m_editButton->click();
@@ -167,7 +178,7 @@ private Q_SLOTS:
         auto query = [&](const QString& card, const QString& phone, const QString& name) {
             fx.prompts.onDialog([=](QDialog* d) {
                 auto* q = qobject_cast<DepositQueryDialog*>(d);
-                q->show();  // its boxes are emptied when shown
+                q->show(); // its boxes are emptied when shown
                 q->m_cardEdit->setText(card);
                 q->m_phoneEdit->setText(phone);
                 q->m_nameEdit->setText(name);
@@ -190,7 +201,7 @@ private Q_SLOTS:
         w->m_deleteButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除你选择的这条记录吗？"));
         QCOMPARE(fx.scalar("select group_concat(djh) from x_cqjb").toString(), QStringLiteral("CQ1,CQ2"));
-        QCOMPARE(Column(w->m_grid, "djh"), QStringList{"CQ1"});
+        QCOMPARE(Column(w->m_grid, "djh"), QStringList {"CQ1"});
     }
 
     void pickersFillTheBoxes()
@@ -198,7 +209,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into x_cjrb(khxm,lxdh,bzsm) values('王先生','13800000001',''),('王总','13900000002','')");
         fx.exec("insert into x_jkb(jkbh,bzsm) values('J001',''),('J002','')");
-        fx.exec("insert into x_cqjb(djh,khxm,lxdh,zt) values('CQ1','王总','13900000002','未取出'),('CQ2','王总','13900000002','已取出')");
+        fx.exec("insert into x_cqjb(djh,khxm,lxdh,zt) "
+                "values('CQ1','王总','13900000002','未取出'),('CQ2','王总','13900000002','已取出')");
         DepositEntryWindow* w = open();
         DepositForm* f = w->m_form;
         f->m_nameEdit->setText("赵");
@@ -210,13 +222,13 @@ private Q_SLOTS:
             if (picker->m_rows->rowCount() != 2)
                 return int(QDialog::Rejected);
             SelectRow(picker->m_grid, 1);
-            QTest::keyClick(picker->m_grid, Qt::Key_Return);  // Enter takes the row
+            QTest::keyClick(picker->m_grid, Qt::Key_Return); // Enter takes the row
             return picker->result();
         });
         f->m_nameButton->click();
         QCOMPARE(f->m_nameEdit->text() + "/" + f->m_phoneEdit->text(), QStringLiteral("王总/13900000002"));
-        QCOMPARE(Column(w->m_grid, "djh"), (QStringList{"CQ1", "CQ2"}));
-        QCOMPARE(w->m_grid->currentIndex().row(), 1);  // on the newest deposit
+        QCOMPARE(Column(w->m_grid, "djh"), (QStringList {"CQ1", "CQ2"}));
+        QCOMPARE(w->m_grid->currentIndex().row(), 1); // on the newest deposit
         // The card-number picker opens also for an empty list; 确定 there empties the box.
         f->m_cardEdit->setText("J");
         fx.prompts.onDialog([](QDialog* d) {

@@ -23,8 +23,7 @@ void addDeposits(TestFixture& fx)
             "('CQ26122000100001','李三','13900000003','J3','2026-12-20 21:00:00','未取出','')");
 }
 
-template <typename W>
-W* open(const char* command, QPointer<W>& ref)
+template <typename W> W* open(const char* command, QPointer<W>& ref)
 {
     CommandFor(command)();
     QApplication::processEvents();
@@ -54,20 +53,20 @@ private Q_SLOTS:
         QCOMPARE(out->windowTitle(), QStringLiteral("酒取出管理"));
         QCOMPARE(out->m_fromField->text(), dates::toDb(QDate(2026, 12, 20).addDays(-1825)));
         QCOMPARE(out->m_stateBox->currentText(), QStringLiteral("未取出"));
-        QCOMPARE(Column(out->m_grid, "khxm"), (QStringList{"王一", "李三"}));
-        QCOMPARE(out->m_grid->currentIndex().row(), 1);  // the newest last, selected
+        QCOMPARE(Column(out->m_grid, "khxm"), (QStringList {"王一", "李三"}));
+        QCOMPARE(out->m_grid->currentIndex().row(), 1); // the newest last, selected
         CloseAllChildForms();
         QApplication::processEvents();
         DepositHistoryWindow* history = open("N18", depositHistoryWindow);
         QCOMPARE(history->windowTitle(), QStringLiteral("酒水存取明细记录查询"));
         QCOMPARE(history->m_stateBox->currentText(), QStringLiteral("所有"));
-        QCOMPARE(Column(history->m_grid, "khxm"), (QStringList{"王二", "李三"}));
+        QCOMPARE(Column(history->m_grid, "khxm"), (QStringList {"王二", "李三"}));
         QCOMPARE(history->m_grid->currentIndex().row(), 0);
         // Typing does not search here; 查询 does.
         history->m_customerEdit->setText("王");
         QCOMPARE(Column(history->m_grid, "khxm").size(), 2);
         history->m_findButton->click();
-        QCOMPARE(Column(history->m_grid, "khxm"), QStringList{"王二"});
+        QCOMPARE(Column(history->m_grid, "khxm"), QStringList {"王二"});
         history->m_fromField->setText("2026-12-3x");
         history->m_findButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("“存入日期从”不是有效的日期：2026-12-3x"));
@@ -80,13 +79,13 @@ private Q_SLOTS:
         addDeposits(fx);
         TakeOutWindow* out = open("N16", takeOutWindow);
         out->m_customerEdit->setText("13800000001");
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList{"王一"});
-        out->m_customerEdit->setText("1380000000");  // a phone must match whole
+        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"王一"});
+        out->m_customerEdit->setText("1380000000"); // a phone must match whole
         QVERIFY(Column(out->m_grid, "khxm").isEmpty());
         out->m_customerEdit->clear();
         out->m_cardEdit->setText("J3");
         out->m_findButton->click();
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList{"李三"});
+        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"李三"});
     }
 
     void takeOutAndBack()
@@ -97,7 +96,8 @@ private Q_SLOTS:
         out->m_stateBox->setCurrentText("所有");
         out->m_findButton->click();
         SelectRow(out->m_grid, 1);
-        QTest::mouseClick(out->m_grid->viewport(), Qt::LeftButton, {}, out->m_grid->visualRect(out->m_grid->currentIndex()).center());
+        QTest::mouseClick(
+            out->m_grid->viewport(), Qt::LeftButton, {}, out->m_grid->visualRect(out->m_grid->currentIndex()).center());
         QCOMPARE(CurRowKey, QStringLiteral("CQ26121000100001"));
         // 取消 and an empty state change nothing.
         answerState(fx, "未取出", false);
@@ -105,17 +105,19 @@ private Q_SLOTS:
         answerState(fx, "");
         out->m_takeOutButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("状态不能为空！"));
-        QCOMPARE(fx.scalar("select zt||qcxssj from x_cqjb where khxm='王二'").toString(), QStringLiteral("已取出2026-12-11 20:00:00"));
+        QCOMPARE(fx.scalar("select zt||qcxssj from x_cqjb where khxm='王二'").toString(),
+            QStringLiteral("已取出2026-12-11 20:00:00"));
         // Set back: the stamps are cleared and the list finds the clicked row again.
         answerState(fx, "未取出");
         out->m_takeOutButton->click();
-        QCOMPARE(fx.scalar("select zt||'|'||ifnull(qcdrq,'null')||'|'||qcxssj from x_cqjb where khxm='王二'").toString(),
-                 QStringLiteral("未取出|null|"));
+        QCOMPARE(
+            fx.scalar("select zt||'|'||ifnull(qcdrq,'null')||'|'||qcxssj from x_cqjb where khxm='王二'").toString(),
+            QStringLiteral("未取出|null|"));
         QCOMPARE(out->m_grid->currentIndex().row(), 1);
         answerState(fx, "已取出");
         out->m_takeOutButton->click();
         QCOMPARE(fx.scalar("select zt||'|'||qcdrq||'|'||qcxssj from x_cqjb where khxm='王二'").toString(),
-                 QStringLiteral("已取出|2026-12-20|2026-12-20 21:05:09"));
+            QStringLiteral("已取出|2026-12-20|2026-12-20 21:05:09"));
         QCOMPARE(out->m_grid->currentIndex().row(), 1);
     }
 
@@ -123,11 +125,11 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addDeposits(fx);
-        TakeOutWindow* out = open("N16", takeOutWindow);  // lists 未取出 only
+        TakeOutWindow* out = open("N16", takeOutWindow); // lists 未取出 only
         CurRowKey = "CQ26122000100001";
         answerState(fx, "已取出");
         out->m_takeOutButton->click();
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList{"王一"});  // reopened with the same search
+        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"王一"}); // reopened with the same search
         QCOMPARE(out->m_grid->currentIndex().row(), 0);
     }
 
@@ -143,8 +145,8 @@ private Q_SLOTS:
         out->m_deleteButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除您选择的这条记录吗？"));
         QCOMPARE(fx.count("x_cqjb", "khxm='李三'"), 0);
-        QCOMPARE(fx.count("x_cjrb"), 1);  // the customer stays
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList{"王一"});
+        QCOMPARE(fx.count("x_cjrb"), 1); // the customer stays
+        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"王一"});
     }
 
     void theCustomerButtonFillsTheNameAndSearches()
@@ -160,7 +162,7 @@ private Q_SLOTS:
         });
         out->m_customerButton->click();
         QCOMPARE(out->m_customerEdit->text(), QStringLiteral("李三"));
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList{"李三"});
+        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"李三"});
         QVERIFY(out->m_customerButton->isHidden());
     }
 };

@@ -2,8 +2,8 @@
 // customers and card numbers.
 #include <QTest>
 
-#include "core/db.h"
 #include "core/dates.h"
+#include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
 #include "support/fixture.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-DepositInput deposit(const QString& phone = QStringLiteral("13800000001"), const QString& name = QStringLiteral("王先生"))
+DepositInput deposit(
+    const QString& phone = QStringLiteral("13800000001"), const QString& name = QStringLiteral("王先生"))
 {
     DepositInput in;
     in.djh = NextDepositNumber();
@@ -46,7 +47,9 @@ QString row(TestFixture& fx, const QString& columns, const QString& where = QStr
 // Makes every insert of a table fail, as a full disk or a broken file would.
 void failInserts(TestFixture& fx, const QString& table, const QString& when = QStringLiteral("1"))
 {
-    fx.exec(QStringLiteral("create trigger fail_%1 before insert on %1 when %2 begin select raise(abort, 'disk I/O error'); end").arg(table, when));
+    fx.exec(QStringLiteral(
+        "create trigger fail_%1 before insert on %1 when %2 begin select raise(abort, 'disk I/O error'); end")
+                .arg(table, when));
 }
 
 } // namespace
@@ -82,10 +85,12 @@ private Q_SLOTS:
         in.quantityText = "1.5";
         in.bzsm = "半瓶";
         QVERIFY(SaveDeposit(in).saved);
-        QCOMPARE(row(fx, "djh||'|'||drq||'|'||crdrq||'|'||crsj||'|'||crxssj||'|'||ifnull(qcdrq,'null')||'|'||ifnull(qcsj,'null')||'|'||qcxssj"),
-                 in.djh + "|2026-12-19 22:30:00|2026-12-19 22:30:00|21:05:09|2026-12-19 22:30 21:05:09|null|null|");
+        QCOMPARE(row(fx,
+                     "djh||'|'||drq||'|'||crdrq||'|'||crsj||'|'||crxssj||'|'||ifnull(qcdrq,'null')||'|'||ifnull(qcsj,'"
+                     "null')||'|'||qcxssj"),
+            in.djh + "|2026-12-19 22:30:00|2026-12-19 22:30:00|21:05:09|2026-12-19 22:30 21:05:09|null|null|");
         QCOMPARE(row(fx, "zt||'|'||sl||'|'||cjr||'|'||jsr||'|'||jby||'|'||jlmc||'|'||dw||'|'||jkbh||'|'||bzsm"),
-                 QStringLiteral("未取出|1.5|小李|小李|小张|轩尼诗XO|瓶|J001|半瓶"));
+            QStringLiteral("未取出|1.5|小李|小李|小张|轩尼诗XO|瓶|J001|半瓶"));
         // A date without time is midnight, written in the column's form.
         DepositInput plain = deposit();
         QVERIFY(SaveDeposit(plain).saved);
@@ -97,14 +102,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("card") << "jkbh" << "" << "卡号/编号不能为空！|jkbh";
-        QTest::newRow("date") << "date" << " " << "存入时间不能为空！|drq";
-        QTest::newRow("name") << "khxm" << "" << "客户姓名不能为空！|khxm";
-        QTest::newRow("phone") << "lxdh" << "" << "联系电话不能为空！|lxdh";
-        QTest::newRow("quantity") << "sl" << "" << "数量不能为空！|sl";
-        QTest::newRow("not a date") << "date" << "2026-13-01" << "“存入时间”不是有效的日期：2026-13-01|drq";
-        QTest::newRow("not a quantity") << "sl" << "1..5" << "“数量”不是有效的数字：1..5|sl";
-        QTest::newRow("too long") << "khxm" << QString(51, 'x') << "“客户姓名”太长：最多50个字符（" + QString(51, 'x') + "）|khxm";
+        QTest::newRow("card") << "jkbh"
+                              << ""
+                              << "卡号/编号不能为空！|jkbh";
+        QTest::newRow("date") << "date"
+                              << " "
+                              << "存入时间不能为空！|drq";
+        QTest::newRow("name") << "khxm"
+                              << ""
+                              << "客户姓名不能为空！|khxm";
+        QTest::newRow("phone") << "lxdh"
+                               << ""
+                               << "联系电话不能为空！|lxdh";
+        QTest::newRow("quantity") << "sl"
+                                  << ""
+                                  << "数量不能为空！|sl";
+        QTest::newRow("not a date") << "date"
+                                    << "2026-13-01"
+                                    << "“存入时间”不是有效的日期：2026-13-01|drq";
+        QTest::newRow("not a quantity") << "sl"
+                                        << "1..5"
+                                        << "“数量”不是有效的数字：1..5|sl";
+        QTest::newRow("too long") << "khxm" << QString(51, 'x')
+                                  << "“客户姓名”太长：最多50个字符（" + QString(51, 'x') + "）|khxm";
     }
     void saveRefusesAndWritesNothing()
     {
@@ -113,11 +133,16 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         TestFixture fx;
         DepositInput in = deposit();
-        if (box == "jkbh") in.jkbh = text;
-        if (box == "date") in.dateText = text;
-        if (box == "khxm") in.khxm = text;
-        if (box == "lxdh") in.lxdh = text;
-        if (box == "sl") in.quantityText = text;
+        if (box == "jkbh")
+            in.jkbh = text;
+        if (box == "date")
+            in.dateText = text;
+        if (box == "khxm")
+            in.khxm = text;
+        if (box == "lxdh")
+            in.lxdh = text;
+        if (box == "sl")
+            in.quantityText = text;
         QCOMPARE(refusal([&] { SaveDeposit(in); }), expected);
         QCOMPARE(fx.count("x_cqjb"), 0);
         QCOMPARE(fx.count("x_cjrb"), 0);
@@ -129,15 +154,17 @@ private Q_SLOTS:
         fx.exec("insert into x_cjrb(khxm,lxdh,bzsm) values('王总','13800000001','老客户')");
         QVERIFY(SaveDeposit(deposit("13800000001", "王先生")).saved);
         QVERIFY(SaveDeposit(deposit("13900000002", "李女士")).saved);
-        QCOMPARE(fx.scalar("select group_concat(khxm||'/'||lxdh||'/'||bzsm, ';') from (select * from x_cjrb order by iid)").toString(),
-                 QStringLiteral("王总/13800000001/老客户;李女士/13900000002/"));
+        QCOMPARE(
+            fx.scalar("select group_concat(khxm||'/'||lxdh||'/'||bzsm, ';') from (select * from x_cjrb order by iid)")
+                .toString(),
+            QStringLiteral("王总/13800000001/老客户;李女士/13900000002/"));
     }
 
     void aTakenNumberWritesNothingAndHandsTheNext()
     {
         TestFixture fx;
         const DepositInput first = deposit();
-        DepositInput second = deposit("13900000002");  // printed with the same number
+        DepositInput second = deposit("13900000002"); // printed with the same number
         QCOMPARE(second.djh, first.djh);
         QVERIFY(SaveDeposit(first).saved);
         const DepositSaveResult r = SaveDeposit(second);
@@ -188,8 +215,10 @@ private Q_SLOTS:
         in.khxm = "丙";
         in.quantityText = "2";
         UpdateDeposit(second, in);
-        QCOMPARE(fx.scalar("select group_concat(khxm||'/'||zt||'/'||ifnull(sl,''), ';') from (select * from x_cqjb order by iid)").toString(),
-                 QStringLiteral("甲/已取出/;丙/未取出/2.0"));
+        QCOMPARE(fx.scalar("select group_concat(khxm||'/'||zt||'/'||ifnull(sl,''), ';') from (select * from x_cqjb "
+                           "order by iid)")
+                     .toString(),
+            QStringLiteral("甲/已取出/;丙/未取出/2.0"));
         // The edit needs no box but a date and a quantity that convert; a vanished row is said so.
         in.khxm.clear();
         in.quantityText = "x";
@@ -197,18 +226,20 @@ private Q_SLOTS:
         in.quantityText = "3";
         UpdateDeposit(second, in);
         QCOMPARE(fx.scalar("select khxm from x_cqjb where iid=:i", {{"i", second}}).toString(), QString());
-        QCOMPARE(refusal([&] { UpdateDeposit(second + 100, in); }), QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！|"));
+        QCOMPARE(refusal([&] { UpdateDeposit(second + 100, in); }),
+            QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！|"));
     }
 
     void statesAndTheirStamps_data()
     {
-        QTest::addColumn<QStringList>("states");  // applied in order, a week apart
+        QTest::addColumn<QStringList>("states"); // applied in order, a week apart
         QTest::addColumn<QString>("expected");
-        QTest::newRow("taken out") << QStringList{"已取出"} << "已取出|2026-12-27|1899-12-30 21:05:09|2026-12-27 21:05:09";
-        QTest::newRow("taken out again moves the stamp") << QStringList{"已取出", "已取出"}
-                                                         << "已取出|2027-01-03|1899-12-30 21:05:09|2027-01-03 21:05:09";
-        QTest::newRow("set back") << QStringList{"已取出", "未取出"} << "未取出|null|null|";
-        QTest::newRow("any other text") << QStringList{"已取出", "寄存中"} << "寄存中|null|null|";
+        QTest::newRow("taken out") << QStringList {"已取出"}
+                                   << "已取出|2026-12-27|1899-12-30 21:05:09|2026-12-27 21:05:09";
+        QTest::newRow("taken out again moves the stamp")
+            << QStringList {"已取出", "已取出"} << "已取出|2027-01-03|1899-12-30 21:05:09|2027-01-03 21:05:09";
+        QTest::newRow("set back") << QStringList {"已取出", "未取出"} << "未取出|null|null|";
+        QTest::newRow("any other text") << QStringList {"已取出", "寄存中"} << "寄存中|null|null|";
     }
     void statesAndTheirStamps()
     {
@@ -232,7 +263,8 @@ private Q_SLOTS:
         QVERIFY(SaveDeposit(deposit()).saved);
         const qint64 iid = fx.scalar("select iid from x_cqjb").toLongLong();
         QCOMPARE(refusal([&] { SetDepositState(iid, "  "); }), QStringLiteral("状态不能为空！|"));
-        QCOMPARE(refusal([&] { SetDepositState(iid + 1, "已取出"); }), QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！|"));
+        QCOMPARE(refusal([&] { SetDepositState(iid + 1, "已取出"); }),
+            QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！|"));
         QCOMPARE(row(fx, "zt"), QStringLiteral("未取出"));
     }
 
@@ -243,15 +275,55 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("found");  // customer names in number order
-        QTest::newRow("all") << "" << "" << "" << "" << "所有" << "王一,王二,李三";
-        QTest::newRow("name prefix") << "王" << "" << "" << "" << "所有" << "王一,王二";
-        QTest::newRow("exact phone") << "139" << "" << "" << "" << "所有" << "";
-        QTest::newRow("phone") << "13900000003" << "" << "" << "" << "所有" << "李三";
-        QTest::newRow("card") << "" << "J2" << "" << "" << "所有" << "王二";
-        QTest::newRow("state") << "" << "" << "" << "" << "已取出" << "王二";
-        QTest::newRow("last day whole") << "" << "" << "2026-12-01" << "2026-12-10" << "所有" << "王一,王二";
-        QTest::newRow("first day from midnight") << "" << "" << "2026-12-10" << "" << "所有" << "王二,李三";
+        QTest::addColumn<QString>("found"); // customer names in number order
+        QTest::newRow("all") << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "所有"
+                             << "王一,王二,李三";
+        QTest::newRow("name prefix") << "王"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "所有"
+                                     << "王一,王二";
+        QTest::newRow("exact phone") << "139"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "所有"
+                                     << "";
+        QTest::newRow("phone") << "13900000003"
+                               << ""
+                               << ""
+                               << ""
+                               << "所有"
+                               << "李三";
+        QTest::newRow("card") << ""
+                              << "J2"
+                              << ""
+                              << ""
+                              << "所有"
+                              << "王二";
+        QTest::newRow("state") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "已取出"
+                               << "王二";
+        QTest::newRow("last day whole") << ""
+                                        << ""
+                                        << "2026-12-01"
+                                        << "2026-12-10"
+                                        << "所有"
+                                        << "王一,王二";
+        QTest::newRow("first day from midnight") << ""
+                                                 << ""
+                                                 << "2026-12-10"
+                                                 << ""
+                                                 << "所有"
+                                                 << "王二,李三";
     }
     void searchConditions()
     {
@@ -282,8 +354,10 @@ private Q_SLOTS:
     {
         TestFixture fx;
         QVariantMap params;
-        QCOMPARE(refusal([&] { DepositSearchStatement({"", "", "2026-12-1x", "", "所有"}, &params); }),
-                 QStringLiteral("“存入日期从”不是有效的日期：2026-12-1x|"));
+        QCOMPARE(refusal([&] {
+            DepositSearchStatement({"", "", "2026-12-1x", "", "所有"}, &params);
+        }),
+            QStringLiteral("“存入日期从”不是有效的日期：2026-12-1x|"));
     }
 
     void customersAndCardNumbersAreReplacedWhole()
@@ -323,7 +397,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.exec("insert into x_jkb(jkbh,bzsm) values('A02','旧')");
-        const QList<QStringList> rows{
+        const QList<QStringList> rows {
             {"A01", "标题行"},
             {" A01 ", " 金卡 "},
             {"", "无卡号"},
@@ -337,11 +411,12 @@ private Q_SLOTS:
         const CardImportResult r = ImportWineCardRows(rows, [&](int row) { progressed << row; });
         QVERIFY(r.ok);
         QCOMPARE(r.imported, 4);
-        QCOMPARE(r.rejected, QStringList{"第6行：卡号“" + QString(51, '9') + "”超过50个字符"});
+        QCOMPARE(r.rejected, QStringList {"第6行：卡号“" + QString(51, '9') + "”超过50个字符"});
         QCOMPARE(r.message, "导入成功，共导入4个卡号/编号\n以下行没有导入：\n" + r.rejected.first());
-        QCOMPARE(progressed, (QList<int>{2, 4, 7, 8}));
-        QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
-                 QStringLiteral("A01/后一行;A02/;A03/"));
+        QCOMPARE(progressed, (QList<int> {2, 4, 7, 8}));
+        QCOMPARE(
+            fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
+            QStringLiteral("A01/后一行;A02/;A03/"));
     }
 
     void importRollsBackAndNamesTheRow()

@@ -17,8 +17,7 @@
 
 namespace {
 
-template <typename W>
-W* open(const char* command, QPointer<W>& ref)
+template <typename W> W* open(const char* command, QPointer<W>& ref)
 {
     CommandFor(command)();
     QApplication::processEvents();
@@ -56,8 +55,12 @@ bool importThroughDialog(TestFixture& fx, WineCardNumbersWindow* w, const QStrin
     return closed;
 }
 
-const QList<QStringList> kSample{
-    {"卡号/编号", "备注说明"}, {"JK0001", "金卡"}, {"JK0002", "银卡"}, {"JK0003", ""}, {"JK0004", "VIP包厢专用"},
+const QList<QStringList> kSample {
+    {"卡号/编号", "备注说明"},
+    {"JK0001", "金卡"},
+    {"JK0002", "银卡"},
+    {"JK0003", ""},
+    {"JK0004", "VIP包厢专用"},
 };
 
 } // namespace
@@ -71,10 +74,10 @@ private Q_SLOTS:
         fx.exec("insert into x_cjrb(khxm,lxdh,bzsm) values('王先生','13800000001',''),('李女士','13900000002','常客')");
         WineCustomersWindow* w = open("N13", wineCustomersWindow);
         QCOMPARE(w->windowTitle(), QStringLiteral("存酒人(客户管理)"));
-        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList{"李女士", "王先生"}));  // in pinyin order
+        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList {"李女士", "王先生"})); // in pinyin order
         w->m_searchEdit->setText("1380");
         w->m_findButton->click();
-        QCOMPARE(Column(w->m_grid, "khxm"), QStringList{"王先生"});
+        QCOMPARE(Column(w->m_grid, "khxm"), QStringList {"王先生"});
         w->m_searchEdit->clear();
         w->m_findButton->click();
         // Two saves in one visit of the dialog; a phone in use replaces its customer.
@@ -85,7 +88,7 @@ private Q_SLOTS:
             if (!add || add->objectName() != "TFormxzcjr" || add->windowTitle() != "新增存酒人")
                 return int(QDialog::Rejected);
             add->box(1)->setText("13700000003");
-            add->m_acceptButton->click();  // no name
+            add->m_acceptButton->click(); // no name
             add->box(0)->setText("赵总");
             add->m_acceptButton->click();
             saves += add->box(0)->text().isEmpty();
@@ -103,8 +106,10 @@ private Q_SLOTS:
         QVERIFY(fx.prompts.saw("存酒人姓名不能为空！"));
         QCOMPARE(saves, 2);
         QVERIFY(enterMoved);
-        QCOMPARE(fx.scalar("select group_concat(khxm||'/'||lxdh||'/'||bzsm, ';') from (select * from x_cjrb order by lxdh)").toString(),
-                 QStringLiteral("赵总/13700000003/;王总/13800000001/改名;李女士/13900000002/常客"));
+        QCOMPARE(
+            fx.scalar("select group_concat(khxm||'/'||lxdh||'/'||bzsm, ';') from (select * from x_cjrb order by lxdh)")
+                .toString(),
+            QStringLiteral("赵总/13700000003/;王总/13800000001/改名;李女士/13900000002/常客"));
         // The edit changes the row it was opened for and finds the clicked phone again.
         SelectRow(w->m_grid, 0);
         CurRowKey = "139";
@@ -129,7 +134,7 @@ private Q_SLOTS:
         fx.exec("insert into x_cqjb(djh,jkbh,zt) values('CQ1','J001','未取出')");
         WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
         QCOMPARE(w->windowTitle(), QStringLiteral("酒卡号管理"));
-        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList{"J001", "J002"}));
+        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList {"J001", "J002"}));
         fx.prompts.onDialog([](QDialog* d) {
             auto* add = qobject_cast<WineFieldsDialog*>(d);
             add->m_acceptButton->click();
@@ -140,16 +145,17 @@ private Q_SLOTS:
         });
         w->m_addButton->click();
         QVERIFY(fx.prompts.saw("卡号不能为空！"));
-        QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm) from x_jkb where jkbh='J002'").toString(), QStringLiteral("J002/新"));
-        QCOMPARE(w->m_grid->currentIndex().row(), 1);  // the list's last row
+        QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm) from x_jkb where jkbh='J002'").toString(),
+            QStringLiteral("J002/新"));
+        QCOMPARE(w->m_grid->currentIndex().row(), 1); // the list's last row
         SelectRow(w->m_grid, 0);
         fx.prompts.answer(false);
         w->m_deleteButton->click();
         QCOMPARE(fx.count("x_jkb"), 2);
         w->m_deleteButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除你选择的这条记录吗？"));
-        QCOMPARE(Column(w->m_grid, "jkbh"), QStringList{"J002"});
-        QCOMPARE(fx.count("x_cqjb", "jkbh='J001'"), 1);  // deposits keep the number
+        QCOMPARE(Column(w->m_grid, "jkbh"), QStringList {"J002"});
+        QCOMPARE(fx.count("x_cqjb", "jkbh='J001'"), 1); // deposits keep the number
     }
 
     void importThroughTheDialog()
@@ -162,8 +168,9 @@ private Q_SLOTS:
         const QString path = fx.folder() + "numbers.xls";
         writeWorkbook(path, {{"卡号/编号", "备注说明"}, {"J001", "新"}, {}, {QString(51, '7'), "太长"}, {"J002", ""}});
         QVERIFY(importThroughDialog(fx, w, path));
-        QCOMPARE(fx.prompts.last(), "导入成功，共导入2个卡号/编号\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
-        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList{"J001", "J002"}));  // every number, whatever was searched
+        QCOMPARE(fx.prompts.last(),
+            "导入成功，共导入2个卡号/编号\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
+        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList {"J001", "J002"})); // every number, whatever was searched
         QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='J001'").toString(), QStringLiteral("新"));
     }
 
@@ -187,11 +194,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("button");
-        QTest::newRow("customers") << "N13" << "TFormcjrgl" << "BitBtn5";
-        QTest::newRow("card numbers") << "N14" << "TFormjkhgl" << "BitBtn5";
-        QTest::newRow("deposits") << "N15" << "TFormjcrgl" << "BitBtn10";
-        QTest::newRow("take-out") << "N16" << "TFormcjkcx" << "spSkinButton3";
-        QTest::newRow("history") << "N18" << "TFormcqcx" << "spSkinButton3";
+        QTest::newRow("customers") << "N13"
+                                   << "TFormcjrgl"
+                                   << "BitBtn5";
+        QTest::newRow("card numbers") << "N14"
+                                      << "TFormjkhgl"
+                                      << "BitBtn5";
+        QTest::newRow("deposits") << "N15"
+                                  << "TFormjcrgl"
+                                  << "BitBtn10";
+        QTest::newRow("take-out") << "N16"
+                                  << "TFormcjkcx"
+                                  << "spSkinButton3";
+        QTest::newRow("history") << "N18"
+                                 << "TFormcqcx"
+                                 << "spSkinButton3";
     }
     void exportAsksForAFileOnlyWithRows()
     {
@@ -216,25 +233,27 @@ private Q_SLOTS:
         fx.exec("insert into x_jkb(jkbh) values('J1')");
         fx.exec("insert into x_cqjb(djh,khxm,lxdh,crdrq,zt) values('CQ1','王一','1','2026-12-20 00:00:00','未取出')");
         if (window == "TFormjcrgl")
-            w->findChild<QLineEdit*>("Edit3")->setText("1");  // the deposits of the phone typed
+            w->findChild<QLineEdit*>("Edit3")->setText("1"); // the deposits of the phone typed
         else
             static_cast<WineRowsModel*>(grid->model())->reload();
         SelectRow(grid, 0);
         w->findChild<QPushButton*>(button)->click();
-        QCOMPARE(dialogs, 1);  // the save dialog, cancelled: nothing written
+        QCOMPARE(dialogs, 1); // the save dialog, cancelled: nothing written
     }
 
     void theShippedSampleImports()
     {
         // KARVEX_WRITE_SAMPLE=1 writes the sample again with the program's own writer.
-        const QString sample = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/导入格式/卡号编号导入格式.xls");
+        const QString sample = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+            + QStringLiteral("/../../resources/导入格式/卡号编号导入格式.xls");
         if (qEnvironmentVariableIsSet("KARVEX_WRITE_SAMPLE"))
             writeWorkbook(sample, kSample);
         TestFixture fx;
         const CardImportResult r = ImportWineCardFile(sample);
         QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
-                 QStringLiteral("JK0001/金卡;JK0002/银卡;JK0003/;JK0004/VIP包厢专用"));
+        QCOMPARE(
+            fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
+            QStringLiteral("JK0001/金卡;JK0002/银卡;JK0003/;JK0004/VIP包厢专用"));
     }
 };
 

@@ -18,8 +18,7 @@
 #include "wine_test_support.h"
 
 namespace {
-template <typename W>
-W* open(const char* command, QPointer<W>& ref)
+template <typename W> W* open(const char* command, QPointer<W>& ref)
 {
     CloseAllChildForms();
     QApplication::processEvents();
@@ -39,7 +38,7 @@ private Q_SLOTS:
         fx.exec("update dycsb set gsmc='星光KTV'");
         AddWineLists(fx);
         QStringList pdfs;
-        QStringList numbers;  // as printed
+        QStringList numbers; // as printed
         SetReportHook([&](BandedReport& r, ReportOutput) {
             const QString pdf = fx.folder() + QStringLiteral("voucher%1.pdf").arg(pdfs.size() + 1);
             if (r.renderToPdf(pdf))
@@ -58,7 +57,7 @@ private Q_SLOTS:
         entry->m_printButton->click();
         entry->m_saveButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
-        QCOMPARE(Column(entry->m_grid, "djh"), (QStringList{"CQ26122000300001", "CQ26122000300002"}));
+        QCOMPARE(Column(entry->m_grid, "djh"), (QStringList {"CQ26122000300001", "CQ26122000300002"}));
         SetReportHook({});
         QCOMPARE(pdfs.size(), 2);
         if (qEnvironmentVariableIsSet("KARVEX_LOOK_DIR"))
@@ -69,8 +68,9 @@ private Q_SLOTS:
             QSKIP("pdftotext is not installed");
         // Text extraction loses digits that follow Latin letters in this font, so the numbers are
         // read from the printed lines.
-        QCOMPARE(numbers, (QStringList{"自动单号： CQ26122000300001", "自动单号： CQ26122000300002"}));
-        for (const QString& e : {"星光KTV", "存酒凭证", "自动单号：", "轩尼诗XO", "王先生", "2026-12-20 21:05:09", "客人签名："})
+        QCOMPARE(numbers, (QStringList {"自动单号： CQ26122000300001", "自动单号： CQ26122000300002"}));
+        for (const QString& e :
+            {"星光KTV", "存酒凭证", "自动单号：", "轩尼诗XO", "王先生", "2026-12-20 21:05:09", "客人签名："})
             QVERIFY2(first->contains(e), qPrintable(e + "\n" + *first));
         QVERIFY2(second->contains("长城干红"), qPrintable(*second));
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         Clock::setFixed(QDateTime(QDate(2026, 12, 27), QTime(20, 30, 0)));
         TakeOutWindow* out = open("N16", takeOutWindow);
         out->m_customerEdit->setText("13800000001");
-        QCOMPARE(Column(out->m_grid, "jlmc"), (QStringList{"轩尼诗XO", "长城干红"}));
+        QCOMPARE(Column(out->m_grid, "jlmc"), (QStringList {"轩尼诗XO", "长城干红"}));
         SelectRow(out->m_grid, 0);
         fx.prompts.onDialog([](QDialog* d) {
             auto* state = qobject_cast<DepositStateDialog*>(d);
@@ -89,20 +89,20 @@ private Q_SLOTS:
             return state->result();
         });
         out->m_takeOutButton->click();
-        QCOMPARE(Column(out->m_grid, "jlmc"), (QStringList{"长城干红"}));  // the list holds what is left
+        QCOMPARE(Column(out->m_grid, "jlmc"), (QStringList {"长城干红"})); // the list holds what is left
 
         // The history shows both movements.
         DepositHistoryWindow* history = open("N18", depositHistoryWindow);
-        QCOMPARE(Column(history->m_grid, "jlmc"), (QStringList{"轩尼诗XO", "长城干红"}));
-        QCOMPARE(Column(history->m_grid, "zt"), (QStringList{"已取出", "未取出"}));
-        QCOMPARE(Column(history->m_grid, "crxssj"), (QStringList{"2026-12-20 21:05:09", "2026-12-20 21:05:09"}));
-        QCOMPARE(Column(history->m_grid, "qcxssj"), (QStringList{"2026-12-27 20:30:00", ""}));
+        QCOMPARE(Column(history->m_grid, "jlmc"), (QStringList {"轩尼诗XO", "长城干红"}));
+        QCOMPARE(Column(history->m_grid, "zt"), (QStringList {"已取出", "未取出"}));
+        QCOMPARE(Column(history->m_grid, "crxssj"), (QStringList {"2026-12-20 21:05:09", "2026-12-20 21:05:09"}));
+        QCOMPARE(Column(history->m_grid, "qcxssj"), (QStringList {"2026-12-27 20:30:00", ""}));
 
         // The customer, added by the first save, is found by phone.
         WineCustomersWindow* customers = open("N13", wineCustomersWindow);
         customers->m_searchEdit->setText("13800000001");
         customers->m_findButton->click();
-        QCOMPARE(Column(customers->m_grid, "khxm"), QStringList{"王先生"});
+        QCOMPARE(Column(customers->m_grid, "khxm"), QStringList {"王先生"});
     }
 
     void twoHundredCardNumbersImportAcrossEmptyRows()
@@ -116,7 +116,7 @@ private Q_SLOTS:
             int row = 1;
             for (int n = 1; n <= 200; ++n) {
                 if (n == 80 || n == 150)
-                    row += 1;  // a row left empty
+                    row += 1; // a row left empty
                 f.writeLabel(row, 0, QStringLiteral("JK%1").arg(n, 4, 10, QLatin1Char('0')));
                 f.writeLabel(row, 1, QStringLiteral("第%1号").arg(n));
                 ++row;

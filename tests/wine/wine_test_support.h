@@ -19,8 +19,8 @@ inline void AddWineLists(TestFixture& fx)
     fx.exec("insert into dwb(dwmc) values('瓶')");
 }
 
-inline void FillDeposit(DepositForm* f, const QString& card, const QString& name, const QString& phone, const QString& wine,
-                        const QString& quantity)
+inline void FillDeposit(DepositForm* f, const QString& card, const QString& name, const QString& phone,
+    const QString& wine, const QString& quantity)
 {
     f->m_cardEdit->setText(card);
     f->m_nameEdit->setText(name);

@@ -32,11 +32,11 @@ void errorExit(j_common_ptr cinfo)
 
 void emitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0)  // a warning: the data is damaged
+    if (level < 0) // a warning: the data is damaged
         errorExit(cinfo);
 }
 
-void outputMessage(j_common_ptr) {}
+void outputMessage(j_common_ptr) { }
 
 // A progressive file can hold thousands of tiny scans that each cost a full pass.
 constexpr int kMaxScans = 500;
@@ -80,11 +80,11 @@ bool Decode(const QByteArray& data, QImage* image, QString* error)
         setError(error, QStringLiteral("照片文件超过10MB"));
         return false;
     }
-    jpeg_decompress_struct cinfo{};
+    jpeg_decompress_struct cinfo {};
     ErrorManager err;
     installErrors(err);
     cinfo.err = &err.pub;
-    jpeg_progress_mgr monitor{};
+    jpeg_progress_mgr monitor {};
     monitor.progress_monitor = progress;
     // Everything the jump may come back to lives outside this frame's registers.
     QImage* volatile out = new QImage;
@@ -97,21 +97,24 @@ bool Decode(const QByteArray& data, QImage* image, QString* error)
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &monitor;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(
+        &cinfo, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.image_width > unsigned(kMaxSide) || cinfo.image_height > unsigned(kMaxSide)) {
-        const QString text = QStringLiteral("照片尺寸%1×%2超过%3×%3").arg(cinfo.image_width).arg(cinfo.image_height).arg(kMaxSide);
+        const QString text
+            = QStringLiteral("照片尺寸%1×%2超过%3×%3").arg(cinfo.image_width).arg(cinfo.image_height).arg(kMaxSide);
         jpeg_destroy_decompress(&cinfo);
         delete out;
         setError(error, text);
         return false;
     }
-    cinfo.out_color_space = JCS_RGB;  // also for grey and CMYK/YCCK sources
+    cinfo.out_color_space = JCS_RGB; // also for grey and CMYK/YCCK sources
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
         cinfo.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&cinfo);
     const bool cmyk = cinfo.out_color_space == JCS_CMYK;
-    *out = QImage(int(cinfo.output_width), int(cinfo.output_height), cmyk ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    *out = QImage(
+        int(cinfo.output_width), int(cinfo.output_height), cmyk ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     if (out->isNull())
         errorExit(reinterpret_cast<j_common_ptr>(&cinfo));
     if (cmyk)
@@ -144,15 +147,16 @@ bool Encode(const QImage& source, QByteArray* data, QString* error)
         return false;
     }
     if (source.width() > kMaxSide || source.height() > kMaxSide) {
-        setError(error, QStringLiteral("照片尺寸%1×%2超过%3×%3").arg(source.width()).arg(source.height()).arg(kMaxSide));
+        setError(
+            error, QStringLiteral("照片尺寸%1×%2超过%3×%3").arg(source.width()).arg(source.height()).arg(kMaxSide));
         return false;
     }
     const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct cinfo{};
+    jpeg_compress_struct cinfo {};
     ErrorManager err;
     installErrors(err);
     cinfo.err = &err.pub;
-    unsigned char* out = nullptr;  // grown by the library, freed by us
+    unsigned char* out = nullptr; // grown by the library, freed by us
     unsigned long size = 0;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);

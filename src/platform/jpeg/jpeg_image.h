@@ -22,7 +22,7 @@ bool Encode(const QImage& image, QByteArray* data, QString* error = nullptr);
 struct Photo {
     QByteArray data;
     QImage image;
-    QString error;  // empty when read
+    QString error; // empty when read
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -168,8 +168,8 @@ ReportRows LoadReportRows(const QString& sql, const QVariantMap& params, const Q
             const QString name = it.key().toLower();
             QVariant v = it.value();
             const int t = v.typeId();
-            if (money.contains(name) && !v.isNull() &&
-                (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double))
+            if (money.contains(name) && !v.isNull()
+                && (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double))
                 v = QVariant::fromValue(Money::fromVariant(v));
             row.insert(name, v);
         }
@@ -236,13 +236,41 @@ ReportItem::ReportItem(Kind kind, QString source, double x, double y, double wid
 {
 }
 
-ReportItem& ReportItem::name(const QString& name) { m_name = name; return *this; }
-ReportItem& ReportItem::size(double points) { m_points = points; return *this; }
-ReportItem& ReportItem::bold(bool on) { m_bold = on; return *this; }
-ReportItem& ReportItem::left() { m_align = Qt::AlignLeft; return *this; }
-ReportItem& ReportItem::center() { m_align = Qt::AlignHCenter; return *this; }
-ReportItem& ReportItem::right() { m_align = Qt::AlignRight; return *this; }
-ReportItem& ReportItem::mask(const QString& displayMask) { m_mask = displayMask; return *this; }
+ReportItem& ReportItem::name(const QString& name)
+{
+    m_name = name;
+    return *this;
+}
+ReportItem& ReportItem::size(double points)
+{
+    m_points = points;
+    return *this;
+}
+ReportItem& ReportItem::bold(bool on)
+{
+    m_bold = on;
+    return *this;
+}
+ReportItem& ReportItem::left()
+{
+    m_align = Qt::AlignLeft;
+    return *this;
+}
+ReportItem& ReportItem::center()
+{
+    m_align = Qt::AlignHCenter;
+    return *this;
+}
+ReportItem& ReportItem::right()
+{
+    m_align = Qt::AlignRight;
+    return *this;
+}
+ReportItem& ReportItem::mask(const QString& displayMask)
+{
+    m_mask = displayMask;
+    return *this;
+}
 ReportItem& ReportItem::onPrint(std::function<void(QString&)> handler)
 {
     m_onPrint = std::move(handler);
@@ -275,7 +303,7 @@ ReportItem& ReportBand::pageNumber(double x, double y, double width)
 struct BandedReport::Layout {
     struct Op {
         bool rule = false;
-        double x = 0, y = 0, width = 0;  // mm from the paper's corner
+        double x = 0, y = 0, width = 0; // mm from the paper's corner
         QStringList lines;
         double points = 9;
         bool bold = false;
@@ -284,7 +312,7 @@ struct BandedReport::Layout {
     QList<QList<Op>> pages;
 };
 
-BandedReport::BandedReport(const QString& title) : m_title(title) {}
+BandedReport::BandedReport(const QString& title) : m_title(title) { }
 BandedReport::~BandedReport() = default;
 
 void BandedReport::setPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
@@ -351,8 +379,7 @@ std::unique_ptr<BandedReport::Layout> BandedReport::layout()
     Sums totalSums;
 
     // The ops of a band for a row, and its height.
-    auto build = [&](const ReportBand& band, const QVariantMap& row, const Sums& sums, int page,
-                     double& height) {
+    auto build = [&](const ReportBand& band, const QVariantMap& row, const Sums& sums, int page, double& height) {
         QList<Layout::Op> ops;
         height = band.minimumHeight();
         for (const ReportItem& it : band.items()) {
@@ -561,8 +588,7 @@ void BandedReport::preview(QWidget* parent)
     printer.setFullPage(true);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(m_title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* p) { render(p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) { render(p); });
     // A whole A4 page in the window makes a receipt strip unreadable: open at the paper's width.
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->fitToWidth();
@@ -592,15 +618,16 @@ QString BandedReport::tryPrint()
     const QString printer = dest ? QString::fromUtf8(dest->name) : QString();
     cupsFreeDests(count, dests);
     if (printer.isEmpty())
-        return count > 1 ? QStringLiteral("没有设置默认打印机，无法打印。") : QStringLiteral("没有可用的打印机，无法打印。");
+        return count > 1 ? QStringLiteral("没有设置默认打印机，无法打印。")
+                         : QStringLiteral("没有可用的打印机，无法打印。");
 
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/report.pdf");
     if (!dir.isValid() || !renderToPdf(file))
         return QStringLiteral("打印失败：无法生成打印文件。");
     const QByteArray title = (m_title.isEmpty() ? QStringLiteral("report") : m_title).toUtf8();
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), file.toLocal8Bit().constData(),
-                                   title.constData(), 0, nullptr);
+    const int job = cupsPrintFile2(
+        CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), file.toLocal8Bit().constData(), title.constData(), 0, nullptr);
     if (job <= 0)
         return QStringLiteral("打印失败：%1。").arg(spoolerCause(cupsLastError(), printer));
     return {};

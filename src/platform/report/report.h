@@ -47,8 +47,7 @@ using ReportRows = QList<QVariantMap>;
 
 // Runs a statement on the program's connection and reads all its rows; columns declared CURRENCY
 // (and those named in extraMoney, e.g. aliased sums) become Money values.
-ReportRows LoadReportRows(const QString& sql, const QVariantMap& params = {},
-                          const QStringList& extraMoney = {});
+ReportRows LoadReportRows(const QString& sql, const QVariantMap& params = {}, const QStringList& extraMoney = {});
 
 // The left margin in millimetres from setting strleft: its whole number, never below 0.
 int ReportLeftMargin();
@@ -95,7 +94,7 @@ private:
     QString m_source;
     QString m_name;
     double m_x, m_y, m_width;
-    double m_points = 0;  // 0: the report's font size
+    double m_points = 0; // 0: the report's font size
     bool m_bold = false;
     Qt::Alignment m_align = Qt::AlignLeft;
     QString m_mask;
@@ -122,14 +121,14 @@ public:
     std::deque<ReportItem>& items() { return m_items; }
 
 private:
-    std::deque<ReportItem> m_items;  // stable addresses: callers keep references
+    std::deque<ReportItem> m_items; // stable addresses: callers keep references
     double m_minHeight = 0;
     bool m_visible = true;
 };
 
 class ReportGroup {
 public:
-    explicit ReportGroup(QString field) : m_field(std::move(field)) {}
+    explicit ReportGroup(QString field) : m_field(std::move(field)) { }
     QString field() const { return m_field; }
     ReportBand& header() { return m_header; }
     ReportBand& footer() { return m_footer; }

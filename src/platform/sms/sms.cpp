@@ -18,8 +18,8 @@ std::unique_ptr<QSerialPort> g_port;
 QByteArray g_buffer;
 quint8 g_reference = 0;
 
-constexpr int kSinglePartChars = 70;  // UCS-2 code units in one message
-constexpr int kLinkedPartChars = 67;  // with the 6-byte header that links the parts
+constexpr int kSinglePartChars = 70; // UCS-2 code units in one message
+constexpr int kLinkedPartChars = 67; // with the 6-byte header that links the parts
 
 QString resolvePort(const QString& port)
 {
@@ -31,15 +31,13 @@ QString resolvePort(const QString& port)
     if (!ok || n < 1)
         return {};
     QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
-        return a.systemLocation() < b.systemLocation();
-    });
+    std::sort(ports.begin(), ports.end(),
+        [](const QSerialPortInfo& a, const QSerialPortInfo& b) { return a.systemLocation() < b.systemLocation(); });
     return n <= ports.size() ? ports[n - 1].systemLocation() : QString();
 }
 
 // Reads from the port until the buffer satisfies done() or the deadline passes.
-template <typename Done>
-bool readUntil(Done done, int timeoutMs)
+template <typename Done> bool readUntil(Done done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
@@ -49,9 +47,9 @@ bool readUntil(Done done, int timeoutMs)
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             return false;
-        if (!g_port->waitForReadyRead(int(left)) && g_port->error() != QSerialPort::TimeoutError &&
-            g_port->error() != QSerialPort::NoError)
-            return false;  // the device went away
+        if (!g_port->waitForReadyRead(int(left)) && g_port->error() != QSerialPort::TimeoutError
+            && g_port->error() != QSerialPort::NoError)
+            return false; // the device went away
     }
 }
 
@@ -172,8 +170,9 @@ bool sendPart(const QByteArray& pdu)
         return false;
     if (!readUntil([&] { return finalLine(lines); }, g_sendMs))
         return false;
-    const bool confirmed = std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("+CMGS:"); }) &&
-                           lines.contains("OK");
+    const bool confirmed = std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) {
+        return l.startsWith("+CMGS:");
+    }) && lines.contains("OK");
     g_buffer.clear();
     return confirmed;
 }
@@ -192,11 +191,17 @@ QList<QByteArray> SubmitPdus(const QString& phone, const QString& text, quint8 r
 {
     if (!IsPhoneNumber(phone))
         return {};
-    const QByteArray head = address(phone) + "00" "08" "AA";
+    const QByteArray head = address(phone)
+        + "00"
+          "08"
+          "AA";
     QList<QByteArray> pdus;
     if (text.size() <= kSinglePartChars) {
         const QByteArray ud = ucs2Hex(text);
-        pdus.append("00" "11" "00" + head + hexByte(int(ud.size() / 2)) + ud);
+        pdus.append("00"
+                    "11"
+                    "00"
+            + head + hexByte(int(ud.size() / 2)) + ud);
         return pdus;
     }
     const QStringList parts = split(text, kLinkedPartChars);
@@ -205,7 +210,10 @@ QList<QByteArray> SubmitPdus(const QString& phone, const QString& text, quint8 r
     for (int i = 0; i < parts.size(); ++i) {
         const QByteArray udh = "050003" + hexByte(reference) + hexByte(int(parts.size())) + hexByte(i + 1);
         const QByteArray ud = udh + ucs2Hex(parts[i]);
-        pdus.append("00" "51" "00" + head + hexByte(int(ud.size() / 2)) + ud);
+        pdus.append("00"
+                    "51"
+                    "00"
+            + head + hexByte(int(ud.size() / 2)) + ud);
     }
     return pdus;
 }

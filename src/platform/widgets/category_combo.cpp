@@ -18,5 +18,6 @@ void FillFilterCombo(QComboBox* box, const QString& allEntry, const QString& sql
 
 void FillItemCategoryCombo(QComboBox* box)
 {
-    FillFilterCombo(box, QStringLiteral("所有类别"), QStringLiteral("select distinct xl from sfxmb order by xl"), QStringLiteral("xl"));
+    FillFilterCombo(box, QStringLiteral("所有类别"), QStringLiteral("select distinct xl from sfxmb order by xl"),
+        QStringLiteral("xl"));
 }

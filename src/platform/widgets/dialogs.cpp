@@ -278,7 +278,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     title->setAlignment(Qt::AlignCenter);
     v->addWidget(title);
     auto* area = new QScrollArea(this);
-    auto* credits = new QLabel(QStringLiteral("KTV 包厢收银与场所管理系统\n\n前台开台 · 消费录入 · 收银结帐\n会员卡 · 存酒 · 库存 · 员工 · 报表\n\n感谢使用！"), area);
+    auto* credits = new QLabel(QStringLiteral("KTV 包厢收银与场所管理系统\n\n前台开台 · 消费录入 · 收银结帐\n会员卡 · "
+                                              "存酒 · 库存 · 员工 · 报表\n\n感谢使用！"),
+        area);
     credits->setAlignment(Qt::AlignCenter);
     area->setWidget(credits);
     area->setWidgetResizable(true);

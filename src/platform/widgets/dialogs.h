@@ -44,7 +44,7 @@ public:
     QToolButton* button() const { return m_button; }
     QString text() const { return m_edit->text(); }
     void setText(const QString& t) { m_edit->setText(t); }
-    QDate date() const;  // invalid when the text is not yyyy-MM-dd
+    QDate date() const; // invalid when the text is not yyyy-MM-dd
     void setDate(const QDate& d);
     // "MM-dd" instead of "yyyy-MM-dd" (the birthday query).
     void setMonthDayOnly(bool on) { m_monthDay = on; }
@@ -92,10 +92,13 @@ class NumberPasswordDialog : public QDialog {
 public:
     explicit NumberPasswordDialog(QWidget* parent = nullptr);
     QLineEdit* m_passwordEdit;
-    QPushButton* m_okButton;  // 确定
-    QPushButton* m_cancelButton;  // 取消
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_cancelButton; // 取消
     // The typed text when confirmed with 确定; nothing when cancelled.
-    std::optional<QString> result() const { return m_confirmed ? std::optional<QString>(m_passwordEdit->text()) : std::nullopt; }
+    std::optional<QString> result() const
+    {
+        return m_confirmed ? std::optional<QString>(m_passwordEdit->text()) : std::nullopt;
+    }
 
 private:
     bool m_confirmed = false;

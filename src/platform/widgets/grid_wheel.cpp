@@ -17,7 +17,7 @@ bool GridWheelRows::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* grid = qobject_cast<QAbstractItemView*>(parent());
     if (!grid || !grid->hasFocus() || !grid->model())
-        return true;  // the wheel does not scroll otherwise
+        return true; // the wheel does not scroll otherwise
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     const QModelIndex cur = grid->currentIndex();
     const int row = cur.isValid() ? cur.row() : 0;

@@ -13,7 +13,7 @@ constexpr int kItems = 3;
 constexpr int kDataInitialisation = 200;
 } // namespace help_topic
 
-QString HelpGuidePath();  // 软件说明/index.html below the program folder
+QString HelpGuidePath(); // 软件说明/index.html below the program folder
 // The guide, at a topic's section when topic is not 0.
 QUrl HelpGuideUrl(int topic = 0);
 // Opens the guide; when it is missing or the desktop cannot open it, a message names the file.

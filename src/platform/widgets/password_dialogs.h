@@ -14,10 +14,10 @@ class QStatusBar;
 class PasswordEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* m_oldEdit = nullptr;  // only when the old password is asked
+    QLineEdit* m_oldEdit = nullptr; // only when the old password is asked
     QLineEdit* m_newEdit;
     QLineEdit* m_confirmEdit;
-    QLabel* m_hintLabel = nullptr;   // only with a hint
+    QLabel* m_hintLabel = nullptr; // only with a hint
     QPushButton* m_okButton;
     QStatusBar* m_statusBar;
 

@@ -11,7 +11,7 @@ class QWidget;
 
 Q_DECLARE_LOGGING_CATEGORY(lcWidgets)
 
-void InfoBox(const QString& text);                                        // title "提示"
+void InfoBox(const QString& text); // title "提示"
 bool AskYesNo(const QString& text, const QString& title = QStringLiteral("询问"));
 void ErrorBox(const QString& text, const QString& title = QStringLiteral("错误"));
 void WarningBox(const QString& text, const QString& title = QStringLiteral("警告"));

@@ -40,12 +40,30 @@ SlidingNotice::SlidingNotice(QWidget* anchor)
     resize(140, 150);
 }
 
-void SlidingNotice::setTitle(const QString& title) { m_title->setText(title); }
-void SlidingNotice::setText(const QString& text) { m_text->setText(text); }
-void SlidingNotice::setAlignment(Qt::Alignment a) { m_text->setAlignment(a | Qt::AlignTop); }
-void SlidingNotice::setNoticeSize(int height, int width) { resize(width, height); }
-QString SlidingNotice::title() const { return m_title->text(); }
-QString SlidingNotice::text() const { return m_text->text(); }
+void SlidingNotice::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+void SlidingNotice::setText(const QString& text)
+{
+    m_text->setText(text);
+}
+void SlidingNotice::setAlignment(Qt::Alignment a)
+{
+    m_text->setAlignment(a | Qt::AlignTop);
+}
+void SlidingNotice::setNoticeSize(int height, int width)
+{
+    resize(width, height);
+}
+QString SlidingNotice::title() const
+{
+    return m_title->text();
+}
+QString SlidingNotice::text() const
+{
+    return m_text->text();
+}
 
 void SlidingNotice::showNotice()
 {

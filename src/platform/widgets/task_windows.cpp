@@ -1,12 +1,12 @@
 // Task-window registry and the commands the main window dispatches.
 #include "platform/widgets/task_windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QAbstractButton>
-#include <QCloseEvent>
 
 namespace {
 QPointer<QMdiArea> g_area;

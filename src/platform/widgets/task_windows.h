@@ -35,8 +35,7 @@ CommandHandler CommandFor(const QString& componentName);
 bool HasCommand(const QString& componentName);
 
 // Opens a task window held by a program-wide reference: creates it only while the reference is empty.
-template <typename T>
-T* OpenTaskWindow(QPointer<T>& ref, bool maximized = true)
+template <typename T> T* OpenTaskWindow(QPointer<T>& ref, bool maximized = true)
 {
     if (!ref) {
         ref = new T();

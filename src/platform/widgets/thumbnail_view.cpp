@@ -26,7 +26,7 @@ QPixmap TilePicture(const QString& file, const QSize& size)
 
 class TileDelegate : public QStyledItemDelegate {
 public:
-    TileDelegate(QSize tile, QObject* parent) : QStyledItemDelegate(parent), m_tile(tile) {}
+    TileDelegate(QSize tile, QObject* parent) : QStyledItemDelegate(parent), m_tile(tile) { }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {

@@ -22,10 +22,10 @@ public:
     QSize tileSize() const { return m_tile; }
 
 Q_SIGNALS:
-    void tileSelected(int index);       // by the user, mouse or keyboard
+    void tileSelected(int index); // by the user, mouse or keyboard
     void tileDoubleClicked(int index);
 
 private:
-    QSize m_tile{96, 72};
+    QSize m_tile {96, 72};
     bool m_silent = false;
 };

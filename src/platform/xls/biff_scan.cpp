@@ -58,8 +58,7 @@ struct Record {
 };
 
 // Calls f for each record from `from`; false when a record is cut off.
-template <typename F>
-bool walk(const QByteArray& s, qsizetype from, F f)
+template <typename F> bool walk(const QByteArray& s, qsizetype from, F f)
 {
     qsizetype p = from;
     while (p + 4 <= s.size()) {
@@ -67,7 +66,7 @@ bool walk(const QByteArray& s, qsizetype from, F f)
         const quint16 len = u16(s, p + 2);
         if (p + 4 + len > s.size())
             return false;
-        if (!f(Record{type, s.mid(p + 4, len)}))
+        if (!f(Record {type, s.mid(p + 4, len)}))
             return true;
         p += 4 + len;
     }
@@ -88,9 +87,7 @@ std::optional<QList<Cell>> BareStreamCells(const QByteArray& file)
 {
     QList<Cell> cells;
     QStringDecoder decode = decoderFor(936);
-    auto add = [&](const QByteArray& d, const QString& text) {
-        cells.append({u16(d, 0), u16(d, 2), text});
-    };
+    auto add = [&](const QByteArray& d, const QString& text) { cells.append({u16(d, 0), u16(d, 2), text}); };
     const bool whole = walk(file, 0, [&](const Record& r) {
         const QByteArray& d = r.data;
         switch (r.type) {
@@ -100,19 +97,19 @@ std::optional<QList<Cell>> BareStreamCells(const QByteArray& file)
             if (d.size() >= 2)
                 decode = decoderFor(u16(d, 0));
             break;
-        case 0x0004:  // LABEL, BIFF2
+        case 0x0004: // LABEL, BIFF2
             if (d.size() >= 8 && d.size() >= 8 + uchar(d[7]))
                 add(d, decode.decode(d.mid(8, uchar(d[7]))));
             break;
-        case 0x0204:  // LABEL, BIFF3 to BIFF5
+        case 0x0204: // LABEL, BIFF3 to BIFF5
             if (d.size() >= 8 && d.size() >= 8 + u16(d, 6))
                 add(d, decode.decode(d.mid(8, u16(d, 6))));
             break;
-        case 0x0002:  // INTEGER, BIFF2
+        case 0x0002: // INTEGER, BIFF2
             if (d.size() >= 9)
                 add(d, QString::number(u16(d, 7)));
             break;
-        case 0x0003:  // NUMBER, BIFF2
+        case 0x0003: // NUMBER, BIFF2
             if (d.size() >= 15)
                 add(d, numberText(qFromLittleEndian<double>(d.constData() + 7)));
             break;
@@ -120,15 +117,15 @@ std::optional<QList<Cell>> BareStreamCells(const QByteArray& file)
             if (d.size() >= 14)
                 add(d, numberText(qFromLittleEndian<double>(d.constData() + 6)));
             break;
-        case 0x027E:  // RK
+        case 0x027E: // RK
             if (d.size() >= 10)
                 add(d, numberText(rkValue(u32(d, 6))));
             break;
-        case 0x00BD:  // MULRK: row, first column, (xf, rk) pairs, last column
+        case 0x00BD: // MULRK: row, first column, (xf, rk) pairs, last column
             for (qsizetype i = 0; d.size() >= 6 && i < (d.size() - 6) / 6; ++i)
                 cells.append({u16(d, 0), int(u16(d, 2) + i), numberText(rkValue(u32(d, 4 + i * 6 + 2)))});
             break;
-        case 0x0005:  // BOOLERR, BIFF2: value byte at 7, type byte at 8
+        case 0x0005: // BOOLERR, BIFF2: value byte at 7, type byte at 8
             if (d.size() >= 9 && d[8] == 0)
                 add(d, d[7] ? QStringLiteral("True") : QStringLiteral("False"));
             break;
@@ -165,7 +162,7 @@ std::optional<QByteArray> WorkbookStream(const QByteArray& file)
         if (s >= 0xFFFFFFFA || at >= file.size())
             return std::nullopt;
         QByteArray d = file.mid(at, sectorSize);
-        d.resize(sectorSize, '\0');  // a last sector cut short
+        d.resize(sectorSize, '\0'); // a last sector cut short
         return d;
     };
 
@@ -218,8 +215,8 @@ std::optional<QByteArray> WorkbookStream(const QByteArray& file)
     for (qsizetype e = 0; e + 128 <= dir->size(); e += 128) {
         const int type = uchar((*dir)[e + 0x42]);
         const int nameBytes = std::min<int>(u16(*dir, e + 0x40), 64);
-        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir->constData() + e),
-                                                std::max(0, nameBytes / 2 - 1));
+        const QString name = QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(dir->constData() + e), std::max(0, nameBytes / 2 - 1));
         if (type == 5)
             rootStart = u32(*dir, e + 0x74);
         if (type == 2 && !start && (name == QLatin1String("Workbook") || name == QLatin1String("Book"))) {
@@ -244,8 +241,8 @@ std::optional<QByteArray> WorkbookStream(const QByteArray& file)
     quint32 s = *start;
     for (qsizetype guard = 0; s != kEnd && out.size() < qsizetype(size); ++guard) {
         const qsizetype at = qsizetype(s) * miniSize;
-        if (guard > miniStream->size() / miniSize || at + miniSize > miniStream->size() ||
-            qsizetype(s) * 4 + 4 > miniFat->size())
+        if (guard > miniStream->size() / miniSize || at + miniSize > miniStream->size()
+            || qsizetype(s) * 4 + 4 > miniFat->size())
             return std::nullopt;
         out += miniStream->mid(at, miniSize);
         s = u32(*miniFat, qsizetype(s) * 4);
@@ -272,8 +269,8 @@ QList<Cell> FirstSheetLogicalCells(const QByteArray& workbook)
         if (r.type == 0x000A)
             return false;
         if (r.type == 0x0205 && r.data.size() >= 8 && r.data[7] == 0)
-            cells.append({u16(r.data, 0), u16(r.data, 2),
-                          r.data[6] ? QStringLiteral("True") : QStringLiteral("False")});
+            cells.append(
+                {u16(r.data, 0), u16(r.data, 2), r.data[6] ? QStringLiteral("True") : QStringLiteral("False")});
         return true;
     });
     return cells;

@@ -76,8 +76,8 @@ void exportGrid(QTableView* grid, int firstColumn)
 
 } // namespace
 
-QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                        const QString& proposedName)
+QString AskSaveFileName(
+    QWidget* parent, const QString& filter, const QString& defaultSuffix, const QString& proposedName)
 {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -161,8 +161,8 @@ bool GridToExcel(QTableView* grid)
     if (!grid || !grid->model())
         return false;
     const QAbstractItemModel* model = grid->model();
-    if (model->rowCount() > 65536 &&
-        !AskYesNo(QStringLiteral("需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？")))
+    if (model->rowCount() > 65536
+        && !AskYesNo(QStringLiteral("需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？")))
         return false;
     QString name = AskSaveFileName(grid->window(), QStringLiteral("Excel文件(*.xls)"), QString());
     if (name.isEmpty())

@@ -13,8 +13,8 @@ class QTableView;
 class QWidget;
 
 // Save dialog through RunModal; the chosen file name, or empty when cancelled.
-QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                        const QString& proposedName = {});
+QString AskSaveFileName(
+    QWidget* parent, const QString& filter, const QString& defaultSuffix, const QString& proposedName = {});
 
 // With a non-empty grid: asks for a file, writes the sheet, shows "数据导出完毕！" and opens the
 // file's folder. Nothing when the grid has no rows or the dialog is cancelled.

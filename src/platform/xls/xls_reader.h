@@ -18,7 +18,7 @@
 class XlsSheet {
 public:
     QString name;
-    QList<QStringList> rows;  // every row padded to columnCount()
+    QList<QStringList> rows; // every row padded to columnCount()
 
     int rowCount() const { return int(rows.size()); }
     int columnCount() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }

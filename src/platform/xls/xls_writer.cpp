@@ -40,13 +40,27 @@ QString cannotWrite(const QFileDevice& f)
 
 // The format texts of the BIFF2 header, byte for byte.
 const char* const kFormats[21] = {
-    "General", "0", "0.00", "#,##0", "#,##0.00",
+    "General",
+    "0",
+    "0.00",
+    "#,##0",
+    "#,##0.00",
     "/\"$/\"#,##0_);//(/\"$/\"#,##0//)",
     "/\"$/\"#,##0_);[Red]//(/\"$/\"#,##0//)",
     "/\"$/\"#,##0.00_);//(/\"$/\"#,##0.00//)",
     "/\"$/\"#,##0.00_);[Red]//(/\"$/\"#,##0.00//)",
-    "0%", "0.00%", "0.00E+00", "m/d/yy", "d//-mmm//-yy", "d//-mmm", "mmm//-yy",
-    "h:mm// AM/PM", "h:mm:ss// AM/PM", "h:mm", "h:mm:ss", "m/d/yy// h:mm",
+    "0%",
+    "0.00%",
+    "0.00E+00",
+    "m/d/yy",
+    "d//-mmm//-yy",
+    "d//-mmm",
+    "mmm//-yy",
+    "h:mm// AM/PM",
+    "h:mm:ss// AM/PM",
+    "h:mm",
+    "h:mm:ss",
+    "m/d/yy// h:mm",
 };
 
 } // namespace
@@ -167,10 +181,22 @@ XlsHandle XlsCreateFile(const QString& fileName)
     return new XlsFile(fileName);
 }
 
-void XlsWriteFormat(XlsHandle handle, const QString& text) { handle->writeFormat(text); }
-void XlsWriteLabel(XlsHandle handle, int row, int column, const QString& text) { handle->writeLabel(row, column, text); }
-void XlsWriteInteger(XlsHandle handle, int row, int column, qint64 value) { handle->writeInteger(row, column, value); }
-void XlsWriteNumber(XlsHandle handle, int row, int column, double value) { handle->writeNumber(row, column, value); }
+void XlsWriteFormat(XlsHandle handle, const QString& text)
+{
+    handle->writeFormat(text);
+}
+void XlsWriteLabel(XlsHandle handle, int row, int column, const QString& text)
+{
+    handle->writeLabel(row, column, text);
+}
+void XlsWriteInteger(XlsHandle handle, int row, int column, qint64 value)
+{
+    handle->writeInteger(row, column, value);
+}
+void XlsWriteNumber(XlsHandle handle, int row, int column, double value)
+{
+    handle->writeNumber(row, column, value);
+}
 
 void XlsCloseFile(XlsHandle handle)
 {

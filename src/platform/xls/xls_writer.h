@@ -7,8 +7,8 @@
 // Failures to create or write the file throw XlsError with the file's error text.
 #pragma once
 
-#include <QSaveFile>
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +16,7 @@
 
 class XlsError : public std::runtime_error {
 public:
-    explicit XlsError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit XlsError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) { }
     const QString& text() const { return m_text; }
 
 private:
@@ -39,7 +39,7 @@ public:
     void writeFormat(const QString& text);
     // Each returns false when the cell lies beyond the sheet's last row or column.
     bool writeLabel(int row, int column, const QString& text);
-    bool writeInteger(int row, int column, qint64 value);  // NUMBER when outside 0..65535
+    bool writeInteger(int row, int column, qint64 value); // NUMBER when outside 0..65535
     bool writeNumber(int row, int column, double value);
     // Writes EOF and closes; throws XlsError when any write failed.
     void close();
@@ -70,7 +70,7 @@ using TextRows = QList<TextRow>;
 class SheetExporter {
 public:
     SheetExporter() = default;
-    SheetExporter(TextRows rows, QString fileName) : m_rows(std::move(rows)), m_fileName(std::move(fileName)) {}
+    SheetExporter(TextRows rows, QString fileName) : m_rows(std::move(rows)), m_fileName(std::move(fileName)) { }
     void setRows(const TextRows& rows) { m_rows = rows; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     // Replaces an existing file without asking; throws XlsError.
