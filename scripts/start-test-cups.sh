@@ -5,11 +5,12 @@
 set -euo pipefail
 dir=$(realpath -m "${1:?usage: start-test-cups.sh DIR}")
 sock="$dir/cups.sock"
-if [ -S "$sock" ] && CUPS_SERVER="$sock" lpstat -r >/dev/null 2>&1; then
+if [ -S "$sock" ] && CUPS_SERVER="$sock" lpstat -r 2>/dev/null | grep -q "is running"; then
   echo "export CUPS_SERVER=$sock"
   exit 0
 fi
 mkdir -p "$dir"/{spool,cache,state,log,tmp,ppd}
+rm -f "$sock"  # left by a spooler that is gone
 cat > "$dir/cups-files.conf" <<CONF
 ServerRoot $dir
 RequestRoot $dir/spool
@@ -42,7 +43,7 @@ CONF
 chmod -R a+rwX "$dir"
 setsid /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
 for _ in $(seq 200); do
-  CUPS_SERVER="$sock" lpstat -r >/dev/null 2>&1 && break
+  CUPS_SERVER="$sock" lpstat -r 2>/dev/null | grep -q "is running" && break
   sleep 0.1
 done
 if ! CUPS_SERVER="$sock" lpadmin -p PDF -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>"$dir/log/lpadmin.err"; then
