@@ -33,7 +33,7 @@ private Q_SLOTS:
         if (!expected.isValid())
             return;
         QCOMPARE(got, expected);
-        // A mixed time spec would move a timed fee by the zone's offset.
+        // Local and UTC times mixed would move a timed fee by the zone's offset.
         QCOMPARE(got.timeSpec(), Clock::now().timeSpec());
     }
 
