@@ -168,8 +168,25 @@ QList<QVariantMap> Connection::rowsOf(const QString& sql)
     return out;
 }
 
+// Inside a transaction, every multi-row write that calls a function keeps a statement journal (the pages it
+// changes, to undo it alone); SQLite writes it to a temporary file once it passes 64 KiB, a bill's stock and
+// commission writes included. Held in memory up to a few MiB, those writes touch no file; a larger one still
+// goes to disk. The setting is global and only taken before the library starts, so it is set once, first.
+bool Connection::statementJournalsInMemory()
+{
+    static const bool taken = [] {
+        constexpr int kSpillBytes = 4 * 1024 * 1024;
+        const bool ok = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSpillBytes) == SQLITE_OK;
+        if (!ok)
+            qCInfo(lcCore) << "SQLite had started already: statement journals keep its default size in memory";
+        return ok;
+    }();
+    return taken;
+}
+
 void Connection::open(const QString& path)
 {
+    statementJournalsInMemory();
     close();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);

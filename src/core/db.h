@@ -96,6 +96,10 @@ public:
     quint64 generation() const { return m_generation; }
     int cachedStatements() const { return int(m_statements.size()); }
 
+    // Whether the statement journals of multi-row writes stay in memory (a few MiB each) rather than in a
+    // temporary file; set before the first database opens. False when SQLite was started before that.
+    static bool statementJournalsInMemory();
+
     // Every row of a statement without parameters, column name → value, read straight from SQLite: for
     // a whole table copied out at once (a bill's lines for its receipt). Values as the driver gives them.
     QList<QVariantMap> rowsOf(const QString& sql);

@@ -184,6 +184,21 @@ private Q_SLOTS:
         QVERIFY(threw);
         QCOMPARE(fx.count("ftlxb"), 1);
         QVERIFY(!dataModule().connection.inTransaction());
+
+        // A multi-row write that fails on its last row is undone alone, from a statement journal held in
+        // memory (here larger than SQLite's own 64 KiB limit); the transaction goes on.
+        QVERIFY(Connection::statementJournalsInMemory());
+        {
+            Transaction t;
+            fx.exec("insert into ftlxb(ftlx) values('kept')");
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                Exec("insert into ftlxb(ftlx) with recursive n(i) as (select 1 union all select i+1 from n "
+                     "where i<3000) select printf('%0100d', i) || money_times(999999999999, "
+                     "case when i<3000 then 1 else 1e12 end) from n"));
+            QCOMPARE(fx.count("ftlxb"), 2);
+            t.commit();
+        }
+        QCOMPARE(fx.count("ftlxb"), 2);
     }
 
     void errorsNameTheOperationTheyBroke()
