@@ -153,7 +153,9 @@ void GoodsSoldWindow::queryDetail()
     QVariantMap params;
     if (!criteria(m_detailFrom, m_detailTo, m_detailName, &where, &params))
         return;
-    m_detail->setStatement(QStringLiteral("select xmmc,dw,fjh,fjmc,sl,je,drq from x_xhckb") + where
+    // x_xhckb.je holds yuan, while a column named je elsewhere holds a money count: the alias keeps the grid
+    // from reading it as one.
+    m_detail->setStatement(QStringLiteral("select xmmc,dw,fjh,fjmc,sl,je as xhckje,drq from x_xhckb") + where
             + QStringLiteral(" order by drq, reallsh"),
         params);
     showTotals(*m_detailTotals, where, params);

@@ -394,6 +394,8 @@ private Q_SLOTS:
         click(w, "spSkinButton3");
         QCOMPARE(rows(w, "DBGrid1"), 3);
         QCOMPARE(cell(w, "DBGrid1", 0, 0), QStringLiteral("可乐"));
+        QCOMPARE(cell(w, "DBGrid1", 0, 5), QStringLiteral("5")); // the log's amounts are yuan
+        QCOMPARE(cell(w, "DBGrid1", 2, 5), QStringLiteral("20"));
         QCOMPARE(w->m_detailTotals->value(0), QStringLiteral("6"));
         QCOMPARE(w->m_detailTotals->value(1), QStringLiteral("55"));
         saveAs(fx, fx.folder() + "sold");
