@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "checkout/bill_reopening.h"
+#include "checkout/settled_bill_screens.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -18,7 +18,7 @@
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -26,8 +26,9 @@ QPointer<BillReopeningWindow> billReopeningWindow;
 
 namespace {
 
-const QString kLineColumns = QStringLiteral("xh,fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj");
-const QStringList kLineHeaders = {QStringLiteral("序号"), QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
+// A bill's lines, after the column that leads them: the line number in the window, the bill in the picker.
+const QString kLineColumns = QStringLiteral("fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj");
+const QStringList kLineHeaders = {QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
     QStringLiteral("消费项目名称"), QStringLiteral("数量"), QStringLiteral("销售价"), QStringLiteral("消费金额"),
     QStringLiteral("打几折"), QStringLiteral("打折后金额"), QStringLiteral("记帐时间")};
 
@@ -88,20 +89,15 @@ BillReopeningWindow::BillReopeningWindow(QWidget* parent) : QWidget(parent)
     boxes->addWidget(m_balanceCaption, 1, 6);
     boxes->addWidget(m_balanceEdit, 1, 7);
 
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addLayout(boxes);
-    v->addWidget(m_grid, 1);
+    const BillGrid lines = MakeBillGrid(this, {top, boxes});
+    m_model = lines.model;
+    m_grid = lines.grid;
 
     m_billEdit->installEventFilter(this);
     m_pickButton->installEventFilter(this);
-    connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(reopenButton, &QPushButton::clicked, this, [this] { Guarded([this] { reopen(); }); });
-    connect(m_pickButton, &QPushButton::clicked, this, [this] { Guarded([this] { pickBill(); }); });
+    OnClickGuarded(queryButton, this, [this] { query(); });
+    OnClickGuarded(reopenButton, this, [this] { reopen(); });
+    OnClickGuarded(m_pickButton, this, [this] { pickBill(); });
     connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
     move(ChildFormLeft, ChildFormTop);
@@ -137,9 +133,9 @@ void BillReopeningWindow::clearResults()
 void BillReopeningWindow::showLines(const QString& reallsh)
 {
     m_model->setStatement(
-        QStringLiteral("select %1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
+        QStringLiteral("select xh,%1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
         {{QStringLiteral("reallsh"), reallsh}});
-    m_model->setHeaders(kLineHeaders);
+    m_model->setHeaders(QStringList {QStringLiteral("序号")} + kLineHeaders);
     m_grid->setColumnHidden(1, true);
     m_grid->setColumnHidden(2, true);
     m_grid->resizeColumnsToContents();
@@ -209,25 +205,18 @@ SettledBillPicker::SettledBillPicker(QWidget* parent) : QDialog(parent)
     QPushButton* okButton = MakeButton(this, "spSkinButton1", QStringLiteral("确定"));
     QPushButton* backButton = MakeButton(this, "spSkinButton4", QStringLiteral("返回"));
     auto* top = new QHBoxLayout();
-    top->addWidget(MakeLabel(this, QStringLiteral("消费日期从")));
-    top->addWidget(m_fromDate);
-    top->addWidget(MakeLabel(this, QStringLiteral("到")));
-    top->addWidget(m_toDate);
+    AddDayRange(top, m_fromDate, m_toDate);
     top->addWidget(queryButton);
     top->addWidget(okButton);
     top->addWidget(backButton);
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addWidget(m_grid, 1);
+    const BillGrid lines = MakeBillGrid(this, {top});
+    m_model = lines.model;
+    m_grid = lines.grid;
     resize(900, 500);
 
     m_fromDate->setDate(Clock::today().addDays(-3));
     m_toDate->setDate(Clock::today());
-    connect(m_fromDate, &DateField::datePicked, m_toDate->edit(), qOverload<>(&QWidget::setFocus));
-    connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
+    OnClickGuarded(queryButton, this, [this] { query(); });
     connect(okButton, &QPushButton::clicked, this, &SettledBillPicker::choose);
     connect(m_grid, &QTableView::doubleClicked, this, &SettledBillPicker::choose);
     connect(m_grid, &QTableView::activated, this, &SettledBillPicker::choose);
@@ -236,29 +225,15 @@ SettledBillPicker::SettledBillPicker(QWidget* parent) : QDialog(parent)
 
 void SettledBillPicker::query()
 {
-    const auto from = ReadDateBox(m_fromDate->text(), QStringLiteral("消费日期从"));
-    const auto to = ReadDateBox(m_toDate->text(), QStringLiteral("到"));
-    if (!from || !to)
-        return;
-    QStringList where;
     QVariantMap params;
-    // Settled lines carry their checkout date without time.
-    if (from->isValid()) {
-        where << QStringLiteral("djrq>= :djrq0");
-        params.insert(QStringLiteral("djrq0"), dates::toDb(*from));
-    }
-    if (to->isValid()) {
-        where << QStringLiteral("djrq<= :djrq1");
-        params.insert(QStringLiteral("djrq1"), dates::toDb(*to));
-    }
-    QString sql = QStringLiteral("select reallsh,%1 from ftxhmxb")
-                      .arg(QStringLiteral("fjh,fjmc,xmmc,sl,yfhdj,xsje,zkd,zkhje,jzsj"));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    const auto where = DayRangeConditions(m_fromDate, m_toDate, &params);
+    if (!where)
+        return;
+    QString sql = QStringLiteral("select reallsh,%1 from ftxhmxb").arg(kLineColumns);
+    if (!where->isEmpty())
+        sql += QStringLiteral(" where ") + where->join(QStringLiteral(" and "));
     m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
-    m_model->setHeaders({QStringLiteral("结帐单号"), QStringLiteral("餐台编号"), QStringLiteral("餐台名称"),
-        QStringLiteral("消费项目名称"), QStringLiteral("数量"), QStringLiteral("销售价"), QStringLiteral("消费金额"),
-        QStringLiteral("打几折"), QStringLiteral("打折后金额"), QStringLiteral("记帐时间")});
+    m_model->setHeaders(QStringList {QStringLiteral("结帐单号")} + kLineHeaders);
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
@@ -268,7 +243,6 @@ void SettledBillPicker::choose()
 {
     if (m_model->rowCount() == 0)
         return;
-    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    m_chosen = m_model->rawValue(row, QStringLiteral("reallsh")).toString();
+    m_chosen = CurrentBill(m_grid, m_model);
     accept();
 }

@@ -6,18 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "checkout/settled_bill_receipts.h"
+#include "checkout/settled_bill_screens.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/globals.h"
-#include "core/settings.h"
-#include "platform/report/report.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -37,24 +35,17 @@ BillReprintWindow::BillReprintWindow(QWidget* parent) : QWidget(parent)
     auto* top = new QHBoxLayout();
     top->addWidget(MakeLabel(this, QStringLiteral("结帐单号")));
     top->addWidget(m_billEdit);
-    top->addWidget(MakeLabel(this, QStringLiteral("消费日期从")));
-    top->addWidget(m_fromDate);
-    top->addWidget(MakeLabel(this, QStringLiteral("到")));
-    top->addWidget(m_toDate);
+    AddDayRange(top, m_fromDate, m_toDate);
     for (QPushButton* b : {queryButton, printButton, backButton})
         top->addWidget(b);
     top->addStretch();
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addWidget(m_grid, 1);
+    const BillGrid bills = MakeBillGrid(this, {top});
+    m_model = bills.model;
+    m_grid = bills.grid;
 
-    connect(queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(printButton, &QPushButton::clicked, this, [this] { Guarded([this] { reprint(); }); });
+    OnClickGuarded(queryButton, this, [this] { query(); });
+    OnClickGuarded(printButton, this, [this] { reprint(); });
     connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_fromDate, &DateField::datePicked, m_toDate->edit(), qOverload<>(&QWidget::setFocus));
 
     move(ChildFormLeft, ChildFormTop);
     m_fromDate->setDate(Clock::today());
@@ -63,22 +54,15 @@ BillReprintWindow::BillReprintWindow(QWidget* parent) : QWidget(parent)
 
 void BillReprintWindow::query()
 {
-    const auto from = ReadDateBox(m_fromDate->text(), QStringLiteral("消费日期从"));
-    const auto to = ReadDateBox(m_toDate->text(), QStringLiteral("到"));
-    if (!from || !to)
+    QVariantMap params {{QStringLiteral("reallsh"), m_billEdit->text() + QLatin1Char('%')}};
+    const auto days = DayRangeConditions(m_fromDate, m_toDate, &params);
+    if (!days)
         return;
     QString sql
         = QStringLiteral("select fjh,djsj,jzsj,zkhje,btje,cbje,qtje,rs,fpje,zdlsh,jzfs,zjje,sgsryhje,sgdh,reallsh "
                          "from ftxhhzb where reallsh like :reallsh ");
-    QVariantMap params {{QStringLiteral("reallsh"), m_billEdit->text() + QLatin1Char('%')}};
-    if (from->isValid()) {
-        sql += QStringLiteral(" and djrq>= :djrq0");
-        params.insert(QStringLiteral("djrq0"), dates::toDb(*from));
-    }
-    if (to->isValid()) {
-        sql += QStringLiteral(" and djrq<= :djrq1");
-        params.insert(QStringLiteral("djrq1"), dates::toDb(*to));
-    }
+    for (const QString& day : *days)
+        sql += QStringLiteral(" and ") + day;
     m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
     m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("结帐时间"),
         QStringLiteral("总金额"), QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"),
@@ -97,8 +81,5 @@ void BillReprintWindow::reprint()
 {
     if (m_model->rowCount() == 0)
         return;
-    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    BandedReport& r = FillBillReprint(m_model->rawValue(row, QStringLiteral("reallsh")).toString());
-    r.setLeftMargin(AppSettings().strleft.toInt());
-    r.preview(this);
+    PreviewSettledReceipt(FillBillReprint(CurrentBill(m_grid, m_model)), this);
 }

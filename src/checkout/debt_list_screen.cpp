@@ -6,17 +6,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "checkout/debt_payment_dialog.h"
 #include "checkout/settled_bill_receipts.h"
+#include "checkout/settled_bill_screens.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/settings.h"
-#include "platform/report/report.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -39,16 +37,13 @@ DebtListWindow::DebtListWindow(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {payButton, previewButton, backButton})
         top->addWidget(b);
     top->addStretch();
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addWidget(m_grid, 1);
+    const BillGrid bills = MakeBillGrid(this, {top});
+    m_model = bills.model;
+    m_grid = bills.grid;
 
     connect(m_billList, &QComboBox::activated, this, [this] { Guarded([this] { billChosen(); }); });
-    connect(payButton, &QPushButton::clicked, this, [this] { Guarded([this] { pay(); }); });
-    connect(previewButton, &QPushButton::clicked, this, [this] { Guarded([this] { preview(); }); });
+    OnClickGuarded(payButton, this, [this] { pay(); });
+    OnClickGuarded(previewButton, this, [this] { preview(); });
     connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
     move(ChildFormLeft, ChildFormTop);
@@ -95,8 +90,7 @@ void DebtListWindow::pay()
         InfoBox(QStringLiteral("没有欠款单！"));
         return;
     }
-    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    OpenDebtSettlement(m_model->rawValue(row, QStringLiteral("reallsh")).toString(), this);
+    OpenDebtSettlement(CurrentBill(m_grid, m_model), this);
     // A paid bill has left the list.
     fillBills();
 }
@@ -105,8 +99,5 @@ void DebtListWindow::preview()
 {
     if (m_model->rowCount() == 0)
         return;
-    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    BandedReport& r = FillDebtPreview(m_model->rawValue(row, QStringLiteral("reallsh")).toString());
-    r.setLeftMargin(AppSettings().strleft.toInt());
-    r.preview(this);
+    PreviewSettledReceipt(FillDebtPreview(CurrentBill(m_grid, m_model)), this);
 }
