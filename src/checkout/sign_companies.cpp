@@ -2,9 +2,7 @@
 #include "checkout/sign_companies.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -17,6 +15,7 @@
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 
@@ -116,7 +115,7 @@ bool DeleteSignBillCompany(qint64 iid)
     return true;
 }
 
-SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
+SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : EditableGridWindow(parent)
 {
     setObjectName(QStringLiteral("TFormqddw"));
     setWindowTitle(QStringLiteral("签单单位设置"));
@@ -128,17 +127,9 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
     m_findButton = MakeButton(this, "spSkinButton4", QStringLiteral("查询"));
     m_backButton = MakeButton(this, "spSkinButton5", QStringLiteral("返回"));
 
-    m_companies = new QStandardItemModel(0, 4, this);
-    m_companies->setHorizontalHeaderLabels({QStringLiteral("签单单位编号"), QStringLiteral("单位名称"),
-        QStringLiteral("打几折/如7.5"), QStringLiteral("备注")});
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_companies);
+    m_companies = makeGrid({QStringLiteral("签单单位编号"), QStringLiteral("单位名称"), QStringLiteral("打几折/如7.5"),
+        QStringLiteral("备注")});
     m_grid->setItemDelegate(new CompanyDelegate(m_grid));
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->installEventFilter(this);
     GridWheelRows::install(m_grid);
 
     auto* row = new QHBoxLayout;
@@ -150,24 +141,12 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : QWidget(parent)
     lay->addWidget(new QLabel(QStringLiteral("提示：如不打折设置折扣为：10"), this));
     lay->addWidget(m_grid, 1);
 
-    connect(m_companies, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!m_loading)
-            m_dirtyRow = item->row();
-    });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& now, const QModelIndex& before) {
-            if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
-                const qint64 keep = iidOf(now.row());
-                Guarded([this, before, keep] {
-                    if (post(before.row()))
-                        reload(keep);
-                });
-            }
-        });
-    connect(m_addButton, &QPushButton::clicked, this, [this] { Guarded([this] { addCompany(); }); });
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteCompany(); }); });
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { saveCompany(); }); });
-    connect(m_findButton, &QPushButton::clicked, this, [this] { Guarded([this] { findCompany(); }); });
+    connect(
+        m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SignCompaniesWindow::currentRowMoved);
+    OnClickGuarded(m_addButton, this, [this] { addCompany(); });
+    OnClickGuarded(m_deleteButton, this, [this] { deleteCompany(); });
+    OnClickGuarded(m_saveButton, this, [this] { saveCompany(); });
+    OnClickGuarded(m_findButton, this, [this] { findCompany(); });
     connect(m_backButton, &QPushButton::clicked, this, &SignCompaniesWindow::back);
 }
 
@@ -183,47 +162,23 @@ void SignCompaniesWindow::prepareOnShow()
     reload();
 }
 
-qint64 SignCompaniesWindow::iidOf(int row) const
-{
-    if (row < 0 || row >= m_companies->rowCount())
-        return 0;
-    return m_companies->item(row, ColNumber)->data(Qt::UserRole).toLongLong();
-}
-
-int SignCompaniesWindow::currentRow() const
-{
-    const QModelIndex cur = m_grid->currentIndex();
-    return cur.isValid() ? cur.row() : -1;
-}
-
 void SignCompaniesWindow::reload(qint64 currentIid)
 {
-    m_loading = true;
-    m_companies->removeRows(0, m_companies->rowCount());
-    Query q(QStringLiteral("select * from qddwb order by iid"));
-    q.exec();
-    int current = 0;
-    while (q.next()) {
-        QList<QStandardItem*> items;
-        for (const QString& c : kColumns) {
-            QString text = q.str(c);
-            if (c == QStringLiteral("zkd") && !q.isNull(c))
-                text = FormatNumber(q.dbl(c));
-            items.append(new QStandardItem(text));
+    refill(currentIid, [this] {
+        Query q(QStringLiteral("select * from qddwb order by iid"));
+        q.exec();
+        while (q.next()) {
+            QList<QStandardItem*> items;
+            for (const QString& c : kColumns) {
+                QString text = q.str(c);
+                if (c == QStringLiteral("zkd") && !q.isNull(c))
+                    text = FormatNumber(q.dbl(c));
+                items.append(new QStandardItem(text));
+            }
+            items[ColRate]->setTextAlignment(Qt::AlignCenter);
+            appendStoredRow(q.toInt64(QStringLiteral("iid")), items);
         }
-        items[ColRate]->setTextAlignment(Qt::AlignCenter);
-        const qint64 iid = q.toInt64(QStringLiteral("iid"));
-        items[ColNumber]->setData(iid, Qt::UserRole);
-        if (iid == currentIid)
-            current = m_companies->rowCount();
-        m_companies->appendRow(items);
-    }
-    m_loading = false;
-    m_dirtyRow = -1;
-    if (m_companies->rowCount() > 0) {
-        QSignalBlocker block(m_grid->selectionModel());
-        m_grid->setCurrentIndex(m_companies->index(current, ColNumber));
-    }
+    });
 }
 
 bool SignCompaniesWindow::post(int row)
@@ -246,34 +201,19 @@ bool SignCompaniesWindow::post(int row)
 
 void SignCompaniesWindow::addCompany()
 {
-    const int cur = currentRow();
-    if (cur >= 0 && cur == m_dirtyRow && !post(cur))
+    if (!leaveCurrentRow())
         return;
-    if (cur >= 0 && m_dirtyRow < 0)
-        reload(iidOf(cur));
-    m_loading = true;
     QList<QStandardItem*> items;
     for (int c = 0; c < kColumns.size(); ++c)
         items.append(new QStandardItem);
-    items[ColNumber]->setData(qint64(0), Qt::UserRole);
     items[ColRate]->setTextAlignment(Qt::AlignCenter);
-    m_companies->appendRow(items);
-    m_loading = false;
-    const int row = m_companies->rowCount() - 1;
-    {
-        QSignalBlocker block(m_grid->selectionModel());
-        m_grid->setCurrentIndex(m_companies->index(row, ColNumber));
-    }
-    m_dirtyRow = row; // an appended row is pending until posted or dropped
-    m_grid->setFocus();
+    appendNewRow(items);
 }
 
 void SignCompaniesWindow::saveCompany()
 {
-    const int cur = currentRow();
-    if (cur < 0 || cur != m_dirtyRow)
-        return;
-    if (post(cur))
+    const int cur = pendingCurrentRow();
+    if (cur >= 0 && post(cur))
         reload(iidOf(cur) ? iidOf(cur) : Scalar(QStringLiteral("select max(iid) from qddwb")).toLongLong());
 }
 
@@ -319,23 +259,8 @@ void SignCompaniesWindow::back()
         close();
 }
 
-bool SignCompaniesWindow::eventFilter(QObject* watched, QEvent* event)
+void SignCompaniesWindow::enterOnLastCell()
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            const QModelIndex cur = m_grid->currentIndex();
-            if (!cur.isValid())
-                return true;
-            if (cur.column() == ColRemark)
-                Guarded([this] {
-                    addCompany();
-                    m_grid->setCurrentIndex(m_companies->index(m_companies->rowCount() - 1, ColNumber));
-                });
-            else
-                m_grid->setCurrentIndex(m_companies->index(cur.row(), cur.column() + 1));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    addCompany();
+    m_grid->setCurrentIndex(m_companies->index(m_companies->rowCount() - 1, ColNumber));
 }

@@ -6,7 +6,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVariantMap>
-#include <QWidget>
+
+#include "platform/widgets/editable_grid_window.h"
 
 // Stores a company row (iid 0 = a new row) after its checks and returns its iid. A refused row
 // throws SaveRefused after its message, if any, was shown; throws DbError.
@@ -14,7 +15,7 @@ qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values);
 // Deletes a company unless it still has unpaid sign bills (then shows why and returns false).
 bool DeleteSignBillCompany(qint64 iid);
 
-class SignCompaniesWindow : public QWidget {
+class SignCompaniesWindow : public EditableGridWindow {
     Q_OBJECT
 public:
     explicit SignCompaniesWindow(QWidget* parent = nullptr);
@@ -24,7 +25,6 @@ public:
     QPushButton* m_saveButton; // 保存
     QPushButton* m_findButton; // 查询
     QPushButton* m_backButton; // 返回
-    QTableView* m_grid;
     QStandardItemModel* m_companies;
 
     enum Column { ColNumber, ColName, ColRate, ColRemark };
@@ -39,16 +39,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reload(qint64 currentIid = 0);
+    void reload(qint64 currentIid = 0) override;
     // Saves a row with pending changes; false when it was refused (its changes are discarded).
-    bool post(int row);
-    qint64 iidOf(int row) const;
-    int currentRow() const;
-    int m_dirtyRow = -1;
-    bool m_loading = false;
+    bool post(int row) override;
+    void enterOnLastCell() override;
 };
 
 extern QPointer<SignCompaniesWindow> signCompaniesWindow;

@@ -2,8 +2,6 @@
 #include "members/card_types.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +15,7 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -109,7 +108,7 @@ void PushCardTypeDiscounts()
     t.commit();
 }
 
-CardTypesWindow::CardTypesWindow(QWidget* parent) : QWidget(parent)
+CardTypesWindow::CardTypesWindow(QWidget* parent) : EditableGridWindow(parent)
 {
     setObjectName(QStringLiteral("TFormklx"));
     setWindowTitle(QStringLiteral("会员类型设置"));
@@ -120,16 +119,8 @@ CardTypesWindow::CardTypesWindow(QWidget* parent) : QWidget(parent)
     m_closeButton = MakeButton(this, "spSkinButton5", QStringLiteral("返回"));
     m_pushButton = MakeButton(this, "spSkinButton4", QStringLiteral("卡折扣修改后更新发过的会员卡折扣"));
 
-    m_model = new QStandardItemModel(0, 5, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("会员类型"), QStringLiteral("积分率(%)"),
-        QStringLiteral("折扣(如：7.5折)"), QStringLiteral("是否要密码"), QStringLiteral("是否储值卡")});
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->installEventFilter(this);
+    m_model = makeGrid({QStringLiteral("会员类型"), QStringLiteral("积分率(%)"), QStringLiteral("折扣(如：7.5折)"),
+        QStringLiteral("是否要密码"), QStringLiteral("是否储值卡")});
 
     auto* row = new QHBoxLayout;
     for (QPushButton* b : {m_addButton, m_deleteButton, m_saveButton, m_closeButton, m_pushButton})
@@ -140,42 +131,15 @@ CardTypesWindow::CardTypesWindow(QWidget* parent) : QWidget(parent)
     v->addWidget(MakeLabel(this, QStringLiteral("提示：如不打折设置折扣为：10")));
     v->addWidget(m_grid, 1);
 
-    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (m_loading)
-            return;
-        m_dirtyRow = item->row();
-        // A yes/no cell is stored at once; a new row waits for its name.
-        if (item->isCheckable()
-            && (iidOf(item->row()) != 0 || !m_model->item(item->row(), ColName)->text().trimmed().isEmpty())) {
-            const int r = item->row();
-            QMetaObject::invokeMethod(
-                this,
-                [this, r] {
-                    Guarded([this, r] {
-                        if (post(r))
-                            reload(iidOf(r) ? iidOf(r)
-                                            : Scalar(QStringLiteral("select max(iid) from fyklxb")).toLongLong());
-                    });
-                },
-                Qt::QueuedConnection);
-        }
-    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& now, const QModelIndex& before) {
-            if (m_loading)
-                return;
-            if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
-                const qint64 keep = iidOf(now.row());
-                Guarded([this, before, keep] {
-                    if (post(before.row()))
-                        reload(keep);
-                });
-            }
+            if (!m_loading)
+                currentRowMoved(now, before);
         });
-    connect(m_addButton, &QPushButton::clicked, this, [this] { Guarded([this] { addType(); }); });
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteType(); }); });
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { saveType(); }); });
-    connect(m_pushButton, &QPushButton::clicked, this, [this] { Guarded([this] { pushDiscounts(); }); });
+    OnClickGuarded(m_addButton, this, [this] { addType(); });
+    OnClickGuarded(m_deleteButton, this, [this] { deleteType(); });
+    OnClickGuarded(m_saveButton, this, [this] { saveType(); });
+    OnClickGuarded(m_pushButton, this, [this] { pushDiscounts(); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 }
 
@@ -190,51 +154,45 @@ void CardTypesWindow::showEvent(QShowEvent* e)
     });
 }
 
-qint64 CardTypesWindow::iidOf(int row) const
+void CardTypesWindow::cellEdited(QStandardItem* item)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return 0;
-    return m_model->item(row, ColName)->data(Qt::UserRole).toLongLong();
-}
-
-int CardTypesWindow::currentRow() const
-{
-    const QModelIndex cur = m_grid->currentIndex();
-    return cur.isValid() ? cur.row() : -1;
+    // A yes/no cell is stored at once; a new row waits for its name.
+    if (item->isCheckable()
+        && (iidOf(item->row()) != 0 || !m_model->item(item->row(), ColName)->text().trimmed().isEmpty())) {
+        const int r = item->row();
+        QMetaObject::invokeMethod(
+            this,
+            [this, r] {
+                Guarded([this, r] {
+                    if (post(r))
+                        reload(
+                            iidOf(r) ? iidOf(r) : Scalar(QStringLiteral("select max(iid) from fyklxb")).toLongLong());
+                });
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CardTypesWindow::reload(qint64 currentIid)
 {
-    m_loading = true;
-    m_dirtyRow = -1;
-    m_model->removeRows(0, m_model->rowCount());
-    Query q(QStringLiteral("select * from fyklxb order by iid"));
-    q.exec();
-    int current = 0;
-    while (q.next()) {
-        QList<QStandardItem*> items;
-        items << new QStandardItem(q.str(QStringLiteral("klx")))
-              << new QStandardItem(FormatNumber(q.dbl(QStringLiteral("jfl"))))
-              << new QStandardItem(FormatNumber(q.dbl(QStringLiteral("zk"))));
-        for (const char* flag : {"sfymm", "sfczk"}) {
-            auto* item = new QStandardItem;
-            item->setCheckable(true);
-            item->setEditable(false);
-            item->setCheckState(q.flag(QString::fromLatin1(flag)) ? Qt::Checked : Qt::Unchecked);
-            items << item;
+    refill(currentIid, [this] {
+        Query q(QStringLiteral("select * from fyklxb order by iid"));
+        q.exec();
+        while (q.next()) {
+            QList<QStandardItem*> items;
+            items << new QStandardItem(q.str(QStringLiteral("klx")))
+                  << new QStandardItem(FormatNumber(q.dbl(QStringLiteral("jfl"))))
+                  << new QStandardItem(FormatNumber(q.dbl(QStringLiteral("zk"))));
+            for (const char* flag : {"sfymm", "sfczk"}) {
+                auto* item = new QStandardItem;
+                item->setCheckable(true);
+                item->setEditable(false);
+                item->setCheckState(q.flag(QString::fromLatin1(flag)) ? Qt::Checked : Qt::Unchecked);
+                items << item;
+            }
+            appendStoredRow(q.toInt64(QStringLiteral("iid")), items);
         }
-        const qint64 iid = q.toInt64(QStringLiteral("iid"));
-        items[ColName]->setData(iid, Qt::UserRole);
-        if (iid == currentIid)
-            current = m_model->rowCount();
-        m_model->appendRow(items);
-    }
-    m_loading = false;
-    m_dirtyRow = -1;
-    if (m_model->rowCount() > 0) {
-        QSignalBlocker block(m_grid->selectionModel());
-        m_grid->setCurrentIndex(m_model->index(current, ColName));
-    }
+    });
 }
 
 bool CardTypesWindow::post(int row)
@@ -284,12 +242,8 @@ bool CardTypesWindow::post(int row)
 
 void CardTypesWindow::addType()
 {
-    const int cur = currentRow();
-    if (cur >= 0 && cur == m_dirtyRow && !post(cur))
+    if (!leaveCurrentRow())
         return;
-    if (cur >= 0 && m_dirtyRow < 0)
-        reload(iidOf(cur));
-    m_loading = true;
     QList<QStandardItem*> items {new QStandardItem, new QStandardItem, new QStandardItem};
     for (int i = 0; i < 2; ++i) {
         auto* item = new QStandardItem;
@@ -298,24 +252,13 @@ void CardTypesWindow::addType()
         item->setCheckState(Qt::Unchecked);
         items << item;
     }
-    items[ColName]->setData(qint64(0), Qt::UserRole);
-    m_model->appendRow(items);
-    m_loading = false;
-    const int row = m_model->rowCount() - 1;
-    {
-        QSignalBlocker block(m_grid->selectionModel());
-        m_grid->setCurrentIndex(m_model->index(row, ColName));
-    }
-    m_dirtyRow = row;
-    m_grid->setFocus();
+    appendNewRow(items);
 }
 
 void CardTypesWindow::saveType()
 {
-    const int cur = currentRow();
-    if (cur < 0 || cur != m_dirtyRow)
-        return;
-    if (post(cur))
+    const int cur = pendingCurrentRow();
+    if (cur >= 0 && post(cur))
         reload(iidOf(cur));
 }
 
@@ -346,20 +289,7 @@ void CardTypesWindow::pushDiscounts()
     InfoBox(QStringLiteral("更新成功！"));
 }
 
-bool CardTypesWindow::eventFilter(QObject* watched, QEvent* event)
+void CardTypesWindow::enterOnLastCell()
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            const QModelIndex cur = m_grid->currentIndex();
-            if (!cur.isValid())
-                return true;
-            if (cur.column() == ColStoredValue)
-                Guarded([this] { addType(); });
-            else
-                m_grid->setCurrentIndex(m_model->index(cur.row(), cur.column() + 1));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    addType();
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "platform/widgets/editable_grid_window.h"
+
 class QStandardItemModel;
 class QPushButton;
 class QTableView;
@@ -29,7 +31,7 @@ QString DeleteCardType(qint64 iid);
 // Every card takes its type's discount, in one transaction.
 void PushCardTypeDiscounts();
 
-class CardTypesWindow : public QWidget {
+class CardTypesWindow : public EditableGridWindow {
     Q_OBJECT
 public:
     explicit CardTypesWindow(QWidget* parent = nullptr);
@@ -41,7 +43,6 @@ public:
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
     QPushButton* m_pushButton;
-    QTableView* m_grid;
     QStandardItemModel* m_model;
 
 public Q_SLOTS:
@@ -52,15 +53,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reload(qint64 currentIid = 0);
-    bool post(int row); // false when refused (the row stays pending as typed)
-    qint64 iidOf(int row) const;
-    int currentRow() const;
-    int m_dirtyRow = -1;
-    bool m_loading = false;
+    void reload(qint64 currentIid = 0) override;
+    bool post(int row) override; // false when refused (the row stays pending as typed)
+    void enterOnLastCell() override;
+    void cellEdited(QStandardItem* item) override;
 };
 
 extern QPointer<CardTypesWindow> cardTypesWindow;
