@@ -180,15 +180,12 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
             {{QStringLiteral("总记录数："), "countPanel", &m_countLabel},
                 {QStringLiteral("总金额"), "totalPanel", &m_totalLabel}}));
 
-    auto guarded = [this](void (ExpenseWindow::*slot)()) {
-        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
-    };
-    connect(m_queryButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::runQuery));
-    connect(m_exportButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::exportToExcel));
-    connect(m_addButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::addExpense));
-    connect(m_deleteButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::deleteExpense));
-    connect(m_editButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::editExpense));
-    connect(m_clearButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::clearExpenses));
+    connect(m_queryButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::runQuery));
+    connect(m_exportButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::exportToExcel));
+    connect(m_addButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::addExpense));
+    connect(m_deleteButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::deleteExpense));
+    connect(m_editButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::editExpense));
+    connect(m_clearButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::clearExpenses));
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(m_fromDate, &DateField::datePicked, this, [this] { m_toDate->edit()->setFocus(); });
 }

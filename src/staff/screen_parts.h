@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/widgets/prompts.h"
+
 class DateField;
 class QAbstractItemModel;
 class QComboBox;
@@ -19,6 +21,12 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class QWidget;
+
+// A button's slot run under Guarded: a failure is shown and the window stays up.
+template <typename Window> auto GuardedSlot(Window* window, void (Window::*slot)())
+{
+    return [window, slot] { Guarded([window, slot] { (window->*slot)(); }); };
+}
 
 QComboBox* MakeComboBox(QWidget* parent, const char* objectName, bool editable);
 

@@ -335,18 +335,15 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_pages);
 
-    auto guarded = [this](void (WaiterPayWindow::*slot)()) {
-        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
-    };
-    connect(m_saveButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::saveShift));
-    connect(m_deleteButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::deleteEntryShift));
-    connect(m_exportButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::exportEntryList));
-    connect(m_queryButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::runQuery));
-    connect(m_queryDeleteButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::deleteQueryShift));
-    connect(m_queryExportButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::exportQueryList));
-    connect(m_paidButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::changePaidFlag));
-    connect(m_editButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::editShift));
-    connect(m_clearButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::clearWages));
+    connect(m_saveButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::saveShift));
+    connect(m_deleteButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::deleteEntryShift));
+    connect(m_exportButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::exportEntryList));
+    connect(m_queryButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::runQuery));
+    connect(m_queryDeleteButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::deleteQueryShift));
+    connect(m_queryExportButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::exportQueryList));
+    connect(m_paidButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::changePaidFlag));
+    connect(m_editButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::editShift));
+    connect(m_clearButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::clearWages));
     for (QPushButton* b : {m_closeButton, m_queryCloseButton})
         connect(b, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(m_fromDate, &DateField::datePicked, this, [this] { m_toDate->edit()->setFocus(); });
