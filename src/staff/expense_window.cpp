@@ -193,10 +193,8 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
 void ExpenseWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    move(ChildFormLeft, ChildFormTop);
-    if (m_shown)
+    if (!PlaceOnShow(this, &m_shown))
         return;
-    m_shown = true;
     Guarded([this] {
         m_fromDate->setDate(Clock::today().addDays(-30));
         m_toDate->setDate(Clock::today());

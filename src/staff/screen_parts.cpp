@@ -15,6 +15,7 @@
 
 #include "core/data_module.h"
 #include "core/db.h"
+#include "core/globals.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
@@ -118,4 +119,13 @@ void LayOutQueryPage(QWidget* page, QWidget* criteria, QTableView* grid, QStatus
     v->addWidget(criteria);
     v->addWidget(grid, 1);
     v->addWidget(status);
+}
+
+bool PlaceOnShow(QWidget* window, bool* shown)
+{
+    window->move(ChildFormLeft, ChildFormTop);
+    if (*shown)
+        return false;
+    *shown = true;
+    return true;
 }

@@ -64,5 +64,8 @@ struct StatusPanel {
 // "StatusBar1" with the panels in order, each value "0" to begin with; the last one takes the spare width.
 QStatusBar* MakeStatusPanels(QWidget* parent, std::initializer_list<StatusPanel> panels);
 
+// Puts a child window in its place on every show; true only on the first, when the window fills itself.
+bool PlaceOnShow(QWidget* window, bool* shown);
+
 // A query page: the criteria, the list taking the height, the status bar.
 void LayOutQueryPage(QWidget* page, QWidget* criteria, QTableView* grid, QStatusBar* status);

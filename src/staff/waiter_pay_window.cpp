@@ -358,10 +358,8 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
 void WaiterPayWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    move(ChildFormLeft, ChildFormTop);
-    if (m_shown)
+    if (!PlaceOnShow(this, &m_shown))
         return;
-    m_shown = true;
     Guarded([this] {
         m_fields.fillRooms();
         m_queryNameEdit->clear();
