@@ -49,6 +49,18 @@ QByteArray SettledAt(const QDate& day)
     return (day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 20:00:00")).toUtf8();
 }
 
+void BindSettledLine(sqlite3_stmt* line, qint64 iid, const QByteArray& bill, const QByteArray& when,
+    const QByteArray& date, const QByteArray& item, qint64 price)
+{
+    sqlite3_bind_int64(line, 1, iid);
+    sqlite3_bind_text(line, 2, bill.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(line, 3, when.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(line, 4, date.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(line, 5, item.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(line, 6, price);
+    sqlite3_bind_int64(line, 7, 2 * price);
+}
+
 void InsertBillHead(sqlite3_stmt* head, const QByteArray& bill, const QDate& day, qint64 total, const char* method)
 {
     sqlite3_bind_text(head, 1, bill.constData(), -1, SQLITE_TRANSIENT);

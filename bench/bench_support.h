@@ -35,6 +35,11 @@ void Run(const char* sql);
 QByteArray DayText(const QDate& day);
 QByteArray SettledAt(const QDate& day);
 
+// Binds what every seeded settled line has first: ?1 iid, ?2 bill number, ?3 settling time, ?4 day, ?5 item,
+// ?6 price and ?7 the amount of the two sold.
+void BindSettledLine(sqlite3_stmt* line, qint64 iid, const QByteArray& bill, const QByteArray& when,
+    const QByteArray& date, const QByteArray& item, qint64 price);
+
 // Writes one settled bill's header through a statement taking ?1 bill number, ?2 settling time, ?3 day,
 // ?4 total, ?5 payment method and ?6 month.
 void InsertBillHead(sqlite3_stmt* head, const QByteArray& bill, const QDate& day, qint64 total, const char* method);

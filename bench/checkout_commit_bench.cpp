@@ -102,13 +102,7 @@ void SeedHistory()
             const QByteArray cat = Category(item).toUtf8();
             const qint64 price = Money::fromYuan(10 + item).raw();
             total += 2 * price;
-            sqlite3_bind_int64(line, 1, qint64(b) * kLinesPerBill + l + 1);
-            sqlite3_bind_text(line, 2, bill.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 3, when.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 4, date.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 5, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(line, 6, price);
-            sqlite3_bind_int64(line, 7, 2 * price);
+            BindSettledLine(line, qint64(b) * kLinesPerBill + l + 1, bill, when, date, name, price);
             sqlite3_bind_text(line, 8, method.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(line, 9, cat.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(line);
