@@ -3,11 +3,11 @@
 // of the same data change on SQLite with statements prepared once; then the room board's refresh over 200 rooms
 // and 200 000 past bookings. Each reports median, p90 and p99 per run; a summary with the ratios ends the run.
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench_support.h"
 #include "checkout/checkout_commit.h"
 #include "checkout/payment_methods.h"
 #include "core/data_module.h"
@@ -32,20 +32,6 @@ namespace {
 constexpr int kHistoryLines = 1000000;
 constexpr int kLinesPerBill = 20;
 constexpr int kItems = 30;
-
-sqlite3* Handle()
-{
-    return dataModule().connection.handle();
-}
-
-void Run(const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(Handle(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
-        std::exit(1);
-    }
-}
 
 QString ItemName(int i)
 {
@@ -106,8 +92,8 @@ void SeedHistory()
                                     .arg(day.toString(QStringLiteral("yyMMdd")))
                                     .arg(b, 5, 10, QLatin1Char('0'))
                                     .toUtf8();
-        const QByteArray when = (day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 20:00:00")).toUtf8();
-        const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        const QByteArray when = SettledAt(day);
+        const QByteArray date = DayText(day);
         const QByteArray method = methods[b % methods.size()].toUtf8();
         qint64 total = 0;
         for (int l = 0; l < kLinesPerBill; ++l) {
@@ -116,13 +102,7 @@ void SeedHistory()
             const QByteArray cat = Category(item).toUtf8();
             const qint64 price = Money::fromYuan(10 + item).raw();
             total += 2 * price;
-            sqlite3_bind_int64(line, 1, qint64(b) * kLinesPerBill + l + 1);
-            sqlite3_bind_text(line, 2, bill.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 3, when.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 4, date.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 5, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(line, 6, price);
-            sqlite3_bind_int64(line, 7, 2 * price);
+            BindSettledLine(line, qint64(b) * kLinesPerBill + l + 1, bill, when, date, name, price);
             sqlite3_bind_text(line, 8, method.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(line, 9, cat.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(line);
@@ -136,14 +116,7 @@ void SeedHistory()
                 sqlite3_reset(stock);
             }
         }
-        sqlite3_bind_text(head, 1, bill.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(head, 2, when.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(head, 3, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(head, 4, total);
-        sqlite3_bind_text(head, 5, method.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(head, 6, day.toString(QStringLiteral("yyyyMM")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(head);
-        sqlite3_reset(head);
+        InsertBillHead(head, bill, day, total, method.constData());
         sqlite3_bind_text(number, 1, bill.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(number);
         sqlite3_reset(number);
@@ -609,10 +582,7 @@ BENCHMARK(BM_BoardBookingsByDateFunction)->Unit(benchmark::kMillisecond)->Iterat
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    ProgramSettings settings(IniPathFor(dir.path()));
-    SetAppSettings(&settings);
+    BenchProgram program;
     dataModule().OpenDatabase(DatabasePath());
     CurLoginUser = QStringLiteral("收银员");
     CurUserId = QStringLiteral("001");
@@ -628,7 +598,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintSummary();
-    dataModule().CloseDatabase();
-    SetAppSettings(nullptr);
     return 0;
 }

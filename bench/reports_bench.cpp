@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench_support.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/money.h"
@@ -34,20 +34,6 @@ const QDate kAskedDay = kFirstDay.addDays(20);
 std::map<int, QString> g_files; // history size → database file
 int g_open = 0;
 
-sqlite3* Handle()
-{
-    return dataModule().connection.handle();
-}
-
-void Run(const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(Handle(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
-        std::exit(1);
-    }
-}
-
 // Settled bills of kLinesPerBill lines, kLinesPerDay lines a day from kFirstDay on.
 void SeedHistory(int lines)
 {
@@ -70,8 +56,8 @@ void SeedHistory(int lines)
     for (int b = 0; b < bills; ++b) {
         const QDate day = kFirstDay.addDays(b / billsPerDay);
         const QByteArray bill = QStringLiteral("XH%1").arg(b, 8, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray when = (day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 20:00:00")).toUtf8();
-        const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        const QByteArray when = SettledAt(day);
+        const QByteArray date = DayText(day);
         const char* method = methods[b % 5];
         // Every seventh bill is a sign bill paid later: its lines carry the remark.
         const char* remark = b % 7 == 0 ? "签单转F--> 现金" : "";
@@ -81,13 +67,7 @@ void SeedHistory(int lines)
             const QByteArray name = QStringLiteral("商品%1").arg(item, 2, 10, QLatin1Char('0')).toUtf8();
             const qint64 price = Money::fromYuan(10 + item).raw();
             total += 2 * price;
-            sqlite3_bind_int64(line, 1, qint64(b) * kLinesPerBill + l + 1);
-            sqlite3_bind_text(line, 2, bill.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 3, when.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 4, date.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 5, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(line, 6, price);
-            sqlite3_bind_int64(line, 7, 2 * price);
+            BindSettledLine(line, qint64(b) * kLinesPerBill + l + 1, bill, when, date, name, price);
             sqlite3_bind_text(line, 8, method, -1, SQLITE_STATIC);
             sqlite3_bind_text(line, 9, categories[item % 3], -1, SQLITE_STATIC);
             sqlite3_bind_text(line, 10, item % 2 ? "酒水" : "小吃", -1, SQLITE_STATIC);
@@ -95,14 +75,7 @@ void SeedHistory(int lines)
             sqlite3_step(line);
             sqlite3_reset(line);
         }
-        sqlite3_bind_text(head, 1, bill.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(head, 2, when.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(head, 3, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(head, 4, total);
-        sqlite3_bind_text(head, 5, method, -1, SQLITE_STATIC);
-        sqlite3_bind_text(head, 6, day.toString(QStringLiteral("yyyyMM")).toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(head);
-        sqlite3_reset(head);
+        InsertBillHead(head, bill, day, total, method);
     }
     sqlite3_finalize(line);
     sqlite3_finalize(head);
@@ -277,14 +250,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    ProgramSettings settings(IniPathFor(dir.path()));
-    SetAppSettings(&settings);
+    BenchProgram program;
     SilentPrompts prompts;
     SetPromptResponder(&prompts);
     for (int lines : {1000000, 100000}) {
-        const QString file = dir.filePath(QStringLiteral("history%1.db").arg(lines));
+        const QString file = program.filePath(QStringLiteral("history%1.db").arg(lines));
         std::fprintf(stderr, "seeding %d settled lines...\n", lines);
         dataModule().OpenDatabase(file);
         SeedHistory(lines);
@@ -294,8 +264,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    dataModule().CloseDatabase();
     SetPromptResponder(nullptr);
-    SetAppSettings(nullptr);
     return 0;
 }

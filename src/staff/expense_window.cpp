@@ -5,13 +5,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "core/data_module.h"
 #include "core/dates.h"
@@ -21,7 +18,6 @@
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -57,31 +53,20 @@ ExpenseDialog::ExpenseDialog(QWidget* parent) : QDialog(parent)
     m_closeButton = MakeButton(this, "closeButton", QStringLiteral("返回"));
 
     auto* g = new QGridLayout;
-    auto put = [&](int row, int col, const QString& caption, QWidget* w) {
-        g->addWidget(MakeLabel(this, caption), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1);
-    };
+    const FieldGrid fields {this, g};
     // Wide enough for a whole document number ("ZC" and fourteen digits).
     g->setColumnMinimumWidth(1, m_numberEdit->fontMetrics().horizontalAdvance(QStringLiteral("ZC00000000000000")) + 24);
-    put(0, 0, QStringLiteral("手工单号"), m_handNumberEdit);
-    put(0, 1, QStringLiteral("单据日期"), m_dateField);
-    put(1, 0, QStringLiteral("员工姓名"), m_staffBox);
-    put(1, 1, QStringLiteral("摘要"), m_summaryBox);
+    fields.put(0, 0, QStringLiteral("手工单号"), m_handNumberEdit);
+    fields.put(0, 1, QStringLiteral("单据日期"), m_dateField);
+    fields.put(1, 0, QStringLiteral("员工姓名"), m_staffBox);
+    fields.put(1, 1, QStringLiteral("摘要"), m_summaryBox);
     g->addWidget(MakeLabel(this, QStringLiteral("(可以不填)")), 2, 1);
     g->addWidget(MakeLabel(this, QStringLiteral("(摘要没有可以直接输入,输过一次会自动保存)")), 2, 3);
-    put(3, 0, QStringLiteral("金额"), m_amountEdit);
-    put(3, 1, QStringLiteral("操作员"), m_operatorEdit);
-    put(4, 0, QStringLiteral("自动单号"), m_numberEdit);
-    put(5, 0, QStringLiteral("备注"), m_remarkEdit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_saveButton, m_closeButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
+    fields.put(3, 0, QStringLiteral("金额"), m_amountEdit);
+    fields.put(3, 1, QStringLiteral("操作员"), m_operatorEdit);
+    fields.put(4, 0, QStringLiteral("自动单号"), m_numberEdit);
+    fields.put(5, 0, QStringLiteral("备注"), m_remarkEdit);
+    LayOutDialog(this, g, {m_saveButton, m_closeButton});
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     reset();
@@ -96,12 +81,8 @@ void ExpenseDialog::reset()
     m_numberEdit->setText(number);
     m_handNumberEdit->setText(number);
     m_operatorEdit->setText(CurOperatorName);
-    m_summaryBox->clear();
-    m_summaryBox->addItems(ColumnTexts(kSummaries));
-    m_summaryBox->setEditText(QString());
-    m_staffBox->clear();
-    m_staffBox->addItems(ColumnTexts(QStringLiteral("select ygxm from fwydjb order by ygxm collate gbk")));
-    m_staffBox->setEditText(QString());
+    FillChoices(m_summaryBox, kSummaries);
+    FillChoices(m_staffBox, QStringLiteral("select ygxm from fwydjb order by ygxm collate gbk"));
 }
 
 void ExpenseDialog::fillFrom(qint64 iid)
@@ -193,32 +174,18 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
     g->addLayout(buttons, 1, 0, 1, col);
     m_model = new DisplayModel(this);
     m_model->setObjectName(QStringLiteral("qzccx"));
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    m_grid->verticalHeader()->hide();
-    GridWheelRows::install(m_grid);
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    status->addWidget(MakeLabel(status, QStringLiteral("总记录数：")));
-    m_countLabel = MakeLabel(status, QStringLiteral("0"), "countPanel");
-    status->addWidget(m_countLabel);
-    status->addWidget(MakeLabel(status, QStringLiteral("总金额")));
-    m_totalLabel = MakeLabel(status, QStringLiteral("0"), "totalPanel");
-    status->addWidget(m_totalLabel, 1);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(criteria);
-    v->addWidget(m_grid, 1);
-    v->addWidget(status);
+    m_grid = MakeListGrid(this, "DBGrid1", m_model);
+    LayOutQueryPage(this, criteria, m_grid,
+        MakeStatusPanels(this,
+            {{QStringLiteral("总记录数："), "countPanel", &m_countLabel},
+                {QStringLiteral("总金额"), "totalPanel", &m_totalLabel}}));
 
-    auto guarded = [this](void (ExpenseWindow::*slot)()) {
-        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
-    };
-    connect(m_queryButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::runQuery));
-    connect(m_exportButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::exportToExcel));
-    connect(m_addButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::addExpense));
-    connect(m_deleteButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::deleteExpense));
-    connect(m_editButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::editExpense));
-    connect(m_clearButton, &QPushButton::clicked, this, guarded(&ExpenseWindow::clearExpenses));
+    connect(m_queryButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::runQuery));
+    connect(m_exportButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::exportToExcel));
+    connect(m_addButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::addExpense));
+    connect(m_deleteButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::deleteExpense));
+    connect(m_editButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::editExpense));
+    connect(m_clearButton, &QPushButton::clicked, this, GuardedSlot(this, &ExpenseWindow::clearExpenses));
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(m_fromDate, &DateField::datePicked, this, [this] { m_toDate->edit()->setFocus(); });
 }
@@ -226,10 +193,8 @@ ExpenseWindow::ExpenseWindow(QWidget* parent) : QWidget(parent)
 void ExpenseWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    move(ChildFormLeft, ChildFormTop);
-    if (m_shown)
+    if (!PlaceOnShow(this, &m_shown))
         return;
-    m_shown = true;
     Guarded([this] {
         m_fromDate->setDate(Clock::today().addDays(-30));
         m_toDate->setDate(Clock::today());

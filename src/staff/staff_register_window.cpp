@@ -21,41 +21,20 @@
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
+#include "staff/screen_parts.h"
 #include "staff/staff_register.h"
 
 QPointer<StaffRegisterWindow> staffRegisterWindow;
-
-namespace {
-
-QComboBox* editableBox(QWidget* parent, const char* name)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    return b;
-}
-
-void fillDistinct(QComboBox* box, const QString& sql)
-{
-    box->clear();
-    Query q(sql);
-    q.exec();
-    while (q.next())
-        box->addItem(q.raw().value(0).toString());
-    box->setEditText(QString());
-}
-
-} // namespace
 
 StaffEditDialog::StaffEditDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormxzywy"));
     setWindowTitle(QStringLiteral("业务员编辑"));
     m_nameEdit = MakeEdit(this, "ygxm");
-    m_sexBox = editableBox(this, "ygxb");
+    m_sexBox = MakeComboBox(this, "ygxb", true);
     m_ageEdit = MakeEdit(this, "nl");
-    m_positionBox = editableBox(this, "gw");
-    m_departmentBox = editableBox(this, "bmmc");
+    m_positionBox = MakeComboBox(this, "gw", true);
+    m_departmentBox = MakeComboBox(this, "bmmc", true);
     m_contactEdit = MakeEdit(this, "lxfs");
     m_idNumberEdit = MakeEdit(this, "sfzh");
     m_addressEdit = MakeEdit(this, "jtzz");
@@ -64,39 +43,27 @@ StaffEditDialog::StaffEditDialog(QWidget* parent) : QDialog(parent)
     // Digits and the point only: a commission percent is never negative.
     m_percentEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_percentEdit));
-    for (auto [edit, column] : {std::pair {m_nameEdit, "ygxm"}, {m_ageEdit, "nl"}, {m_contactEdit, "lxfs"},
-             {m_idNumberEdit, "sfzh"}, {m_addressEdit, "jtzz"}, {m_pinyinEdit, "pyjsm"}})
-        if (int size = dataModule().ColumnSize(QStringLiteral("fwydjb"), QString::fromLatin1(column)); size > 0)
-            edit->setMaxLength(size);
+    LimitToColumns(QStringLiteral("fwydjb"),
+        {{m_nameEdit, "ygxm"}, {m_ageEdit, "nl"}, {m_contactEdit, "lxfs"}, {m_idNumberEdit, "sfzh"},
+            {m_addressEdit, "jtzz"}, {m_pinyinEdit, "pyjsm"}});
     m_clearButton = MakeButton(this, "clearButton", QStringLiteral("重填"));
     m_saveButton = MakeButton(this, "saveButton", QStringLiteral("保存"));
     m_closeButton = MakeButton(this, "closeButton", QStringLiteral("返回"));
 
     auto* g = new QGridLayout;
-    auto put = [&](int row, int col, const QString& caption, QWidget* w) {
-        g->addWidget(MakeLabel(this, caption), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1);
-    };
-    put(0, 0, QStringLiteral("姓名"), m_nameEdit);
-    put(0, 1, QStringLiteral("性别"), m_sexBox);
-    put(0, 2, QStringLiteral("年龄"), m_ageEdit);
-    put(1, 0, QStringLiteral("岗位"), m_positionBox);
-    put(1, 1, QStringLiteral("部门名称"), m_departmentBox);
-    put(1, 2, QStringLiteral("联系方式"), m_contactEdit);
-    put(2, 0, QStringLiteral("身份证号"), m_idNumberEdit);
-    put(2, 1, QStringLiteral("住址"), m_addressEdit);
-    put(3, 0, QStringLiteral("拼音助记符"), m_pinyinEdit);
-    put(3, 1, QStringLiteral("提成百分比"), m_percentEdit);
+    const FieldGrid fields {this, g};
+    fields.put(0, 0, QStringLiteral("姓名"), m_nameEdit);
+    fields.put(0, 1, QStringLiteral("性别"), m_sexBox);
+    fields.put(0, 2, QStringLiteral("年龄"), m_ageEdit);
+    fields.put(1, 0, QStringLiteral("岗位"), m_positionBox);
+    fields.put(1, 1, QStringLiteral("部门名称"), m_departmentBox);
+    fields.put(1, 2, QStringLiteral("联系方式"), m_contactEdit);
+    fields.put(2, 0, QStringLiteral("身份证号"), m_idNumberEdit);
+    fields.put(2, 1, QStringLiteral("住址"), m_addressEdit);
+    fields.put(3, 0, QStringLiteral("拼音助记符"), m_pinyinEdit);
+    fields.put(3, 1, QStringLiteral("提成百分比"), m_percentEdit);
     g->addWidget(MakeLabel(this, QStringLiteral("%")), 3, 4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_clearButton, m_saveButton, m_closeButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
+    LayOutDialog(this, g, {m_clearButton, m_saveButton, m_closeButton});
 
     connect(m_nameEdit, &QLineEdit::textChanged, this,
         [this](const QString& name) { m_pinyinEdit->setText(name.isEmpty() ? QString() : GetPyHead(name)); });
@@ -114,8 +81,8 @@ void StaffEditDialog::clearFields()
     m_sexBox->clear();
     m_sexBox->addItems({QStringLiteral("男"), QStringLiteral("女")});
     m_sexBox->setEditText(QString());
-    fillDistinct(m_positionBox, QStringLiteral("select distinct gw from fwydjb order by gw "));
-    fillDistinct(m_departmentBox, QStringLiteral("select distinct bmmc from fwydjb order by bmmc "));
+    FillChoices(m_positionBox, QStringLiteral("select distinct gw from fwydjb order by gw "));
+    FillChoices(m_departmentBox, QStringLiteral("select distinct bmmc from fwydjb order by bmmc "));
 }
 
 void StaffEditDialog::fillFrom(qint64 iid)

@@ -5,11 +5,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -24,7 +22,6 @@
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -32,6 +29,8 @@
 #include "staff/date_range_dialog.h"
 #include "staff/screen_parts.h"
 #include "staff/temp_waiter_window.h"
+
+#include <functional>
 
 QPointer<WaiterPayWindow> waiterPayWindow;
 
@@ -60,6 +59,24 @@ qint64 currentIid(QTableView* grid, DisplayModel* model)
 {
     const QModelIndex cur = grid->currentIndex();
     return cur.isValid() ? model->rawValue(cur.row(), QStringLiteral("iid")).toLongLong() : 0;
+}
+
+// Deletes the shift of the current row once ask() says Yes; false when nothing went.
+bool deleteCurrentShift(QTableView* grid, DisplayModel* model, const std::function<bool()>& ask)
+{
+    const qint64 iid = currentIid(grid, model);
+    if (model->rowCount() == 0 || iid == 0)
+        return false;
+    if (!ask())
+        return false;
+    DeleteWaiterShift(iid);
+    return true;
+}
+
+void exportList(QTableView* grid, DisplayModel* model)
+{
+    if (model->rowCount() > 0)
+        ExportDBGridToXls(grid);
 }
 
 } // namespace
@@ -91,27 +108,24 @@ void ShiftFields::build(QWidget* parent, QGridLayout* g)
     NumericKeyFilter::install(wage);
     LimitToColumns(
         QStringLiteral("x_fwygzb"), {{name, "fwyxm"}, {idNumber, "sfzh"}, {phone, "lxdh"}, {remark, "bzsm"}});
-    auto put = [&](int row, int col, const QString& caption, QWidget* w) {
-        g->addWidget(MakeLabel(parent, caption), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1);
-    };
+    const FieldGrid fields {parent, g};
     auto* nameRow = new QWidget(parent);
     auto* nh = new QHBoxLayout(nameRow);
     nh->setContentsMargins(0, 0, 0, 0);
     nh->addWidget(name, 1);
     nh->addWidget(pickButton);
-    put(0, 0, QStringLiteral("房间编号"), room);
-    put(0, 1, QStringLiteral("服务员姓名"), nameRow);
-    put(0, 2, QStringLiteral("身份证号"), idNumber);
-    put(0, 3, QStringLiteral("联系电话"), phone);
-    put(0, 4, QStringLiteral("日期"), date);
-    put(1, 0, QStringLiteral("工作小时"), hours);
-    put(1, 1, QStringLiteral("服务态度"), rating);
-    put(1, 2, QStringLiteral("服务工资"), wage);
-    put(1, 3, QStringLiteral("是否已发工资"), paid);
-    put(2, 0, QStringLiteral("上班时间"), start);
-    put(2, 1, QStringLiteral("是否下班"), offDuty);
-    put(2, 2, QStringLiteral("备注说明"), remark);
+    fields.put(0, 0, QStringLiteral("房间编号"), room);
+    fields.put(0, 1, QStringLiteral("服务员姓名"), nameRow);
+    fields.put(0, 2, QStringLiteral("身份证号"), idNumber);
+    fields.put(0, 3, QStringLiteral("联系电话"), phone);
+    fields.put(0, 4, QStringLiteral("日期"), date);
+    fields.put(1, 0, QStringLiteral("工作小时"), hours);
+    fields.put(1, 1, QStringLiteral("服务态度"), rating);
+    fields.put(1, 2, QStringLiteral("服务工资"), wage);
+    fields.put(1, 3, QStringLiteral("是否已发工资"), paid);
+    fields.put(2, 0, QStringLiteral("上班时间"), start);
+    fields.put(2, 1, QStringLiteral("是否下班"), offDuty);
+    fields.put(2, 2, QStringLiteral("备注说明"), remark);
     QObject::connect(
         pickButton, &QToolButton::clicked, parent, [this, parent] { Guarded([this, parent] { pickWaiter(parent); }); });
 }
@@ -197,15 +211,7 @@ ShiftEditDialog::ShiftEditDialog(qint64 iid, QWidget* parent) : QDialog(parent),
     m_fields.build(this, g);
     m_saveButton = MakeButton(this, "saveButton", QStringLiteral("保存"));
     m_closeButton = MakeButton(this, "closeButton", QStringLiteral("返回"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_saveButton, m_closeButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
+    LayOutDialog(this, g, {m_saveButton, m_closeButton});
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     m_fields.fillRooms();
@@ -282,9 +288,7 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     gv->addWidget(hint);
     m_entryModel = new DisplayModel(this);
     m_entryModel->setObjectName(QStringLiteral("qlsgz"));
-    m_entryGrid = MakeReadOnlyGrid(entry, "DBGrid1", m_entryModel);
-    m_entryGrid->verticalHeader()->hide();
-    GridWheelRows::install(m_entryGrid);
+    m_entryGrid = MakeListGrid(entry, "DBGrid1", m_entryModel);
     auto* ev = new QVBoxLayout(entry);
     ev->addWidget(group);
     ev->addWidget(m_entryGrid, 1);
@@ -323,36 +327,23 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
     cg->addLayout(qb, 1, 0, 1, 9);
     m_queryModel = new DisplayModel(this);
     m_queryModel->setObjectName(QStringLiteral("qgzcx"));
-    m_queryGrid = MakeReadOnlyGrid(query, "DBGrid2", m_queryModel);
-    m_queryGrid->verticalHeader()->hide();
-    GridWheelRows::install(m_queryGrid);
-    auto* status = new QStatusBar(query);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    status->addWidget(MakeLabel(status, QStringLiteral("总金额：")));
-    m_totalLabel = MakeLabel(status, QStringLiteral("0"), "totalPanel");
-    status->addWidget(m_totalLabel, 1);
-    auto* qv = new QVBoxLayout(query);
-    qv->addWidget(criteria);
-    qv->addWidget(m_queryGrid, 1);
-    qv->addWidget(status);
+    m_queryGrid = MakeListGrid(query, "DBGrid2", m_queryModel);
+    LayOutQueryPage(query, criteria, m_queryGrid,
+        MakeStatusPanels(query, {{QStringLiteral("总金额："), "totalPanel", &m_totalLabel}}));
     m_pages->addTab(query, QStringLiteral("工资查询"));
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_pages);
 
-    auto guarded = [this](void (WaiterPayWindow::*slot)()) {
-        return [this, slot] { Guarded([this, slot] { (this->*slot)(); }); };
-    };
-    connect(m_saveButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::saveShift));
-    connect(m_deleteButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::deleteEntryShift));
-    connect(m_exportButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::exportEntryList));
-    connect(m_queryButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::runQuery));
-    connect(m_queryDeleteButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::deleteQueryShift));
-    connect(m_queryExportButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::exportQueryList));
-    connect(m_paidButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::changePaidFlag));
-    connect(m_editButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::editShift));
-    connect(m_clearButton, &QPushButton::clicked, this, guarded(&WaiterPayWindow::clearWages));
+    connect(m_saveButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::saveShift));
+    connect(m_deleteButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::deleteEntryShift));
+    connect(m_exportButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::exportEntryList));
+    connect(m_queryButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::runQuery));
+    connect(m_queryDeleteButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::deleteQueryShift));
+    connect(m_queryExportButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::exportQueryList));
+    connect(m_paidButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::changePaidFlag));
+    connect(m_editButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::editShift));
+    connect(m_clearButton, &QPushButton::clicked, this, GuardedSlot(this, &WaiterPayWindow::clearWages));
     for (QPushButton* b : {m_closeButton, m_queryCloseButton})
         connect(b, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     connect(m_fromDate, &DateField::datePicked, this, [this] { m_toDate->edit()->setFocus(); });
@@ -367,10 +358,8 @@ WaiterPayWindow::WaiterPayWindow(QWidget* parent) : QWidget(parent)
 void WaiterPayWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    move(ChildFormLeft, ChildFormTop);
-    if (m_shown)
+    if (!PlaceOnShow(this, &m_shown))
         return;
-    m_shown = true;
     Guarded([this] {
         m_fields.fillRooms();
         m_queryNameEdit->clear();
@@ -412,19 +401,14 @@ void WaiterPayWindow::saveShift()
 
 void WaiterPayWindow::deleteEntryShift()
 {
-    const qint64 iid = currentIid(m_entryGrid, m_entryModel);
-    if (m_entryModel->rowCount() == 0 || iid == 0)
-        return;
-    if (!AskYesNo(QStringLiteral("您确定要删除，您选择的这条记录吗"), QString()))
-        return;
-    DeleteWaiterShift(iid);
-    entryReset();
+    if (deleteCurrentShift(m_entryGrid, m_entryModel,
+            [] { return AskYesNo(QStringLiteral("您确定要删除，您选择的这条记录吗"), QString()); }))
+        entryReset();
 }
 
 void WaiterPayWindow::exportEntryList()
 {
-    if (m_entryModel->rowCount() > 0)
-        ExportDBGridToXls(m_entryGrid);
+    exportList(m_entryGrid, m_entryModel);
 }
 
 void WaiterPayWindow::runQuery()
@@ -459,19 +443,14 @@ void WaiterPayWindow::selectCurIid()
 
 void WaiterPayWindow::deleteQueryShift()
 {
-    const qint64 iid = queryIid();
-    if (m_queryModel->rowCount() == 0 || iid == 0)
-        return;
-    if (!AskYesNo(QStringLiteral("您确定要删除你选择的这条记录吗？")))
-        return;
-    DeleteWaiterShift(iid);
-    runQuery();
+    if (deleteCurrentShift(
+            m_queryGrid, m_queryModel, [] { return AskYesNo(QStringLiteral("您确定要删除你选择的这条记录吗？")); }))
+        runQuery();
 }
 
 void WaiterPayWindow::exportQueryList()
 {
-    if (m_queryModel->rowCount() > 0)
-        ExportDBGridToXls(m_queryGrid);
+    exportList(m_queryGrid, m_queryModel);
 }
 
 void WaiterPayWindow::changePaidFlag()
