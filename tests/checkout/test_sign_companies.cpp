@@ -211,6 +211,15 @@ private Q_SLOTS:
         QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
         QCOMPARE(fx.count("qddwb"), 1);
         QCOMPARE(screen.m_companies->rowCount(), 1);
+
+        // A typed row not saved yet is thrown away, never saved on its way out.
+        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColNumber, "D03");
+        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColName, "丙公司");
+        QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
+        QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：丙公司的记录吗？"));
+        QCOMPARE(fx.count("qddwb"), 1);
+        QCOMPARE(screen.m_companies->rowCount(), 1);
     }
 
     void screenFindsByTheWholeName_data()

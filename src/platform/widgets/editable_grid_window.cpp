@@ -99,6 +99,8 @@ void EditableGridWindow::appendNewRow(const QList<QStandardItem*>& cells)
 
 void EditableGridWindow::currentRowMoved(const QModelIndex& now, const QModelIndex& before)
 {
+    if (m_loading)
+        return; // a refill moves the cursor off the typed row: that row is being thrown away, not left
     if (before.isValid() && before.row() == m_dirtyRow && now.row() != before.row()) {
         const qint64 keep = iidOf(now.row());
         Guarded([this, before, keep] {
