@@ -95,22 +95,6 @@ TextRows StatementTextRows(
     return rows;
 }
 
-void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposedName)
-{
-    QString name = AskSaveFileName(parent, QString(), QString(), proposedName);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
-    try {
-        ExportRowsToExcel(rows, name);
-    } catch (const XlsError& e) {
-        ErrorBox(e.text());
-        return;
-    }
-    InfoBox(QStringLiteral("数据已经导出"));
-}
-
 void ShowFirstRow(QTableView* grid)
 {
     grid->resizeColumnsToContents();

@@ -60,10 +60,6 @@ QString NumberSumText(const QVariant& sum);
 TextRows StatementTextRows(
     const QString& sql, const QVariantMap& params, const QStringList& titles, const QList<int>& moneyColumns = {});
 
-// Asks for a file (proposing the name), adds ".xls" unless the name ends in it, writes the rows
-// and shows "数据已经导出". Nothing when cancelled; a write failure shows its error.
-void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposedName);
-
 // Grid columns sized to their contents and the first row made current.
 void ShowFirstRow(QTableView* grid);
 // Row of the grid's current index, 0 when none.
