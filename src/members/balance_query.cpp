@@ -96,7 +96,7 @@ BalanceQueryWindow::BalanceQueryWindow(QWidget* parent)
     g->addWidget(order, 0, 4, 2, 1);
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_printButton = MakeButton(criteria, "printButton", QStringLiteral("打印"));
-    m_closeButton = makeCloseButton(criteria);
+    makeCloseButton(criteria);
     makeSmsControls(criteria, "BitBtn3");
     g->addWidget(m_queryButton, 0, 5);
     g->addWidget(m_printButton, 0, 6);
@@ -124,11 +124,8 @@ void BalanceQueryWindow::query()
         || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
-        QueryConditions q(statement);
-        q.bind(QStringLiteral("kh2"), m_cardEdit->text() + QStringLiteral("%"));
-        q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), m_nameEdit->text());
-        q.addDateRange(QStringLiteral("dbkrq"), from, to);
-        return q;
+        return CardHolderConditions(
+            statement, m_cardEdit->text(), m_nameEdit->text(), QStringLiteral("dbkrq"), from, to);
     };
     QStringList columns;
     for (const char* c : kBalanceColumns)

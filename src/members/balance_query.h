@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <memory>
+
 #include "members/member_query_window.h"
 
 class BandedReport;
@@ -28,7 +30,6 @@ public:
     QRadioButton* m_byIssueDate; // 办卡日期
     QPushButton* m_queryButton; // 查询
     QPushButton* m_printButton; // 打印
-    QPushButton* m_closeButton; // 返回
     // m_smsOneButton BitBtn3; m_totals 充值合计, 余额合计
 
 public Q_SLOTS:
@@ -50,7 +51,6 @@ public:
     DateField* m_toField; // Edit2 到
     QPushButton* m_queryButton; // 查询
     QPushButton* m_exportButton; // 数据导出
-    QPushButton* m_closeButton; // 返回
     // m_smsOneButton BitBtn6; m_totals 总人数
 
 public Q_SLOTS:

@@ -34,7 +34,7 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent)
     m_toField->setMonthDayOnly(true);
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("数据导出"));
-    m_closeButton = makeCloseButton(criteria);
+    makeCloseButton(criteria);
     makeSmsControls(criteria, "BitBtn6");
     h->addWidget(MakeLabel(criteria, QStringLiteral("日期从")));
     h->addWidget(m_fromField);

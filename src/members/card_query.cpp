@@ -104,7 +104,7 @@ CardQueryWindow::CardQueryWindow(QWidget* parent)
     m_queryButton = MakeButton(this, "queryButton", QStringLiteral("查询"));
     m_printButton = MakeButton(this, "printButton", QStringLiteral("打印"));
     m_exportButton = MakeButton(this, "exportButton", QStringLiteral("导出会员"));
-    m_closeButton = makeCloseButton(this);
+    makeCloseButton(this);
     makeSmsControls(this, "BitBtn9");
     buttons->addWidget(m_queryButton, 0, 0);
     buttons->addWidget(m_printButton, 0, 1);

@@ -39,7 +39,6 @@ public:
     QPushButton* m_queryButton; // 查询
     QPushButton* m_printButton; // 打印
     QPushButton* m_exportButton; // 导出会员
-    QPushButton* m_closeButton; // 返回
     // m_smsOneButton BitBtn9; m_totals 总发卡数
 
 public Q_SLOTS:

@@ -62,6 +62,16 @@ void QueryConditions::add(const QString& condition, const QString& parameter, co
     m_params.insert(parameter, value);
 }
 
+QueryConditions CardHolderConditions(const QString& statement, const QString& cardPrefix, const QString& holder,
+    const QString& dateColumn, const QDate& from, const QDate& to)
+{
+    QueryConditions q(statement);
+    q.bind(QStringLiteral("kh2"), cardPrefix + QStringLiteral("%"));
+    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), holder);
+    q.addDateRange(dateColumn, from, to);
+    return q;
+}
+
 QString MoneySumText(const QVariant& sum)
 {
     return sum.isNull() ? QStringLiteral("0") : Money::fromVariant(sum).toShortText();

@@ -50,6 +50,11 @@ private:
     QVariantMap m_params;
 };
 
+// The card and holder criteria of a statement ending in "khkh like :kh2": the card number as a
+// prefix, the holder's name as a prefix of khmc and the valid bounds of the date column.
+QueryConditions CardHolderConditions(const QString& statement, const QString& cardPrefix, const QString& holder,
+    const QString& dateColumn, const QDate& from, const QDate& to);
+
 // A money sum column as plain decimal text ("1250", "37.5"; "0" for no rows).
 QString MoneySumText(const QVariant& sum);
 // A number sum as plain decimal text ("0" for no rows).

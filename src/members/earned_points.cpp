@@ -49,7 +49,7 @@ EarnedPointsWindow::EarnedPointsWindow(QWidget* parent)
     m_cardEdit = fields.card;
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("导出Excel"));
-    m_closeButton = makeCloseButton(criteria);
+    makeCloseButton(criteria);
     AddDatesAndCard(h, fields);
     for (QWidget* b : {m_queryButton, m_exportButton, m_closeButton})
         h->addWidget(b);

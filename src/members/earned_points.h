@@ -16,7 +16,6 @@ public:
     QLineEdit* m_cardEdit; // Edit3 会员卡号
     QPushButton* m_queryButton; // 查询
     QPushButton* m_exportButton; // 导出Excel
-    QPushButton* m_closeButton; // 返回
     // m_totals 积分合计
 
 public Q_SLOTS:

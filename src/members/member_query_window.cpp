@@ -44,11 +44,10 @@ void MemberQueryWindow::onClick(QPushButton* button, const std::function<void()>
     connect(button, &QPushButton::clicked, this, [action] { Guarded(action); });
 }
 
-QPushButton* MemberQueryWindow::makeCloseButton(QWidget* parent)
+void MemberQueryWindow::makeCloseButton(QWidget* parent)
 {
-    QPushButton* b = MakeButton(parent, "closeButton", QStringLiteral("返回"));
-    connect(b, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    return b;
+    m_closeButton = MakeButton(parent, "closeButton", QStringLiteral("返回"));
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 }
 
 DatesAndCard MakeDatesAndCard(QWidget* criteria, const QString& buttonText)

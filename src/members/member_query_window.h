@@ -25,6 +25,7 @@ class MemberQueryWindow : public QWidget {
 public:
     QTableView* m_grid; // DBGrid1
     TotalsBar* m_totals; // sb1
+    QPushButton* m_closeButton; // 返回
     DisplayModel* model() const { return m_model; }
 
 protected:
@@ -35,8 +36,8 @@ protected:
     void addTotals(QVBoxLayout* layout, const QStringList& captions);
     // The click runs the action, its failures reported by Guarded.
     void onClick(QPushButton* button, const std::function<void()>& action);
-    // "返回": closes the screen's task window.
-    QPushButton* makeCloseButton(QWidget* parent);
+    // m_closeButton: closes the screen's task window.
+    void makeCloseButton(QWidget* parent);
     DisplayModel* m_model;
 };
 

@@ -58,7 +58,6 @@ public:
     QPushButton* m_queryButton; // 查询
     QPushButton* m_printButton; // 打印预览
     QPushButton* m_reverseButton; // 兑换冲正
-    QPushButton* m_closeButton; // 返回
     // m_totals 兑换积分合计
 
 public Q_SLOTS:

@@ -63,7 +63,7 @@ PointsExchangeQueryWindow::PointsExchangeQueryWindow(QWidget* parent)
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_printButton = MakeButton(criteria, "printButton", QStringLiteral("打印预览"));
     m_reverseButton = MakeButton(criteria, "reverseButton", QStringLiteral("兑换冲正"));
-    m_closeButton = makeCloseButton(criteria);
+    makeCloseButton(criteria);
     AddDatesAndCard(h, fields);
     h->addWidget(m_normalRadio);
     h->addWidget(m_reversedRadio);
