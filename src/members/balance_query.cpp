@@ -15,13 +15,10 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "members/card_query_support.h"
-#include "members/member_sms.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
 
 QPointer<BalanceQueryWindow> balanceQueryWindow;
 

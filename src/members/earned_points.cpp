@@ -16,7 +16,6 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
 
 QPointer<EarnedPointsWindow> earnedPointsWindow;

@@ -18,7 +18,6 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
 
 QPointer<PointsExchangeQueryWindow> pointsExchangeQueryWindow;
 
