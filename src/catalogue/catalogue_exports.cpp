@@ -7,7 +7,6 @@
 #include "core/money.h"
 #include "platform/widgets/prompts.h"
 #include "platform/xls/grid_export.h"
-#include "platform/xls/xls_writer.h"
 
 void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
 {
@@ -37,17 +36,5 @@ void ExportItemQuery(ItemFilterPanel* panel, QWidget* parent)
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
         return;
     }
-    QString name
-        = AskSaveFileName(parent, QStringLiteral("Excel文件(*.xls)"), QString(), QStringLiteral("收费项目明细"));
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
-    try {
-        ExportRowsToExcel(rows, name);
-    } catch (const XlsError& e) {
-        ErrorBox(e.text());
-        return;
-    }
-    InfoBox(QStringLiteral("数据已经导出"));
+    SaveRowsToXls(parent, rows, QStringLiteral("收费项目明细"), QStringLiteral("Excel文件(*.xls)"));
 }

@@ -15,13 +15,10 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "members/card_query_support.h"
-#include "members/member_sms.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
 
 QPointer<BalanceQueryWindow> balanceQueryWindow;
 
@@ -56,10 +53,19 @@ std::unique_ptr<BandedReport> BalanceQueryReport()
     return r;
 }
 
-BalanceQueryWindow::BalanceQueryWindow(QWidget* parent) : QWidget(parent)
+namespace {
+// The balance query sends to the phone the card has now, not the one the list read.
+QString phoneNow(DisplayModel* model, int row)
 {
-    setObjectName(QStringLiteral("TFormyecx"));
-    setWindowTitle(QStringLiteral("余额查询"));
+    const QVariant phone = Scalar(QStringLiteral("select tell from fkb where khkh= :khkh "),
+        {{QStringLiteral("khkh"), model->rawValue(row, "khkh")}});
+    return phone.isNull() ? QString() : phone.toString();
+}
+} // namespace
+
+BalanceQueryWindow::BalanceQueryWindow(QWidget* parent)
+    : MemberSmsQueryWindow("TFormyecx", QStringLiteral("余额查询"), parent)
+{
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* g = new QGridLayout(criteria);
@@ -87,40 +93,26 @@ BalanceQueryWindow::BalanceQueryWindow(QWidget* parent) : QWidget(parent)
     g->addWidget(order, 0, 4, 2, 1);
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_printButton = MakeButton(criteria, "printButton", QStringLiteral("打印"));
-    m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
-    m_smsOneButton = MakeButton(criteria, "BitBtn3", QStringLiteral("单个发短信"));
-    m_smsManyButton = MakeButton(criteria, "BitBtn10", QStringLiteral("批量发短信"));
+    makeCloseButton(criteria);
+    makeSmsControls(criteria, "BitBtn3");
     g->addWidget(m_queryButton, 0, 5);
     g->addWidget(m_printButton, 0, 6);
     g->addWidget(m_closeButton, 0, 7);
     g->addWidget(m_smsOneButton, 1, 5);
     g->addWidget(m_smsManyButton, 1, 6);
-    m_progress = MakeLabel(criteria, QString(), "lts");
     g->addWidget(m_progress, 1, 7);
     v->addWidget(criteria);
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-    v->addWidget(m_grid, 1);
-    m_failures = new SmsFailurePanel(this);
-    v->addWidget(m_failures);
-    m_totals = new TotalsBar(this, {QStringLiteral("充值合计"), QStringLiteral("余额合计")});
-    v->addWidget(m_totals);
-    m_sms = std::make_unique<MemberSmsSender>(this, m_failures, m_progress);
+    addResult(v, {QStringLiteral("充值合计"), QStringLiteral("余额合计")});
+    m_phoneOf = [this](int r) { return phoneNow(m_model, r); };
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_nameEdit, qOverload<>(&QWidget::setFocus));
     connect(m_nameEdit, &QLineEdit::returnPressed, m_fromField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_fromField->edit(), &QLineEdit::returnPressed, m_toField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_toField->edit(), &QLineEdit::returnPressed, this, [this] { Guarded([this] { query(); }); });
     connect(m_fromField, &DateField::datePicked, m_toField->edit(), qOverload<>(&QWidget::setFocus));
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(m_printButton, &QPushButton::clicked, this, [this] { Guarded([this] { print(); }); });
-    connect(m_smsOneButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToOne(); }); });
-    connect(m_smsManyButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToMany(); }); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    onClick(m_queryButton, [this] { query(); });
+    onClick(m_printButton, [this] { print(); });
 }
-
-BalanceQueryWindow::~BalanceQueryWindow() = default;
 
 void BalanceQueryWindow::query()
 {
@@ -129,11 +121,8 @@ void BalanceQueryWindow::query()
         || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
-        QueryConditions q(statement);
-        q.bind(QStringLiteral("kh2"), m_cardEdit->text() + QStringLiteral("%"));
-        q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), m_nameEdit->text());
-        q.addDateRange(QStringLiteral("dbkrq"), from, to);
-        return q;
+        return CardHolderConditions(
+            statement, m_cardEdit->text(), m_nameEdit->text(), QStringLiteral("dbkrq"), from, to);
     };
     QStringList columns;
     for (const char* c : kBalanceColumns)
@@ -150,6 +139,7 @@ void BalanceQueryWindow::query()
         list.append(QStringLiteral(" order by khkh"));
     m_sql = list.sql();
     m_params = list.params();
+    m_queried = true;
     m_model->setStatement(m_sql, m_params);
     m_grid->resizeColumnsToContents();
     ShowFirstRow(m_grid);
@@ -157,6 +147,7 @@ void BalanceQueryWindow::query()
         m_totals->setAllZero();
         m_model->clear();
         m_sql.clear();
+        m_queried = false;
         InfoBox(QStringLiteral("没有您需要查询的数据1"));
         m_cardEdit->setFocus();
         return;
@@ -179,26 +170,4 @@ void BalanceQueryWindow::print()
     report->setText(QStringLiteral("printedOn"), dates::toDb(Clock::today()));
     report->setRows(LoadReportRows(m_sql, m_params));
     report->preview(this);
-}
-
-namespace {
-// The balance query sends to the phone the card has now, not the one the list read.
-QString phoneNow(DisplayModel* model, int row)
-{
-    const QVariant phone = Scalar(QStringLiteral("select tell from fkb where khkh= :khkh "),
-        {{QStringLiteral("khkh"), model->rawValue(row, "khkh")}});
-    return phone.isNull() ? QString() : phone.toString();
-}
-} // namespace
-
-void BalanceQueryWindow::sendToOne()
-{
-    m_sms->sendToCurrentRow(
-        m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
-}
-
-void BalanceQueryWindow::sendToMany()
-{
-    m_sms->sendToRows(
-        m_grid, m_sql.isEmpty() ? 0 : m_model->rowCount(), [this](int r) { return phoneNow(m_model, r); });
 }

@@ -12,19 +12,16 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "members/card_query_support.h"
-#include "members/member_sms.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
+#include "platform/xls/grid_export.h"
 
 QPointer<BirthdayQueryWindow> birthdayQueryWindow;
 
-BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
+BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent)
+    : MemberSmsQueryWindow("TFormsrcx", QStringLiteral("生日查询"), parent)
 {
-    setObjectName(QStringLiteral("TFormsrcx"));
-    setWindowTitle(QStringLiteral("生日查询"));
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* h = new QHBoxLayout(criteria);
@@ -34,10 +31,8 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
     m_toField->setMonthDayOnly(true);
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("数据导出"));
-    m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
-    m_smsOneButton = MakeButton(criteria, "BitBtn6", QStringLiteral("单个发短信"));
-    m_smsManyButton = MakeButton(criteria, "BitBtn10", QStringLiteral("批量发短信"));
-    m_progress = MakeLabel(criteria, QString(), "lts");
+    makeCloseButton(criteria);
+    makeSmsControls(criteria, "BitBtn6");
     h->addWidget(MakeLabel(criteria, QStringLiteral("日期从")));
     h->addWidget(m_fromField);
     h->addWidget(MakeLabel(criteria, QStringLiteral("到")));
@@ -47,15 +42,7 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
     h->addWidget(m_progress);
     h->addStretch(1);
     v->addWidget(criteria);
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-    v->addWidget(m_grid, 1);
-    m_failures = new SmsFailurePanel(this);
-    v->addWidget(m_failures);
-    m_totals = new TotalsBar(this, {QStringLiteral("总人数")});
-    v->addWidget(m_totals);
-    m_sms = std::make_unique<MemberSmsSender>(this, m_failures, m_progress);
+    addResult(v, {QStringLiteral("总人数")});
 
     const QString today = Clock::today().toString(QStringLiteral("MM-dd"));
     m_fromField->setText(today);
@@ -63,14 +50,9 @@ BirthdayQueryWindow::BirthdayQueryWindow(QWidget* parent) : QWidget(parent)
     connect(m_fromField, &DateField::datePicked, m_toField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_fromField->edit(), &QLineEdit::returnPressed, m_toField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_toField->edit(), &QLineEdit::returnPressed, this, [this] { Guarded([this] { query(); }); });
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportMembers(); }); });
-    connect(m_smsOneButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToOne(); }); });
-    connect(m_smsManyButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToMany(); }); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    onClick(m_queryButton, [this] { query(); });
+    onClick(m_exportButton, [this] { exportMembers(); });
 }
-
-BirthdayQueryWindow::~BirthdayQueryWindow() = default;
 
 void BirthdayQueryWindow::query()
 {
@@ -104,15 +86,5 @@ void BirthdayQueryWindow::exportMembers()
         InfoBox(QStringLiteral("请先点击查询!"));
         return;
     }
-    SaveTextRows(this, rows, QStringLiteral("会员生日"));
-}
-
-void BirthdayQueryWindow::sendToOne()
-{
-    m_sms->sendToCurrentRow(m_grid, m_queried ? m_model->rowCount() : 0);
-}
-
-void BirthdayQueryWindow::sendToMany()
-{
-    m_sms->sendToRows(m_grid, m_queried ? m_model->rowCount() : 0);
+    SaveRowsToXls(this, rows, QStringLiteral("会员生日"));
 }

@@ -152,30 +152,8 @@ void CardLossScreen::confirmReport()
         m_passwordEdit->setFocus();
         return;
     }
-    const LossCardLookup found = lookUpWithPassword();
-    if (found.outcome != LossCardLookup::Found) {
-        InfoBox(found.outcome == LossCardLookup::SeveralCards ? SeveralCardsText()
-                                                              : QStringLiteral("不存在此卡号或密码！"));
-        m_cardEdit->setFocus();
-        return;
-    }
-    showCard(found.card.cardNo, found.card.holder);
-    if (CardIsLost(found.card.cardNo)) {
-        InfoBox(QStringLiteral("你已经挂失了此卡！"));
-        m_passwordEdit->setFocus();
-        return;
-    }
-    if (!AskYesNo(QStringLiteral("你是否真的要挂失此卡?"), kSystem))
-        return;
-    if (const QString refused = ReportCardLost(found.card.cardNo); !refused.isEmpty()) {
-        InfoBox(refused);
-        return;
-    }
-    InfoBox(QStringLiteral("你已成功的挂失了此卡！"));
-    m_passwordEdit->clear();
-    m_holderEdit->clear();
-    m_cardEdit->clear();
-    m_cardEdit->setFocus();
+    switchLoss({QStringLiteral("不存在此卡号或密码！"), m_cardEdit, true, QStringLiteral("你已经挂失了此卡！"),
+        QStringLiteral("你是否真的要挂失此卡?"), ReportCardLost, QStringLiteral("你已成功的挂失了此卡！")});
 }
 
 void CardLossScreen::confirmCancel()
@@ -190,25 +168,31 @@ void CardLossScreen::confirmCancel()
         m_passwordEdit->setFocus();
         return;
     }
+    switchLoss({QStringLiteral("不存在此卡号！"), m_passwordEdit, false, QStringLiteral("此卡没有挂失！"),
+        QStringLiteral("你是否要取消此卡的挂失"), CancelCardLoss, QStringLiteral("你已成功的取消了此卡的挂失！")});
+}
+
+void CardLossScreen::switchLoss(const LossSwitch& step)
+{
     const LossCardLookup found = lookUpWithPassword();
     if (found.outcome != LossCardLookup::Found) {
-        InfoBox(found.outcome == LossCardLookup::SeveralCards ? SeveralCardsText() : QStringLiteral("不存在此卡号！"));
-        m_passwordEdit->setFocus();
+        InfoBox(found.outcome == LossCardLookup::SeveralCards ? SeveralCardsText() : step.notFound);
+        step.focusWhenNotFound->setFocus();
         return;
     }
     showCard(found.card.cardNo, found.card.holder);
-    if (!CardIsLost(found.card.cardNo)) {
-        InfoBox(QStringLiteral("此卡没有挂失！"));
+    if (CardIsLost(found.card.cardNo) == step.refusedWhenLost) {
+        InfoBox(step.refusal);
         m_passwordEdit->setFocus();
         return;
     }
-    if (!AskYesNo(QStringLiteral("你是否要取消此卡的挂失"), kSystem))
+    if (!AskYesNo(step.question, kSystem))
         return;
-    if (const QString refused = CancelCardLoss(found.card.cardNo); !refused.isEmpty()) {
+    if (const QString refused = step.apply(found.card.cardNo); !refused.isEmpty()) {
         InfoBox(refused);
         return;
     }
-    InfoBox(QStringLiteral("你已成功的取消了此卡的挂失！"));
+    InfoBox(step.done);
     m_passwordEdit->clear();
     m_holderEdit->clear();
     m_cardEdit->clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 struct LossCardLookup;
@@ -32,6 +33,18 @@ protected:
 private:
     void confirmReport();
     void confirmCancel();
+    // What reporting and cancelling a loss do differently once the fields are checked.
+    struct LossSwitch {
+        QString notFound;
+        QLineEdit* focusWhenNotFound;
+        bool refusedWhenLost; // report refuses a lost card, cancel one that is not lost
+        QString refusal;
+        QString question;
+        QString (*apply)(const QString& cardNo); // the refusal text, empty when done
+        QString done;
+    };
+    // Looks the card up, refuses a card already in the wanted state, asks, switches and says so.
+    void switchLoss(const LossSwitch& step);
     void showCard(const QString& cardNo, const QString& holder);
     // The card of the card field, counted as not found when the password does not open it.
     LossCardLookup lookUpWithPassword() const;

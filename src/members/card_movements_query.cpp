@@ -149,10 +149,8 @@ void RechargeQueryWindow::query()
         || !OptionalFieldDate(m_toField, QStringLiteral("到"), &to))
         return;
     auto conditions = [&](const QString& statement) {
-        QueryConditions q(statement);
-        q.bind(QStringLiteral("kh2"), m_cardEdit->text() + QStringLiteral("%"));
-        q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), m_nameEdit->text());
-        q.addDateRange(QStringLiteral("dczrq"), from, to);
+        QueryConditions q = CardHolderConditions(
+            statement, m_cardEdit->text(), m_nameEdit->text(), QStringLiteral("dczrq"), from, to);
         if (!m_branchEdit->text().isEmpty())
             q.add(QStringLiteral("fd= :fd"), QStringLiteral("fd"), m_branchEdit->text());
         return q;

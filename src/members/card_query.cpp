@@ -16,13 +16,11 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "members/card_query_support.h"
-#include "members/member_sms.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
-#include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
+#include "platform/xls/grid_export.h"
 
 QPointer<CardQueryWindow> cardQueryWindow;
 
@@ -71,10 +69,9 @@ std::unique_ptr<BandedReport> CardIssueReport()
     return r;
 }
 
-CardQueryWindow::CardQueryWindow(QWidget* parent) : QWidget(parent)
+CardQueryWindow::CardQueryWindow(QWidget* parent)
+    : MemberSmsQueryWindow("TFormfkcx", QStringLiteral("办理卡新查询"), parent)
 {
-    setObjectName(QStringLiteral("TFormfkcx"));
-    setWindowTitle(QStringLiteral("办理卡新查询"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
@@ -104,43 +101,27 @@ CardQueryWindow::CardQueryWindow(QWidget* parent) : QWidget(parent)
     m_queryButton = MakeButton(this, "queryButton", QStringLiteral("查询"));
     m_printButton = MakeButton(this, "printButton", QStringLiteral("打印"));
     m_exportButton = MakeButton(this, "exportButton", QStringLiteral("导出会员"));
-    m_closeButton = MakeButton(this, "closeButton", QStringLiteral("返回"));
-    m_smsOneButton = MakeButton(this, "BitBtn9", QStringLiteral("单个发短信"));
-    m_smsManyButton = MakeButton(this, "BitBtn10", QStringLiteral("批量发短信"));
+    makeCloseButton(this);
+    makeSmsControls(this, "BitBtn9");
     buttons->addWidget(m_queryButton, 0, 0);
     buttons->addWidget(m_printButton, 0, 1);
     buttons->addWidget(m_exportButton, 0, 2);
     buttons->addWidget(m_closeButton, 0, 3);
     buttons->addWidget(m_smsOneButton, 1, 0);
     buttons->addWidget(m_smsManyButton, 1, 1);
-    m_progress = MakeLabel(this, QString(), "lts");
     buttons->addWidget(m_progress, 1, 2, 1, 2);
     top->addLayout(buttons);
     v->addLayout(top);
-
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    GridWheelRows::install(m_grid);
-    v->addWidget(m_grid, 1);
-    m_failures = new SmsFailurePanel(this);
-    v->addWidget(m_failures);
-    m_totals = new TotalsBar(this, {QStringLiteral("总发卡数")});
-    v->addWidget(m_totals);
-    m_sms = std::make_unique<MemberSmsSender>(this, m_failures, m_progress);
+    addResult(v, {QStringLiteral("总发卡数")});
 
     m_birthdayEdit->installEventFilter(this);
     connect(m_cardEdit, &QLineEdit::returnPressed, m_fromField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_fromField->edit(), &QLineEdit::returnPressed, m_toField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_fromField, &DateField::datePicked, m_toField->edit(), qOverload<>(&QWidget::setFocus));
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(m_printButton, &QPushButton::clicked, this, [this] { Guarded([this] { print(); }); });
-    connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportMembers(); }); });
-    connect(m_smsOneButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToOne(); }); });
-    connect(m_smsManyButton, &QPushButton::clicked, this, [this] { Guarded([this] { sendToMany(); }); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    onClick(m_queryButton, [this] { query(); });
+    onClick(m_printButton, [this] { print(); });
+    onClick(m_exportButton, [this] { exportMembers(); });
 }
-
-CardQueryWindow::~CardQueryWindow() = default;
 
 bool CardQueryWindow::birthdayLengthOk()
 {
@@ -234,15 +215,5 @@ void CardQueryWindow::exportMembers()
             QStringLiteral("卡中余额"), QStringLiteral("生日"), QStringLiteral("办卡日期"), QStringLiteral("电话"),
             QStringLiteral("会员类型")},
         {2, 3});
-    SaveTextRows(this, rows, QStringLiteral("会员表"));
-}
-
-void CardQueryWindow::sendToOne()
-{
-    m_sms->sendToCurrentRow(m_grid, m_queried ? m_model->rowCount() : 0);
-}
-
-void CardQueryWindow::sendToMany()
-{
-    m_sms->sendToRows(m_grid, m_queried ? m_model->rowCount() : 0);
+    SaveRowsToXls(this, rows, QStringLiteral("会员表"));
 }

@@ -4,20 +4,12 @@
 #include <QDate>
 #include <QPointer>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <memory>
 
+#include "members/member_query_window.h"
+
 class BandedReport;
-class DateField;
-class DisplayModel;
-class MemberSmsSender;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class SmsFailurePanel;
-class TotalsBar;
 
 // The filter fields of the card query; an empty field adds no condition.
 struct CardQueryFilter {
@@ -33,11 +25,10 @@ QString CardQuerySql(const QString& columns, const CardQueryFilter& filter, QVar
 // TFormfkbb "发卡报表" over the given rows.
 std::unique_ptr<BandedReport> CardIssueReport();
 
-class CardQueryWindow : public QWidget {
+class CardQueryWindow : public MemberSmsQueryWindow {
     Q_OBJECT
 public:
     explicit CardQueryWindow(QWidget* parent = nullptr);
-    ~CardQueryWindow() override;
 
     QLineEdit* m_cardEdit; // Edit1 卡号
     DateField* m_fromField; // Edit2 办卡日期>=
@@ -48,21 +39,12 @@ public:
     QPushButton* m_queryButton; // 查询
     QPushButton* m_printButton; // 打印
     QPushButton* m_exportButton; // 导出会员
-    QPushButton* m_closeButton; // 返回
-    QPushButton* m_smsOneButton; // BitBtn9 单个发短信
-    QPushButton* m_smsManyButton; // BitBtn10 批量发短信
-    QTableView* m_grid; // DBGrid1
-    TotalsBar* m_totals; // sb1
-    SmsFailurePanel* m_failures; // Panel3
-    QLabel* m_progress; // lts
-    DisplayModel* model() const { return m_model; }
+    // m_smsOneButton BitBtn9; m_totals 总发卡数
 
 public Q_SLOTS:
     void query();
     void print();
     void exportMembers();
-    void sendToOne();
-    void sendToMany();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,11 +52,8 @@ protected:
 private:
     bool readFilter(CardQueryFilter* filter);
     bool birthdayLengthOk();
-    DisplayModel* m_model;
-    std::unique_ptr<MemberSmsSender> m_sms;
     QString m_sql;
     QVariantMap m_params;
-    bool m_queried = false;
 };
 
 extern QPointer<CardQueryWindow> cardQueryWindow;

@@ -62,6 +62,16 @@ void QueryConditions::add(const QString& condition, const QString& parameter, co
     m_params.insert(parameter, value);
 }
 
+QueryConditions CardHolderConditions(const QString& statement, const QString& cardPrefix, const QString& holder,
+    const QString& dateColumn, const QDate& from, const QDate& to)
+{
+    QueryConditions q(statement);
+    q.bind(QStringLiteral("kh2"), cardPrefix + QStringLiteral("%"));
+    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), holder);
+    q.addDateRange(dateColumn, from, to);
+    return q;
+}
+
 QString MoneySumText(const QVariant& sum)
 {
     return sum.isNull() ? QStringLiteral("0") : Money::fromVariant(sum).toShortText();
@@ -93,22 +103,6 @@ TextRows StatementTextRows(
         rows << row;
     }
     return rows;
-}
-
-void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposedName)
-{
-    QString name = AskSaveFileName(parent, QString(), QString(), proposedName);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
-    try {
-        ExportRowsToExcel(rows, name);
-    } catch (const XlsError& e) {
-        ErrorBox(e.text());
-        return;
-    }
-    InfoBox(QStringLiteral("数据已经导出"));
 }
 
 void ShowFirstRow(QTableView* grid)

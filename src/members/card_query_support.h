@@ -50,6 +50,11 @@ private:
     QVariantMap m_params;
 };
 
+// The card and holder criteria of a statement ending in "khkh like :kh2": the card number as a
+// prefix, the holder's name as a prefix of khmc and the valid bounds of the date column.
+QueryConditions CardHolderConditions(const QString& statement, const QString& cardPrefix, const QString& holder,
+    const QString& dateColumn, const QDate& from, const QDate& to);
+
 // A money sum column as plain decimal text ("1250", "37.5"; "0" for no rows).
 QString MoneySumText(const QVariant& sum);
 // A number sum as plain decimal text ("0" for no rows).
@@ -59,10 +64,6 @@ QString NumberSumText(const QVariant& sum);
 // moneyColumns as "0.00", everything else as its stored text.
 TextRows StatementTextRows(
     const QString& sql, const QVariantMap& params, const QStringList& titles, const QList<int>& moneyColumns = {});
-
-// Asks for a file (proposing the name), adds ".xls" unless the name ends in it, writes the rows
-// and shows "数据已经导出". Nothing when cancelled; a write failure shows its error.
-void SaveTextRows(QWidget* parent, const TextRows& rows, const QString& proposedName);
 
 // Grid columns sized to their contents and the first row made current.
 void ShowFirstRow(QTableView* grid);

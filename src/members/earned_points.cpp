@@ -16,7 +16,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
+#include "platform/xls/grid_export.h"
 
 QPointer<EarnedPointsWindow> earnedPointsWindow;
 
@@ -36,40 +36,29 @@ QueryConditions earnedPoints(const QString& columns, const QDate& from, const QD
 }
 } // namespace
 
-EarnedPointsWindow::EarnedPointsWindow(QWidget* parent) : QWidget(parent)
+EarnedPointsWindow::EarnedPointsWindow(QWidget* parent)
+    : MemberQueryWindow("TFormjfsc", QStringLiteral("消费积分生成查询"), parent)
 {
-    setObjectName(QStringLiteral("TFormjfsc"));
-    setWindowTitle(QStringLiteral("消费积分生成查询"));
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* h = new QHBoxLayout(criteria);
-    m_fromField = MakeDateField(criteria, "Edit1");
-    m_toField = MakeDateField(criteria, "Edit2");
-    m_cardEdit = MakeEdit(criteria, "Edit3");
+    const DatesAndCard fields = MakeDatesAndCard(criteria);
+    m_fromField = fields.from;
+    m_toField = fields.to;
+    m_cardEdit = fields.card;
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_exportButton = MakeButton(criteria, "exportButton", QStringLiteral("导出Excel"));
-    m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
-    h->addWidget(MakeLabel(criteria, QStringLiteral("日期从")));
-    h->addWidget(m_fromField);
-    h->addWidget(MakeLabel(criteria, QStringLiteral("到")));
-    h->addWidget(m_toField);
-    h->addWidget(MakeLabel(criteria, QStringLiteral("会员卡号")));
-    h->addWidget(m_cardEdit);
+    makeCloseButton(criteria);
+    AddDatesAndCard(h, fields);
     for (QWidget* b : {m_queryButton, m_exportButton, m_closeButton})
         h->addWidget(b);
     h->addStretch(1);
     v->addWidget(criteria);
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    v->addWidget(m_grid, 1);
-    m_totals = new TotalsBar(this, {QStringLiteral("积分合计")});
-    v->addWidget(m_totals);
+    addGrid(v, false);
+    addTotals(v, {QStringLiteral("积分合计")});
 
-    m_fromField->setDate(Clock::today());
-    m_toField->setDate(Clock::today());
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportRows(); }); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    onClick(m_queryButton, [this] { query(); });
+    onClick(m_exportButton, [this] { exportRows(); });
     m_fromField->edit()->setFocus();
 }
 
@@ -126,5 +115,5 @@ void EarnedPointsWindow::exportRows()
         InfoBox(kNothingFound);
         return;
     }
-    SaveTextRows(this, rows, QStringLiteral("消费积分生成明细"));
+    SaveRowsToXls(this, rows, QStringLiteral("消费积分生成明细"));
 }

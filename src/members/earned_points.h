@@ -2,17 +2,11 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
-class DateField;
-class DisplayModel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class TotalsBar;
+#include "members/member_query_window.h"
 
 // TFormjfsc.
-class EarnedPointsWindow : public QWidget {
+class EarnedPointsWindow : public MemberQueryWindow {
     Q_OBJECT
 public:
     explicit EarnedPointsWindow(QWidget* parent = nullptr);
@@ -22,10 +16,7 @@ public:
     QLineEdit* m_cardEdit; // Edit3 会员卡号
     QPushButton* m_queryButton; // 查询
     QPushButton* m_exportButton; // 导出Excel
-    QPushButton* m_closeButton; // 返回
-    QTableView* m_grid;
-    TotalsBar* m_totals; // 积分合计
-    DisplayModel* model() const { return m_model; }
+    // m_totals 积分合计
 
 public Q_SLOTS:
     void query();
@@ -34,7 +25,6 @@ public Q_SLOTS:
 private:
     // The dates of the fields; false (with a message) when either is empty or not a date.
     bool readDates(QDate* from, QDate* to);
-    DisplayModel* m_model;
 };
 
 extern QPointer<EarnedPointsWindow> earnedPointsWindow;

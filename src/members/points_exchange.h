@@ -3,21 +3,15 @@
 
 #include <QPointer>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
 
+#include "members/member_query_window.h"
 #include "members/points_exchange_ops.h"
 
 class BandedReport;
-class DateField;
-class DisplayModel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTableView;
-class TotalsBar;
 
 // TFormjfdh.
 class PointsExchangeWindow : public QWidget {
@@ -51,7 +45,7 @@ private:
 std::unique_ptr<BandedReport> PointsExchangeReport();
 
 // TFormjfdhcx.
-class PointsExchangeQueryWindow : public QWidget {
+class PointsExchangeQueryWindow : public MemberQueryWindow {
     Q_OBJECT
 public:
     explicit PointsExchangeQueryWindow(QWidget* parent = nullptr);
@@ -64,10 +58,7 @@ public:
     QPushButton* m_queryButton; // 查询
     QPushButton* m_printButton; // 打印预览
     QPushButton* m_reverseButton; // 兑换冲正
-    QPushButton* m_closeButton; // 返回
-    QTableView* m_grid;
-    TotalsBar* m_totals; // 兑换积分合计
-    DisplayModel* model() const { return m_model; }
+    // m_totals 兑换积分合计
 
 public Q_SLOTS:
     void query();
@@ -77,7 +68,6 @@ public Q_SLOTS:
 private:
     // The list and its total for the fields' dates, card and state; false when it is empty.
     bool runList();
-    DisplayModel* m_model;
     QString m_sql;
     QVariantMap m_params;
 };

@@ -18,7 +18,6 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
-#include "platform/widgets/task_windows.h"
 
 QPointer<PointsExchangeQueryWindow> pointsExchangeQueryWindow;
 
@@ -47,49 +46,38 @@ std::unique_ptr<BandedReport> PointsExchangeReport()
     return r;
 }
 
-PointsExchangeQueryWindow::PointsExchangeQueryWindow(QWidget* parent) : QWidget(parent)
+PointsExchangeQueryWindow::PointsExchangeQueryWindow(QWidget* parent)
+    : MemberQueryWindow("TFormjfdhcx", QStringLiteral("积分兑换查询"), parent)
 {
-    setObjectName(QStringLiteral("TFormjfdhcx"));
-    setWindowTitle(QStringLiteral("积分兑换查询"));
     auto* v = new QVBoxLayout(this);
     auto* criteria = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* h = new QHBoxLayout(criteria);
-    m_fromField = MakeDateField(criteria, "Edit1", QStringLiteral(">>>"));
-    m_toField = MakeDateField(criteria, "Edit2", QStringLiteral(">>>"));
-    m_cardEdit = MakeEdit(criteria, "Edit3");
+    const DatesAndCard fields = MakeDatesAndCard(criteria, QStringLiteral(">>>"));
+    m_fromField = fields.from;
+    m_toField = fields.to;
+    m_cardEdit = fields.card;
     m_normalRadio = new QRadioButton(QStringLiteral("正常"), criteria);
     m_reversedRadio = new QRadioButton(QStringLiteral("冲正"), criteria);
     m_normalRadio->setChecked(true);
     m_queryButton = MakeButton(criteria, "queryButton", QStringLiteral("查询"));
     m_printButton = MakeButton(criteria, "printButton", QStringLiteral("打印预览"));
     m_reverseButton = MakeButton(criteria, "reverseButton", QStringLiteral("兑换冲正"));
-    m_closeButton = MakeButton(criteria, "closeButton", QStringLiteral("返回"));
-    h->addWidget(MakeLabel(criteria, QStringLiteral("日期从")));
-    h->addWidget(m_fromField);
-    h->addWidget(MakeLabel(criteria, QStringLiteral("到")));
-    h->addWidget(m_toField);
-    h->addWidget(MakeLabel(criteria, QStringLiteral("会员卡号")));
-    h->addWidget(m_cardEdit);
+    makeCloseButton(criteria);
+    AddDatesAndCard(h, fields);
     h->addWidget(m_normalRadio);
     h->addWidget(m_reversedRadio);
     for (QWidget* b : {m_queryButton, m_printButton, m_reverseButton, m_closeButton})
         h->addWidget(b);
     h->addStretch(1);
     v->addWidget(criteria);
-    m_model = new DisplayModel(this);
-    m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
-    v->addWidget(m_grid, 1);
-    m_totals = new TotalsBar(this, {QStringLiteral("兑换积分合计")});
-    v->addWidget(m_totals);
+    addGrid(v, false);
+    addTotals(v, {QStringLiteral("兑换积分合计")});
 
-    m_fromField->setDate(Clock::today());
-    m_toField->setDate(Clock::today());
     connect(m_fromField, &DateField::datePicked, m_toField->edit(), qOverload<>(&QWidget::setFocus));
     connect(m_toField, &DateField::datePicked, m_cardEdit, qOverload<>(&QWidget::setFocus));
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
-    connect(m_printButton, &QPushButton::clicked, this, [this] { Guarded([this] { print(); }); });
-    connect(m_reverseButton, &QPushButton::clicked, this, [this] { Guarded([this] { reverse(); }); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    onClick(m_queryButton, [this] { query(); });
+    onClick(m_printButton, [this] { print(); });
+    onClick(m_reverseButton, [this] { reverse(); });
 }
 
 bool PointsExchangeQueryWindow::runList()

@@ -2,8 +2,6 @@
 #include "stock/stock_screen_parts.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -52,20 +50,7 @@ int CurrentStockRow(const QTableView* grid)
 
 void ExportTextTable(QWidget* parent, const TextRows& rows, const QString& proposedName, const QString& filter)
 {
-    QString name = AskSaveFileName(parent, filter, QStringLiteral("xls"), proposedName);
-    if (name.isEmpty())
-        return;
-    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
-    if (QFileInfo::exists(name) && !AskYesNo(QStringLiteral("该文件已经存在，要覆盖吗？")))
-        return;
-    try {
-        ExportRowsToExcel(rows, name);
-    } catch (const XlsError& e) {
-        ErrorBox(e.text());
-        return;
-    }
-    InfoBox(QStringLiteral("数据已经导出"));
+    SaveRowsToXls(parent, rows, proposedName, filter, QStringLiteral("xls"), ExistingXlsFile::Ask);
 }
 
 void AddWidgetRow(QVBoxLayout* layout, const QList<QWidget*>& widgets)

@@ -316,6 +316,36 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("无法调用Excel/Excel没有安装office办公软件Excel或没有安装正确！"));
     }
 
+    void savedRowsOverAnExistingFile_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("replace") << int(ExistingXlsFile::Replace) << false << false << true;
+        QTest::newRow("ask, no") << int(ExistingXlsFile::Ask) << false << true << false;
+        QTest::newRow("ask, yes") << int(ExistingXlsFile::Ask) << true << true << true;
+    }
+
+    void savedRowsOverAnExistingFile()
+    {
+        QFETCH(int, existing);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        TestFixture fx;
+        const QString path = fx.folder() + "rows.XLS";
+        ExportRowsToExcel({{"old"}}, path);
+        const QByteArray old = readAll(path);
+        chooseFile(fx, path);
+        fx.prompts.answer(yes);
+        SaveRowsToXls(nullptr, {{"new"}}, QStringLiteral("rows"), {}, {}, ExistingXlsFile(existing));
+        QCOMPARE(fx.prompts.saw(QStringLiteral("该文件已经存在，要覆盖吗？")), asked);
+        QCOMPARE(readAll(path) != old, replaced);
+        QCOMPARE(fx.prompts.saw(QStringLiteral("数据已经导出")), replaced);
+        QVERIFY(!QFile::exists(path + ".xls"));
+    }
+
     void gridToExcelAsksBeforeTooManyRows()
     {
         TestFixture fx;

@@ -94,6 +94,26 @@ QString AskSaveFileName(
     return dialog.selectedFiles().value(0);
 }
 
+void SaveRowsToXls(QWidget* parent, const TextRows& rows, const QString& proposedName, const QString& filter,
+    const QString& defaultSuffix, ExistingXlsFile existing)
+{
+    QString name = AskSaveFileName(parent, filter, defaultSuffix, proposedName);
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xls");
+    if (existing == ExistingXlsFile::Ask && QFileInfo::exists(name)
+        && !AskYesNo(QStringLiteral("该文件已经存在，要覆盖吗？")))
+        return;
+    try {
+        ExportRowsToExcel(rows, name);
+    } catch (const XlsError& e) {
+        ErrorBox(e.text());
+        return;
+    }
+    InfoBox(QStringLiteral("数据已经导出"));
+}
+
 void WriteGridToXls(QTableView* grid, const QString& fileName, int firstColumn)
 {
     const QAbstractItemModel* model = grid->model();

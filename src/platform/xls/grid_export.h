@@ -9,12 +9,24 @@
 
 #include <QString>
 
+#include "platform/xls/xls_writer.h"
+
 class QTableView;
 class QWidget;
 
 // Save dialog through RunModal; the chosen file name, or empty when cancelled.
 QString AskSaveFileName(
     QWidget* parent, const QString& filter, const QString& defaultSuffix, const QString& proposedName = {});
+
+// What a matrix export does when the chosen file exists already.
+enum class ExistingXlsFile { Replace, Ask };
+
+// Asks for a file (the dialog with this filter, default suffix and proposed name), appends ".xls"
+// unless the name ends in it (any case), with Ask asks "该文件已经存在，要覆盖吗？" before replacing
+// a file, writes the rows and shows "数据已经导出". Nothing when cancelled; a write failure shows
+// its error.
+void SaveRowsToXls(QWidget* parent, const TextRows& rows, const QString& proposedName, const QString& filter = {},
+    const QString& defaultSuffix = {}, ExistingXlsFile existing = ExistingXlsFile::Replace);
 
 // With a non-empty grid: asks for a file, writes the sheet, shows "数据导出完毕！" and opens the
 // file's folder. Nothing when the grid has no rows or the dialog is cancelled.
