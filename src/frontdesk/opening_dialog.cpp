@@ -46,16 +46,6 @@ QLineEdit* ColumnEdit(QWidget* parent, const char* name, const QString& table = 
 
 } // namespace
 
-QStringList StaffNames()
-{
-    QStringList names;
-    Query q(QStringLiteral("select ygxm from fwydjb order by iid"));
-    q.exec();
-    while (q.next())
-        names << q.str(QStringLiteral("ygxm"));
-    return names;
-}
-
 OpeningDialog::OpeningDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormktgl"));

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "core/staff_names.h"
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -63,6 +65,3 @@ public:
 public Q_SLOTS:
     void save();
 };
-
-// Names of the staff for the salesman lists.
-QStringList StaffNames();
