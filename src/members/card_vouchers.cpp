@@ -44,13 +44,18 @@ std::unique_ptr<BandedReport> MakeCardVoucher(const CardVoucherText& v)
     return r;
 }
 
+QString ReprintedRechargeVoucherTitle()
+{
+    return QStringLiteral("Selvane充值凭证表");
+}
+
 std::unique_ptr<BandedReport> MakeRechargeVoucher(const RechargeVoucherText& v)
 {
-    auto r = std::make_unique<BandedReport>(QStringLiteral("充值凭证表"));
+    auto r = std::make_unique<BandedReport>(v.title);
     r->setFontSize(11);
     setLeftMarginFromSettings(*r);
     ReportBand& h = r->pageHeader();
-    h.label(QStringLiteral("充值凭证表"), 0, 0, 150).name(QStringLiteral("QRLabel1")).size(16).bold().center();
+    h.label(v.title, 0, 0, 150).name(QStringLiteral("QRLabel1")).size(16).bold().center();
     h.label(QStringLiteral("NO!"), 100, 10, 10);
     h.label(v.voucherNo, 110, 10, 45).name(QStringLiteral("czpzh"));
     double y = 17;

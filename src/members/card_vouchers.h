@@ -16,11 +16,14 @@ struct CardVoucherText {
 };
 std::unique_ptr<BandedReport> MakeCardVoucher(const CardVoucherText& v);
 
-// The recharge voucher; `amount` is the cash of the first print and the credited amount of a reprint.
+// The recharge voucher; `amount` is the cash of the first print and the credited amount of a reprint,
+// whose title is ReprintedRechargeVoucherTitle().
 struct RechargeVoucherText {
     QString voucherNo, cardNo, holder, date, operatorName;
     Money amount, before, after;
+    QString title = QStringLiteral("充值凭证表");
 };
+QString ReprintedRechargeVoucherTitle();
 std::unique_ptr<BandedReport> MakeRechargeVoucher(const RechargeVoucherText& v);
 
 // Every voucher of a business date; null when there is none.

@@ -214,10 +214,10 @@ void RechargeWindow::reprintVoucher()
     q.bind(QStringLiteral("ssskh"), number).exec();
     if (!q.first())
         return;
-    MakeRechargeVoucher(
-        {number, q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")),
-            dates::toDb(q.dateTime(QStringLiteral("czrq"))), q.str(QStringLiteral("jsr")),
-            q.money(QStringLiteral("czje")), q.money(QStringLiteral("yye")), q.money(QStringLiteral("xye"))})
+    MakeRechargeVoucher({number, q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")),
+                            dates::toDb(q.dateTime(QStringLiteral("czrq"))), q.str(QStringLiteral("jsr")),
+                            q.money(QStringLiteral("czje")), q.money(QStringLiteral("yye")),
+                            q.money(QStringLiteral("xye")), ReprintedRechargeVoucherTitle()})
         ->preview(this);
 }
 

@@ -185,7 +185,8 @@ private Q_SLOTS:
             return int(QDialog::Accepted);
         });
         w->m_reprintAction->trigger(); // no such voucher: nothing
-        QCOMPARE(reports.titles, QStringList {"充值凭证表"});
+        QCOMPARE(reports.titles, QStringList {"Selvane充值凭证表"});
+        QVERIFY(reports.texts.first().startsWith("Selvane充值凭证表"));
         QCOMPARE(reports.outputs, QList<ReportOutput> {ReportOutput::Preview});
         // The reprint shows the credited amount.
         QVERIFY2(reports.texts.first().contains("1200") && reports.texts.first().contains("2026-12-20 21:05:09"),
