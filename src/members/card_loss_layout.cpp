@@ -15,7 +15,7 @@
 #include "platform/widgets/task_windows.h"
 
 void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushButton*>& buttons, QPushButton* back,
-    QPushButton* help, const QList<QWidget*>& above, const QList<QWidget*>& below)
+    QPushButton* help, int helpTopic, const QList<QWidget*>& above, const QList<QWidget*>& below)
 {
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
@@ -39,7 +39,7 @@ void LayOutCardScreen(QWidget* screen, QFormLayout* fields, const QList<QPushBut
     v->addLayout(row);
     v->addStretch();
     QObject::connect(back, &QPushButton::clicked, screen, [screen] { CloseTaskWindow(screen); });
-    QObject::connect(help, &QPushButton::clicked, screen, [] { OpenHelpGuide(); });
+    QObject::connect(help, &QPushButton::clicked, screen, [helpTopic] { OpenHelpGuide(helpTopic); });
 }
 
 QLineEdit* MakeCardNumberEdit(QWidget* parent, const char* objectName)

@@ -44,7 +44,8 @@ CardLossScreen::CardLossScreen(Mode mode, QWidget* parent) : QWidget(parent), m_
     form->addRow(MakeLabel(this, report ? QStringLiteral("卡号") : QStringLiteral("卡  号")), m_cardEdit);
     form->addRow(MakeLabel(this, QStringLiteral("密  码")), m_passwordEdit);
     form->addRow(MakeLabel(this, QStringLiteral("客户名称")), m_holderEdit);
-    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton);
+    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton,
+        report ? card_help::kLoss : card_help::kLossCancel);
 
     connect(m_cardEdit, &QLineEdit::returnPressed, this, &CardLossScreen::cardEntered);
     connect(m_passwordEdit, &QLineEdit::returnPressed, this, &CardLossScreen::passwordEntered);

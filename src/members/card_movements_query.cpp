@@ -12,6 +12,7 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "members/card_help.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
@@ -54,7 +55,8 @@ std::unique_ptr<BandedReport> RechargeQueryReport()
 
 // ---- the common frame ----
 
-CardHistoryWindow::CardHistoryWindow(const char* objectName, const QString& caption, QWidget* parent) : QWidget(parent)
+CardHistoryWindow::CardHistoryWindow(const char* objectName, const QString& caption, int helpTopic, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -67,7 +69,7 @@ CardHistoryWindow::CardHistoryWindow(const char* objectName, const QString& capt
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_model);
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [helpTopic] { OpenHelpGuide(helpTopic); });
 }
 
 void CardHistoryWindow::addCriterion(const QString& caption, QWidget* field)
@@ -112,7 +114,7 @@ void CardHistoryWindow::clearResult()
 // ---- recharge vouchers ----
 
 RechargeQueryWindow::RechargeQueryWindow(QWidget* parent)
-    : CardHistoryWindow("TFormczcx", QStringLiteral("充值查询"), parent)
+    : CardHistoryWindow("TFormczcx", QStringLiteral("充值查询"), card_help::kRechargeQuery, parent)
 {
     m_cardEdit = MakeEdit(criteria(), "Edit1");
     m_nameEdit = MakeEdit(criteria(), "Edit2");
@@ -192,7 +194,7 @@ void RechargeQueryWindow::print()
 // ---- refunds ----
 
 RefundQueryWindow::RefundQueryWindow(QWidget* parent)
-    : CardHistoryWindow("TFormtkcx", QStringLiteral("退卡查询"), parent)
+    : CardHistoryWindow("TFormtkcx", QStringLiteral("退卡查询"), card_help::kRefund, parent)
 {
     m_cardEdit = MakeEdit(criteria(), "Edit1");
     addCriterion(QStringLiteral("卡号"), m_cardEdit);
@@ -225,7 +227,8 @@ void RefundQueryWindow::query()
 
 // ---- lost cards ----
 
-LossQueryWindow::LossQueryWindow(QWidget* parent) : CardHistoryWindow("TFormgscx", QStringLiteral("挂失查询"), parent)
+LossQueryWindow::LossQueryWindow(QWidget* parent)
+    : CardHistoryWindow("TFormgscx", QStringLiteral("挂失查询"), card_help::kLossQuery, parent)
 {
     m_cardEdit = MakeEdit(criteria(), "Edit1");
     addCriterion(QStringLiteral("卡号"), m_cardEdit);
@@ -249,7 +252,7 @@ void LossQueryWindow::query()
 // ---- reissues ----
 
 ReissueQueryWindow::ReissueQueryWindow(QWidget* parent)
-    : CardHistoryWindow("TFormbkcx", QStringLiteral("补卡查询"), parent)
+    : CardHistoryWindow("TFormbkcx", QStringLiteral("补卡查询"), card_help::kReissueQuery, parent)
 {
     m_oldCardEdit = MakeEdit(criteria(), "Edit1");
     m_nameEdit = MakeEdit(criteria(), "Edit2");

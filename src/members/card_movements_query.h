@@ -34,7 +34,7 @@ public Q_SLOTS:
     virtual void query() = 0;
 
 protected:
-    CardHistoryWindow(const char* objectName, const QString& caption, QWidget* parent);
+    CardHistoryWindow(const char* objectName, const QString& caption, int helpTopic, QWidget* parent);
     // Lays out the criteria panel (its fields already added to criteria()) and the buttons.
     void finishLayout(const QList<QPushButton*>& extraButtons = {});
     QWidget* criteria() const { return m_criteria; }

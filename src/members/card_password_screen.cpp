@@ -47,7 +47,8 @@ CardPasswordWindow::CardPasswordWindow(QWidget* parent) : QWidget(parent)
     form->addRow(MakeLabel(this, QStringLiteral("修改口令")), m_newEdit);
     form->addRow(MakeLabel(this, QStringLiteral("确认口令")), m_confirmEdit);
     LayOutCardScreen(this, form, {m_confirmButton, m_resetButton, m_backButton, m_helpButton}, m_backButton,
-        m_helpButton, {}, {MakeLabel(this, QStringLiteral("提示：密码为数字,且最长不超过7位！"))});
+        m_helpButton, card_help::kPassword, {},
+        {MakeLabel(this, QStringLiteral("提示：密码为数字,且最长不超过7位！"))});
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_oldEdit, qOverload<>(&QWidget::setFocus));
     connect(m_oldEdit, &QLineEdit::returnPressed, this, &CardPasswordWindow::oldPasswordEntered);

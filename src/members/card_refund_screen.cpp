@@ -32,7 +32,8 @@ CardRefundWindow::CardRefundWindow(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout;
     form->addRow(MakeLabel(this, QStringLiteral("卡号")), m_cardEdit);
     form->addRow(MakeLabel(this, QStringLiteral("原始口令")), m_passwordEdit);
-    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton);
+    LayOutCardScreen(
+        this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton, card_help::kRefund);
 
     connect(m_cardEdit, &QLineEdit::returnPressed, m_passwordEdit, qOverload<>(&QWidget::setFocus));
     connect(m_passwordEdit, &QLineEdit::returnPressed, this, &CardRefundWindow::passwordEntered);

@@ -48,7 +48,8 @@ CardReissueWindow::CardReissueWindow(QWidget* parent) : QWidget(parent)
     form->addRow(MakeLabel(this, QStringLiteral("密  码")), m_passwordEdit);
     form->addRow(MakeLabel(this, QStringLiteral("客户姓名")), m_holderEdit);
     form->addRow(MakeLabel(this, QStringLiteral("新卡号")), m_newCardEdit);
-    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton, {heading});
+    LayOutCardScreen(this, form, {m_confirmButton, m_backButton, m_helpButton}, m_backButton, m_helpButton,
+        card_help::kReissue, {heading});
 
     connect(m_cardEdit, &QLineEdit::returnPressed, this, [this] {
         if (!m_cardEdit->text().isEmpty())

@@ -18,10 +18,12 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "core/staff_names.h"
+#include "members/card_help.h"
 #include "members/card_records.h"
 #include "members/card_vouchers.h"
 #include "members/card_widgets.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/password_dialogs.h"
 #include "platform/widgets/prompts.h"
@@ -60,6 +62,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     m_queryButton = MakeButton(this, "spSkinButton1", QStringLiteral("单个会员查询"));
     m_saveButton = MakeButton(this, "spSkinButton2", QStringLiteral("修改保存"));
     m_closeButton = MakeButton(this, "spSkinButton3", QStringLiteral("返回"));
+    m_helpButton = MakeButton(this, "BitBtn9", QStringLiteral("帮助&H"));
     m_reprintAction = AddReprintAction(this);
 
     auto* g = new QGridLayout;
@@ -83,7 +86,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     put(QStringLiteral("生日(格式如:12-20)"), m_birthdayEdit);
     put(QStringLiteral("备注"), m_remarkEdit);
     g->addWidget(m_printCheck, row++, 1);
-    LayOutCardWindow(this, g, {m_issueButton, m_queryButton, m_saveButton, m_closeButton});
+    LayOutCardWindow(this, g, {m_issueButton, m_queryButton, m_saveButton, m_closeButton, m_helpButton});
 
     connect(m_typeBox, &QComboBox::activated, this, [this] { Guarded([this] { typeChosen(); }); });
     connect(m_issueButton, &QPushButton::clicked, this, [this] { Guarded([this] { issueCard(); }); });
@@ -91,6 +94,7 @@ CardWindow::CardWindow(QWidget* parent) : QWidget(parent)
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { saveCard(); }); });
     connect(m_reprintAction, &QAction::triggered, this, [this] { Guarded([this] { reprintVoucher(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(card_help::kIssue); });
     connect(m_birthdayEdit, &QLineEdit::editingFinished, this, &CardWindow::checkBirthday);
 
     // Enter walks the fields in the order of the form.

@@ -34,6 +34,7 @@ public:
     QPushButton* m_queryButton;
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
+    QPushButton* m_helpButton; // 帮助&H
     QAction* m_reprintAction;
 
     bool storedValueKind() const { return m_storedKind; }

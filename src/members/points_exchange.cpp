@@ -11,6 +11,7 @@
 
 #include "core/data_module.h"
 #include "core/routines.h"
+#include "members/card_help.h"
 #include "members/card_query_support.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/help_guide.h"
@@ -95,7 +96,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : QWidget(parent)
     connect(m_lookupButton, &QPushButton::clicked, this, [this] { Guarded([this] { lookUp(); }); });
     connect(m_exchangeButton, &QPushButton::clicked, this, [this] { Guarded([this] { exchange(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(card_help::kPointsExchange); });
     m_cardEdit->setFocus();
 }
 

@@ -18,11 +18,13 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
+#include "members/card_help.h"
 #include "members/card_recharge.h"
 #include "members/card_records.h"
 #include "members/card_vouchers.h"
 #include "members/card_widgets.h"
 #include "platform/widgets/form_builders.h"
+#include "platform/widgets/help_guide.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -87,6 +89,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     m_rechargeButton = MakeButton(this, "spSkinButton3", QStringLiteral("充值"));
     m_dailyReportButton = MakeButton(this, "spSkinButton1", QStringLiteral("日报表"));
     m_closeButton = MakeButton(this, "spSkinButton2", QStringLiteral("返回"));
+    m_helpButton = MakeButton(this, "BitBtn9", QStringLiteral("帮助&H"));
     m_reprintAction = AddReprintAction(this);
 
     auto* g = new QGridLayout;
@@ -108,7 +111,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     put(QStringLiteral("收    现"), m_cashEdit);
     put(QStringLiteral("可消费金额"), m_creditEdit);
     g->addWidget(m_printCheck, row++, 1);
-    LayOutCardWindow(this, g, {m_rechargeButton, m_dailyReportButton, m_closeButton});
+    LayOutCardWindow(this, g, {m_rechargeButton, m_dailyReportButton, m_closeButton, m_helpButton});
 
     connect(m_cardNoEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { lookUpCard(); }); });
     connect(m_lookupButton, &QPushButton::clicked, this, [this] { Guarded([this] { lookUpCard(); }); });
@@ -124,6 +127,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : QWidget(parent)
     connect(m_dailyReportButton, &QPushButton::clicked, this, [this] { Guarded([this] { dailyReport(); }); });
     connect(m_reprintAction, &QAction::triggered, this, [this] { Guarded([this] { reprintVoucher(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(card_help::kRecharge); });
 }
 
 void RechargeWindow::showEvent(QShowEvent* e)

@@ -42,6 +42,7 @@ public:
     QPushButton* m_rechargeButton;
     QPushButton* m_dailyReportButton;
     QPushButton* m_closeButton;
+    QPushButton* m_helpButton; // 帮助&H
     QAction* m_reprintAction;
 
 public Q_SLOTS:
