@@ -328,7 +328,7 @@ CardImportResult ImportWineCardRows(const QList<QStringList>& rows, const std::f
         return result;
     }
     result.ok = true;
-    result.message = QStringLiteral("导入成功，共导入%1个卡号/编号").arg(result.imported);
+    result.message = QStringLiteral("导入成功");
     if (!result.rejected.isEmpty())
         result.message += QStringLiteral("\n以下行没有导入：\n") + result.rejected.join(QLatin1Char('\n'));
     return result;

@@ -412,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(r.ok);
         QCOMPARE(r.imported, 4);
         QCOMPARE(r.rejected, QStringList {"第6行：卡号“" + QString(51, '9') + "”超过50个字符"});
-        QCOMPARE(r.message, "导入成功，共导入4个卡号/编号\n以下行没有导入：\n" + r.rejected.first());
+        QCOMPARE(r.message, "导入成功\n以下行没有导入：\n" + r.rejected.first());
         QCOMPARE(progressed, (QList<int> {2, 4, 7, 8}));
         QCOMPARE(
             fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
