@@ -556,7 +556,12 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
     in->manualDiscount = m_manualDiscountCheck->isChecked();
     if (in->manualDiscount) {
         double rate = 0;
-        if (!ParseNumber(m_manualRateEdit->text().trimmed(), &rate) || !IsValidRate(rate)) {
+        if (!ParseNumber(m_manualRateEdit->text().trimmed(), &rate)) {
+            *problem = QStringLiteral("打折数据格式不对！");
+            m_manualRateEdit->setFocus();
+            return false;
+        }
+        if (!IsValidRate(rate)) {
             *problem = InvalidRateText();
             return false;
         }

@@ -400,6 +400,9 @@ private Q_SLOTS:
         QString problem;
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, InvalidRateText());
+        d->m_manualRateEdit->setText("8..5"); // the key filter lets dots through
+        QVERIFY(!d->gatherInput(&in, &problem));
+        QCOMPARE(problem, QStringLiteral("打折数据格式不对！"));
 
         d->m_manualRateEdit->setText("7.5");
         QCOMPARE(rates(fx), QStringLiteral("7.5/45 10/38 10/150 10/20"));

@@ -1,6 +1,7 @@
 // Sign-bill companies: the checks of new and edited rows, deleting, and the screen's grid.
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
 
@@ -179,6 +180,32 @@ private Q_SLOTS:
         }
         QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
         QCOMPARE(screen.m_companies->rowCount(), 2);
+    }
+
+    void enterAfterTypingTheRemarkKeepsIt()
+    {
+        TestFixture fx;
+        fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
+        SignCompaniesWindow screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.prepareOnShow();
+        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColNumber, "D02");
+        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColName, "乙公司");
+        // The remark is typed into the cell's editor, still open when Enter is pressed.
+        const QModelIndex remark = screen.m_companies->index(1, SignCompaniesWindow::ColRemark);
+        screen.m_grid->setCurrentIndex(remark);
+        screen.m_grid->edit(remark);
+        auto* editor = screen.m_grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "monthly");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D02'").toString(), QStringLiteral("monthly"));
+        QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRemark)->text(), QStringLiteral("monthly"));
+        QCOMPARE(screen.m_companies->rowCount(), 3);
+        QCOMPARE(screen.m_grid->currentIndex(), screen.m_companies->index(2, SignCompaniesWindow::ColNumber));
     }
 
     void menuCommandsOpenTheScreens()
