@@ -1,7 +1,6 @@
 // "签单单位设置": the companies that may sign bills, each with its discount rate.
 #include "checkout/sign_companies.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -262,11 +261,6 @@ void SignCompaniesWindow::back()
 
 void SignCompaniesWindow::enterOnLastCell()
 {
-    // The editor hands its text to the cell only after this key; the row is saved now.
-    QWidget* editor = QApplication::focusWidget();
-    const QModelIndex cur = m_grid->currentIndex();
-    if (editor && cur.isValid() && m_grid->viewport()->isAncestorOf(editor))
-        m_grid->itemDelegateForIndex(cur)->setModelData(editor, m_companies, cur);
     addCompany();
     m_grid->setCurrentIndex(m_companies->index(m_companies->rowCount() - 1, ColNumber));
 }

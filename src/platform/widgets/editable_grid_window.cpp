@@ -1,5 +1,7 @@
 #include "platform/widgets/editable_grid_window.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -118,9 +120,13 @@ bool EditableGridWindow::eventFilter(QObject* watched, QEvent* event)
             const QModelIndex cur = m_grid->currentIndex();
             if (!cur.isValid())
                 return true;
-            if (cur.column() == m_rows->columnCount() - 1)
+            if (cur.column() == m_rows->columnCount() - 1) {
+                // An open editor hands its text to the cell only after this key, and the row is saved now.
+                QWidget* editor = QApplication::focusWidget();
+                if (editor && m_grid->viewport()->isAncestorOf(editor))
+                    m_grid->itemDelegateForIndex(cur)->setModelData(editor, m_rows, cur);
                 Guarded([this] { enterOnLastCell(); });
-            else
+            } else
                 m_grid->setCurrentIndex(m_rows->index(cur.row(), cur.column() + 1));
             return true;
         }
