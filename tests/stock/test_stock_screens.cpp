@@ -182,6 +182,34 @@ private Q_SLOTS:
         QCOMPARE(StockOf("啤酒"), 10.0);
     }
 
+    // Typed on the cell the sheet itself made current, or on a book column, a count must not jump to
+    // another row whose value starts with the first digit.
+    void stocktakingCountTypedAfterAClickStaysOnItsRow()
+    {
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 37);
+        SeedStockItem("洋酒", "酒水", "YJ", 3);
+        StocktakingWindow* w = open(stocktakingWindow, "s_cppd");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        click(w, "spSkinButton1");
+        auto* grid = Control<QTableView>(w, "DBGrid1");
+        auto typeAt = [&](int row, int column, const char* keys) {
+            const QRect r = grid->visualRect(grid->model()->index(row, column));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+            for (const char* k = keys; *k; ++k) // each key to whatever has the focus by then
+                QTest::keyClick(QApplication::focusWidget(), *k);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        typeAt(0, StocktakingSheetModel::kCountColumn, "34");
+        QCOMPARE(fx.scalar("select pdsl from cppdb where xmmc='啤酒'").toDouble(), 34.0);
+        QCOMPARE(fx.scalar("select pdsl from cppdb where xmmc='洋酒'").toDouble(), 3.0);
+        typeAt(0, 4, "3"); // the book quantity cannot be typed into
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(fx.scalar("select pdsl from cppdb where xmmc='洋酒'").toDouble(), 3.0);
+    }
+
     void stocktakingQueryShowsTheDifferenceAndExportsAll()
     {
         TestFixture fx;
