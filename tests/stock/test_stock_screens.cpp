@@ -136,6 +136,42 @@ private Q_SLOTS:
         QCOMPARE(rows(w, "DBGrid1"), 0);
     }
 
+    // Enter walks search, quantity, price (and receiver); what is typed into a box reached that way replaces
+    // its "1", "0" or last receiver instead of being appended to it.
+    void enterWalkTypesOverTheBoxesDefaults()
+    {
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 10);
+        auto walk = [](QWidget* w, const QStringList& keys) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            for (const QString& k : keys) {
+                QTest::keyClicks(QApplication::focusWidget(), k);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        };
+        StockInWindow* in = open(stockInWindow, "s_cprk");
+        in->show();
+        QVERIFY(QTest::qWaitForWindowExposed(in));
+        Control<QLineEdit>(in, "Edit1")->setFocus();
+        walk(in, {"PJ", "5", "3.5"});
+        QCOMPARE(fx.scalar("select rksl from cprkb").toDouble(), 5.0);
+        QCOMPARE(fx.scalar("select jhdj from cprkb").toLongLong(), 35000);
+        CloseTaskWindow(in);
+
+        StockOutWindow* out = open(stockOutWindow, "s_cpck");
+        out->show();
+        QVERIFY(QTest::qWaitForWindowExposed(out));
+        Control<QLineEdit>(out, "Edit1")->setText("PJ");
+        Control<QLineEdit>(out, "Edit2")->setFocus(Qt::TabFocusReason);
+        walk(out, {"2", "6", "Li"});
+        Control<QLineEdit>(out, "Edit1")->setText("PJ");
+        Control<QLineEdit>(out, "Edit2")->setFocus(Qt::TabFocusReason);
+        walk(out, {"3", "6", "Wang"});
+        QCOMPARE(fx.scalar("select group_concat(cksl || ' ' || llr, ',') from cpckb").toString(),
+            QStringLiteral("2.0 Li,3.0 Wang"));
+    }
+
     void stockOutOffersTheStaffAndTakesTypedReceivers()
     {
         TestFixture fx;
