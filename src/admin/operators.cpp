@@ -81,8 +81,12 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
     connect(m_saveButton, &QPushButton::clicked, this, &OperatorsWindow::save);
     connect(m_passwordButton, &QPushButton::clicked, this, &OperatorsWindow::changePassword);
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(m_codeEdit, &QLineEdit::returnPressed, m_nameEdit, qOverload<>(&QWidget::setFocus));
-    connect(m_nameEdit, &QLineEdit::returnPressed, m_idEdit, qOverload<>(&QWidget::setFocus));
+    // The box reached by Enter has its text selected, so an edited name or id is typed over the old one.
+    for (auto [from, to] : {std::pair {m_codeEdit, m_nameEdit}, std::pair {m_nameEdit, m_idEdit}})
+        connect(from, &QLineEdit::returnPressed, to, [to] {
+            to->setFocus();
+            to->selectAll();
+        });
     connect(m_idEdit, &QLineEdit::returnPressed, m_saveButton, &QPushButton::click);
     connect(m_codeEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.isEmpty())

@@ -85,8 +85,14 @@ SalesChartWindow::SalesChartWindow(QWidget* parent) : QWidget(parent)
     top->addWidget(backButton);
     top->addStretch();
 
+    // Two rows, so that the paging buttons stay on screen beside the main window's button bar.
     auto* tools = new QWidget(this);
-    auto* row = new QHBoxLayout(tools);
+    auto* toolRows = new QVBoxLayout(tools);
+    toolRows->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    auto* buttonRow = new QHBoxLayout;
+    toolRows->addLayout(row);
+    toolRows->addLayout(buttonRow);
     row->addWidget(MakeLabel(tools, QStringLiteral("图形风格：")));
     m_style = named(new QComboBox(tools), "ComboBox1");
     m_style->addItems({QStringLiteral("棱柱图"), QStringLiteral("棱锥图"), QStringLiteral("反棱锥"),
@@ -116,9 +122,10 @@ SalesChartWindow::SalesChartWindow(QWidget* parent) : QWidget(parent)
     perPageRow->addWidget(m_allPoints);
     perPageRow->addWidget(somePoints);
     row->addWidget(perPageBox);
-    row->addWidget(MakeLabel(tools, QStringLiteral("页面位置：")));
+    row->addStretch();
+    buttonRow->addWidget(MakeLabel(tools, QStringLiteral("页面位置：")));
     m_pageText = MakeLabel(tools, QString(), "Label1");
-    row->addWidget(m_pageText);
+    buttonRow->addWidget(m_pageText);
     QPushButton* zoomIn = MakeButton(tools, "BitBtn5", QStringLiteral("放 大"));
     QPushButton* zoomOut = MakeButton(tools, "BitBtn6", QStringLiteral("缩 小"));
     QPushButton* saveButton = MakeButton(tools, "BitBtn7", QStringLiteral("保存&S"));
@@ -128,7 +135,8 @@ SalesChartWindow::SalesChartWindow(QWidget* parent) : QWidget(parent)
     m_previous = MakeButton(tools, "BitBtn11", QStringLiteral("前一页"));
     m_next = MakeButton(tools, "BitBtn12", QStringLiteral("后一页"));
     for (QPushButton* b : {zoomIn, zoomOut, saveButton, m_reset, m_first, m_last, m_previous, m_next})
-        row->addWidget(b);
+        buttonRow->addWidget(b);
+    buttonRow->addStretch();
     m_reset->setEnabled(false);
 
     m_charts = new QStackedWidget(this);

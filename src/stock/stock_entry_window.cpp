@@ -29,6 +29,21 @@
 QPointer<StockInWindow> stockInWindow;
 QPointer<StockOutWindow> stockOutWindow;
 
+namespace {
+
+// A box reached by Enter, or sent back to after a refusal, has its text selected, so what is typed next
+// replaces the "1", "0" or last receiver it holds.
+void FocusAndSelect(QWidget* to)
+{
+    to->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(to))
+        edit->selectAll();
+    else if (auto* box = qobject_cast<QComboBox*>(to); box && box->lineEdit())
+        box->lineEdit()->selectAll();
+}
+
+} // namespace
+
 StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
     const bool in = kind == StockKind::In;
@@ -130,13 +145,16 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
             m_items->setStatement(ItemListStatement(QString(), m_categoryBox->currentText(), &params), params);
         });
     });
+    auto enterMovesTo = [this](QLineEdit* from, QWidget* to) {
+        connect(from, &QLineEdit::returnPressed, to, [to] { FocusAndSelect(to); });
+    };
     if (in)
-        connect(m_searchEdit, &QLineEdit::returnPressed, m_quantityEdit, qOverload<>(&QWidget::setFocus));
-    connect(m_quantityEdit, &QLineEdit::returnPressed, m_priceEdit, qOverload<>(&QWidget::setFocus));
+        enterMovesTo(m_searchEdit, m_quantityEdit);
+    enterMovesTo(m_quantityEdit, m_priceEdit);
     if (in) {
         connect(m_priceEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { addLine(); }); });
     } else {
-        connect(m_priceEdit, &QLineEdit::returnPressed, m_receiverBox, qOverload<>(&QWidget::setFocus));
+        enterMovesTo(m_priceEdit, m_receiverBox);
         connect(m_receiverBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { Guarded([this] { addLine(); }); });
     }
     connect(m_dateField, &DateField::datePicked, m_linesGrid, qOverload<>(&QWidget::setFocus));
@@ -240,9 +258,9 @@ void StockEntryWindow::addLine()
         return;
     }
     if (r.focus == LineField::Quantity)
-        m_quantityEdit->setFocus();
+        FocusAndSelect(m_quantityEdit);
     else if (r.focus == LineField::Price)
-        m_priceEdit->setFocus();
+        FocusAndSelect(m_priceEdit);
 }
 
 void StockEntryWindow::deleteLine()

@@ -139,8 +139,11 @@ StocktakingWindow::StocktakingWindow(QWidget* parent) : QWidget(parent)
     m_sheet->setHeaders({QStringLiteral("产品类别"), QStringLiteral("拼音检索码"), QStringLiteral("项目名称"),
         QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("盘点实际数量")});
     m_grid = MakeReadOnlyGrid(this, "DBGrid1", m_sheet);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // No edit on a click of the current cell: while that delayed edit is pending a typed digit is taken
+    // as a keyboard search and moves the cursor to another item's row.
+    m_grid->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_grid->installEventFilter(this);
     m_grid->setItemDelegateForColumn(StocktakingSheetModel::kCountColumn, new CountDelegate(this));
     m_grid->verticalHeader()->hide();
     GridWheelRows::install(m_grid);
@@ -158,6 +161,18 @@ StocktakingWindow::StocktakingWindow(QWidget* parent) : QWidget(parent)
     connect(m_finishButton, &QPushButton::clicked, this, [this] { Guarded([this] { finish(); }); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
     Guarded([this] { FillStockCategoryCombo(m_categoryBox); });
+}
+
+bool StocktakingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Text typed on a book column is dropped rather than searched for.
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && m_grid->currentIndex().column() != StocktakingSheetModel::kCountColumn) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StocktakingWindow::takeSnapshot()

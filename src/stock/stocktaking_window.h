@@ -46,6 +46,9 @@ public Q_SLOTS:
     void finish();
     // Enter in the count column: the count is stored and the next row's count is edited.
     void nextCount();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class StocktakingQueryWindow : public QWidget {

@@ -198,6 +198,29 @@ private Q_SLOTS:
         QCOMPARE(fx.count("yhqxb", "loginuser='li'"), 1);
     }
 
+    // Editing an operator by Enter: the name and id reached that way are typed over, not appended to.
+    void enterWalkTypesOverTheNameAndId()
+    {
+        TestFixture fx;
+        OperatorsWindow f;
+        addZhang(fx, f);
+        f.m_cancelButton->click();
+        QTest::qWait(0);
+        f.selectRow(iidOf(fx, "zhang"));
+        f.m_editButton->click();
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.m_codeEdit->setFocus();
+        answerNumber(fx, QStringLiteral("1"));
+        for (const char* keys : {"", "Zhang", "004"}) {
+            QTest::keyClicks(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(fx.scalar("select loginuser || ' ' || userid from userk where dm='zhang'").toString(),
+            QStringLiteral("Zhang 004"));
+    }
+
     void adminCannotBeEditedThroughTheGrid()
     {
         TestFixture fx;

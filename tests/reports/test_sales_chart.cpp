@@ -103,6 +103,15 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.last(), QStringLiteral("日期不能为空！"));
     }
 
+    // The window sits beside the main window's button bar: on a 1024-pixel screen every control must be
+    // inside it, the paging buttons included.
+    void controlsFitBesideTheButtonBar()
+    {
+        TestFixture f;
+        SalesChartWindow w;
+        QVERIFY2(w.minimumSizeHint().width() <= 870, qPrintable(QString::number(w.minimumSizeHint().width())));
+    }
+
     void everyControlChangesThePicture()
     {
         TestFixture f;

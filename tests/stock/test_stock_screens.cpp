@@ -136,6 +136,42 @@ private Q_SLOTS:
         QCOMPARE(rows(w, "DBGrid1"), 0);
     }
 
+    // Enter walks search, quantity, price (and receiver); what is typed into a box reached that way replaces
+    // its "1", "0" or last receiver instead of being appended to it.
+    void enterWalkTypesOverTheBoxesDefaults()
+    {
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 10);
+        auto walk = [](QWidget* w, const QStringList& keys) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            for (const QString& k : keys) {
+                QTest::keyClicks(QApplication::focusWidget(), k);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        };
+        StockInWindow* in = open(stockInWindow, "s_cprk");
+        in->show();
+        QVERIFY(QTest::qWaitForWindowExposed(in));
+        Control<QLineEdit>(in, "Edit1")->setFocus();
+        walk(in, {"PJ", "5", "3.5"});
+        QCOMPARE(fx.scalar("select rksl from cprkb").toDouble(), 5.0);
+        QCOMPARE(fx.scalar("select jhdj from cprkb").toLongLong(), 35000);
+        CloseTaskWindow(in);
+
+        StockOutWindow* out = open(stockOutWindow, "s_cpck");
+        out->show();
+        QVERIFY(QTest::qWaitForWindowExposed(out));
+        Control<QLineEdit>(out, "Edit1")->setText("PJ");
+        Control<QLineEdit>(out, "Edit2")->setFocus(Qt::TabFocusReason);
+        walk(out, {"2", "6", "Li"});
+        Control<QLineEdit>(out, "Edit1")->setText("PJ");
+        Control<QLineEdit>(out, "Edit2")->setFocus(Qt::TabFocusReason);
+        walk(out, {"3", "6", "Wang"});
+        QCOMPARE(fx.scalar("select group_concat(cksl || ' ' || llr, ',') from cpckb").toString(),
+            QStringLiteral("2.0 Li,3.0 Wang"));
+    }
+
     void stockOutOffersTheStaffAndTakesTypedReceivers()
     {
         TestFixture fx;
@@ -180,6 +216,34 @@ private Q_SLOTS:
         click(w, "spSkinButton2");
         QCOMPARE(StockOf("可乐"), -2.0);
         QCOMPARE(StockOf("啤酒"), 10.0);
+    }
+
+    // Typed on the cell the sheet itself made current, or on a book column, a count must not jump to
+    // another row whose value starts with the first digit.
+    void stocktakingCountTypedAfterAClickStaysOnItsRow()
+    {
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 37);
+        SeedStockItem("洋酒", "酒水", "YJ", 3);
+        StocktakingWindow* w = open(stocktakingWindow, "s_cppd");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        click(w, "spSkinButton1");
+        auto* grid = Control<QTableView>(w, "DBGrid1");
+        auto typeAt = [&](int row, int column, const char* keys) {
+            const QRect r = grid->visualRect(grid->model()->index(row, column));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+            for (const char* k = keys; *k; ++k) // each key to whatever has the focus by then
+                QTest::keyClick(QApplication::focusWidget(), *k);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        typeAt(0, StocktakingSheetModel::kCountColumn, "34");
+        QCOMPARE(fx.scalar("select pdsl from cppdb where xmmc='啤酒'").toDouble(), 34.0);
+        QCOMPARE(fx.scalar("select pdsl from cppdb where xmmc='洋酒'").toDouble(), 3.0);
+        typeAt(0, 4, "3"); // the book quantity cannot be typed into
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(fx.scalar("select pdsl from cppdb where xmmc='洋酒'").toDouble(), 3.0);
     }
 
     void stocktakingQueryShowsTheDifferenceAndExportsAll()
