@@ -141,8 +141,6 @@ SignCompaniesWindow::SignCompaniesWindow(QWidget* parent) : EditableGridWindow(p
     lay->addWidget(new QLabel(QStringLiteral("提示：如不打折设置折扣为：10"), this));
     lay->addWidget(m_grid, 1);
 
-    connect(
-        m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SignCompaniesWindow::currentRowMoved);
     OnClickGuarded(m_addButton, this, [this] { addCompany(); });
     OnClickGuarded(m_deleteButton, this, [this] { deleteCompany(); });
     OnClickGuarded(m_saveButton, this, [this] { saveCompany(); });

@@ -131,7 +131,6 @@ CardTypesWindow::CardTypesWindow(QWidget* parent) : EditableGridWindow(parent)
     v->addWidget(MakeLabel(this, QStringLiteral("提示：如不打折设置折扣为：10")));
     v->addWidget(m_grid, 1);
 
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &CardTypesWindow::currentRowMoved);
     OnClickGuarded(m_addButton, this, [this] { addType(); });
     OnClickGuarded(m_deleteButton, this, [this] { deleteType(); });
     OnClickGuarded(m_saveButton, this, [this] { saveType(); });

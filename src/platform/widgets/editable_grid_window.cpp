@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -20,6 +21,8 @@ QStandardItemModel* EditableGridWindow::makeGrid(const QStringList& headers)
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->installEventFilter(this);
+    connect(
+        m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EditableGridWindow::currentRowMoved);
     connect(m_rows, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
         if (m_loading)
             return;

@@ -21,7 +21,8 @@ public:
 protected:
     using QWidget::QWidget;
 
-    // The editable "DBGrid1" over a model of the given headers; Enter walks its cells.
+    // The editable "DBGrid1" over a model of the given headers; Enter walks its cells, and a move of the
+    // current row posts the row left behind.
     QStandardItemModel* makeGrid(const QStringList& headers);
 
     // Stores a pending row; false when it was refused.
