@@ -1,8 +1,7 @@
 // Reopening a settled bill: every row its checkout wrote is taken back, and nothing else.
 #include "checkout/bill_reopening.h"
 
-#include <QSet>
-
+#include "core/card_reissues.h"
 #include "core/db.h"
 #include "core/line_columns.h"
 #include "core/package_sales.h"
@@ -29,13 +28,11 @@ void Require(bool ok, const QString& text)
         throw Refused {text};
 }
 
-// The bill's card under its present number; refused when no card row holds it any more.
+// The card that paid, under its present number; refused when that card is gone, whoever holds the number now.
 QString CardToCredit(const QString& stored, const QString& settledAt)
 {
-    const QString card = CurrentCardNumber(stored, settledAt);
-    Require(
-        Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card}}).toInt()
-            == 1,
+    const QString card = CardNumberNow(stored, settledAt);
+    Require(!card.isEmpty(),
         QStringLiteral("此结帐单的会员卡：") + stored + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
     return card;
 }
@@ -163,24 +160,6 @@ QStringList SettledBillRooms(const QString& reallsh)
     while (q.next())
         rooms << q.str(QStringLiteral("fjh"));
     return rooms;
-}
-
-QString CurrentCardNumber(const QString& cardNo, const QString& since)
-{
-    QString current = cardNo;
-    QSet<QString> seen {current.toLower()};
-    for (;;) {
-        Query q(QStringLiteral("select xbh from gzkgs where ybh= :ybh and hkrq> :since order by hkrq limit 1"));
-        q.bind(QStringLiteral("ybh"), current).bind(QStringLiteral("since"), since);
-        if (!q.first())
-            break;
-        const QString next = q.str(QStringLiteral("xbh"));
-        if (next.isEmpty() || seen.contains(next.toLower()))
-            break;
-        seen.insert(next.toLower());
-        current = next;
-    }
-    return current;
 }
 
 SettledBillSummary ReadSettledBillSummary(const QString& reallsh)

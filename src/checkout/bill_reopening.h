@@ -31,8 +31,5 @@ struct ReopenResult {
 // card voucher, balance and points, lines and header removed. Shows nothing.
 ReopenResult ReopenSettledBill(const QString& reallsh);
 
-// The card that now holds a card number: the reissue chain followed through changes made after `since`.
-QString CurrentCardNumber(const QString& cardNo, const QString& since);
-
 // The rooms of a settled bill, in the order of their first line.
 QStringList SettledBillRooms(const QString& reallsh);
