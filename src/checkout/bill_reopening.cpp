@@ -80,16 +80,19 @@ void LinesBack(const QString& reallsh, int lineCount)
 }
 
 // A commission row is a package's when no line of the bill bears its name (checkout books either the
-// packages or the lines' own commission, and a line's row is named after the line).
-void PackagesBack(const QString& reallsh, const QString& opening, const QString& room)
+// packages or the lines' own commission, and a line's row is named after the line). Each package goes
+// back to the opening of the room that sold it; one whose row names no room of the bill, to `otherwise`.
+void PackagesBack(const QString& reallsh, const QStringList& rooms, const QString& otherwise)
 {
     Query q(QStringLiteral("select * from ygtcb g where g.zdlsh= :reallsh and not exists (select 1 from ftxhmxb l "
                            "where l.reallsh= :reallsh and l.xmmcbz=g.xmmc) order by rowid"));
     q.bind(QStringLiteral("reallsh"), reallsh).exec();
     while (q.next()) {
         PackageSale s;
-        s.zdlsh = opening;
-        s.room = room;
+        const QString sold = q.str(QStringLiteral("fjh"));
+        s.room = rooms.contains(sold) ? sold : otherwise;
+        s.zdlsh = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), s.room}})
+                      .toString();
         s.name = q.str(QStringLiteral("xmmc"));
         s.count = q.toInt(QStringLiteral("sl"));
         s.commission = q.dbl(QStringLiteral("dwtcje"));
@@ -227,11 +230,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
 
         OccupyRooms(reallsh, rooms, headerRoom, deposit);
         LinesBack(reallsh, lineCount);
-        const QString packageRoom = rooms.contains(headerRoom) ? headerRoom : rooms.first();
-        const QString opening = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"),
-            {{QStringLiteral("fjh"),
-                packageRoom}}).toString();
-        PackagesBack(reallsh, opening, packageRoom);
+        PackagesBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
         Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
         StockBack(reallsh);
         // The returns log names each line's own opening, not the bill.

@@ -27,7 +27,7 @@ struct ReopenResult {
 };
 
 // In one transaction: the bill's rooms occupied again with its lines as open lines (new keys, full price),
-// and the bill's commission (its packages back with their opening), stock-out log and stock, returns log,
+// and the bill's commission (each package back with its room's opening), stock-out log and stock, returns log,
 // card voucher, balance and points, lines and header removed. Shows nothing.
 ReopenResult ReopenSettledBill(const QString& reallsh);
 
