@@ -61,7 +61,8 @@ void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString
     }
 }
 
-// The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number.
+// The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number;
+// without the card that paid, so a bill settled again names only the card of its new settlement.
 void LinesBack(const QString& reallsh, int lineCount)
 {
     QStringList cols = LineColumns();
@@ -72,6 +73,7 @@ void LinesBack(const QString& reallsh, int lineCount)
         values << (c == QLatin1String("reallsh") ? QStringLiteral("zdlsh")
                 : c == QLatin1String("zkhje")    ? QStringLiteral("xsje")
                 : c == QLatin1String("zkd")      ? QStringLiteral("10")
+                : c == QLatin1String("khkh")     ? QStringLiteral("null")
                                                  : c);
     Query ins(QStringLiteral("insert into ftxhmxlsb (%1) select %2 from ftxhmxb where reallsh= :reallsh order by iid")
                   .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
