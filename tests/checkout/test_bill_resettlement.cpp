@@ -36,9 +36,13 @@ void SeedBill(const QString& packageRoom)
     Exec("insert into ftb(xh,fjh,fjmc,fjzt) values(3,'C03','小包C03','空闲')");
 }
 
-// C001 with stored value, C009 without; both issued long before the bill.
-void SeedCards()
+// The cashier logged in, the bill's rooms as SeedBill leaves them, the stock mode, and the cards: C001 with
+// stored value, C009 without, both issued long before the bill.
+void OpenVenue(TestFixture& fx, const QString& packageRoom, const QString& stockMode = QStringLiteral("否"))
 {
+    fx.loginAs("001", "收银员", "001");
+    StockOnCheckout = stockMode;
+    SeedBill(packageRoom);
     SeedCard("C001", "金卡", 9, 10, false, true, Yuan(1000));
     SeedCard("C009", "银卡", 9.5, 10, false, false, Yuan(0));
     Exec("update fkb set bkrq='2026-12-01 10:00:00'");
@@ -70,14 +74,17 @@ QStringList SettledRows(const QString& bill)
     return out.replace(bill, "<bill>").split('\n');
 }
 
-// Each card's balance and points.
-QString Cards()
+// Each card's balance and points; the card `to` with `charged` added and `points` taken off.
+QString Cards(Money charged = {}, double points = 0, const QString& to = {})
 {
     QStringList out;
     Query q("select khkh, ye, kdhzjf from fkb order by khkh");
     q.exec();
-    while (q.next())
-        out << q.str("khkh") + '=' + q.money("ye").format() + '/' + QString::number(q.dbl("kdhzjf"));
+    while (q.next()) {
+        const bool mine = q.str("khkh") == to;
+        out << q.str("khkh") + '=' + (q.money("ye") + (mine ? charged : Money())).format() + '/'
+                + QString::number(q.dbl("kdhzjf") - (mine ? points : 0));
+    }
     return out.join(' ');
 }
 
@@ -85,17 +92,24 @@ QString Cards()
 // that holds them now (empty: none).
 QString CardsCredited(const QString& bill, const QString& credited)
 {
-    const Money charged = Money::fromVariant(Scalar("select yhhje from xhpzhhz where xhpzh=:b", {{"b", bill}}));
-    const double points = Scalar("select bcjf from xfjfhzb where reallsh=:b", {{"b", bill}}).toDouble();
-    QStringList out;
-    Query q("select khkh, ye, kdhzjf from fkb order by khkh");
-    q.exec();
-    while (q.next()) {
-        const bool mine = q.str("khkh") == credited;
-        out << q.str("khkh") + '=' + (q.money("ye") + (mine ? charged : Money())).format() + '/'
-                + QString::number(q.dbl("kdhzjf") - (mine ? points : 0));
+    return Cards(Money::fromVariant(Scalar("select yhhje from xhpzhhz where xhpzh=:b", {{"b", bill}})),
+        Scalar("select bcjf from xfjfhzb where reallsh=:b", {{"b", bill}}).toDouble(), credited);
+}
+
+// Reopens a bill that C001 paid: refused with every table unchanged when no card is to be `credited`, else
+// done with only that card given the payment and points back.
+void ReopenCardBill(const QString& bill, const QString& credited)
+{
+    const QString cards = CardsCredited(bill, credited);
+    const QString before = SnapshotTables();
+    const ReopenResult r = ReopenSettledBill(bill);
+    if (credited.isEmpty()) {
+        QCOMPARE(r.message, QString("此结帐单的会员卡：C001 已不存在，不能置成未结帐状态！"));
+        QCOMPARE(SnapshotTables(), before);
+    } else {
+        QCOMPARE(r.message, QString("转换成功！"));
+        QCOMPARE(Cards(), cards);
     }
-    return out.join(' ');
 }
 
 } // namespace
@@ -125,19 +139,13 @@ private Q_SLOTS:
         QStringList once;
         {
             TestFixture fx;
-            fx.loginAs("001", "收银员", "001");
-            StockOnCheckout = "是";
-            SeedBill("B02");
-            SeedCards();
+            OpenVenue(fx, "B02", "是");
             const CheckoutResult c = Settle(secondMethod, secondCard);
             QVERIFY2(c.ok, qPrintable(c.message));
             once = SettledRows(c.billNumber);
         }
         TestFixture fx;
-        fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "是";
-        SeedBill("B02");
-        SeedCards();
+        OpenVenue(fx, "B02", "是");
         const CheckoutResult first = Settle(firstMethod, firstCard);
         QVERIFY2(first.ok, qPrintable(first.message));
         QCOMPARE(ReopenSettledBill(first.billNumber).message, QString("转换成功！"));
@@ -179,10 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, sale);
         QFETCH(QString, commission);
         TestFixture fx;
-        fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "否";
-        SeedBill(soldIn);
-        SeedCards();
+        OpenVenue(fx, soldIn);
         QStringList rooms {"A01", "B02"};
         if (!movedTo.isEmpty()) {
             QVERIFY(ChangeRoom("B02", movedTo).ok);
@@ -252,24 +257,12 @@ private Q_SLOTS:
         QFETCH(QStringList, history);
         QFETCH(QString, credited);
         TestFixture fx;
-        fx.loginAs("001", "收银员", "001");
-        SeedBill("A01");
-        SeedCards();
+        OpenVenue(fx, "A01");
         const CheckoutResult c = Settle(MethodStoredCard, "C001");
         QVERIFY2(c.ok, qPrintable(c.message));
         for (const QString& sql : history)
             fx.exec(sql);
-        const QString cards = CardsCredited(c.billNumber, credited);
-        const QString before = SnapshotTables();
-
-        const ReopenResult r = ReopenSettledBill(c.billNumber);
-        if (credited.isEmpty()) {
-            QCOMPARE(r.message, QString("此结帐单的会员卡：C001 已不存在，不能置成未结帐状态！"));
-            QCOMPARE(SnapshotTables(), before);
-        } else {
-            QCOMPARE(r.message, QString("转换成功！"));
-            QCOMPARE(Cards(), cards);
-        }
+        ReopenCardBill(c.billNumber, credited);
     }
 
     // The same through the card screens' own operations: the number 8001 changes hands a day after the bill.
@@ -285,9 +278,7 @@ private Q_SLOTS:
         QFETCH(bool, reissued);
         QFETCH(QString, credited);
         TestFixture fx;
-        fx.loginAs("001", "收银员", "001");
-        SeedBill("A01");
-        SeedCards();
+        OpenVenue(fx, "A01");
         const CheckoutResult c = Settle(MethodStoredCard, "C001");
         QVERIFY2(c.ok, qPrintable(c.message));
 
@@ -308,17 +299,9 @@ private Q_SLOTS:
         other.date = "2026-12-22 10:00:00";
         QCOMPARE(IssueCard(other, {}).refusal, QString());
 
-        const QString cards = CardsCredited(c.billNumber, credited);
-        const QString before = SnapshotTables();
-        const ReopenResult r = ReopenSettledBill(c.billNumber);
-        if (credited.isEmpty()) {
-            QCOMPARE(r.message, QString("此结帐单的会员卡：C001 已不存在，不能置成未结帐状态！"));
-            QCOMPARE(SnapshotTables(), before);
-        } else {
-            QCOMPARE(r.message, QString("转换成功！"));
-            QCOMPARE(Cards(), cards);
+        ReopenCardBill(c.billNumber, credited);
+        if (!credited.isEmpty())
             QCOMPARE(Money::fromVariant(Scalar("select ye from fkb where khkh='C002'")), Yuan(1000));
-        }
     }
 };
 
