@@ -1,8 +1,7 @@
 // Reopening a settled bill: every row its checkout wrote is taken back, and nothing else.
 #include "checkout/bill_reopening.h"
 
-#include <QSet>
-
+#include "core/card_reissues.h"
 #include "core/db.h"
 #include "core/line_columns.h"
 #include "core/package_sales.h"
@@ -29,13 +28,11 @@ void Require(bool ok, const QString& text)
         throw Refused {text};
 }
 
-// The bill's card under its present number; refused when no card row holds it any more.
+// The card that paid, under its present number; refused when that card is gone, whoever holds the number now.
 QString CardToCredit(const QString& stored, const QString& settledAt)
 {
-    const QString card = CurrentCardNumber(stored, settledAt);
-    Require(
-        Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card}}).toInt()
-            == 1,
+    const QString card = CardNumberNow(stored, settledAt);
+    Require(!card.isEmpty(),
         QStringLiteral("此结帐单的会员卡：") + stored + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
     return card;
 }
@@ -64,7 +61,8 @@ void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString
     }
 }
 
-// The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number.
+// The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number;
+// without the card that paid, so a bill settled again names only the card of its new settlement.
 void LinesBack(const QString& reallsh, int lineCount)
 {
     QStringList cols = LineColumns();
@@ -75,6 +73,7 @@ void LinesBack(const QString& reallsh, int lineCount)
         values << (c == QLatin1String("reallsh") ? QStringLiteral("zdlsh")
                 : c == QLatin1String("zkhje")    ? QStringLiteral("xsje")
                 : c == QLatin1String("zkd")      ? QStringLiteral("10")
+                : c == QLatin1String("khkh")     ? QStringLiteral("null")
                                                  : c);
     Query ins(QStringLiteral("insert into ftxhmxlsb (%1) select %2 from ftxhmxb where reallsh= :reallsh order by iid")
                   .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
@@ -83,16 +82,19 @@ void LinesBack(const QString& reallsh, int lineCount)
 }
 
 // A commission row is a package's when no line of the bill bears its name (checkout books either the
-// packages or the lines' own commission, and a line's row is named after the line).
-void PackagesBack(const QString& reallsh, const QString& opening, const QString& room)
+// packages or the lines' own commission, and a line's row is named after the line). Each package goes
+// back to the opening of the room that sold it; one whose row names no room of the bill, to `otherwise`.
+void PackagesBack(const QString& reallsh, const QStringList& rooms, const QString& otherwise)
 {
     Query q(QStringLiteral("select * from ygtcb g where g.zdlsh= :reallsh and not exists (select 1 from ftxhmxb l "
                            "where l.reallsh= :reallsh and l.xmmcbz=g.xmmc) order by rowid"));
     q.bind(QStringLiteral("reallsh"), reallsh).exec();
     while (q.next()) {
         PackageSale s;
-        s.zdlsh = opening;
-        s.room = room;
+        const QString sold = q.str(QStringLiteral("fjh"));
+        s.room = rooms.contains(sold) ? sold : otherwise;
+        s.zdlsh = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), s.room}})
+                      .toString();
         s.name = q.str(QStringLiteral("xmmc"));
         s.count = q.toInt(QStringLiteral("sl"));
         s.commission = q.dbl(QStringLiteral("dwtcje"));
@@ -165,24 +167,6 @@ QStringList SettledBillRooms(const QString& reallsh)
     return rooms;
 }
 
-QString CurrentCardNumber(const QString& cardNo, const QString& since)
-{
-    QString current = cardNo;
-    QSet<QString> seen {current.toLower()};
-    for (;;) {
-        Query q(QStringLiteral("select xbh from gzkgs where ybh= :ybh and hkrq> :since order by hkrq limit 1"));
-        q.bind(QStringLiteral("ybh"), current).bind(QStringLiteral("since"), since);
-        if (!q.first())
-            break;
-        const QString next = q.str(QStringLiteral("xbh"));
-        if (next.isEmpty() || seen.contains(next.toLower()))
-            break;
-        seen.insert(next.toLower());
-        current = next;
-    }
-    return current;
-}
-
 SettledBillSummary ReadSettledBillSummary(const QString& reallsh)
 {
     SettledBillSummary s;
@@ -248,11 +232,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
 
         OccupyRooms(reallsh, rooms, headerRoom, deposit);
         LinesBack(reallsh, lineCount);
-        const QString packageRoom = rooms.contains(headerRoom) ? headerRoom : rooms.first();
-        const QString opening = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"),
-            {{QStringLiteral("fjh"),
-                packageRoom}}).toString();
-        PackagesBack(reallsh, opening, packageRoom);
+        PackagesBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
         Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
         StockBack(reallsh);
         // The returns log names each line's own opening, not the bill.

@@ -27,12 +27,9 @@ struct ReopenResult {
 };
 
 // In one transaction: the bill's rooms occupied again with its lines as open lines (new keys, full price),
-// and the bill's commission (its packages back with their opening), stock-out log and stock, returns log,
+// and the bill's commission (each package back with its room's opening), stock-out log and stock, returns log,
 // card voucher, balance and points, lines and header removed. Shows nothing.
 ReopenResult ReopenSettledBill(const QString& reallsh);
-
-// The card that now holds a card number: the reissue chain followed through changes made after `since`.
-QString CurrentCardNumber(const QString& cardNo, const QString& since);
 
 // The rooms of a settled bill, in the order of their first line.
 QStringList SettledBillRooms(const QString& reallsh);

@@ -115,10 +115,10 @@ QStringList OpeningsOf()
 }
 
 void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, double unit, Money total, const QDate& rq,
-    const QString& bill, Money price)
+    const QString& bill, Money price, const QString& room)
 {
-    Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
-                         "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"))
+    Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj,fjh) "
+                         "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj,:fjh)"))
         .bind(QStringLiteral("ygxm"), ygxm)
         .bind(QStringLiteral("xmmc"), xmmc)
         .bind(QStringLiteral("sl"), sl)
@@ -127,7 +127,17 @@ void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, doubl
         .bind(QStringLiteral("rq"), rq)
         .bind(QStringLiteral("zdlsh"), bill)
         .bind(QStringLiteral("xmdj"), price)
+        .bind(QStringLiteral("fjh"), room)
         .exec();
+}
+
+// The room a package was sold to, as this bill settles it: the room of its opening's lines (a room change
+// moves the lines, not the sale), else the room the sale names. A reopening puts the package back there.
+QString PackageRoom(const PackageSale& s)
+{
+    const QVariant room = Scalar(QStringLiteral("select fjh from ftjzmxlsb where zdlsh= :zdlsh order by iid limit 1"),
+        {{QStringLiteral("zdlsh"), s.zdlsh}});
+    return room.isNull() ? s.room : room.toString();
 }
 
 // What the checks decided, carried through the transaction.
@@ -382,7 +392,7 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber,
     for (const PackageSale& s : packages)
         InsertCommission(first.value(QStringLiteral("fwy")).toString(), s.name, s.count, s.commission,
             Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))), billNumber,
-            Money::fromDouble(s.itemsTotal));
+            Money::fromDouble(s.itemsTotal), PackageRoom(s));
     if (!packages.isEmpty())
         RemovePackageSales(openings);
     const QString lines

@@ -1,8 +1,7 @@
 // The points exchange and its reversal.
 #include "members/points_exchange_ops.h"
 
-#include <QSet>
-
+#include "core/card_reissues.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -103,41 +102,27 @@ ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QS
     return out;
 }
 
-QString CurrentCardNumber(const QString& number)
-{
-    QString current = number;
-    QSet<QString> seen {current};
-    while (Scalar(QStringLiteral("select count(*) from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), current}})
-               .toInt()
-        == 0) {
-        const QVariant next = Scalar(QStringLiteral("select xbh from gzkgs where ybh= :ybh order by hkrq desc"),
-            {{QStringLiteral("ybh"), current}});
-        if (next.isNull() || seen.contains(next.toString()))
-            break;
-        current = next.toString();
-        seen.insert(current);
-    }
-    return current;
-}
-
 bool ReversePointsExchange(qint64 iid, QString* message)
 {
     *message = QStringLiteral("冲正失败！");
     try {
         Transaction t;
-        Query row(QStringLiteral("select khkh,bcdhjf from jfdhmxb where iid= :iid"));
+        Query row(QStringLiteral("select khkh,bcdhjf,rq from jfdhmxb where iid= :iid"));
         row.bind(QStringLiteral("iid"), iid);
         if (!row.first())
             return false;
-        const QString card = row.str(QStringLiteral("khkh"));
+        // The card that exchanged, never one issued later under its number.
+        const QString card = CardNumberNow(row.str(QStringLiteral("khkh")), row.str(QStringLiteral("rq")));
         const double points = row.dbl(QStringLiteral("bcdhjf"));
+        if (card.isEmpty())
+            return false;
         // Only a row still "正常" is reversed: a second window cannot give the points back twice.
         Query mark(QStringLiteral("update jfdhmxb set bz= :bz where iid= :iid and bz= '正常'"));
         mark.bind(QStringLiteral("bz"), QStringLiteral("冲正")).bind(QStringLiteral("iid"), iid).exec();
         if (mark.rowsAffected() != 1)
             return false;
         Query give(QStringLiteral(" update fkb set kdhzjf=kdhzjf+ :t0 where khkh= :khkh"));
-        give.bind(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), CurrentCardNumber(card)).exec();
+        give.bind(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), card).exec();
         if (give.rowsAffected() != 1)
             return false;
         t.commit();

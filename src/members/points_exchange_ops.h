@@ -29,10 +29,8 @@ struct ExchangeOutcome {
 // exchange row written. A lost card is refused; any failure leaves every table as it was.
 ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QString& remark);
 
-// Gives an exchange's points back to the card (under its current number after a reissue) and
-// marks the row "冲正", in one transaction; false with "冲正失败！" when either does not change
-// exactly one row, or on any error.
+// Gives an exchange's points back to the card that exchanged them (under its current number after
+// a reissue) and marks the row "冲正", in one transaction; false with "冲正失败！", nothing changed,
+// when that card is gone (also when its number now belongs to a card issued later), when either
+// does not change exactly one row, or on any error.
 bool ReversePointsExchange(qint64 iid, QString* message);
-
-// The number a card carries now: follows the reissue history while the number has no card.
-QString CurrentCardNumber(const QString& number);

@@ -10,6 +10,7 @@
 #include "checkout/bill_reopening_screen.h"
 #include "checkout/checkout_commit.h"
 #include "checkout_commit_seed.h"
+#include "core/card_reissues.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -193,8 +194,8 @@ private Q_SLOTS:
         Exec("update fkb set khkh='C003'");
         Exec("insert into gzkgs(ybh,xbh,hkrq) values('C001','C009','2026-12-19 10:00:00'),"
              "('C001','C002','2026-12-21 10:00:00'),('C002','C003','2026-12-22 10:00:00')");
-        QCOMPARE(CurrentCardNumber("C001", "2026-12-20 21:05:09"), QString("C003"));
-        QCOMPARE(CurrentCardNumber("C001", "2026-12-23 00:00:00"), QString("C001"));
+        QCOMPARE(CardNumberNow("C001", "2026-12-20 21:05:09"), QString("C003"));
+        QCOMPARE(CardNumberNow("C001", "2026-12-23 00:00:00"), QString()); // no card held C001 then
         QCOMPARE(ReopenSettledBill(c.billNumber).message, QString("转换成功！"));
         QCOMPARE(Money::fromVariant(Scalar("select ye from fkb where khkh='C003'")), Yuan(1000));
     }

@@ -4,8 +4,14 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/card_reissues.h"
+#include "core/dates.h"
 #include "core/globals.h"
+#include "members/card_issue.h"
+#include "members/card_loss.h"
 #include "members/card_query_support.h"
+#include "members/card_refund.h"
+#include "members/card_reissue.h"
 #include "members/points_exchange.h"
 #include "members_test_support.h"
 #include "platform/password/password.h"
@@ -327,9 +333,9 @@ private Q_SLOTS:
         seed(fx);
         addExchange(fx, "OLD", 25, "2026-12-20");
         addExchange(fx, "GONE", 25, "2026-12-20");
-        fx.exec("insert into gzkgs(ybh,xbh,khmc,hkrq) values('OLD','MID','甲','2026-12-18 10:00:00'),"
-                "('MID','N1','甲','2026-12-19 10:00:00')");
-        QCOMPARE(CurrentCardNumber("OLD"), QStringLiteral("N1"));
+        fx.exec("insert into gzkgs(ybh,xbh,khmc,hkrq) values('OLD','MID','甲','2026-12-20 11:00:00'),"
+                "('MID','N1','甲','2026-12-20 12:00:00')");
+        QCOMPARE(CardNumberNow("OLD", "2026-12-20"), QStringLiteral("N1"));
         QString message;
         QVERIFY(ReversePointsExchange(fx.scalar("select iid from jfdhmxb where khkh='OLD'").toLongLong(), &message));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 145.0);
@@ -339,6 +345,54 @@ private Q_SLOTS:
         QVERIFY(!ReversePointsExchange(fx.scalar("select iid from jfdhmxb where khkh='GONE'").toLongLong(), &message));
         QCOMPARE(message, QStringLiteral("冲正失败！"));
         QCOMPARE(tables(fx), before);
+    }
+
+    // N1 exchanges, and a day later its number goes to another member: the points go back to the card that
+    // exchanged them, under its new number, and never to the newcomer; with that card gone nothing changes.
+    void reversalNeverReachesAReusedNumber_data()
+    {
+        QTest::addColumn<bool>("reissued");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("refunded") << false << "L1=80;N1=0;P1=120;Z1=0;";
+        QTest::newRow("reported lost and reissued") << true << "L1=80;N1=0;N2=120;P1=120;Z1=0;";
+    }
+    void reversalNeverReachesAReusedNumber()
+    {
+        QFETCH(bool, reissued);
+        QFETCH(QString, expected);
+        TestFixture fx;
+        seed(fx);
+        QString message;
+        const auto card = LookUpExchangeCard("N1", {}, &message);
+        QVERIFY2(card, qPrintable(message));
+        QVERIFY(ExchangePoints(*card, 30, {}).ok);
+        const qint64 iid = fx.scalar("select iid from jfdhmxb").toLongLong();
+
+        Clock::setFixed(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
+        if (reissued) {
+            QCOMPARE(ReportCardLost("N1"), QString());
+            QCOMPARE(ReissueCard({"N1", "N2", "1"}), QString());
+        } else {
+            QCOMPARE(RefundCard("N1", {}).refusal, QString());
+        }
+        CardForm other;
+        other.type = QStringLiteral("普通卡");
+        other.cardNo = "N1";
+        other.holder = QStringLiteral("钱五");
+        other.date = "2026-12-21 11:00:00";
+        QCOMPARE(IssueCard(other, {}).refusal, QString());
+
+        const QString before = tables(fx);
+        const bool reversed = ReversePointsExchange(iid, &message);
+        QCOMPARE(reversed, reissued);
+        if (reissued) {
+            QCOMPARE(tables(fx).left(expected.size()), expected);
+            QCOMPARE(fx.scalar("select bz from jfdhmxb").toString(), QStringLiteral("冲正"));
+        } else {
+            QCOMPARE(message, QStringLiteral("冲正失败！"));
+            QCOMPARE(tables(fx), before);
+            QCOMPARE(before.left(expected.size()), expected);
+        }
     }
 };
 

@@ -5,7 +5,7 @@
 
 #include "core/db.h"
 
-QString TableRowsText(const QStringList& tables)
+QString TableRowsText(const QStringList& tables, const QStringList& skipped)
 {
     QString out;
     for (const QString& t : tables) {
@@ -16,7 +16,8 @@ QString TableRowsText(const QStringList& tables)
             const QSqlRecord rec = q.raw().record();
             QStringList cells;
             for (int i = 0; i < rec.count(); ++i)
-                cells << rec.value(i).toString();
+                if (!skipped.contains(rec.fieldName(i), Qt::CaseInsensitive))
+                    cells << rec.value(i).toString();
             out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
         }
     }

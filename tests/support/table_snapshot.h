@@ -4,5 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-// "table:" then one line per row (its cells joined by '|'), rows in rowid order.
-QString TableRowsText(const QStringList& tables);
+// "table:" then one line per row (its cells joined by '|'), rows in rowid order; columns named in
+// `skipped` (keys handed out anew, say) are left out.
+QString TableRowsText(const QStringList& tables, const QStringList& skipped = {});
