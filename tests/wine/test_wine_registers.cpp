@@ -168,7 +168,8 @@ private Q_SLOTS:
         const QString path = fx.folder() + "numbers.xls";
         writeWorkbook(path, {{"卡号/编号", "备注说明"}, {"J001", "新"}, {}, {QString(51, '7'), "太长"}, {"J002", ""}});
         QVERIFY(importThroughDialog(fx, w, path));
-        QCOMPARE(fx.prompts.last(), "导入成功\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
+        QCOMPARE(fx.prompts.last(),
+            "导入成功，共导入2个卡号/编号\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
         QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList {"J001", "J002"})); // every number, whatever was searched
         QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='J001'").toString(), QStringLiteral("新"));
     }

@@ -129,9 +129,8 @@ private:
 // A count written as plain digits, within 0..limit.
 std::optional<qsizetype> count(const QByteArray& word, qsizetype limit)
 {
-    if (word.isEmpty() || word.size() > 10 || !std::all_of(word.begin(), word.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (word.isEmpty() || word.size() > 10
+        || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const qsizetype value = word.toLongLong();
     return value <= limit ? std::optional(value) : std::nullopt;
@@ -194,11 +193,11 @@ std::optional<std::variant<XlsSheet, XlsFailure>> decode(const QByteArray& reply
 QByteArray Encode(const XlsSheet& sheet)
 {
     QByteArray out = QByteArray(kFirstLine) + '\n';
-    appendText(out,
-        "size " + QByteArray::number(sheet.rowCount()) + ' ' + QByteArray::number(sheet.columnCount()),
+    appendText(out, "size " + QByteArray::number(sheet.rowCount()) + ' ' + QByteArray::number(sheet.columnCount()),
         sheet.name.left(255));
     sheet.forEachCell([&](int row, int column, const QString& text) {
-        appendText(out, "cell " + QByteArray::number(row) + ' ' + QByteArray::number(column), text.left(kMaxTextLength));
+        appendText(
+            out, "cell " + QByteArray::number(row) + ' ' + QByteArray::number(column), text.left(kMaxTextLength));
     });
     return out + "end\n";
 }
