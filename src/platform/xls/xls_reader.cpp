@@ -59,12 +59,12 @@ std::optional<QByteArray> runReader(const QString& path)
     auto end = [&](const char* why) -> std::optional<QByteArray> {
         reader.kill();
         reader.waitForFinished(-1);
-        qCWarning(lcXls).noquote() << "the worksheet reader was ended," << why << "on" << path;
+        qCWarning(lcXls).noquote() << "the worksheet reader was ended" << why << "on" << path;
         return std::nullopt;
     };
     while (reader.state() == QProcess::Running) {
         if (deadline.hasExpired())
-            return end("out of time");
+            return end("after its time");
         // Finishing also ends the wait; what is left is read below. A reader that closed its
         // output has nothing more to say: it is only waited for.
         const auto remaining = [&] { return int(std::max<qint64>(deadline.remainingTime(), 1)); };
@@ -72,13 +72,13 @@ std::optional<QByteArray> runReader(const QString& path)
             reader.waitForFinished(remaining());
         reply += reader.readAllStandardOutput();
         if (reply.size() > xls_reply::kMaxBytes)
-            return end("its reply too long");
+            return end("for a reply beyond its limit");
     }
     reply += reader.readAllStandardOutput();
     if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        qCWarning(lcXls).noquote() << "the worksheet reader failed on" << path << "(exit"
-                                   << (reader.exitStatus() == QProcess::CrashExit ? "by signal" : "code")
-                                   << reader.exitCode() << ")";
+        const QString how = reader.exitStatus() == QProcess::CrashExit ? QStringLiteral("ended by signal %1")
+                                                                       : QStringLiteral("exit code %1");
+        qCWarning(lcXls).noquote() << "the worksheet reader failed on" << path << how.arg(reader.exitCode());
         return std::nullopt;
     }
     if (reply.size() > xls_reply::kMaxBytes)
