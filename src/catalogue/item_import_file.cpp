@@ -16,7 +16,8 @@ ItemImportResult ImportItemFile(const QString& path, const std::function<void(in
     const int count = sheet.rowCount();
     if (progress)
         progress(0, count);
-    return ImportItemRows(sheet.rows, [&](int row) {
+    // The import reads the columns from 项目名称 to 拼音检索码.
+    return ImportItemRows(sheet.rows(11), [&](int row) {
         if (progress)
             progress(row, count);
     });

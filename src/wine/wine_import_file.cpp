@@ -16,7 +16,8 @@ CardImportResult ImportWineCardFile(const QString& path, const std::function<voi
     const int count = sheet.rowCount();
     if (progress)
         progress(0, count);
-    return ImportWineCardRows(sheet.rows, [&](int row) {
+    // The import reads the number and its remark.
+    return ImportWineCardRows(sheet.rows(2), [&](int row) {
         if (progress)
             progress(row, count);
     });

@@ -306,6 +306,9 @@ CardImportResult ImportWineCardRows(const QList<QStringList>& rows, const std::f
     int current = 0;
     try {
         Transaction t;
+        // Keys only grow: the rows above the largest key are this import's, one for each number
+        // it stored, however often the number stands in the sheet.
+        const qint64 before = Scalar(QStringLiteral("select coalesce(max(iid), 0) from x_jkb")).toLongLong();
         for (int r = 1; r < rows.size(); ++r) {
             current = r + 1;
             const QString jkbh = cell(rows.at(r), 0);
@@ -318,8 +321,9 @@ CardImportResult ImportWineCardRows(const QList<QStringList>& rows, const std::f
             if (progress)
                 progress(current);
             replaceCardNumber(jkbh, cell(rows.at(r), 1));
-            ++result.imported;
         }
+        const QVariantMap after {{QStringLiteral("iid"), before}};
+        result.imported = Scalar(QStringLiteral("select count(*) from x_jkb where iid > :iid"), after).toInt();
         t.commit();
     } catch (const DbError& e) {
         result.imported = 0;
@@ -328,7 +332,7 @@ CardImportResult ImportWineCardRows(const QList<QStringList>& rows, const std::f
         return result;
     }
     result.ok = true;
-    result.message = QStringLiteral("导入成功");
+    result.message = QStringLiteral("导入成功，共导入%1个卡号/编号").arg(result.imported);
     if (!result.rejected.isEmpty())
         result.message += QStringLiteral("\n以下行没有导入：\n") + result.rejected.join(QLatin1Char('\n'));
     return result;

@@ -96,7 +96,7 @@ void DeleteWineCardNumber(qint64 iid);
 struct CardImportResult {
     bool ok = false; // false: nothing was changed
     QString message; // what the dialog shows
-    int imported = 0;
+    int imported = 0; // numbers stored, a number that stands in several rows once
     QStringList rejected; // rows left out, each with its reason
 };
 // Imports card numbers (column 0) and remarks (column 1) from row 1 on, in one transaction;

@@ -9,6 +9,7 @@
 #include "catalogue_test_support.h"
 #include "platform/widgets/task_windows.h"
 #include "support/fixture.h"
+#include "support/table_snapshot.h"
 
 namespace {
 QStringList titles()
@@ -105,28 +106,60 @@ private Q_SLOTS:
     void damagedOrForeignFilesChangeNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason"); // "" where the reading library may fail either way
         QFile good(QFINDTESTDATA("data/items.xls"));
         QVERIFY(good.open(QIODevice::ReadOnly));
         const QByteArray bytes = good.readAll();
-        QTest::newRow("cut short") << bytes.left(1500);
-        QTest::newRow("text file") << QByteArray("项目名称,大类\n雪碧,吧台\n");
-        QTest::newRow("empty") << QByteArray();
+        // The workbook with bytes set at some offsets.
+        auto damaged = [&](const QList<std::pair<int, char>>& changes) {
+            QByteArray b = bytes;
+            for (const auto& [at, value] : changes)
+                b[at] = value;
+            return b;
+        };
+        const QString broken = QStringLiteral("文件已损坏");
+        QTest::newRow("cut short") << bytes.left(1500) << broken;
+        QTest::newRow("text file") << QByteArray("项目名称,大类\n雪碧,吧台\n") << broken;
+        QTest::newRow("empty") << QByteArray() << broken;
+        // Each of these ends the reading library with a segmentation fault.
+        QTest::newRow("two flipped bits") << damaged({{4128, '\x02'}, {6409, '\xdf'}}) << broken;
+        QTest::newRow("a cell record's length") << damaged({{3885, '\xf5'}}) << broken;
+        QTest::newRow("another cell record's length") << damaged({{3955, '\xf5'}}) << broken;
+        // A directory name longer than its field: the library reads past a buffer on its stack.
+        QList<std::pair<int, char>> longName;
+        for (int at = 7354; at <= 7361; ++at)
+            longName.append({at, '\x80'});
+        QTest::newRow("a directory name's length") << damaged(longName) << "";
+        QTest::newRow("the sector size") << damaged({{30, '\xf6'}}) << broken;
+        QTest::newRow("a FAT entry") << damaged({{523, '\xff'}}) << broken;
+        QTest::newRow("the workbook stream's name")
+            << damaged({{7296, '\xa8'}}) << QStringLiteral("工作簿中没有工作表");
+        QTest::newRow("the signature") << damaged({{0, '\x2f'}}) << QStringLiteral("不是Excel 97-2003工作簿(.xls)文件");
     }
 
+    // The program is this test: it goes on after each file, and nothing is imported.
     void damagedOrForeignFilesChangeNothing()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         TestFixture fx;
         fx.exec("insert into sfxmb(xmmc,dl) values('雪碧','吧台')");
+        fx.exec("insert into xlb(xllx) values('饮料')");
+        fx.exec("insert into cpkcb(xmmc,cplb,kcsl) values('雪碧','饮料',7)");
+        const QStringList tables {"sfxmb", "xlb", "cpkcb"};
+        const QString before = TableRowsText(tables);
         const QString path = fx.folder() + "damaged.xls";
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
         importThroughDialog(fx, path);
-        QVERIFY2(fx.prompts.last().contains("damaged.xls"), qPrintable(fx.prompts.last()));
+        const QString prefix = QStringLiteral("无法读取Excel文件 damaged.xls：");
+        QVERIFY2(fx.prompts.last().startsWith(prefix), qPrintable(fx.prompts.last()));
+        if (!reason.isEmpty())
+            QCOMPARE(fx.prompts.last(), prefix + reason);
         QVERIFY(!fx.prompts.saw("导入成功！"));
-        QCOMPARE(fx.count("sfxmb"), 1);
+        QCOMPARE(TableRowsText(tables), before);
     }
 
     void declinedQuestionOrCancelledFileDialog()

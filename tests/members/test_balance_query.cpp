@@ -187,7 +187,7 @@ private Q_SLOTS:
         w.m_exportButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path + ".xls");
-        QCOMPARE(sheet.rows,
+        QCOMPARE(sheet.rows(),
             (QList<QStringList> {{"卡号", "客户名称", "电话", "生日"}, {"A2", "李二", "13800000002", "03-02"},
                 {"A1", "张一", "13800000001", "03-15"}}));
         w.m_fromField->setText("04-01");

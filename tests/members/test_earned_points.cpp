@@ -80,7 +80,7 @@ private Q_SLOTS:
         w.m_exportButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path);
-        QCOMPARE(sheet.rows,
+        QCOMPARE(sheet.rows(),
             (QList<QStringList> {{"会员卡号", "名称", "结帐单号", "本次积分", "日期", "操作员"},
                 {"C2", "李二", "XH1", "3", "2026-12-20", "乙"}, {"C1", "张一", "XH2", "12.5", "2026-12-20", "甲"}}));
         w.m_cardEdit->setText("C9");

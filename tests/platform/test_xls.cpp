@@ -402,11 +402,11 @@ private Q_SLOTS:
         const XlsSheet sheet = ReadXlsFirstSheet(fx.folder() + "book/items.xls");
         QCOMPARE(sheet.rowCount(), 4);
         QCOMPARE(sheet.columnCount(), 5);
-        QCOMPARE(sheet.rows[0],
+        QCOMPARE(sheet.rows()[0],
             (QStringList {QStringLiteral("项目名称"), QStringLiteral("金额"), "", QStringLiteral("数量"),
                 QStringLiteral("次数")}));
-        QCOMPARE(sheet.rows[1], (QStringList {QStringLiteral("青岛啤酒(大)"), "12.50", "", "2.5", "3"}));
-        QCOMPARE(sheet.rows[3], (QStringList {QStringLiteral("长城干红"), "1999.00", "", "-1", "70000"}));
+        QCOMPARE(sheet.rows()[1], (QStringList {QStringLiteral("青岛啤酒(大)"), "12.50", "", "2.5", "3"}));
+        QCOMPARE(sheet.rows()[3], (QStringList {QStringLiteral("长城干红"), "1999.00", "", "-1", "70000"}));
         QCOMPARE(sheet.text(9, 9), QString());
 
         // Logical cells read as a spreadsheet shows them.
@@ -420,7 +420,7 @@ private Q_SLOTS:
                 csv.fileName()});
         QVERIFY(p.waitForFinished(25000));
         const XlsSheet flags = ReadXlsFirstSheet(fx.folder() + "book/flags.xls");
-        QCOMPARE(flags.rows,
+        QCOMPARE(flags.rows(),
             (QList<QStringList> {{QStringLiteral("名称"), QStringLiteral("库存"), QStringLiteral("价格")},
                 {QStringLiteral("可乐"), "True", "12.5"}, {QStringLiteral("茶"), "False", "3"}}));
     }
@@ -435,7 +435,7 @@ private Q_SLOTS:
         for (int c = 0; c < values.size(); ++c)
             QVERIFY(x.writeNumber(0, c, values[c]));
         x.close();
-        QCOMPARE(ReadXlsFirstSheet(path).rows.value(0),
+        QCOMPARE(ReadXlsFirstSheet(path).rows().value(0),
             (QStringList {"100000000000000000000", "-0.00000015", "0.3", "12.5", "123456789012346000", "0"}));
         QCOMPARE(PlainDecimalText(std::numeric_limits<double>::infinity()), QString());
     }
@@ -447,13 +447,13 @@ private Q_SLOTS:
         const QString grid = fx.folder() + "grid.xls";
         WriteGridToXls(&g.view, grid, 1);
         const XlsSheet sheet = ReadXlsFirstSheet(grid);
-        QCOMPARE(sheet.rows,
+        QCOMPARE(sheet.rows(),
             (QList<QStringList> {{"", QStringLiteral("金额"), "", QStringLiteral("数量"), QStringLiteral("次数")},
                 {"", "12.50", "", "2.5", "3"}, {"", "", "", "0", "0"}, {"", "1999.00", "", "-1", "70000"}}));
         const QString matrix = fx.folder() + "matrix.xls";
         ExportRowsToExcel(
             {{QStringLiteral("项目名称"), QString(), QStringLiteral("销售单价")}, {QStringLiteral("绿茶")}}, matrix);
-        QCOMPARE(ReadXlsFirstSheet(matrix).rows,
+        QCOMPARE(ReadXlsFirstSheet(matrix).rows(),
             (QList<QStringList> {
                 {QStringLiteral("项目名称"), "", QStringLiteral("销售单价")}, {QStringLiteral("绿茶"), "", ""}}));
         // A bare sheet cut in the middle of a record is refused.

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "platform/widgets/key_filter.h"
+#include "platform/xls/xls_reader.h"
 #include "support/fixture.h"
 
 #include <vector>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Screens under test take Enter as the program's own application does.
     InstallEnterPressesFocusedButton(&app);
+    SetXlsReaderProgram(QStringLiteral(KARVEX_XLS_READER));
     QStringList args = app.arguments();
     QString only;
     const int at = args.indexOf(QStringLiteral("--file"));

@@ -410,13 +410,38 @@ private Q_SLOTS:
         QList<int> progressed;
         const CardImportResult r = ImportWineCardRows(rows, [&](int row) { progressed << row; });
         QVERIFY(r.ok);
-        QCOMPARE(r.imported, 4);
+        QCOMPARE(r.imported, 3); // A01 stands twice and is stored once
         QCOMPARE(r.rejected, QStringList {"第6行：卡号“" + QString(51, '9') + "”超过50个字符"});
-        QCOMPARE(r.message, "导入成功\n以下行没有导入：\n" + r.rejected.first());
+        QCOMPARE(r.message, "导入成功，共导入3个卡号/编号\n以下行没有导入：\n" + r.rejected.first());
         QCOMPARE(progressed, (QList<int> {2, 4, 7, 8}));
         QCOMPARE(
             fx.scalar("select group_concat(jkbh||'/'||bzsm, ';') from (select * from x_jkb order by jkbh)").toString(),
             QStringLiteral("A01/后一行;A02/;A03/"));
+    }
+
+    void importCountsTheNumbersStored_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("each once") << QList<QStringList> {{"卡号"}, {"B01"}, {"B02"}} << 2 << 3;
+        QTest::newRow("repeated") << QList<QStringList> {{"卡号"}, {"B01"}, {"B01", "又一行"}, {"B01"}} << 1 << 2;
+        QTest::newRow("other letter case") << QList<QStringList> {{"卡号"}, {"b01"}, {"B01"}} << 1 << 2;
+        QTest::newRow("already there") << QList<QStringList> {{"卡号"}, {"A01", "新"}} << 1 << 1;
+        QTest::newRow("blank and header only") << QList<QStringList> {{"A09"}, {""}} << 0 << 1;
+    }
+    void importCountsTheNumbersStored()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(int, imported);
+        QFETCH(int, stored);
+        TestFixture fx;
+        fx.exec("insert into x_jkb(jkbh,bzsm) values('A01','旧')");
+        const CardImportResult r = ImportWineCardRows(rows);
+        QVERIFY(r.ok);
+        QCOMPARE(r.imported, imported);
+        QCOMPARE(r.message, QStringLiteral("导入成功，共导入%1个卡号/编号").arg(imported));
+        QCOMPARE(fx.count("x_jkb"), stored);
     }
 
     void importRollsBackAndNamesTheRow()

@@ -168,23 +168,42 @@ private Q_SLOTS:
         const QString path = fx.folder() + "numbers.xls";
         writeWorkbook(path, {{"卡号/编号", "备注说明"}, {"J001", "新"}, {}, {QString(51, '7'), "太长"}, {"J002", ""}});
         QVERIFY(importThroughDialog(fx, w, path));
-        QCOMPARE(fx.prompts.last(), "导入成功\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
+        QCOMPARE(fx.prompts.last(),
+            "导入成功，共导入2个卡号/编号\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
         QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList {"J001", "J002"})); // every number, whatever was searched
         QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='J001'").toString(), QStringLiteral("新"));
     }
 
+    void anUnreadableFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        auto file = [](const QString& name) {
+            QFile f(QFINDTESTDATA("../platform/data/" + name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTest::newRow("not a workbook") << QByteArray("not a workbook") << QStringLiteral("文件已损坏");
+        QTest::newRow("crashes the reading library")
+            << file("workbook-freexl-crash.xls") << QStringLiteral("文件已损坏");
+        QTest::newRow("cells beyond the last column")
+            << file("plain-stream-wide-columns.xls") << QStringLiteral("文件已损坏");
+    }
     void anUnreadableFileChangesNothing()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QVERIFY(!content.isEmpty());
         TestFixture fx;
         fx.exec("insert into x_jkb(jkbh,bzsm) values('J001','旧')");
         WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
         const QString path = fx.folder() + "broken.xls";
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a workbook");
+        f.write(content);
         f.close();
         QVERIFY(!importThroughDialog(fx, w, path));
         QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
+        QCOMPARE(fx.prompts.last(), "无法读取Excel文件 broken.xls：" + reason);
         QCOMPARE(fx.scalar("select group_concat(jkbh||bzsm) from x_jkb").toString(), QStringLiteral("J001旧"));
     }
 

@@ -134,7 +134,7 @@ private Q_SLOTS:
             return dialog->result();
         });
         w->m_importButton->click();
-        QCOMPARE(fx.prompts.last(), QStringLiteral("导入成功"));
+        QCOMPARE(fx.prompts.last(), QStringLiteral("导入成功，共导入200个卡号/编号"));
         QCOMPARE(fx.count("x_jkb"), 200);
         QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='JK0200'").toString(), QStringLiteral("第200号"));
         QCOMPARE(w->m_rows->rowCount(), 200);

@@ -1,159 +1,116 @@
-// Worksheet reading through FreeXL.
+// Worksheet reading through the reader program.
 #include "platform/xls/xls_reader.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
 
-#include "platform/xls/biff_scan.h"
-
-#include <freexl.h>
-
-#include <QLocale>
-
-#include <cmath>
-#include <memory>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-QString reason(int code)
+Q_LOGGING_CATEGORY(lcXls, "karvex.xls")
+
+QString g_program;
+int g_wallMilliseconds = 10000;
+
+QString reason(XlsFailure failure)
 {
-    switch (code) {
-    case FREEXL_FILE_NOT_FOUND:
+    switch (failure) {
+    case XlsFailure::Missing:
         return QStringLiteral("文件不存在或无法打开");
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("内存不足");
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case XlsFailure::NotWorkbook:
         return QStringLiteral("不是Excel 97-2003工作簿(.xls)文件");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
+    case XlsFailure::NoSheet:
         return QStringLiteral("工作簿中没有工作表");
-    case FREEXL_UNSUPPORTED_CHARSET:
-    case FREEXL_INVALID_CHARACTER:
+    case XlsFailure::Charset:
         return QStringLiteral("文件中的文字编码无法识别");
-    default:
-        return QStringLiteral("文件已损坏");
+    case XlsFailure::Damaged:
+        break;
     }
+    return QStringLiteral("文件已损坏");
 }
 
-[[noreturn]] void fail(const QString& path, int code)
+[[noreturn]] void fail(const QString& path, const QString& why)
 {
-    throw XlsError(QStringLiteral("无法读取Excel文件 %1：%2").arg(QFileInfo(path).fileName(), reason(code)));
+    throw XlsError(QStringLiteral("无法读取Excel文件 %1：%2").arg(QFileInfo(path).fileName(), why));
+}
+
+// The reader's whole reply, or nullopt (logged) when it did not end well within its limits.
+std::optional<QByteArray> runReader(const QString& path)
+{
+    QProcess reader;
+    reader.setProgram(XlsReaderProgram());
+    reader.setArguments({path});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(QIODevice::ReadOnly);
+    const QDeadlineTimer deadline(g_wallMilliseconds);
+    if (!reader.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+        qCWarning(lcXls).noquote() << "the worksheet reader" << reader.program()
+                                   << "did not start:" << reader.errorString();
+        throw XlsError(QStringLiteral("无法读取Excel文件 %1：读取程序%2无法启动")
+                           .arg(QFileInfo(path).fileName(), QFileInfo(reader.program()).fileName()));
+    }
+    QByteArray reply;
+    auto end = [&](const char* why) -> std::optional<QByteArray> {
+        reader.kill();
+        reader.waitForFinished(-1);
+        qCWarning(lcXls).noquote() << "the worksheet reader was ended" << why << "on" << path;
+        return std::nullopt;
+    };
+    while (reader.state() == QProcess::Running) {
+        if (deadline.hasExpired())
+            return end("after its time");
+        // Finishing also ends the wait; what is left is read below. A reader that closed its
+        // output has nothing more to say: it is only waited for.
+        const auto remaining = [&] { return int(std::max<qint64>(deadline.remainingTime(), 1)); };
+        if (!reader.waitForReadyRead(remaining()) && reader.state() == QProcess::Running)
+            reader.waitForFinished(remaining());
+        reply += reader.readAllStandardOutput();
+        if (reply.size() > xls_reply::kMaxBytes)
+            return end("for a reply beyond its limit");
+    }
+    reply += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        const QString how = reader.exitStatus() == QProcess::CrashExit ? QStringLiteral("ended by signal %1")
+                                                                       : QStringLiteral("exit code %1");
+        qCWarning(lcXls).noquote() << "the worksheet reader failed on" << path << how.arg(reader.exitCode());
+        return std::nullopt;
+    }
+    if (reply.size() > xls_reply::kMaxBytes)
+        return std::nullopt;
+    return reply;
 }
 
 } // namespace
 
-QString PlainDecimalText(double value)
+QString XlsReaderProgram()
 {
-    if (!std::isfinite(value))
-        return {};
-    // The fifteen significant digits a worksheet shows, written without an exponent.
-    const double shown = QString::number(value, 'g', 15).toDouble();
-    const QString text = QString::number(shown, 'f', QLocale::FloatingPointShortest);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return g_program.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/karvex-xls-reader")
+                               : g_program;
 }
 
-namespace {
-
-QString cellText(const FreeXL_CellValue& v)
+void SetXlsReaderProgram(const QString& path)
 {
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(v.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return PlainDecimalText(v.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-    default:
-        return {};
-    }
+    g_program = path;
 }
 
-} // namespace
-
-QString XlsSheet::text(int row, int column) const
+void SetXlsReaderWallTime(int milliseconds)
 {
-    if (row < 0 || row >= rows.size() || column < 0 || column >= rows[row].size())
-        return {};
-    return rows[row][column];
+    g_wallMilliseconds = milliseconds;
 }
-
-namespace {
-
-void place(XlsSheet& sheet, const QList<biff::Cell>& cells, bool grow)
-{
-    if (grow) {
-        int rows = 0, columns = 0;
-        for (const biff::Cell& c : cells) {
-            rows = std::max(rows, c.row + 1);
-            columns = std::max(columns, c.column + 1);
-        }
-        sheet.rows = QList<QStringList>(rows, QStringList(columns, QString()));
-    }
-    for (const biff::Cell& c : cells)
-        if (c.row < sheet.rows.size() && c.column < sheet.rows[c.row].size())
-            sheet.rows[c.row][c.column] = c.text;
-}
-
-} // namespace
 
 XlsSheet ReadXlsFirstSheet(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(path, FREEXL_FILE_NOT_FOUND);
-    const QByteArray bytes = file.readAll();
-    file.close();
-    // A bare worksheet stream, as the program's own exports write it.
-    if (biff::IsBareStream(bytes)) {
-        const auto cells = biff::BareStreamCells(bytes);
-        if (!cells)
-            fail(path, FREEXL_CRAFTED_FILE);
-        XlsSheet sheet;
-        place(sheet, *cells, true);
-        return sheet;
-    }
-
-    const void* handle = nullptr;
-    const QByteArray native = QFile::encodeName(path);
-    const int opened = freexl_open(native.constData(), &handle);
-    std::unique_ptr<const void, int (*)(const void*)> guard(handle, freexl_close);
-    if (opened != FREEXL_OK)
-        fail(path, opened);
-    unsigned int sheets = 0;
-    int rc = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
-    if (rc != FREEXL_OK)
-        fail(path, rc);
-    if (sheets == 0)
-        fail(path, FREEXL_BIFF_WORKBOOK_NOT_FOUND);
-    if ((rc = freexl_select_active_worksheet(handle, 0)) != FREEXL_OK)
-        fail(path, rc);
-    XlsSheet sheet;
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(handle, 0, &name) == FREEXL_OK && name)
-        sheet.name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if ((rc = freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK)
-        fail(path, rc);
-    sheet.rows.reserve(rows);
-    for (unsigned int r = 0; r < rows; ++r) {
-        QStringList row;
-        row.reserve(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue v;
-            if ((rc = freexl_get_cell_value(handle, r, c, &v)) != FREEXL_OK)
-                fail(path, rc);
-            row.append(cellText(v));
-        }
-        sheet.rows.append(row);
-    }
-    // FreeXL reads logical cells as 1 and 0; a spreadsheet shows them as True and False.
-    if (const auto workbook = biff::WorkbookStream(bytes))
-        place(sheet, biff::FirstSheetLogicalCells(*workbook), false);
-    return sheet;
+    const auto reply = runReader(path);
+    if (!reply)
+        fail(path, reason(XlsFailure::Damaged));
+    auto read = xls_reply::Decode(*reply);
+    if (const XlsFailure* failure = std::get_if<XlsFailure>(&read))
+        fail(path, reason(*failure));
+    return std::move(std::get<XlsSheet>(read));
 }

@@ -7,27 +7,21 @@
 // Every cell reads as text: numbers in their shortest form (12.5, 3), dates as "yyyy-MM-dd",
 // times as "HH:mm:ss", logical values as "True" and "False", empty cells as "".
 // Rows and columns count from 0.
+//
+// The file is read by the worksheet reader program (karvex-xls-reader beside the executable) in a
+// process of its own, limited to 512 MB of address space and 10 s: a file that crashes the reader
+// or runs into a limit is "文件已损坏", and the program goes on.
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
+#include "platform/xls/xls_sheet.h"
 #include "platform/xls/xls_writer.h"
-
-class XlsSheet {
-public:
-    QString name;
-    QList<QStringList> rows; // every row padded to columnCount()
-
-    int rowCount() const { return int(rows.size()); }
-    int columnCount() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }
-    // "" outside the sheet.
-    QString text(int row, int column) const;
-};
 
 XlsSheet ReadXlsFirstSheet(const QString& path);
 
-// A numeric cell's text: its fifteen significant digits as plain decimal text, never an exponent
-// (1e+20 → "100000000000000000000"); "" for NaN and infinities.
-QString PlainDecimalText(double value);
+// The reader program: the one beside the executable unless set (tests set their build's).
+QString XlsReaderProgram();
+void SetXlsReaderProgram(const QString& path);
+// How long the reader may run before it is ended: 10 s unless set.
+void SetXlsReaderWallTime(int milliseconds);

@@ -21,7 +21,7 @@ struct Cell {
 // True when the file starts with a worksheet BOF of BIFF2 to BIFF5 (no compound-file container).
 bool IsBareStream(const QByteArray& file);
 // The cells of a bare stream: texts, numbers in shortest form, logical values as "True"/"False".
-// nullopt when a record runs past the end of the file.
+// nullopt when a record runs past the end of the file or a cell lies beyond the last column (255).
 std::optional<QList<Cell>> BareStreamCells(const QByteArray& file);
 
 // The workbook stream ("Workbook" or "Book") of a compound file; nullopt when damaged.

@@ -1,6 +1,7 @@
 // Compound-file and BIFF record walking for the worksheet reader.
-#include "platform/xls/biff_scan.h"
-#include "platform/xls/xls_reader.h"
+#include "xls_reader/biff_scan.h"
+
+#include "platform/xls/xls_sheet.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -87,7 +88,15 @@ std::optional<QList<Cell>> BareStreamCells(const QByteArray& file)
 {
     QList<Cell> cells;
     QStringDecoder decode = decoderFor(936);
-    auto add = [&](const QByteArray& d, const QString& text) { cells.append({u16(d, 0), u16(d, 2), text}); };
+    // A column beyond the format's last refuses the file: its cells would stand nowhere.
+    bool inSheet = true;
+    auto place = [&](int row, int column, const QString& text) {
+        if (column >= xls_reply::kMaxColumns)
+            inSheet = false;
+        else
+            cells.append({row, column, text});
+    };
+    auto add = [&](const QByteArray& d, const QString& text) { place(u16(d, 0), u16(d, 2), text); };
     const bool whole = walk(file, 0, [&](const Record& r) {
         const QByteArray& d = r.data;
         switch (r.type) {
@@ -123,7 +132,7 @@ std::optional<QList<Cell>> BareStreamCells(const QByteArray& file)
             break;
         case 0x00BD: // MULRK: row, first column, (xf, rk) pairs, last column
             for (qsizetype i = 0; d.size() >= 6 && i < (d.size() - 6) / 6; ++i)
-                cells.append({u16(d, 0), int(u16(d, 2) + i), numberText(rkValue(u32(d, 4 + i * 6 + 2)))});
+                place(u16(d, 0), int(u16(d, 2) + i), numberText(rkValue(u32(d, 4 + i * 6 + 2))));
             break;
         case 0x0005: // BOOLERR, BIFF2: value byte at 7, type byte at 8
             if (d.size() >= 9 && d[8] == 0)
@@ -136,9 +145,9 @@ std::optional<QList<Cell>> BareStreamCells(const QByteArray& file)
         default:
             break;
         }
-        return true;
+        return inSheet;
     });
-    if (!whole)
+    if (!whole || !inSheet)
         return std::nullopt;
     return cells;
 }
