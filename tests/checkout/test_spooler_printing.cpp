@@ -9,8 +9,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <optional>
-
 #include "checkout/checkout_commit.h"
 #include "checkout/receipts.h"
 #include "checkout/settled_bill_receipts.h"
@@ -102,19 +100,6 @@ void SeedKitchenRoom(TestFixture& fx)
             "dw, dyf, kwsm) values('K9', 'K9 小包', 'XH9', 'XH9', '2026-12-20 20:00:00', '红烧鱼', '红烧鱼', '收银台', "
             "2, 380000, 760000, 760000, '份', '否', '少辣，不要香菜，葱姜蒜分开装，鱼要现杀的，尽快上菜，谢谢师傅')");
 }
-
-// The printer of a case: the queue that takes jobs, the one that refuses them, or no spooler at all.
-struct CaseSpooler {
-    std::optional<DefaultPrinter> printer;
-    std::optional<NoSpooler> none;
-    explicit CaseSpooler(const QString& which)
-    {
-        if (which == "none")
-            none.emplace();
-        else
-            printer.emplace(which == "refusing" ? kRejectingQueue : kPdfQueue);
-    }
-};
 
 const QString kRefused = QStringLiteral("打印失败：打印机“%1”现在不接受打印任务。").arg(QLatin1String(kRejectingQueue));
 const QString kNoPrinter = QStringLiteral("没有可用的打印机，无法打印。");

@@ -14,8 +14,6 @@
 #include "platform/widgets/task_windows.h"
 #include "support/spooler.h"
 
-#include <optional>
-
 namespace {
 
 void seed(TestFixture& fx)
@@ -222,12 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         if (spooler)
             REQUIRE_TEST_SPOOLER();
-        std::optional<DefaultPrinter> refusing;
-        std::optional<NoSpooler> none;
-        if (spooler)
-            refusing.emplace(kRejectingQueue);
-        else
-            none.emplace();
+        const CaseSpooler printer(spooler ? "refusing" : "none");
         TestFixture fx;
         seed(fx);
         RechargeWindow* w = openWindow();

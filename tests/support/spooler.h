@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTest>
 
+#include <optional>
+
 inline constexpr const char* kPdfQueue = "PDF";
 inline constexpr const char* kRejectingQueue = "KarvexRejecting";
 
@@ -58,4 +60,18 @@ public:
     ~NoSpooler();
     NoSpooler(const NoSpooler&) = delete;
     NoSpooler& operator=(const NoSpooler&) = delete;
+};
+
+// The printer of a case: "PDF", the queue that takes jobs; "refusing", the one that refuses them;
+// "none", no spooler at all.
+struct CaseSpooler {
+    std::optional<DefaultPrinter> printer;
+    std::optional<NoSpooler> none;
+    explicit CaseSpooler(const QString& which)
+    {
+        if (which == QLatin1String("none"))
+            none.emplace();
+        else
+            printer.emplace(which == QLatin1String("refusing") ? kRejectingQueue : kPdfQueue);
+    }
 };
