@@ -72,7 +72,8 @@ std::unique_ptr<BandedReport> buildKitchenTicket()
     return r;
 }
 
-// Previews the ticket of these lines; then `markSql` marks what the kitchen has been sent.
+// Previews the ticket of these lines; when it was printed from, `markSql` marks what the kitchen
+// has been sent. False when there are no lines.
 bool printKitchen(const QString& sql, const QVariantMap& params, const QString& markSql, const QVariantMap& markParams)
 {
     const ReportRows rows = LoadReportRows(sql, params);
@@ -83,8 +84,9 @@ bool printKitchen(const QString& sql, const QVariantMap& params, const QString& 
     r.setText(QStringLiteral("cth"), rows.first().value(QStringLiteral("fjh")).toString());
     r.setText(QStringLiteral("dysj"), dates::toDb(Clock::now()));
     r.setLeftMargin(ReportLeftMargin());
-    r.preview();
-    // The preview cannot tell whether the operator printed: the lines count as sent to the kitchen.
+    // A ticket closed unprinted or refused by the spooler leaves the lines due for the kitchen.
+    if (!r.preview())
+        return true;
     QVariantMap p = markParams;
     p.insert(QStringLiteral("dyf"), QStringLiteral("是"));
     Exec(markSql, p);

@@ -17,8 +17,9 @@ inline const QString kNothingToPrint = QStringLiteral("没有您需要打印的�
 // Fills the statement from the caller's query and shows its preview; false, printing nothing, with no row.
 bool PrintStatement(const QString& sql, const QVariantMap& params, const QString& statusText);
 
-// The kitchen ticket of a room's unprinted kitchen lines (category "收银台"), after which every line
-// of the room counts as sent; or of one kitchen line, printed or not. False with nothing to print.
+// The kitchen ticket of a room's unprinted kitchen lines (category "收银台"), after whose printing
+// every line of the room counts as sent; or of one kitchen line, printed or not, which counts as
+// sent once printed. A ticket that did not print marks nothing. False with nothing to print.
 bool PrintRoomKitchenTicket(const QString& room);
 bool PrintLineKitchenTicket(qint64 lineIid);
 

@@ -191,15 +191,19 @@ void RechargeWindow::recharge()
             clearShownCard();
         return;
     }
+    // The voucher prints before the success box, but a failure is said after it: the recharge stands.
+    QString printFailure;
     if (m_printCheck->isChecked())
-        MakeRechargeVoucher(
+        printFailure = MakeRechargeVoucher(
             {r.voucherNo, m_cardNo, m_holderEdit->text(), Clock::today().toString(QStringLiteral("yy-MM-dd")),
                 CurOperatorName, r.cash, r.before, r.after})
-            ->print();
+                           ->tryPrint();
     const QString gap = QStringLiteral("\n\r\n\r");
     InfoBox(QStringLiteral("卡原余额为:") + r.before.toShortText() + gap + QStringLiteral("本次充值:")
         + r.cash.toShortText() + gap + QStringLiteral("本次可消费金额:") + r.credit.toShortText() + gap
         + QStringLiteral("现余额:") + r.after.toShortText() + gap + QStringLiteral("     充值成功!"));
+    if (!printFailure.isEmpty())
+        ErrorBox(printFailure);
     clearFields();
     m_cardNoEdit->setFocus();
 }

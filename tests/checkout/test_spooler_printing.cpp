@@ -1,4 +1,6 @@
-// Printing through a real print spooler with a PDF queue: what the spooler wrote, and a refused job.
+// Printing through a real print spooler with a PDF queue: what the spooler wrote, a refused job, no
+// spooler at all, from the forms' previews as well as directly, and the paper each job carries.
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -7,48 +9,42 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <cups/cups.h>
-
 #include "checkout/checkout_commit.h"
 #include "checkout/receipts.h"
+#include "checkout/settled_bill_receipts.h"
+#include "checkout/settled_bill_screens.h"
 #include "checkout_commit_seed.h"
 #include "core/db.h"
 #include "core/settings.h"
 #include "frontdesk/consumption_prints.h"
+#include "frontdesk/deposit_receipt.h"
+#include "members/card_movements_query.h"
+#include "members/card_vouchers.h"
+#include "reports/report_forms.h"
 #include "support/fixture.h"
 #include "support/pdf_text.h"
+#include "support/spooler.h"
 
 namespace {
 
-const char* kQueue = "PDF";
-const char* kRejecting = "KarvexRejecting";
-
-bool queueExists(const char* name)
-{
-    cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    const bool found = cupsGetDest(name, nullptr, n, dests) != nullptr;
-    cupsFreeDests(n, dests);
-    return found;
-}
-
-bool run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// The page count pdfinfo gives for a PDF file; 0 when it cannot read it.
-int PdfPages(const QString& path)
+// A PDF file as pdfinfo gives it: its pages and the size of its sheet in points.
+struct PdfPage {
+    int pages = 0;
+    QSizeF points;
+};
+PdfPage PdfInfo(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return 0;
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+        return {};
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const auto field = [&](const char* pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::MultilineOption).match(out);
+    };
+    const QRegularExpressionMatch size = field("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts");
+    return {field("^Pages:\\s+(\\d+)").captured(1).toInt(),
+        QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble())};
 }
 
 // The PDF files that cups-pdf wrote since `since`, waiting until there are `count` of them.
@@ -66,24 +62,6 @@ QStringList spooledFiles(const QDateTime& since, int count)
         QTest::qWait(100);
     }
     return files;
-}
-
-// How many jobs of the PDF queue, created since `since`, the spooler has finished, waiting for `count`.
-int completedJobsSince(const QDateTime& since, int count)
-{
-    int done = 0;
-    for (int tries = 0; tries < 300 && done < count; ++tries) {
-        cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ALL);
-        done = 0;
-        for (int i = 0; i < n; ++i)
-            if (jobs[i].creation_time >= since.toSecsSinceEpoch() - 1 && jobs[i].state == IPP_JSTATE_COMPLETED)
-                ++done;
-        cupsFreeJobs(n, jobs);
-        if (done < count)
-            QTest::qWait(100);
-    }
-    return done;
 }
 
 // The text of the document that goes to the spooler (the spooler's own PDF queue re-renders the
@@ -114,31 +92,29 @@ struct PreviewsPrinted {
     ~PreviewsPrinted() { SetReportHook({}); }
 };
 
+// Room K9, open, with one kitchen line not yet sent whose taste note is longer than its cell.
+void SeedKitchenRoom(TestFixture& fx)
+{
+    fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh) values('K9', 'K9 小包', '占用', 'XH9')");
+    fx.exec("insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, "
+            "dw, dyf, kwsm) values('K9', 'K9 小包', 'XH9', 'XH9', '2026-12-20 20:00:00', '红烧鱼', '红烧鱼', '收银台', "
+            "2, 380000, 760000, 760000, '份', '否', '少辣，不要香菜，葱姜蒜分开装，鱼要现杀的，尽快上菜，谢谢师傅')");
+}
+
+const QString kRefused = QStringLiteral("打印失败：打印机“%1”现在不接受打印任务。").arg(QLatin1String(kRejectingQueue));
+const QString kNoPrinter = QStringLiteral("没有可用的打印机，无法打印。");
+
 } // namespace
 
 class TestSpoolerPrinting : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const bool ci = qEnvironmentVariable("CI") == "true";
-        if (!queueExists(kQueue)) {
-            if (ci)
-                QFAIL("no print spooler with a queue PDF: ./test starts one (scripts/start-test-cups.sh)");
-            QSKIP("no print spooler with a queue PDF is reachable: start one with "
-                  "eval \"$(scripts/start-test-cups.sh /tmp/cups)\"");
-        }
-        if (!queueExists(kRejecting)) {
-            QVERIFY(run("lpadmin",
-                {"-p", kRejecting, "-E", "-v", "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"}));
-        }
-        QVERIFY(run("cupsreject", {kRejecting}));
-    }
+    void initTestCase() { REQUIRE_TEST_SPOOLER(); }
 
     // Both receipts, the statement and the kitchen ticket go through the PDF queue.
     void everyFormReachesThePdfQueue()
     {
-        qputenv("PRINTER", kQueue);
+        DefaultPrinter queue(kPdfQueue);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         SeedTwoRoomBill();
@@ -147,6 +123,7 @@ private Q_SLOTS:
         AppSettings().ss_dy = "是";
         AppSettings().strleft = "20";
         const QDateTime since = QDateTime::currentDateTime();
+        const int lastJob = LastJobId();
 
         ChooseRooms({"A01"});
         const CheckoutResult cash = CommitCheckout(RoomInput(MethodCash));
@@ -168,11 +145,7 @@ private Q_SLOTS:
             qPrintable(cardReceipt));
 
         // The statement and the ticket of an open room, with a taste note longer than its cell.
-        fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh) values('K9', 'K9 小包', '占用', 'XH9')");
-        fx.exec(
-            "insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, "
-            "dw, dyf, kwsm) values('K9', 'K9 小包', 'XH9', 'XH9', '2026-12-20 20:00:00', '红烧鱼', '红烧鱼', '收银台', "
-            "2, 380000, 760000, 760000, '份', '否', '少辣，不要香菜，葱姜蒜分开装，鱼要现杀的，尽快上菜，谢谢师傅')");
+        SeedKitchenRoom(fx);
         PreviewsPrinted printed(fx.folder());
         QVERIFY(PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "K9"}}, "结帐前预打印"));
         QVERIFY(PrintRoomKitchenTicket("K9"));
@@ -188,19 +161,19 @@ private Q_SLOTS:
 
         // The queue finished the four jobs and wrote one-page PDFs: one per title at least (the two
         // receipts share a title, which the spooler writes as one file or as two).
-        QCOMPARE(completedJobsSince(since, 4), 4);
+        const QList<SpooledJob> jobs = CompletedJobsAfter(kPdfQueue, lastJob, 4);
+        QCOMPARE(std::count_if(jobs.begin(), jobs.end(), [](const SpooledJob& j) { return j.completed; }), 4);
         const QStringList files = spooledFiles(since, 3);
         QVERIFY2(files.size() >= 3, qPrintable(files.join(QLatin1Char(','))));
         // The spooler's own fonts carry no text layer for Chinese, so the page count is what is read here.
         for (const QString& f : files)
-            QTRY_COMPARE_WITH_TIMEOUT(PdfPages(f), 1, 10000);
-        qunsetenv("PRINTER");
+            QTRY_COMPARE_WITH_TIMEOUT(PdfInfo(f).pages, 1, 10000);
     }
 
     // A queue that refuses jobs: the failure is said, the bill stands, the reprint is named.
     void refusedJobIsReported()
     {
-        qputenv("PRINTER", kRejecting);
+        DefaultPrinter queue(kRejectingQueue);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         SeedTwoRoomBill();
@@ -209,7 +182,8 @@ private Q_SLOTS:
         const CheckoutResult r = CommitCheckout(RoomInput(MethodCash));
         QVERIFY(r.ok);
         const QString failure = PrintCheckoutReceipt(r.bill);
-        QVERIFY2(failure.contains("帐单补打印") && failure.contains("不接受打印任务") && failure.contains(kRejecting),
+        QVERIFY2(
+            failure.contains("帐单补打印") && failure.contains("不接受打印任务") && failure.contains(kRejectingQueue),
             qPrintable(failure));
         QCOMPARE(fx.count("ftxhhzb"), 1);
 
@@ -217,7 +191,139 @@ private Q_SLOTS:
         QVERIFY(!ticket.print());
         QCOMPARE(fx.prompts.texts().size(), 1);
         QVERIFY(fx.prompts.texts().first().startsWith("打印失败："));
-        qunsetenv("PRINTER");
+    }
+
+    // 打印 in a form's preview submits the job as a direct print does: the preview closes when the
+    // queue took it; a refusing queue or no spooler is said, the preview stays open, no file is
+    // written in the printer's stead, and the kitchen's lines stay due.
+    void previewPrintsOrSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("spooler");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("media");
+        const QList<std::pair<const char*, const char*>> forms = {{"statement", "iso_a4_210x297mm"},
+            {"kitchen ticket", "iso_b5_176x250mm"}, {"reprint", "iso_a4_210x297mm"}, {"report", "iso_a4_210x297mm"}};
+        for (const auto& [form, media] : forms) {
+            QTest::addRow("%s, queue takes it", form) << form << "PDF" << QString() << media;
+            QTest::addRow("%s, queue refuses", form) << form << "refusing" << kRefused << media;
+            QTest::addRow("%s, no spooler", form) << form << "none" << kNoPrinter << media;
+        }
+    }
+    void previewPrintsOrSaysWhyNot()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, spooler);
+        QFETCH(QString, failure);
+        QFETCH(QString, media);
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedTwoRoomBill();
+        SeedKitchenRoom(fx);
+        QString billNumber;
+        if (form == "reprint") {
+            ChooseRooms({"A01"});
+            const CheckoutResult settled = CommitCheckout(RoomInput(MethodCash));
+            QVERIFY(settled.ok);
+            billNumber = settled.bill.billNumber;
+        }
+        const CaseSpooler printer(spooler);
+        const QDateTime since = QDateTime::currentDateTime();
+        const int lastJob = spooler == "none" ? 0 : LastJobId();
+        QString title;
+        bool printActionFound = false;
+        bool closed = false;
+        fx.prompts.onDialog([&](QDialog* d) {
+            title = d->windowTitle();
+            if (auto* print = d->findChild<QAction*>("printAction")) {
+                printActionFound = true;
+                print->trigger();
+            }
+            closed = d->result() == QDialog::Accepted;
+            return d->result();
+        });
+        if (form == "statement")
+            QVERIFY(
+                PrintStatement("select * from ftxhmxlsb where fjh= :fjh order by dl", {{"fjh", "K9"}}, "结帐前预打印"));
+        else if (form == "kitchen ticket")
+            QVERIFY(PrintRoomKitchenTicket("K9"));
+        else if (form == "reprint")
+            PreviewSettledReceipt(FillBillReprint(billNumber), nullptr);
+        else
+            MakeListReport("营业报表", {{"日期", "djrq", 20, {}}}, {{{"djrq", "2026-12-20"}}})->preview();
+        QVERIFY(printActionFound);
+        QCOMPARE(fx.prompts.texts(), failure.isEmpty() ? QStringList() : QStringList {failure});
+        QCOMPARE(closed, failure.isEmpty());
+        QCOMPARE(fx.count("ftxhmxlsb", "fjh='K9' and dyf='否'"), form == "kitchen ticket" && failure.isEmpty() ? 0 : 1);
+        const QFileInfo stray(QDir::home().filePath(title + ".pdf"));
+        QVERIFY2(!stray.exists() || stray.lastModified() < since.addSecs(-1), qPrintable(stray.filePath()));
+        if (spooler == "PDF") {
+            const QList<SpooledJob> jobs = CompletedJobsAfter(kPdfQueue, lastJob, 1);
+            QCOMPARE(jobs.size(), 1);
+            QCOMPARE(jobs.first().title, title);
+            QVERIFY(jobs.first().completed);
+            QCOMPARE(jobs.first().media, media);
+        }
+    }
+
+    // A direct print asks the queue for its form's paper and orientation, and the queue prints on
+    // that sheet (without them a B5 voucher came out scaled onto the queue's A4); a landscape form
+    // comes out turned on its sheet.
+    void directPrintCarriesItsPaper_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSizeF>("sheet");
+        const QSizeF b5(498.9, 708.7), a4(595.3, 841.9);
+        QTest::newRow("card voucher, B5") << "card voucher"
+                                          << "iso_b5_176x250mm" << 3 << b5;
+        QTest::newRow("deposit receipt, B5") << "deposit receipt"
+                                             << "iso_b5_176x250mm" << 3 << b5;
+        QTest::newRow("checkout receipt, A4") << "checkout receipt"
+                                              << "iso_a4_210x297mm" << 3 << a4;
+        QTest::newRow("recharge list, A4 landscape") << "recharge list"
+                                                     << "iso_a4_210x297mm" << 4 << a4;
+    }
+    void directPrintCarriesItsPaper()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, media);
+        QFETCH(int, orientation);
+        QFETCH(QSizeF, sheet);
+        DefaultPrinter queue(kPdfQueue);
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        const QDateTime since = QDateTime::currentDateTime();
+        const int lastJob = LastJobId();
+        if (form == "card voucher") {
+            QVERIFY(
+                MakeCardVoucher({"8001", "王五", "26-12-20", "收银员", Money::fromDouble(500), Money::fromDouble(600)})
+                    ->print());
+        } else if (form == "deposit receipt") {
+            PrintDepositReceipt({"星光KTV", "A01 大包", "2026-12-20 20:00:00", "100", "收银员"}, false);
+        } else if (form == "checkout receipt") {
+            SeedTwoRoomBill();
+            AppSettings().ss_dy = "是";
+            ChooseRooms({"A01"});
+            const CheckoutResult r = CommitCheckout(RoomInput(MethodCash));
+            QVERIFY(r.ok);
+            QCOMPARE(PrintCheckoutReceipt(r.bill), QString());
+        } else {
+            QVERIFY(RechargeQueryReport()->print());
+        }
+        QVERIFY(fx.prompts.texts().isEmpty());
+        const QList<SpooledJob> jobs = CompletedJobsAfter(kPdfQueue, lastJob, 1);
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(jobs.first().completed);
+        QCOMPARE(jobs.first().media, media);
+        QCOMPARE(jobs.first().orientation, orientation);
+        // The queue's output: the newest file it wrote, now that the job is done.
+        const QStringList files = spooledFiles(since, 1);
+        QVERIFY(!files.isEmpty());
+        const QSizeF printed = PdfInfo(files.first()).points;
+        QVERIFY2(qAbs(printed.width() - sheet.width()) < 2 && qAbs(printed.height() - sheet.height()) < 2,
+            qPrintable(QStringLiteral("%1: %2 x %3 pt").arg(files.first()).arg(printed.width()).arg(printed.height())));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "members/recharge_window.h"
 #include "members_seed.h"
 #include "platform/widgets/task_windows.h"
+#include "support/spooler.h"
 
 namespace {
 
@@ -201,6 +202,41 @@ private Q_SLOTS:
         BusinessDate = QDate(2026, 12, 18);
         w->m_dailyReportButton->click();
         QCOMPARE(reports.titles.size(), 2);
+        CloseTaskWindow(w);
+    }
+
+    // A voucher that does not print leaves the recharge done, and its message follows "充值成功!".
+    void printFailureFollowsTheSuccess_data()
+    {
+        QTest::addColumn<bool>("spooler");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("queue refuses")
+            << true << QStringLiteral("打印失败：打印机“%1”现在不接受打印任务。").arg(QLatin1String(kRejectingQueue));
+        QTest::newRow("no spooler") << false << QStringLiteral("没有可用的打印机，无法打印。");
+    }
+    void printFailureFollowsTheSuccess()
+    {
+        QFETCH(bool, spooler);
+        QFETCH(QString, failure);
+        if (spooler)
+            REQUIRE_TEST_SPOOLER();
+        const CaseSpooler printer(spooler ? "refusing" : "none");
+        TestFixture fx;
+        seed(fx);
+        RechargeWindow* w = openWindow();
+        w->m_cardNoEdit->setText("1001");
+        w->lookUpCard();
+        w->m_cashEdit->setText("100");
+        w->m_creditEdit->setText("120");
+        w->m_printCheck->setChecked(true);
+        w->m_rechargeButton->click();
+        QCOMPARE(fx.prompts.texts(),
+            QStringList({QStringLiteral("卡原余额为:500\n\r\n\r本次充值:100\n\r\n\r本次可消费金额:120\n\r\n\r"
+                                        "现余额:620\n\r\n\r     充值成功!"),
+                failure}));
+        QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
+        QCOMPARE(fx.scalar("select ye from fkb where khkh='1001'").toLongLong(), 6200000);
+        QCOMPARE(fx.count("czpzb"), 1);
         CloseTaskWindow(w);
     }
 };

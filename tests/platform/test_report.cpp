@@ -1,4 +1,6 @@
 // Banded reports: groups, sums, masks, print events, page breaks, PDF output and preview.
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -7,6 +9,7 @@
 #include "platform/report/report.h"
 #include "support/fixture.h"
 #include "support/pdf_text.h"
+#include "support/spooler.h"
 
 namespace {
 
@@ -290,6 +293,51 @@ private Q_SLOTS:
         SetReportHook({});
         QCOMPARE(seen, (QList<ReportOutput> {ReportOutput::Print, ReportOutput::Preview}));
         QCOMPARE(printed, QStringList {QStringLiteral("炒饭")});
+    }
+
+    // The preview's 打印 is the direct print: taken, it closes the preview, which reports it printed;
+    // not taken, the message is the direct print's and the preview stays open.
+    void previewPrintsThroughTheDirectPath()
+    {
+        TestFixture fx;
+        BandedReport r(QStringLiteral("厨部报表"));
+        r.detail().field("xmmc", 0, 0);
+        r.setRows({{{"xmmc", QStringLiteral("炒饭")}}});
+        struct Seen {
+            bool closed = false;
+            bool pageSetupShown = true;
+        } seen;
+        const auto pressPrint = [&seen](QDialog* d) {
+            for (QAction* a : d->findChildren<QAction*>())
+                if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
+                    seen.pageSetupShown = a->isVisible();
+            Control<QAction>(d, "printAction")->trigger();
+            seen.closed = d->result() == QDialog::Accepted;
+            return d->result();
+        };
+
+        QList<ReportOutput> outputs;
+        SetReportHook([&](BandedReport&, ReportOutput o) {
+            outputs << o;
+            return o == ReportOutput::Print; // the preview is real, the job taken
+        });
+        fx.prompts.onDialog(pressPrint);
+        QVERIFY(r.preview());
+        SetReportHook({});
+        QCOMPARE(outputs, (QList<ReportOutput> {ReportOutput::Preview, ReportOutput::Print}));
+        QVERIFY(seen.closed);
+        QVERIFY(!seen.pageSetupShown);
+        QVERIFY(fx.prompts.texts().isEmpty());
+
+        const NoSpooler none;
+        fx.prompts.onDialog(pressPrint);
+        QVERIFY(!r.preview());
+        QVERIFY(!seen.closed);
+        QCOMPARE(fx.prompts.texts(), QStringList {QStringLiteral("没有可用的打印机，无法打印。")});
+        QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
+        // Closed without printing: nothing printed.
+        fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); });
+        QVERIFY(!r.preview());
     }
 };
 

@@ -1,6 +1,8 @@
 // The banded report engine: lays the bands out on pages in millimetres and paints them with QPainter.
 #include "platform/report/report.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -578,21 +580,44 @@ bool BandedReport::renderToPdf(const QString& path)
     return painter.end();
 }
 
-void BandedReport::preview(QWidget* parent)
+bool BandedReport::preview(QWidget* parent)
 {
     if (g_hook && g_hook(*this, ReportOutput::Preview))
-        return;
+        return true;
+    // The preview's printer only shows the pages; its 打印 goes the way print() does, so that a
+    // refused job or a missing printer is said and no file is written in the printer's stead.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setDocName(m_title);
     printer.setPageLayout(pageLayout());
     printer.setFullPage(true);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(m_title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) { render(p); });
+    bool printed = false;
+    const QString printCaption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString pageSetupCaption = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == printCaption) {
+            QObject::disconnect(action, nullptr, &dialog, nullptr);
+            action->setObjectName(QStringLiteral("printAction"));
+            QObject::connect(action, &QAction::triggered, &dialog, [this, &dialog, &printed] {
+                if (print()) {
+                    printed = true;
+                    dialog.accept();
+                }
+            });
+        } else if (action->text() == pageSetupCaption) {
+            action->setVisible(false); // the form fixes its paper; a job carries it
+        }
+    }
+    if (!dialog.findChild<QAction*>(QStringLiteral("printAction")))
+        qCWarning(lcWidgets) << "the preview has no print action to send through the spooler";
     // A whole A4 page in the window makes a receipt strip unreadable: open at the paper's width.
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->fitToWidth();
     RunModal(&dialog);
+    return printed;
 }
 
 bool BandedReport::print()
@@ -626,10 +651,23 @@ QString BandedReport::tryPrint()
     if (!dir.isValid() || !renderToPdf(file))
         return QStringLiteral("打印失败：无法生成打印文件。");
     const QByteArray title = (m_title.isEmpty() ? QStringLiteral("report") : m_title).toUtf8();
-    const int job = cupsPrintFile2(
-        CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), file.toLocal8Bit().constData(), title.constData(), 0, nullptr);
-    if (job <= 0)
+    // The queue's own paper is not the form's: without these a B5 voucher comes out scaled to A4.
+    const QSizeF paper = QPageSize(m_size).size(QPageSize::Millimeter);
+    const pwg_media_t* media
+        = pwgMediaForSize(int(std::lround(paper.width() * 100)), int(std::lround(paper.height() * 100)));
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    if (media)
+        optionCount = cupsAddOption("media", media->pwg, optionCount, &options);
+    optionCount = cupsAddOption(
+        "orientation-requested", m_orientation == QPageLayout::Landscape ? "4" : "3", optionCount, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), file.toLocal8Bit().constData(),
+        title.constData(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job <= 0) {
+        qCWarning(lcWidgets) << "the spooler refused" << m_title << "on" << printer << ":" << cupsLastErrorString();
         return QStringLiteral("打印失败：%1。").arg(spoolerCause(cupsLastError(), printer));
+    }
     return {};
 }
 

@@ -173,10 +173,13 @@ public:
     void setRows(ReportRows rows);
     const ReportRows& rows() const { return m_rows; }
 
-    // Modal preview through RunModal; the operator prints from it.
-    void preview(QWidget* parent = nullptr);
+    // Modal preview through RunModal. Its 打印 (the action named "printAction") prints as print()
+    // does: the preview closes when the spooler took the job and stays open after the message
+    // when it did not. True when a job from it was taken.
+    bool preview(QWidget* parent = nullptr);
     // Prints on the default printer without preview: the report goes to the spooler as a PDF
-    // document. False, after a message saying why, when the spooler did not take the job.
+    // document with the form's paper size and orientation. False, after a message saying why,
+    // when the spooler did not take the job.
     bool print();
     // The same without the message: the failure text, empty when the spooler took the job.
     QString tryPrint();
@@ -207,6 +210,7 @@ private:
 
 // How a report leaves the program.
 enum class ReportOutput { Preview, Print };
-// Tests: called before every preview and direct print; returning true skips the real output.
+// Tests: called before every preview and direct print; returning true skips the real output
+// (a preview skipped so counts as printed from).
 using ReportHook = std::function<bool(BandedReport& report, ReportOutput output)>;
 void SetReportHook(ReportHook hook);
