@@ -44,13 +44,14 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         auto s = openScreen();
-        QString shownName, shownPrice;
+        QString shownName, shownPrice, shownQuantity;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* r = qobject_cast<ReturnDialog*>(d);
             if (!r)
                 return int(QDialog::Rejected);
             shownName = r->m_itemEdit->text();
             shownPrice = r->m_priceEdit->text();
+            shownQuantity = r->m_quantityEdit->text();
             r->m_quantityEdit->setText("1");
             r->m_reasonCombo->setEditText("太冰");
             r->m_okButton->click();
@@ -59,6 +60,7 @@ private Q_SLOTS:
         QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
         QCOMPARE(shownName, QStringLiteral("啤酒"));
         QCOMPARE(shownPrice, QStringLiteral("10.00"));
+        QCOMPARE(shownQuantity, QStringLiteral("3")); // the line's quantity
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(退单)' and sl=-1"), 1);
 
         // Dialog responders queue up: one only where the dialog opens.
