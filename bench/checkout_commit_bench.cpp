@@ -137,13 +137,14 @@ void PrepareBill()
         const Money price = Money::fromYuan(10 + item);
         Query q(QStringLiteral(
             "insert into ftxhmxlsb(fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,"
-            "fwy,dw,xmmcbz,zkdj,dl,bz) select fjh,fjmc,zdlsh,'S1',zdlsh,4,'2026-12-20 19:05:00','2026-12-20',"
-            "'前台',:x,:sl,:p,:a,10,:a,fwy,'份',:bz,:p,:dl,'' from ftb where fjh=:f"));
+            "fwy,dw,xmmcbz,zkdj,dl,bz,mxlx) select fjh,fjmc,zdlsh,'S1',zdlsh,4,'2026-12-20 19:05:00','2026-12-20',"
+            "'前台',:x,:sl,:p,:a,10,:a,fwy,'份',:bz,:p,:dl,'',:kind from ftb where fjh=:f"));
         q.bind(QStringLiteral("x"), ItemName(item))
             .bind(QStringLiteral("sl"), sl)
             .bind(QStringLiteral("p"), price)
             .bind(QStringLiteral("a"), price.times(sl))
             .bind(QStringLiteral("bz"), sl < 0 ? ItemName(item) + QStringLiteral("(退单)") : ItemName(item))
+            .bind(QStringLiteral("kind"), sl < 0 ? QStringLiteral("T") : QStringLiteral("X"))
             .bind(QStringLiteral("dl"), Category(item))
             .bind(QStringLiteral("f"), room)
             .exec();
@@ -291,20 +292,19 @@ public:
             "on b.fjh=r.fjh)",
             "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) select "
             "fjh,xmmcbz,yfhdj,-sl,round(-yfhdj*sl),sgdh,"
-            "reallsh,bz,date(djsj) from ftjzmxlsb where xmmcbz like '%退单%' order by dl collate gbk, iid",
+            "reallsh,bz,date(djsj) from ftjzmxlsb where mxlx='T' order by dl collate gbk, iid",
             "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from (select min(iid * 4294967296 + rowid) % 4294967296 "
             "as r, "
-            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, xmmcbz like "
-            "'%(赠送)' "
+            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, mxlx='Z' "
             "having count(*)>1) g where ftjzmxlsb.rowid=g.r",
             "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (select min(iid * 4294967296 + "
             "rowid) "
-            "% 4294967296 as r, xmmc as x, yfhdj as p, xmmcbz like '%(赠送)' as g from ftjzmxlsb group by x, p, g "
+            "% 4294967296 as r, xmmc as x, yfhdj as p, mxlx='Z' as g from ftjzmxlsb group by x, p, g "
             "having "
-            "count(*)>1) g on l.xmmc=g.x and l.yfhdj=g.p and (l.xmmcbz like '%(赠送)')=g.g where l.rowid<>g.r)",
+            "count(*)>1) g on l.xmmc=g.x and l.yfhdj=g.p and (l.mxlx='Z')=g.g where l.rowid<>g.r)",
             "update ftjzmxlsb set djrq=?1, fwy=(select fwy from ftb where fjh='A01'), jzr=?2, jzfs=?3, jzsj=?4, "
             "zkd=10, "
-            "zkhje=xsje, zkdj=yfhdj, reallsh=?5, khkh='8001'",
+            "zkhje=xsje, zkdj=yfhdj, mxlx=case when mxlx='T' then 'R' else mxlx end, reallsh=?5, khkh='8001'",
             "insert into zdlshb(zdlsh) values(?5)",
             "update ftjzmxlsb as l set zkd=8, zkhje=round(xsje*8/10.0) where sl<>0 and (select Sfcyyf from sfxmb "
             "where xmmc=l.xmmc order by iid limit 1)",

@@ -1,4 +1,4 @@
-// Reopening a settled bill: every row its checkout wrote is taken back, and nothing else.
+// Reopening a settled bill: every row its checkout wrote is taken back but the returns log, and nothing else.
 #include "checkout/bill_reopening.h"
 
 #include "core/card_reissues.h"
@@ -235,11 +235,8 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         PackagesBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
         Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
         StockBack(reallsh);
-        // The returns log names each line's own opening, not the bill.
-        Query(QStringLiteral(
-                  "delete from tdlsbr where reallsh in (select distinct zdlsh from ftxhmxb where reallsh= :reallsh)"))
-            .bind(QStringLiteral("reallsh"), reallsh)
-            .exec();
+        // The returns log keeps the bill's returns: most were folded into their sold lines, and those that come
+        // back as lines are marked logged, so settling again writes none of them twice.
         CardBack(reallsh, method, settledAt);
 
         Query lines(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"));

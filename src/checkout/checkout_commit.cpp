@@ -54,15 +54,17 @@ QVariantMap FirstWorkLine(const QString& order)
         .value(0);
 }
 
-// The returns log: one row per returned work line, as the lines are before merging and stamping.
+// The returns log: one row per returned work line, as the lines are before merging and stamping. A return
+// that came back with its reopened bill is in the log already (the stamp marked it logged) and is not written again.
 void WriteReturnsLog()
 {
-    Exec(QStringLiteral(
-             "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-             "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
-             "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), coalesce(bz,''), "
-             "db_date(djsj) from ftjzmxlsb where xmmcbz like '%退单%'")
-        + kLineOrder);
+    Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
+                         "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
+                         "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), "
+                         "coalesce(bz,''), db_date(djsj) from ftjzmxlsb where mxlx= :ret")
+        + kLineOrder)
+        .bind(QStringLiteral("ret"), kLineReturn)
+        .exec();
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
@@ -71,18 +73,19 @@ void WriteReturnsLog()
 void MergeEqualItems()
 {
     // Per group: its first line by key (iid, then rowid) and the sums; a group folds when one line is unmerged.
-    const QString groups = QStringLiteral(
-        "select min(iid * 4294967296 + rowid) % 4294967296 as r, xmmc as x, yfhdj as p, "
-        "(coalesce(xmmcbz,'') like '%(赠送)') as g, total(sl) as s, sum(money(xsje)) as xs, sum(money(zkhje)) as z "
-        "from ftjzmxlsb where yfhdj is not null group by xmmc collate nocase, yfhdj, g "
-        "having count(*)>1 and max(coalesce(hbbz,'N')='N')");
+    const QString groups
+        = QStringLiteral("select min(iid * 4294967296 + rowid) % 4294967296 as r, xmmc as x, yfhdj as p, "
+                         "%1 as g, total(sl) as s, sum(money(xsje)) as xs, sum(money(zkhje)) as z "
+                         "from ftjzmxlsb where yfhdj is not null group by xmmc collate nocase, yfhdj, g "
+                         "having count(*)>1 and max(coalesce(hbbz,'N')='N')")
+              .arg(GiveAwayKindSql());
     Exec(QStringLiteral("update ftjzmxlsb set sl=g.s, xsje=g.xs, zkhje=g.z, hbbz='N' from (%1) g "
                         "where ftjzmxlsb.rowid=g.r")
              .arg(groups));
     Exec(QStringLiteral(
         "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (%1) g on l.xmmc=g.x "
-        "and l.yfhdj=g.p and (coalesce(l.xmmcbz,'') like '%(赠送)')=g.g where l.rowid<>g.r)")
-             .arg(groups));
+        "and l.yfhdj=g.p and %2=g.g where l.rowid<>g.r)")
+             .arg(groups, GiveAwayKindSql(QStringLiteral("l.mxlx"))));
 }
 
 QStringList ChosenRooms()
@@ -225,15 +228,17 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
 
 // Settlement stamp on every work line: the day and the first room's waiter, the cashier and method; each
 // starts again from its undiscounted amount, so a rate another method left behind cannot linger in the
-// lines, the sums or the receipt.
+// lines, the sums or the receipt. The returns just logged are marked so.
 void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now, const QString& firstRoom)
 {
     Query stamp(
         QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
-                       "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, reallsh=")
+                       "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, "
+                       "mxlx=case when mxlx= :ret then :logged else mxlx end, reallsh=")
         + (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh"))
         + (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
     stamp.bind(QStringLiteral("djrq"), Clock::today()).bind(QStringLiteral("fjh"), firstRoom);
+    stamp.bind(QStringLiteral("ret"), kLineReturn).bind(QStringLiteral("logged"), kLineLoggedReturn);
     stamp.bind(QStringLiteral("jzr"), CurLoginUser)
         .bind(QStringLiteral("jzfs"), p.caption)
         .bind(QStringLiteral("jzsj"), now);

@@ -41,14 +41,25 @@ const QStringList& LineColumns()
         QStringLiteral("xhsj"),
         QStringLiteral("hbbz"),
         QStringLiteral("sf"),
+        QStringLiteral("mxlx"),
     };
     return cols;
 }
 
 const QStringList& StagingLineColumns()
 {
-    static const QStringList cols = LineColumns().mid(0, 32);
+    static const QStringList cols = LineColumns().mid(0, 32) << QStringLiteral("mxlx");
     return cols;
+}
+
+QString ReturnKindSql(const QString& column)
+{
+    return QStringLiteral("(%1 in ('%2','%3'))").arg(column, kLineReturn, kLineLoggedReturn);
+}
+
+QString GiveAwayKindSql(const QString& column)
+{
+    return QStringLiteral("(%1='%2')").arg(column, kLineGiveAway);
 }
 
 QString LineColumnList()

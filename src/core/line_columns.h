@@ -4,10 +4,29 @@
 #include <QString>
 #include <QStringList>
 
-// The 35 columns of ftxhmxlsb, ftjzmxlsb, ftxhmxb and ftqdbj, in table order.
+// The 36 columns of ftxhmxlsb, ftjzmxlsb, ftxhmxb and ftqdbj, in table order.
 const QStringList& LineColumns();
-// The first 32 of them: the columns of ftxhmxlsb2.
+// The first 32 of them and the kind mxlx: the line columns of ftxhmxlsb2.
 const QStringList& StagingLineColumns();
+
+// The kind of a line (mxlx), set when the line is made and carried by every copy, so that renaming its display
+// name xmmcbz in the grid never turns a return or a give-away into a sale.
+inline const QString kLineSold = QStringLiteral("X");
+inline const QString kLineReturn = QStringLiteral("T"); // a return not yet in the returns log
+inline const QString kLineLoggedReturn = QStringLiteral("R"); // a return its bill's checkout logged
+inline const QString kLineGiveAway = QStringLiteral("Z");
+inline bool IsReturnKind(const QString& kind)
+{
+    return kind.compare(kLineReturn, Qt::CaseInsensitive) == 0
+        || kind.compare(kLineLoggedReturn, Qt::CaseInsensitive) == 0;
+}
+inline bool IsGiveAwayKind(const QString& kind)
+{
+    return kind.compare(kLineGiveAway, Qt::CaseInsensitive) == 0;
+}
+// SQL conditions on a kind column ("mxlx", "l.mxlx").
+QString ReturnKindSql(const QString& column = QStringLiteral("mxlx"));
+QString GiveAwayKindSql(const QString& column = QStringLiteral("mxlx"));
 // "iid,xh,fjh,..." for statements.
 QString LineColumnList();
 QString StagingLineColumnList();

@@ -367,7 +367,8 @@ void ConsumptionDialog::returnLine()
         ReturnDialog dialog(this);
         dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row),
             m_lines->field(row, QStringLiteral("reallsh")).toString(),
-            m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2));
+            m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2),
+            FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(-1);
         refreshTotal();

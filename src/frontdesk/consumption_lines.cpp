@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/line_columns.h"
 #include "core/routines.h"
 #include "frontdesk/room_ops.h"
 
@@ -26,7 +27,7 @@ ConsumptionLine ExistingLine(qint64 iid)
 // A return line keeps the quantity and price it took back.
 void RequireNotReturnLine(const ConsumptionLine& line)
 {
-    if (IsReturnLine(line.taggedName))
+    if (IsReturnLine(line))
         refuseReturned(line);
 }
 
@@ -34,14 +35,13 @@ void RequireNotReturnLine(const ConsumptionLine& line)
 // left with `remaining` of its quantity at that price (0: deleted, repriced or given away).
 void RequireReturnsStayCovered(const ConsumptionLine& line, qint64 iid, double remaining)
 {
-    if (IsReturnLine(line.taggedName) || IsGiveAwayLine(line.taggedName))
+    if (IsReturnLine(line) || IsGiveAwayLine(line))
         return;
-    Query q(QStringLiteral(
-        "select sum(case when xmmcbz like :ret then -sl else 0 end) as returned, "
-        "sum(case when xmmcbz not like :ret and xmmcbz not like :gift and iid<> :iid then sl else 0 end) as sold "
-        "from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj and reallsh= :reallsh"));
-    q.bind(QStringLiteral("ret"), QStringLiteral("%退单%"))
-        .bind(QStringLiteral("gift"), QStringLiteral("%赠送%"))
+    Query q(QStringLiteral("select sum(case when %1 then -sl else 0 end) as returned, "
+                           "sum(case when mxlx= :sold and iid<> :iid then sl else 0 end) as sold "
+                           "from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc and yfhdj= :yfhdj and reallsh= :reallsh")
+                .arg(ReturnKindSql()));
+    q.bind(QStringLiteral("sold"), kLineSold)
         .bind(QStringLiteral("iid"), iid)
         .bind(QStringLiteral("fjh"), line.room)
         .bind(QStringLiteral("xmmc"), line.name)
@@ -74,6 +74,7 @@ ConsumptionLine FindConsumptionLine(qint64 iid)
     l.room = q.str(QStringLiteral("fjh"));
     l.name = q.str(QStringLiteral("xmmc"));
     l.taggedName = q.str(QStringLiteral("xmmcbz"));
+    l.kind = q.str(QStringLiteral("mxlx"));
     l.realBill = q.str(QStringLiteral("reallsh"));
     l.quickCode = q.str(QStringLiteral("pyjsm"));
     l.unit = q.str(QStringLiteral("dw"));
@@ -197,7 +198,7 @@ void ChangeLineQuantity(qint64 iid, double quantity)
         throw FrontdeskRefusal(QuantityRangeText(QStringLiteral("现数量")));
     RequireNotReturnLine(line);
     RequireReturnsStayCovered(line, iid, quantity);
-    const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(quantity, line.price);
+    const Money amount = IsGiveAwayLine(line) ? Money() : LineAmount(quantity, line.price);
     SetAmounts(iid, QStringLiteral("sl= :sl,xsje= :xsje,zkhje= :zkhje"),
         {{QStringLiteral("sl"), quantity}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
             {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
@@ -214,7 +215,7 @@ void ChangeLinePrice(qint64 iid, Money price)
     RequireNotReturnLine(line);
     if (price != line.price)
         RequireReturnsStayCovered(line, iid, 0);
-    const Money amount = IsGiveAwayLine(line.taggedName) ? Money() : LineAmount(line.quantity, price);
+    const Money amount = IsGiveAwayLine(line) ? Money() : LineAmount(line.quantity, price);
     SetAmounts(iid, QStringLiteral("yfhdj= :yfhdj,xsje= :xsje,zkhje= :zkhje"),
         {{QStringLiteral("yfhdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
             {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
@@ -225,29 +226,29 @@ void SetLinePrintMark(qint64 iid, bool selected)
     dataModule().roomLines.update(iid, {{QStringLiteral("sf"), selected ? 1 : 0}});
 }
 
-bool IsReturnLine(const QString& taggedName)
+bool IsReturnLine(const ConsumptionLine& line)
 {
-    return taggedName.contains(QStringLiteral("退单"));
+    return IsReturnKind(line.kind);
 }
 
-bool IsGiveAwayLine(const QString& taggedName)
+bool IsGiveAwayLine(const ConsumptionLine& line)
 {
-    return taggedName.contains(QStringLiteral("赠送"));
+    return IsGiveAwayKind(line.kind);
 }
 
 double ReturnableQuantity(qint64 iid)
 {
     const ConsumptionLine line = ExistingLine(iid);
-    if (IsReturnLine(line.taggedName) || IsGiveAwayLine(line.taggedName) || line.quantity <= 0)
+    if (IsReturnLine(line) || IsGiveAwayLine(line) || line.quantity <= 0)
         return 0;
     // Returns name no line, so they count against all sold lines of the same item and price.
     Query q(QStringLiteral("select sum(sl) as expr1001 from ftxhmxlsb where fjh= :fjh and xmmc= :xmmc "
-                           "and yfhdj= :yfhdj and reallsh= :reallsh and xmmcbz not like :gift"));
+                           "and yfhdj= :yfhdj and reallsh= :reallsh and not %1")
+                .arg(GiveAwayKindSql()));
     q.bind(QStringLiteral("fjh"), line.room)
         .bind(QStringLiteral("xmmc"), line.name)
         .bind(QStringLiteral("yfhdj"), line.price)
-        .bind(QStringLiteral("reallsh"), line.realBill)
-        .bind(QStringLiteral("gift"), QStringLiteral("%赠送%"));
+        .bind(QStringLiteral("reallsh"), line.realBill);
     const double net = q.exec().first() ? q.dbl(QStringLiteral("expr1001")) : 0;
     return std::max(0.0, std::min(line.quantity, net));
 }
@@ -256,9 +257,9 @@ void RequireReturnable(qint64 iid)
 {
     const ConsumptionLine line = ExistingLine(iid);
     RequireNotPrepared(line.room);
-    if (IsGiveAwayLine(line.taggedName) && !IsReturnLine(line.taggedName))
+    if (IsGiveAwayLine(line))
         throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了，不能退单！"));
-    if (IsReturnLine(line.taggedName) || ReturnableQuantity(iid) <= 0)
+    if (IsReturnLine(line) || ReturnableQuantity(iid) <= 0)
         refuseReturned(line);
 }
 
@@ -266,7 +267,7 @@ void RequireGivable(qint64 iid)
 {
     const ConsumptionLine line = ExistingLine(iid);
     RequireNotPrepared(line.room);
-    if (IsGiveAwayLine(line.taggedName))
+    if (IsGiveAwayLine(line))
         throw FrontdeskRefusal(QStringLiteral("项目名称为：") + line.name + QStringLiteral("已经赠送了！"));
     RequireNotReturnLine(line);
     RequireReturnsStayCovered(line, iid, 0); // a given-away line no longer counts as sold

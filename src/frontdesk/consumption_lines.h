@@ -10,7 +10,8 @@ struct ConsumptionLine {
     bool found = false;
     QString room;
     QString name; // xmmc
-    QString taggedName; // xmmcbz: the name with its return or give-away tag
+    QString taggedName; // xmmcbz: the display name, which the operator may edit
+    QString kind; // mxlx: sold, return or give-away, as the line was made
     QString realBill; // reallsh
     QString quickCode, unit, category, subcategory;
     double quantity = 0;
@@ -47,8 +48,9 @@ void ChangeLinePrice(qint64 iid, Money price);
 // Sets or clears the 选择打印 mark.
 void SetLinePrintMark(qint64 iid, bool selected);
 
-bool IsReturnLine(const QString& taggedName);
-bool IsGiveAwayLine(const QString& taggedName);
+// By the line's kind, whatever its display name says.
+bool IsReturnLine(const ConsumptionLine& line);
+bool IsGiveAwayLine(const ConsumptionLine& line);
 // What may still be returned of a line: its quantity less what returns of the same item and price
 // in the room already took back; 0 for return and give-away lines.
 double ReturnableQuantity(qint64 iid);

@@ -149,7 +149,7 @@ bool PrintSelectedLinesVoucher(const QString& room)
     const QString owner = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString cols
         = QStringLiteral("fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, xmmc, xmmcbz, pyjsm, sl, dw, yfhdj, "
-                         "xsje, zkdj, zkhje, fwy, dyf, dl, xl, kwsm");
+                         "xsje, zkdj, zkhje, fwy, dyf, dl, xl, kwsm, mxlx");
     Query copy(QStringLiteral("insert into ftxhmxlsb2 (%1, czy, zkd, ckbs) select %1, :czy, 10, :ckbs from ftxhmxlsb "
                               "where fjh= :fjh and sf = 1 order by iid")
                    .arg(cols));

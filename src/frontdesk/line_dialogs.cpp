@@ -108,12 +108,14 @@ LineReasonDialog::LineReasonDialog(const QString& title, const QString& itemCapt
     fillReasons(m_reasonCombo, reasonKind);
 }
 
-void LineReasonDialog::setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText)
+void LineReasonDialog::setLineFields(
+    const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
 {
     m_room = room;
     m_iid = iid;
     m_itemEdit->setText(name);
     m_priceEdit->setText(priceText);
+    m_quantityEdit->setText(quantityText);
 }
 
 ReturnDialog::ReturnDialog(QWidget* parent)
@@ -125,10 +127,11 @@ ReturnDialog::ReturnDialog(QWidget* parent)
     m_quantityEdit->setFocus();
 }
 
-void ReturnDialog::setLine(
-    const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText)
+void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name,
+    const QString& priceText, const QString& quantityText)
 {
-    setLineFields(room, iid, name, priceText);
+    setLineFields(room, iid, name, priceText, quantityText);
+    m_quantityEdit->selectAll(); // a typed quantity replaces it
     m_reallsh = reallsh;
 }
 
@@ -156,8 +159,7 @@ GiveAwayDialog::GiveAwayDialog(QWidget* parent)
 void GiveAwayDialog::setLine(
     const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText)
 {
-    setLineFields(room, iid, name, priceText);
-    m_quantityEdit->setText(quantityText);
+    setLineFields(room, iid, name, priceText, quantityText);
 }
 
 void GiveAwayDialog::confirm()

@@ -26,7 +26,8 @@ protected:
     // reasonKind: the reasons of "T" returns or "Z" give-aways offered in the list.
     LineReasonDialog(const QString& title, const QString& itemCaption, const QString& reasonCaption,
         const QString& reasonKind, bool quantityEditable, QWidget* parent);
-    void setLineFields(const QString& room, qint64 iid, const QString& name, const QString& priceText);
+    void setLineFields(
+        const QString& room, qint64 iid, const QString& name, const QString& priceText, const QString& quantityText);
 
     QString m_room;
     qint64 m_iid = 0;
@@ -37,9 +38,9 @@ class ReturnDialog : public LineReasonDialog {
     Q_OBJECT
 public:
     explicit ReturnDialog(QWidget* parent = nullptr);
-    // The line being returned, as the opener found it.
-    void setLine(
-        const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText);
+    // The line being returned, as the opener found it; the quantity box starts with its quantity, selected.
+    void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText,
+        const QString& quantityText);
 
 public Q_SLOTS:
     void confirm();

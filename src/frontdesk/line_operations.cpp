@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
@@ -84,7 +85,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
         {QStringLiteral("zkhje"), QVariant::fromValue(amount)}, {QStringLiteral("zkd"), 10.0},
         {QStringLiteral("zkdj"), QVariant::fromValue(l.price)}, {QStringLiteral("fwy"), r.salesman},
         {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.category},
-        {QStringLiteral("xl"), l.subcategory}, {QStringLiteral("bz"), reason}});
+        {QStringLiteral("xl"), l.subcategory}, {QStringLiteral("bz"), reason}, {QStringLiteral("mxlx"), kLineReturn}});
     dataModule().roomLines.insert(row);
     t.commit();
     return {};
@@ -105,8 +106,10 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
     Transaction t;
     RememberReason(reason, QStringLiteral("Z"));
     Query q(QStringLiteral(
-        "update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz where iid= :iid"));
+        "update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,sl= :sl,xsje= :xsje,zkhje= :zkhje,bz= :bz,mxlx= :mxlx "
+        "where iid= :iid"));
     q.bind(QStringLiteral("tdyy"), reason)
+        .bind(QStringLiteral("mxlx"), kLineGiveAway)
         .bind(QStringLiteral("xmmcbz"), l.name + kGiftTag)
         .bind(QStringLiteral("sl"), l.quantity)
         .bind(QStringLiteral("xsje"), Money())

@@ -11,6 +11,7 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "core/line_columns.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
@@ -50,11 +51,11 @@ bool RebuildGiveAways(const QDate& from, const QDate& to, const QString& room)
         return false;
     }
     Exec(QStringLiteral("delete from tdlsb "));
-    params.insert(QStringLiteral("mark"), QStringLiteral("%赠送%"));
+    params.insert(QStringLiteral("gift"), kLineGiveAway);
     // A give-away's value is its quantity at its unit price: the line's own amounts are 0.
     Exec(QStringLiteral("insert into tdlsb(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
                         "select fjh,xmmcbz,yfhdj,sl,cast(round(yfhdj*sl) as integer),sgdh,reallsh,bz,djsj from ftxhmxb")
-            + where + QStringLiteral(" and xmmcbz like :mark order by fjh, iid"),
+            + where + QStringLiteral(" and mxlx= :gift order by fjh, iid"),
         params);
     t.commit();
     return true;

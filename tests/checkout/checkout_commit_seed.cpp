@@ -43,9 +43,9 @@ void SeedLines(const QList<SeedLine>& lines)
         const Money amount = price.times(l.sl);
         Query q("insert into "
                 "ftxhmxlsb(xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,"
-                "xmmcbz,zkdj,dl,xl,bz) "
+                "xmmcbz,zkdj,dl,xl,bz,mxlx) "
                 "values(1,:fjh,:fjmc,:zdlsh,:sgdh,:zdlsh,:rs,:djsj,'2026-12-20','前台甲',:xmmc,'',:sl,:p,:a,10,:a,"
-                ":fwy,:dw,:bz2,:p,:dl,:xl,:bz)");
+                ":fwy,:dw,:bz2,:p,:dl,:xl,:bz,:kind)");
         q.bind("fjh", l.room)
             .bind("fjmc", room.str("fjmc"))
             .bind("zdlsh", room.str("zdlsh"))
@@ -61,7 +61,12 @@ void SeedLines(const QList<SeedLine>& lines)
             .bind("bz2", l.display.isEmpty() ? l.item : l.display)
             .bind("dl", item.str("dl"))
             .bind("xl", item.str("xl"))
-            .bind("bz", l.remark);
+            .bind("bz", l.remark)
+            .bind("kind",
+                !l.kind.isEmpty()                  ? l.kind
+                    : l.display.endsWith("(退单)") ? QStringLiteral("T")
+                    : l.display.endsWith("(赠送)") ? QStringLiteral("Z")
+                                                   : QStringLiteral("X"));
         q.exec();
     }
 }

@@ -14,6 +14,7 @@ struct SeedLine {
     double price;
     QString display = {}; // xmmcbz; the item name when empty
     QString remark = {}; // bz (the return reason)
+    QString kind = {}; // mxlx; from the display name's tag when empty
 };
 
 // Items 啤酒 (吧台, discountable, points, stock 100), 果盘 (其它, discountable, commission 2 per unit),

@@ -28,11 +28,11 @@ Money Yuan(double v)
     return Money::fromDouble(v);
 }
 
-// Every row of the tables a settlement writes, as text, with the package sales without their time and operator.
+// Every row of the tables a settlement writes but the returns log, which a reopening keeps, as text, with the
+// package sales without their time and operator.
 QString SettledSnapshot()
 {
-    QString out
-        = TableRowsText({"fkb", "cpkcb", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "tdlsbr", "ftxhhzb", "ftxhmxb"});
+    QString out = TableRowsText({"fkb", "cpkcb", "ygtcb", "x_xhckb", "xhpzhhz", "xfjfhzb", "ftxhhzb", "ftxhmxb"});
     Query p("select zdlsh,fjh,tcmc,tcsl,tcje,tcxmje from tcxsb order by iid");
     p.exec();
     out += "tcxsb:\n";
@@ -122,6 +122,7 @@ private Q_SLOTS:
         QCOMPARE(r.message, QString("转换成功！"));
         QVERIFY(r.ok);
         QCOMPARE(SettledSnapshot(), before);
+        QCOMPARE(fx.count("tdlsbr", "reallsh='KT001'"), 1);
 
         // Lines back at full price under their own openings, folded as checkout folded them, with new keys.
         QCOMPARE(OpenLine("A01", "啤酒"), QString("7|70.00|70.00|10|KT001|KT001"));
@@ -144,6 +145,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ygtcb"), 2);
         QCOMPARE(fx.count("tcxsb"), 0);
         QCOMPARE(Scalar("select kcsl from cpkcb where xmmc='啤酒'").toDouble(), 93.0);
+        QCOMPARE(fx.count("tdlsbr", "reallsh='KT001'"), 1); // the return folded away is not logged again
     }
 
     // A cash bill's own line commission is removed, never taken for a package.

@@ -609,8 +609,8 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员", "001");
         SeedVenue();
         SeedLines({{"A01", "果盘", 1, 30}, {"A01", "果盘", 1, 30}, {"B02", "果盘", 2, 30}});
-        fx.exec(
-            "update ftxhmxlsb set xmmcbz='果盘(赠送)', xsje=0, zkhje=0 where iid = (select min(iid) from ftxhmxlsb)");
+        fx.exec("update ftxhmxlsb set xmmcbz='果盘(赠送)', mxlx='Z', xsje=0, zkhje=0 where iid = (select min(iid) from "
+                "ftxhmxlsb)");
         ChooseRooms({"A01", "B02"});
         QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
         QCOMPARE(fx.count("ftxhmxb", "xmmc='果盘'"), 2);
@@ -618,6 +618,27 @@ private Q_SLOTS:
             fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘(赠送)'").toString(), QString("1.0|0"));
         QCOMPARE(
             fx.scalar("select sl || '|' || xsje from ftxhmxb where xmmcbz='果盘'").toString(), QString("3.0|900000"));
+    }
+
+    // The kind a line was made with decides the returns log and the fold, not the display name the operator
+    // may have edited: a return renamed "啤酒" is logged, a sale renamed "果盘(退单)" or "果盘(赠送)" is sold.
+    void kindsDecideNotNames()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedVenue();
+        SeedLines({{"A01", "啤酒", 6, 10}, {"A01", "啤酒", -1, 10, "啤酒", "坏了", "T"},
+            {"A01", "果盘", 1, 30, "果盘(退单)", "", "X"}, {"A01", "果盘", 1, 30, "果盘(赠送)", "", "X"}});
+        ChooseRooms({"A01"});
+        QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
+        QCOMPARE(fx.count("tdlsbr"), 1);
+        QCOMPARE(fx.scalar("select xmmc || '|' || sl || '|' || je || '|' || bz from tdlsbr").toString(),
+            QString("啤酒|1.0|100000|坏了"));
+        QCOMPARE(SettledLine("啤酒"), QString("5|50.00|50.00|10|10.00|KT001|现金结帐|小王|2026-12-20|"));
+        QCOMPARE(SettledLine("果盘"), QString("2|60.00|60.00|10|30.00|KT001|现金结帐|小王|2026-12-20|"));
+        QCOMPARE(fx.scalar("select group_concat(mxlx,'') from (select mxlx from ftxhmxb order by iid)").toString(),
+            QString("XX"));
+        QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(110));
     }
 
     // Rates outside (0, 10] are refused for the manual rate and for a company.

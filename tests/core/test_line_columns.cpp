@@ -1,6 +1,7 @@
 // The consumption line layout: the tables agree with it, row copies keep iid, line keys stay unique.
 #include <QTest>
 
+#include "core/data_module.h"
 #include "core/db.h"
 #include "core/line_columns.h"
 #include "support/fixture.h"
@@ -35,10 +36,38 @@ private Q_SLOTS:
         QFETCH(bool, staging);
         TestFixture fx;
         QStringList columns = tableColumns(fx, table);
-        // Staged batch lines carry the window that made them after the line layout.
-        if (staging && columns.endsWith(QStringLiteral("ckbs")))
-            columns.removeLast();
+        // Staged batch lines carry the window that made them after their first 32 line columns.
+        if (staging)
+            columns.removeOne(QStringLiteral("ckbs"));
         QCOMPARE(columns, staging ? StagingLineColumns() : LineColumns());
+    }
+
+    // Lines stored before the kind existed get it once from the tag of their display name; a settled return was
+    // logged by its checkout. Lines written afterwards are sold unless made otherwise, whatever their name.
+    void storedLinesTakeTheirKindFromTheirTag()
+    {
+        TestFixture fx;
+        const QStringList tables {QStringLiteral("ftxhmxlsb"), QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxb"),
+            QStringLiteral("ftqdbj"), QStringLiteral("ftxhmxlsb2")};
+        for (const QString& t : tables) {
+            fx.exec(QStringLiteral("alter table %1 drop column mxlx").arg(t));
+            fx.exec(QStringLiteral("insert into %1 (iid,xmmc,xmmcbz) values (1,'啤酒','啤酒'),(2,'啤酒','啤酒(退单)'),"
+                                   "(3,'果盘','果盘(赠送)'),(4,'啤酒','啤酒(退单)(赠送)'),(5,'退单费','退单费'),"
+                                   "(6,'啤酒',null)")
+                        .arg(t));
+        }
+        fx.exec(QStringLiteral("PRAGMA user_version = 2500"));
+        dataModule().CloseDatabase();
+        dataModule().OpenDatabase(fx.dbPath());
+        for (const QString& t : tables) {
+            const bool settled = t == QLatin1String("ftxhmxb") || t == QLatin1String("ftqdbj");
+            QCOMPARE(
+                fx.scalar(QStringLiteral("select group_concat(mxlx,'') from (select mxlx from %1 order by iid)").arg(t))
+                    .toString(),
+                settled ? QStringLiteral("XRZZXX") : QStringLiteral("XTZZXX"));
+        }
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (xmmc,xmmcbz) values ('可乐','可乐(退单)')"));
+        QCOMPARE(fx.scalar(QStringLiteral("select mxlx from ftxhmxlsb where xmmc='可乐'")).toString(), kLineSold);
     }
 
     void rowCopyKeepsIidAndOrder()

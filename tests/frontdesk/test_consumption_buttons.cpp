@@ -1,6 +1,8 @@
 // The consumption screen's return, give-away, package, batch and print buttons reach their dialogs.
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -10,6 +12,8 @@
 #include "frontdesk/batch_cashier.h"
 #include "frontdesk/consumption_entry.h"
 #include "frontdesk/line_dialogs.h"
+#include "frontdesk/line_edit_dialogs.h"
+#include "frontdesk/room_lines_model.h"
 #include "platform/report/report.h"
 #include "support/fixture.h"
 
@@ -44,13 +48,14 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         auto s = openScreen();
-        QString shownName, shownPrice;
+        QString shownName, shownPrice, shownQuantity;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* r = qobject_cast<ReturnDialog*>(d);
             if (!r)
                 return int(QDialog::Rejected);
             shownName = r->m_itemEdit->text();
             shownPrice = r->m_priceEdit->text();
+            shownQuantity = r->m_quantityEdit->text();
             r->m_quantityEdit->setText("1");
             r->m_reasonCombo->setEditText("太冰");
             r->m_okButton->click();
@@ -59,6 +64,7 @@ private Q_SLOTS:
         QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
         QCOMPARE(shownName, QStringLiteral("啤酒"));
         QCOMPARE(shownPrice, QStringLiteral("10.00"));
+        QCOMPARE(shownQuantity, QStringLiteral("3")); // the line's quantity
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='啤酒(退单)' and sl=-1"), 1);
 
         // Dialog responders queue up: one only where the dialog opens.
@@ -93,6 +99,81 @@ private Q_SLOTS:
         giveAway(2, true);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='可乐(赠送)' and xsje=0"), 1);
         QCOMPARE(s->m_linesGrid->model()->rowCount(), 3);
+    }
+
+    // The display name is editable in the grid; the kind the line was made with still decides.
+    void renamedLinesKeepTheirKind_data()
+    {
+        QTest::addColumn<int>("row"); // 0: the beer sold, 1: its return
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("total");
+        const QString returned = QStringLiteral("项目名称为：啤酒已经退单了！");
+        QTest::newRow("return renamed to a sale, new quantity") << 1 << "啤酒"
+                                                                << "quantity"
+                                                                << "-10" << returned << "20";
+        QTest::newRow("return renamed to a sale, returned") << 1 << "啤酒"
+                                                            << "return"
+                                                            << "" << returned << "20";
+        QTest::newRow("return renamed to a sale, given away") << 1 << "啤酒"
+                                                              << "give away"
+                                                              << "" << returned << "20";
+        QTest::newRow("sale renamed to a give-away, deleted") << 0 << "啤酒(赠送)"
+                                                              << "delete"
+                                                              << "" << returned << "20";
+        QTest::newRow("sale renamed to a return, new quantity") << 0 << "啤酒(退单)"
+                                                                << "quantity"
+                                                                << "2"
+                                                                << ""
+                                                                << "10";
+    }
+    void renamedLinesKeepTheirKind()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, action);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, total);
+        TestFixture fx;
+        seed(fx);
+        auto s = openScreen();
+        fx.prompts.onDialog([](QDialog* d) {
+            auto* r = qobject_cast<ReturnDialog*>(d);
+            r->m_quantityEdit->setText("1");
+            r->m_okButton->click();
+            return r->result();
+        });
+        QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
+        QCOMPARE(s->lines()->rowCount(), 2);
+        const qint64 iid = s->lines()->iidAt(row);
+        const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString();
+
+        QVERIFY(s->lines()->setData(s->lines()->index(row, RoomLinesModel::columnOf("xmmcbz")), name));
+        QCOMPARE(fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), name + kind);
+        s->m_linesGrid->setCurrentIndex(s->lines()->index(row, 1));
+        fx.prompts.clear();
+        if (action == "quantity") {
+            fx.prompts.onDialog([typed](QDialog* d) {
+                auto* q = qobject_cast<QuantityEditDialog*>(d);
+                q->m_newValueEdit->setText(typed);
+                q->m_okButton->click();
+                return q->result();
+            });
+            s->findChild<QAction*>("N1")->trigger();
+        } else if (action == "return") {
+            QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
+        } else if (action == "give away") {
+            QTest::mouseClick(s->m_giveAwayButton, Qt::LeftButton);
+        } else {
+            s->deleteCurrentLine();
+        }
+        QCOMPARE(fx.prompts.texts().filter("已经"), message.isEmpty() ? QStringList() : QStringList {message});
+        QCOMPARE(fx.count("ftxhmxlsb"), 2);
+        QCOMPARE(s->m_totalLabel->text(), total);
+        QCOMPARE(fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), kind);
     }
 
     void batchCashierAndPrints()

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar(QStringLiteral("select sl from ftxhmxlsb")).toDouble(), 0.5);
 
         // a give-away stays free whatever its quantity or price
-        fx.exec(QStringLiteral("update ftxhmxlsb set xmmcbz='啤酒(赠送)',xsje=0,zkhje=0"));
+        fx.exec(QStringLiteral("update ftxhmxlsb set xmmcbz='啤酒(赠送)',mxlx='Z',xsje=0,zkhje=0"));
         ChangeLineQuantity(line, 6);
         ChangeLinePrice(line, Money::fromYuan(12));
         QCOMPARE(fx.scalar(QStringLiteral("select xsje+zkhje from ftxhmxlsb")).toLongLong(), qint64(0));
@@ -210,8 +210,8 @@ private Q_SLOTS:
         const qint64 line = AddConsumptionLine(QStringLiteral("A01"), QString(), item, 3);
         QCOMPARE(ReturnableQuantity(line), 3.0);
         // one returned already
-        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xmmcbz,sl,yfhdj,xsje,reallsh) "
-                               "values ('A01','可乐','可乐(退单)',-1,:p,:m,'XH26122000100001')"),
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xmmcbz,mxlx,sl,yfhdj,xsje,reallsh) "
+                               "values ('A01','可乐','可乐(退单)','T',-1,:p,:m,'XH26122000100001')"),
             {{QStringLiteral("p"), Raw(20)}, {QStringLiteral("m"), Raw(-20)}});
         const qint64 returned = fx.scalar(QStringLiteral("select max(iid) from ftxhmxlsb")).toLongLong();
         QCOMPARE(ReturnableQuantity(line), 2.0);
@@ -229,7 +229,7 @@ private Q_SLOTS:
 
         // a give-away is not returned at a price, and not given away twice
         const qint64 gift = AddConsumptionLine(QStringLiteral("A01"), QString(), item, 1);
-        fx.exec(QStringLiteral("update ftxhmxlsb set xmmcbz='可乐(赠送)',xsje=0,zkhje=0 where iid= :iid"),
+        fx.exec(QStringLiteral("update ftxhmxlsb set xmmcbz='可乐(赠送)',mxlx='Z',xsje=0,zkhje=0 where iid= :iid"),
             {{QStringLiteral("iid"), gift}});
         QCOMPARE(ReturnableQuantity(gift), 0.0);
         try {

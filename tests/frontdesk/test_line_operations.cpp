@@ -296,10 +296,13 @@ private Q_SLOTS:
         const qint64 beer = openRoomWithBeer(fx);
         fx.exec("insert into tdyyb(nr, bz) values('口味不对', 'T'), ('送错', 'Z')");
         ReturnDialog dlg;
-        dlg.setLine("A01", beer, kBill, "啤酒", "20.00");
+        dlg.setLine("A01", beer, kBill, "啤酒", "20.00", "3");
         QCOMPARE(dlg.m_reasonCombo->count(), 1);
         QCOMPARE(dlg.m_reasonCombo->currentText(), QString());
+        // The box offers the line's quantity; what is typed replaces it.
+        QCOMPARE(dlg.m_quantityEdit->text(), QStringLiteral("3"));
         QTest::keyClicks(dlg.m_quantityEdit, "9");
+        QCOMPARE(dlg.m_quantityEdit->text(), QStringLiteral("9"));
         QTest::mouseClick(dlg.m_okButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("退单数量不能超过可退数量：3"));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));

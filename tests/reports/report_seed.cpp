@@ -64,13 +64,14 @@ void WriteSettledBill(const SeedBill& b)
         zkhje += paid;
         (l.dl == QStringLiteral("吧台") ? bt : l.dl == QStringLiteral("收银台") ? cb : qt) += paid;
         const QDateTime registered = b.settled.addSecs(-3600);
-        Query(QStringLiteral(
-                  "insert into "
-                  "ftxhmxb(iid,xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,xmmcbz,sl,dw,yfhdj,xsje,zkd,zkhje,"
-                  "fwy,dl,xl,bz,khkh,jzfs,jzsj,jzr) values((select coalesce(max(iid),0)+1 from "
-                  "ftxhmxb),:xh,:fjh,:fjmc,:lsh,:lsh,"
-                  ":rs,:djsj,:djrq,:czy,:xmmc,:xmmcbz,:sl,:dw,:yfhdj,:xsje,10,:zkhje,:fwy,:dl,:xl,:bz,:khkh,:jzfs,:"
-                  "jzsj,:jzr)"))
+        Query(
+            QStringLiteral(
+                "insert into "
+                "ftxhmxb(iid,xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,xmmcbz,mxlx,sl,dw,yfhdj,xsje,zkd,zkhje,"
+                "fwy,dl,xl,bz,khkh,jzfs,jzsj,jzr) values((select coalesce(max(iid),0)+1 from "
+                "ftxhmxb),:xh,:fjh,:fjmc,:lsh,:lsh,"
+                ":rs,:djsj,:djrq,:czy,:xmmc,:xmmcbz,:mxlx,:sl,:dw,:yfhdj,:xsje,10,:zkhje,:fwy,:dl,:xl,:bz,:khkh,:jzfs,:"
+                "jzsj,:jzr)"))
             .bind("xh", ++n)
             .bind("fjh", b.room)
             .bind("fjmc", b.room + QStringLiteral(" 包厢"))
@@ -81,6 +82,10 @@ void WriteSettledBill(const SeedBill& b)
             .bind("czy", b.cashier)
             .bind("xmmc", l.item)
             .bind("xmmcbz", l.item + l.mark)
+            .bind("mxlx",
+                l.mark == QStringLiteral("(退单)")       ? "R"
+                    : l.mark == QStringLiteral("(赠送)") ? "Z"
+                                                         : "X")
             .bind("sl", l.sl)
             .bind("dw", l.dw)
             .bind("yfhdj", Money::fromDouble(l.price))
