@@ -64,7 +64,7 @@ CheckoutResult Settle(int method, const QString& card, const QStringList& rooms 
 // bill-number register (a number drawn stays drawn) and the returns log, which has tests of its own.
 QStringList SettledRows(const QString& bill)
 {
-    QString out = TableRowsText({"ftxhmxb", "ftxhhzb", "ygtcb", "x_xhckb", "cpkcb", "fkb", "xhpzhhz", "xfjfhzb",
+    QString out = TableRowsText({"ftxhmxb", "ftxhhzb", "ygtcb", "x_xhckb", "cpkcb", "fkb", "xhpzhhz", "xfjfhzb", "tdlsbr",
                                     "tcxsb", "ftxhmxlsb", "ftjzmxlsb", "zbjzfjb"},
         {"iid", "mm"});
     Query q("select fjh,fjzt,sc,yjjez from ftb order by fjh");
