@@ -34,6 +34,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/program_locale.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -482,6 +483,7 @@ void BackupRestoreWindow::chooseRestoreFile()
     Guarded([&] {
         QFileDialog dialog(this, QStringLiteral("打开"), QFileInfo(m_restoreFileEdit->text()).absolutePath(),
             QStringLiteral("数据库文件 (*.db);;db文件 (*.db)"));
+        ShowFilesInProgramLocale(&dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

@@ -18,6 +18,7 @@
 #include "members/members_commands.h"
 #include "platform/password/password.h"
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/program_locale.h"
 #include "platform/widgets/prompts.h"
 #include "reports/reports_commands.h"
 #include "staff/staff_commands.h"
@@ -78,6 +79,7 @@ int RunProgram(int argc, char** argv)
 {
     KarvexApplication app(argc, argv);
     InstallQtTranslations();
+    UseProgramLocale();
     // The work tables are shared by design: a second instance on the same database is refused
     // before it reads or writes anything, its settings file included.
     const std::unique_ptr<QLockFile> instanceLock = LockDatabaseForThisInstance(DatabasePath());

@@ -23,6 +23,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/program_locale.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
@@ -134,6 +135,7 @@ void TempWaiterWindow::choosePhoto()
 {
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFilesInProgramLocale(&dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All (*.jpg *.jpeg *.bmp)"), QStringLiteral("JPEG Image File (*.jpg)"),
         QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")});

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/program_locale.h"
 #include "platform/xls/xls_reader.h"
 #include "support/fixture.h"
 
@@ -31,9 +32,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Screens under test take Enter as the program's own application does.
+    // Screens under test take Enter, and speak the locale, as the program's own application does.
     InstallEnterPressesFocusedButton(&app);
     SetXlsReaderProgram(QStringLiteral(KARVEX_XLS_READER));
+    UseProgramLocale();
     QStringList args = app.arguments();
     QString only;
     const int at = args.indexOf(QStringLiteral("--file"));

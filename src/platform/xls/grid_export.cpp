@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "platform/widgets/program_locale.h"
 #include "platform/widgets/prompts.h"
 #include "platform/xls/xls_writer.h"
 
@@ -81,6 +82,7 @@ QString AskSaveFileName(
 {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFilesInProgramLocale(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The callers ask about an existing file themselves where they ask at all.
