@@ -140,7 +140,7 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
     if (!in) {
         m_helpButton = MakeButton(this, "BitBtn9", QStringLiteral("帮助&H"));
         buttons->addWidget(m_helpButton);
-        connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
+        connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(help_topic::kStockOut); });
     }
     auto* dv = new QVBoxLayout(document);
     dv->addLayout(dh);
