@@ -8,10 +8,10 @@
 
 #include "admin/data_initialisation.h"
 #include "app/main_window.h"
-#include "checkout/payment_methods.h"
 #include "catalogue/item_setup_grid.h"
 #include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
+#include "checkout/payment_methods.h"
 #include "frontdesk/booking_screens.h"
 #include "members/card_help.h"
 #include "platform/widgets/help_guide.h"
@@ -195,12 +195,14 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 4);
         RoomAddDialog add;
         RoomEditDialog edit;
-        for (auto [row, dialog] : {std::pair {rows[0], static_cast<QWidget*>(&add)}, std::pair {rows[1], static_cast<QWidget*>(&edit)}})
+        for (auto [row, dialog] :
+            {std::pair {rows[0], static_cast<QWidget*>(&add)}, std::pair {rows[1], static_cast<QWidget*>(&edit)}})
             for (const QString& quoted : Captures(row, QStringLiteral("“([^”]+)”")))
                 QVERIFY2(ShownButtons(dialog).contains(quoted), qPrintable(quoted));
 
         const QString checkout = Section(html, QStringLiteral("checkout"));
-        const QStringList listed = Captures(checkout, QStringLiteral("选择结算方式（([^）]+)）")).value(0).remove(u'\n').split(u'、');
+        const QStringList listed
+            = Captures(checkout, QStringLiteral("选择结算方式（([^）]+)）")).value(0).remove(u'\n').split(u'、');
         QCOMPARE(listed, MethodCaptions(MethodList::Checkout));
     }
 };

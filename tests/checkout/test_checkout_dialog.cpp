@@ -597,8 +597,7 @@ private Q_SLOTS:
         const QStringList both {"不存在此会员卡号！", "卡号不存在,不能消费！"};
         QTest::newRow("stored-value") << int(MethodStoredCard) << "999" << both;
         QTest::newRow("plain") << int(MethodPlainCard) << "13900000000" << both;
-        QTest::newRow("nothing typed") << int(MethodStoredCard) << ""
-                                       << QStringList {"卡号不存在,不能消费！"};
+        QTest::newRow("nothing typed") << int(MethodStoredCard) << "" << QStringList {"卡号不存在,不能消费！"};
     }
     void unknownCardLeftThenConfirmed()
     {

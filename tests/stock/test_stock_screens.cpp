@@ -37,6 +37,13 @@ template <typename T> T* open(QPointer<T>& window, const char* command)
     return window;
 }
 
+StockHistoryWindow* openHistory(StockKind kind)
+{
+    if (kind == StockKind::In)
+        return open(stockInHistoryWindow, "s_cprkcx");
+    return open(stockOutHistoryWindow, "s_cpckcx");
+}
+
 void click(QWidget* w, const char* name)
 {
     Control<QPushButton>(w, name)->click();
@@ -281,9 +288,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         TestFixture fx;
         SeedStockItem("啤酒", "酒水", "PJ", 10);
-        StockHistoryWindow* w = kind == int(StockKind::In)
-            ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
-            : open(stockOutHistoryWindow, "s_cpckcx");
+        StockHistoryWindow* w = openHistory(StockKind(kind));
         auto* category = Control<QComboBox>(w, "ComboBox1");
         QCOMPARE(category->currentText(), QStringLiteral("所有类别"));
         QVERIFY(QTest::qWaitForWindowExposed(category));
@@ -478,9 +483,7 @@ private Q_SLOTS:
         archive(sk, "D01", "啤酒", 5, "正常");
         archive(sk, "D012", "啤酒", 7, "正常", "2026-12-18");
         archive(sk, "D02", "啤酒", 2, "作废");
-        StockHistoryWindow* w = sk == StockKind::In
-            ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
-            : open(stockOutHistoryWindow, "s_cpckcx");
+        StockHistoryWindow* w = openHistory(sk);
         auto* category = Control<QComboBox>(w, "ComboBox1");
         category->setEditText(QStringLiteral("酒"));
         click(w, "spSkinButton3");
