@@ -582,18 +582,16 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         in->companyText = m_company.company->currentText();
     }
     if (MethodIsCard(m)) {
-        if (!m_cardApplied && !m_card.cardNo->text().isEmpty()) {
+        if (!m_cardApplied) {
+            // Leaving an unknown number empties the field, so an empty field too is a card that does not exist.
             MemberCard card;
             if (!FindMemberCard(m_card.cardNo->text(), &card)) {
                 *problem = QStringLiteral("卡号不存在,不能消费！");
                 return false;
             }
             lookUpCard(); // shows why the card cannot pay
-        }
-        if (!m_cardApplied) {
-            if (m_card.cardNo->text().isEmpty())
-                *problem = QStringLiteral("请输入会员卡号！");
-            return false;
+            if (!m_cardApplied)
+                return false;
         }
         in->cardNo = m_card.cardNo->text();
         in->cardPassword = m_card.password->text();

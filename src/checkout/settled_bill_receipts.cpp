@@ -11,6 +11,7 @@ namespace {
 // Category, subcategory, then key: each category prints as one group with its subtotal.
 const QString kReceiptLineOrder = QStringLiteral(" order by dl collate gbk, xl collate gbk, iid");
 
+// Amounts print in their shortest form, as the checkout's own receipt prints them ("155", not "155.00").
 struct Amounts {
     Money shown; // qsdje
     QString extraCaption; // QRLabel22
@@ -36,7 +37,7 @@ void FillFromLines(BandedReport& r, const ReportRows& lines, const QString& room
     r.setText(QStringLiteral("qrs"), text("rs"));
     r.setText(QStringLiteral("qjzr"), text("jzr"));
     r.setText(QStringLiteral("qsgdh"), text("sgdh"));
-    r.setText(QStringLiteral("qsdje"), a.shown.format(2));
+    r.setText(QStringLiteral("qsdje"), a.shown.toShortText());
     r.setText(QStringLiteral("QRLabel22"), a.extraCaption);
     r.setText(QStringLiteral("qyfje"), a.extra);
     r.setText(QStringLiteral("QRLabel24"), a.changeCaption);
@@ -78,11 +79,11 @@ BandedReport& FillBillReprint(const QString& reallsh)
     a.shown = h.zkhje;
     if (h.method == QStringLiteral("现金+赠卷")) {
         if (!h.voucher.isZero()) {
-            a.extra = h.voucher.format(2);
+            a.extra = h.voucher.toShortText();
             a.extraCaption = QStringLiteral("其中赠卷金额");
         }
     } else if (!h.discount.isZero()) {
-        a.extra = h.discount.format(2);
+        a.extra = h.discount.toShortText();
         a.extraCaption = QStringLiteral("优惠金额：");
     }
     FillFromLines(r, lines, QStringLiteral("fjmc"), QStringLiteral("reallsh"), h.method, a);
@@ -93,8 +94,8 @@ BandedReport& FillBillReprint(const QString& reallsh)
         r.setText(QStringLiteral("qfykh"), h.cardNo);
         r.setText(QStringLiteral("QRLabel25"), QStringLiteral("原余额："));
         r.setText(QStringLiteral("qyy"), QStringLiteral("现余额："));
-        r.setText(QStringLiteral("qyye"), found ? v.money(QStringLiteral("yye")).format(2) : QString());
-        r.setText(QStringLiteral("qxye"), found ? v.money(QStringLiteral("xye")).format(2) : QString());
+        r.setText(QStringLiteral("qyye"), found ? v.money(QStringLiteral("yye")).toShortText() : QString());
+        r.setText(QStringLiteral("qxye"), found ? v.money(QStringLiteral("xye")).toShortText() : QString());
     } else {
         r.setText(QStringLiteral("QRLabel23"), QStringLiteral("折扣后总金额"));
     }
@@ -111,10 +112,10 @@ BandedReport& FillDebtPreview(const QString& reallsh)
     Amounts a;
     a.shown = h.xsje;
     if (!h.discount.isZero()) {
-        a.extra = h.discount.format(2);
+        a.extra = h.discount.toShortText();
         a.extraCaption = QStringLiteral("优惠金额：");
         a.changeCaption = QStringLiteral("优惠后总金额:");
-        a.change = h.zkhje.format(2);
+        a.change = h.zkhje.toShortText();
     }
     FillFromLines(r, lines, QStringLiteral("fjh"), QStringLiteral("zdlsh"), h.method, a);
     r.setText(QStringLiteral("QRLabel23"), QStringLiteral("消费总金额"));

@@ -94,7 +94,7 @@ RoomBookingWindow::RoomBookingWindow(QWidget* parent) : QWidget(parent)
 
     connect(bookButton, &QPushButton::clicked, this, [this] { Guarded([this] { book(); }); });
     connect(backButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
-    connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
+    connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(help_topic::kBookings); });
     connect(m_dateField, &DateField::datePicked, m_timeEdit, qOverload<>(&QWidget::setFocus));
 
     move(ChildFormLeft, ChildFormTop);

@@ -26,6 +26,8 @@
 #include "platform/widgets/task_windows.h"
 #include "stock/stock_screen_parts.h"
 
+#include <utility>
+
 QPointer<StockInWindow> stockInWindow;
 QPointer<StockOutWindow> stockOutWindow;
 
@@ -40,6 +42,16 @@ void FocusAndSelect(QWidget* to)
         edit->selectAll();
     else if (auto* box = qobject_cast<QComboBox*>(to); box && box->lineEdit())
         box->lineEdit()->selectAll();
+}
+
+// Every column takes the width of its contents except the item name, which gives way, so that the
+// quantities at the right end stay in sight without scrolling.
+void FitColumnsAroundName(QTableView* grid, const DisplayModel* model)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (const int name = model->record().indexOf(QStringLiteral("xmmc")); name >= 0)
+        header->setSectionResizeMode(name, QHeaderView::Stretch);
 }
 
 } // namespace
@@ -71,9 +83,11 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
     m_itemGrid->setToolTip(QStringLiteral("双击可以新增消费"));
     m_lines = new DisplayModel(this);
     m_linesGrid = MakeReadOnlyGrid(this, "DBGrid1", m_lines);
-    for (QTableView* g : {m_itemGrid, m_linesGrid}) {
+    for (auto [g, model] : {std::pair {m_itemGrid, m_items}, std::pair {m_linesGrid, m_lines}}) {
         g->verticalHeader()->hide();
         GridWheelRows::install(g);
+        // After the header's own handling of the reset, which forgets the per-column modes.
+        connect(model, &QAbstractItemModel::modelReset, g, [g, model] { FitColumnsAroundName(g, model); });
     }
 
     auto* finder = new QGroupBox(QStringLiteral("项目清单"), this);
@@ -126,7 +140,7 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
     if (!in) {
         m_helpButton = MakeButton(this, "BitBtn9", QStringLiteral("帮助&H"));
         buttons->addWidget(m_helpButton);
-        connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(); });
+        connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpGuide(help_topic::kStockOut); });
     }
     auto* dv = new QVBoxLayout(document);
     dv->addLayout(dh);
@@ -287,6 +301,17 @@ void StockEntryWindow::save()
     }
     reloadLines();
     m_numberEdit->setText(NextStockNumber(m_kind));
+    refreshItems();
+}
+
+void StockEntryWindow::refreshItems()
+{
+    // The saved document moved the stock the item list shows: list it again on the same item.
+    const int row = CurrentStockRow(m_itemGrid);
+    const QVariant key = row >= 0 ? m_items->rawValue(row, QStringLiteral("iid")) : QVariant();
+    queryItems();
+    if (const int again = key.isValid() ? m_items->rowOf(QStringLiteral("iid"), key) : -1; again >= 0)
+        m_itemGrid->selectRow(again);
 }
 
 StockInWindow::StockInWindow(QWidget* parent) : StockEntryWindow(StockKind::In, parent) { }

@@ -46,6 +46,7 @@ public Q_SLOTS:
 private:
     void startAfresh();
     void reloadLines();
+    void refreshItems();
     StockKind m_kind;
 };
 

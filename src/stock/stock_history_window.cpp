@@ -81,6 +81,22 @@ BandedReport* makeReport(StockKind kind)
     return r;
 }
 
+// An editable box as wide as its longest entry leaves nothing for its line edit's margins and cursor,
+// which then push a character of "所有类别" out of sight: it asks for one character more.
+class RoomyComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize sizeHint() const override { return roomier(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return roomier(QComboBox::minimumSizeHint()); }
+
+private:
+    QSize roomier(QSize size) const
+    {
+        size.rwidth() += fontMetrics().horizontalAdvance(QStringLiteral("字"));
+        return size;
+    }
+};
+
 } // namespace
 
 BandedReport& StockHistoryReport(StockKind kind)
@@ -96,7 +112,7 @@ StockHistoryWindow::StockHistoryWindow(StockKind kind, QWidget* parent) : QWidge
     setObjectName(in ? QStringLiteral("TFormcprkcx") : QStringLiteral("TFormcpckcx"));
     setWindowTitle(in ? QStringLiteral("产品入库查询") : QStringLiteral("产品出库查询"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_categoryBox = new QComboBox(this);
+    m_categoryBox = new RoomyComboBox(this);
     m_categoryBox->setObjectName(QStringLiteral("ComboBox1"));
     m_categoryBox->setEditable(true);
     m_categoryBox->setInsertPolicy(QComboBox::NoInsert);

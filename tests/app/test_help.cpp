@@ -9,9 +9,13 @@
 #include "admin/data_initialisation.h"
 #include "app/main_window.h"
 #include "catalogue/item_setup_grid.h"
+#include "catalogue/room_list.h"
 #include "catalogue/room_setup_grid.h"
+#include "checkout/payment_methods.h"
 #include "frontdesk/booking_screens.h"
+#include "members/card_help.h"
 #include "platform/widgets/help_guide.h"
+#include "stock/stock_entry_window.h"
 #include "support/fixture.h"
 
 namespace {
@@ -37,6 +41,40 @@ void installGuide(TestFixture& fx)
     f.write("<html></html>");
 }
 
+QString ShippedGuide()
+{
+    QFile f(QFINDTESTDATA("../../resources/软件说明/index.html"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The guide's section that starts at the element with this id, up to the next section.
+QString Section(const QString& html, const QString& id)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("id=\"%1\"").arg(id));
+    if (start < 0)
+        return {};
+    const qsizetype end = html.indexOf(QStringLiteral("<h2"), start);
+    return html.mid(start, end < 0 ? -1 : end - start);
+}
+
+QStringList Captures(const QString& text, const QString& pattern)
+{
+    QStringList out;
+    for (auto it = QRegularExpression(pattern).globalMatch(text); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// The captions of the buttons a screen shows.
+QStringList ShownButtons(QWidget* w)
+{
+    QStringList out;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (!b->isHidden())
+            out << b->text();
+    return out;
+}
+
 QWidget* screen(const QString& name)
 {
     if (name == "rooms")
@@ -45,6 +83,8 @@ QWidget* screen(const QString& name)
         return new ItemSetupGridWindow;
     if (name == "booking")
         return new RoomBookingWindow;
+    if (name == "stock-out")
+        return new StockOutWindow;
     return new DataInitialisationWindow;
 }
 } // namespace
@@ -80,9 +120,12 @@ private Q_SLOTS:
         QTest::newRow("data initialisation") << "init"
                                              << "helpButton"
                                              << "topic-200";
-        QTest::newRow("booking: no topic") << "booking"
-                                           << "spSkinButton2"
-                                           << "";
+        QTest::newRow("booking") << "booking"
+                                 << "spSkinButton2"
+                                 << "topic-10";
+        QTest::newRow("stock-out") << "stock-out"
+                                   << "BitBtn9"
+                                   << "topic-22";
     }
     void helpButtonsOpenTheirTopic()
     {
@@ -125,13 +168,42 @@ private Q_SLOTS:
 
     void theShippedGuideHoldsEveryTopic()
     {
-        const QString path = QFINDTESTDATA("../../resources/软件说明/index.html");
-        QVERIFY2(!path.isEmpty(), "no guide in resources/软件说明");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(f.readAll());
-        for (int topic : {help_topic::kRooms, help_topic::kItems, help_topic::kDataInitialisation})
+        const QString html = ShippedGuide();
+        QVERIFY2(!html.isEmpty(), "no guide in resources/软件说明");
+        // Every topic a screen passes, and the sections the contents list.
+        for (int topic : {help_topic::kRooms, help_topic::kItems, help_topic::kBookings, help_topic::kStockOut,
+                 help_topic::kDataInitialisation, card_help::kIssue, card_help::kRecharge, card_help::kLoss,
+                 card_help::kLossCancel, card_help::kReissue, card_help::kPassword, card_help::kRechargeQuery,
+                 card_help::kReissueQuery, card_help::kRefund, card_help::kLossQuery, card_help::kPointsExchange})
             QVERIFY2(html.contains(QStringLiteral("id=\"topic-%1\"").arg(topic)), qPrintable(QString::number(topic)));
+        const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString id = it.next().captured(1);
+            QVERIFY2(html.count(QStringLiteral("id=\"%1\"").arg(id)) == 1, qPrintable(id));
+        }
+    }
+
+    // The guide names the buttons the room screens have, and the payment methods the checkout offers.
+    void theGuideNamesWhatTheScreensOffer()
+    {
+        TestFixture fx;
+        const QString html = ShippedGuide();
+        const QString rooms = Section(html, QStringLiteral("topic-2"));
+        RoomListWindow list;
+        QCOMPARE(Captures(rooms, QStringLiteral("<tr><td>([^<]+)</td>")), ShownButtons(&list));
+        const QStringList rows = Captures(rooms, QStringLiteral("(?s)<tr><td>[^<]+</td><td>(.*?)</td></tr>"));
+        QCOMPARE(rows.size(), 4);
+        RoomAddDialog add;
+        RoomEditDialog edit;
+        for (auto [row, dialog] :
+            {std::pair {rows[0], static_cast<QWidget*>(&add)}, std::pair {rows[1], static_cast<QWidget*>(&edit)}})
+            for (const QString& quoted : Captures(row, QStringLiteral("“([^”]+)”")))
+                QVERIFY2(ShownButtons(dialog).contains(quoted), qPrintable(quoted));
+
+        const QString checkout = Section(html, QStringLiteral("checkout"));
+        const QStringList listed
+            = Captures(checkout, QStringLiteral("选择结算方式（([^）]+)）")).value(0).remove(u'\n').split(u'、');
+        QCOMPARE(listed, MethodCaptions(MethodList::Checkout));
     }
 };
 

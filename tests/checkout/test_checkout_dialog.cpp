@@ -587,6 +587,43 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhhzb"), 0);
     }
 
+    // An unknown number typed and left: the dialog's text on leaving, the field emptied, then the commit's
+    // text at "确定"; a field never filled is the same unknown card.
+    void unknownCardLeftThenConfirmed_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList both {"不存在此会员卡号！", "卡号不存在,不能消费！"};
+        QTest::newRow("stored-value") << int(MethodStoredCard) << "999" << both;
+        QTest::newRow("plain") << int(MethodPlainCard) << "13900000000" << both;
+        QTest::newRow("nothing typed") << int(MethodStoredCard) << "" << QStringList {"卡号不存在,不能消费！"};
+    }
+    void unknownCardLeftThenConfirmed()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        TestFixture fx;
+        workLines(fx);
+        cards(fx);
+        fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01','占用')");
+        fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
+        auto d = openDialog("268.00", "");
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        choose(d.get(), method);
+        d->m_card.cardNo->setFocus();
+        QTest::keyClicks(d->m_card.cardNo, typed);
+        QTest::mouseClick(d->m_confirmButton, Qt::LeftButton); // the press takes the focus off the field
+        QCOMPARE(fx.prompts.texts(), messages);
+        QVERIFY(d->m_card.cardNo->text().isEmpty());
+        QCOMPARE(d->result(), 0);
+        QCOMPARE(fx.count("ftxhhzb"), 0);
+        QCOMPARE(rates(fx), kFullPrice);
+    }
+
     void refusedBeforeTheCommitKeepsTheDialog()
     {
         TestFixture fx;

@@ -56,18 +56,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cardForm");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("extra");
-        QTest::newRow("cash with discount") << "现金结帐" << 20.0 << 0.0 << false << "优惠金额："
-                                            << "20.00";
+        // Amounts in their shortest form, as the checkout's own receipt prints them.
+        QTest::newRow("cash with discount") << "现金结帐" << 5.0 << 0.0 << false << "优惠金额："
+                                            << "5";
+        QTest::newRow("cash, discount with cents") << "现金结帐" << 20.5 << 0.0 << false << "优惠金额："
+                                                   << "20.5";
         QTest::newRow("cash") << "现金结帐" << 0.0 << 0.0 << false << ""
                               << "";
         QTest::newRow("cash and voucher") << "现金+赠卷" << 0.0 << 50.0 << false << "其中赠卷金额"
-                                          << "50.00";
+                                          << "50";
         QTest::newRow("sign bill") << "签单" << 10.0 << 0.0 << false << "优惠金额："
-                                   << "10.00";
+                                   << "10";
         QTest::newRow("card without value") << "非储值卡结帐" << 0.0 << 0.0 << false << ""
                                             << "";
         QTest::newRow("stored-value card") << "储值卡结帐" << 20.0 << 0.0 << true << "优惠金额："
-                                           << "20.00";
+                                           << "20";
     }
     void reprintAmountsByMethod()
     {
@@ -81,10 +84,10 @@ private Q_SLOTS:
         AddBill("XH1", method, discount, voucher, "8001");
         // Another bill of the same card, whose balances must not show.
         fx.exec("insert into xhpzhhz(xhpzh,khkh,yye,xye) values('XH0','8001',:a,:b),('XH1','8001',:c,:d)",
-            {{"a", Yuan(900)}, {"b", Yuan(800)}, {"c", Yuan(500)}, {"d", Yuan(360)}});
+            {{"a", Yuan(900)}, {"b", Yuan(800)}, {"c", Yuan(500.5)}, {"d", Yuan(360)}});
         BandedReport& r = FillBillReprint("XH1");
         QCOMPARE(&r == &cardCheckoutReceipt().report(), cardForm);
-        QCOMPARE(r.text("qsdje"), Money::fromDouble(160 - discount).format(2));
+        QCOMPARE(r.text("qsdje"), Money::fromDouble(160 - discount).toShortText());
         QCOMPARE(r.text("QRLabel22"), caption);
         QCOMPARE(r.text("qyfje"), extra);
         QCOMPARE(r.text("qzl"), QString());
@@ -93,8 +96,8 @@ private Q_SLOTS:
         QCOMPARE(r.text("qrzt"), method);
         if (cardForm) {
             QCOMPARE(r.text("qfykh"), QString("8001"));
-            QCOMPARE(r.text("qyye"), QString("500.00"));
-            QCOMPARE(r.text("qxye"), QString("360.00"));
+            QCOMPARE(r.text("qyye"), QString("500.5"));
+            QCOMPARE(r.text("qxye"), QString("360"));
         }
     }
 
@@ -183,7 +186,7 @@ private Q_SLOTS:
         });
         w->findChild<QPushButton*>("spSkinButton2")->click();
         SetReportHook({});
-        QCOMPARE(preview, (QStringList {"A01", "KT001", "160.00", "优惠金额：", "10.00", "优惠后总金额:", "150.00"}));
+        QCOMPARE(preview, (QStringList {"A01", "KT001", "160", "优惠金额：", "10", "优惠后总金额:", "150"}));
 
         QString settled;
         QWidget* owner = nullptr;

@@ -47,7 +47,7 @@ inline void AddCard(TestFixture& fx, const Card& c)
     fx.exec("insert into bkpzh(khkh,khmc,cvalue,ye) values(:no,:mc,0,0)", {{"no", c.no}, {"mc", c.holder}});
     fx.exec("insert into czpzb(czpzh,khkh,khmc,fkbz) values(:no||'-CZ1',:no,:mc,'是'),(:no||'-CZ2',:no,:mc,'否')",
         {{"no", c.no}, {"mc", c.holder}});
-    fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz) values('李四','办卡提成',:no)", {{"no", c.no}});
+    fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) values('李四','办卡提成',:no,'办卡')", {{"no", c.no}});
     fx.exec("insert into xs_jfb(khkh) values(:no)", {{"no", c.no}});
     fx.exec("insert into xs_jfbbak(khkh) values(:no)", {{"no", c.no}});
     fx.exec("insert into xf_jfmxb(khkh) values(:no)", {{"no", c.no}});

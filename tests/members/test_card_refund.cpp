@@ -100,6 +100,9 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员");
         const QString no = card.trimmed();
         const int others = fx.count("fkb") - 1;
+        // Rows of the commission report's rebuild and of a checkout whose line text is the card number.
+        fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) values('王五','啤酒',:no,'报表'),('王五','啤酒',:no,'结帐')",
+            {{"no", no}});
         auto* s = openFilled(card, password);
         s->confirmButton()->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：") + amount);
@@ -109,7 +112,10 @@ private Q_SLOTS:
         QCOMPARE(fx.count("fkb", "khkh=:k", k), 0);
         QCOMPARE(fx.count("gsb", "khkh=:k", k), 0);
         QCOMPARE(fx.count("bkpzh", "khkh=:k", k), 0);
-        QCOMPARE(fx.count("ygtcb", "xmmcbz=:k", k), 0);
+        QCOMPARE(fx.count("ygtcb", "xmmcbz=:k and tcly='办卡'", k), 0);
+        QCOMPARE(fx.scalar("select group_concat(tcly) from ygtcb where xmmcbz=:k order by rowid", k).toString(),
+            QStringLiteral("报表,结帐"));
+        QCOMPARE(fx.count("ygtcb", "tcly='办卡'"), others); // the other cards' issue rows stay
         QCOMPARE(fx.scalar("select group_concat(fkbz) from czpzb where khkh=:k", k).toString(), QStringLiteral("否"));
         QCOMPARE(fx.count("xs_jfb", "khkh=:k", k), 1); // points history stays
         QCOMPARE(fx.count("fkb"), others);

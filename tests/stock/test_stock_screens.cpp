@@ -2,9 +2,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -32,6 +35,13 @@ template <typename T> T* open(QPointer<T>& window, const char* command)
     if (!window)
         qFatal("window of %s did not open", command);
     return window;
+}
+
+StockHistoryWindow* openHistory(StockKind kind)
+{
+    if (kind == StockKind::In)
+        return open(stockInHistoryWindow, "s_cprkcx");
+    return open(stockOutHistoryWindow, "s_cpckcx");
 }
 
 void click(QWidget* w, const char* name)
@@ -76,6 +86,26 @@ void archive(StockKind kind, const QString& number, const QString& item, double 
              .arg(k.archive, k.quantity, k.price, k.amount, k.date),
         {{"d", number}, {"x", item}, {"py", code}, {"q", quantity},
             {"a", QVariant::fromValue(qint64(20000 * quantity))}, {"day", day}, {"zt", state}});
+}
+
+// Where the quantities show: the column's right edge inside the grid, and no scrolling to reach it.
+bool ColumnInSight(QTableView* grid, int column)
+{
+    const QHeaderView* h = grid->horizontalHeader();
+    return h->sectionViewportPosition(column) >= 0
+        && h->sectionViewportPosition(column) + h->sectionSize(column) <= grid->viewport()->width()
+        && grid->horizontalScrollBar()->maximum() == 0;
+}
+
+// The position of the text's start in a line edit showing `text` with the cursor at its end: a text that
+// scrolled to keep the cursor in sight starts further left than a short one.
+int TextStartWithCursorAtEnd(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    e->end(false);
+    e->repaint();
+    e->setCursorPosition(0);
+    return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
 }
 
 } // namespace
@@ -188,6 +218,85 @@ private Q_SLOTS:
         click(w, "spSkinButton2");
         QCOMPARE(StockOf("啤酒"), -6.0);
         QCOMPARE(fx.scalar("select llr from cpckbbak").toString(), QStringLiteral("厨房老张"));
+    }
+
+    // After 保存 the item list shows the stock the document left, on the item that was current.
+    void itemListShowsTheStockAfterSaving_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("stock-in") << int(StockKind::In) << "13";
+        QTest::newRow("stock-out") << int(StockKind::Out) << "7";
+    }
+    void itemListShowsTheStockAfterSaving()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stock);
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 10);
+        SeedStockItem("可乐", "饮料", "KL", 5);
+        StockEntryWindow* w = kind == int(StockKind::In) ? static_cast<StockEntryWindow*>(open(stockInWindow, "s_cprk"))
+                                                         : open(stockOutWindow, "s_cpck");
+        auto* items = Control<QTableView>(w, "DBGrid2");
+        set(w, "Edit1", "PJ");
+        set(w, "Edit2", "3");
+        click(w, "spSkinButton1");
+        QCOMPARE(cell(w, "DBGrid2", 1, 2), QStringLiteral("啤酒")); // by name: 可乐, 啤酒
+        QCOMPARE(cell(w, "DBGrid2", 1, 4), QStringLiteral("10"));
+        items->selectRow(1);
+        click(w, "spSkinButton2");
+        QCOMPARE(fx.count(kind == int(StockKind::In) ? "cprkbbak" : "cpckbbak"), 1);
+        QCOMPARE(cell(w, "DBGrid2", 1, 4), stock);
+        QCOMPARE(cell(w, "DBGrid2", 0, 4), QStringLiteral("5"));
+        QCOMPARE(items->currentIndex().row(), 1);
+    }
+
+    // On a 1024×768 screen (the main window's task area beside the side bar) the lines grid shows
+    // 入库数量 and the item list 库存数量 without scrolling, a long item name giving way.
+    void stockInGridsShowTheirQuantities()
+    {
+        TestFixture fx;
+        SeedStockItem("青岛纯生啤酒(大瓶装冰镇特供)", "酒水", "QDCS", 10);
+        QMdiArea* area = TaskArea();
+        const QSize size = area->size();
+        area->resize(874, 690);
+        StockInWindow* w = open(stockInWindow, "s_cprk");
+        click(w, "spSkinButton1");
+        QApplication::processEvents();
+        auto* lines = Control<QTableView>(w, "DBGrid1");
+        auto* items = Control<QTableView>(w, "DBGrid2");
+        QCOMPARE(lines->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("入库数量"));
+        QCOMPARE(items->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("库存数量"));
+        QVERIFY(ColumnInSight(lines, 5));
+        QVERIFY(ColumnInSight(items, 4));
+        QVERIFY(items->isColumnHidden(5) && lines->isColumnHidden(6)); // the keys stay hidden
+        QVERIFY(lines->columnWidth(1) > 0 && items->columnWidth(2) > 0);
+        CloseTaskWindow(w);
+        area->resize(size);
+    }
+
+    // The history's editable category box shows "所有类别" whole, even with the cursor at its end and a
+    // character more typed.
+    void historyCategoryBoxShowsItsEntryWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("stock-in") << int(StockKind::In);
+        QTest::newRow("stock-out") << int(StockKind::Out);
+    }
+    void historyCategoryBoxShowsItsEntryWhole()
+    {
+        QFETCH(int, kind);
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 10);
+        StockHistoryWindow* w = openHistory(StockKind(kind));
+        auto* category = Control<QComboBox>(w, "ComboBox1");
+        QCOMPARE(category->currentText(), QStringLiteral("所有类别"));
+        QVERIFY(QTest::qWaitForWindowExposed(category));
+        category->setFocus();
+        QLineEdit* e = category->lineEdit();
+        const int start = TextStartWithCursorAtEnd(e, QStringLiteral("酒"));
+        QCOMPARE(TextStartWithCursorAtEnd(e, QStringLiteral("所有类别")), start);
+        QCOMPARE(TextStartWithCursorAtEnd(e, QStringLiteral("所有类别酒")), start);
     }
 
     void stocktakingSheetAsksBeforeDiscarding()
@@ -374,9 +483,7 @@ private Q_SLOTS:
         archive(sk, "D01", "啤酒", 5, "正常");
         archive(sk, "D012", "啤酒", 7, "正常", "2026-12-18");
         archive(sk, "D02", "啤酒", 2, "作废");
-        StockHistoryWindow* w = sk == StockKind::In
-            ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
-            : open(stockOutHistoryWindow, "s_cpckcx");
+        StockHistoryWindow* w = openHistory(sk);
         auto* category = Control<QComboBox>(w, "ComboBox1");
         category->setEditText(QStringLiteral("酒"));
         click(w, "spSkinButton3");

@@ -10,6 +10,8 @@
 namespace help_topic {
 constexpr int kRooms = 2;
 constexpr int kItems = 3;
+constexpr int kBookings = 10;
+constexpr int kStockOut = 22;
 constexpr int kDataInitialisation = 200;
 } // namespace help_topic
 
