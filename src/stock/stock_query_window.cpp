@@ -66,6 +66,11 @@ void AlarmLevelDialog::save()
         InfoBox(QStringLiteral("报警数量必须是数字！"));
         return;
     }
+    // The keys keep a minus out, a pasted one is refused here.
+    if (!InCountRange(level)) {
+        InfoBox(CountRangeText(QStringLiteral("报警数量")));
+        return;
+    }
     SetAlarmLevel(m_itemEdit->text(), level);
     InfoBox(QStringLiteral("设置成功！"));
     accept();

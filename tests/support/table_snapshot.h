@@ -6,3 +6,5 @@
 
 // "table:" then one line per row (its cells joined by '|'), rows in rowid order.
 QString TableRowsText(const QStringList& tables);
+// The same for every table of the database.
+QString EveryTableText();

@@ -1,0 +1,184 @@
+// Numbers typed into the stock screens keep to their ranges: each refusal leaves every table as it was.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+#include "core/db.h"
+#include "core/globals.h"
+#include "platform/report/report.h"
+#include "platform/widgets/task_windows.h"
+#include "stock/stock_entry_window.h"
+#include "stock/stock_history_window.h"
+#include "stock/stock_query_window.h"
+#include "stock/stocktaking_window.h"
+#include "stock_seed.h"
+#include "support/fixture.h"
+#include "support/table_snapshot.h"
+
+namespace {
+
+enum Screen { StockIn, StockOut, Count, Alarm };
+
+template <typename T> T* open(QPointer<T>& window, const char* command)
+{
+    CommandFor(QString::fromLatin1(command))();
+    QApplication::processEvents();
+    if (!window)
+        qFatal("window of %s did not open", command);
+    return window;
+}
+
+void click(QWidget* w, const char* name)
+{
+    Control<QPushButton>(w, name)->click();
+}
+
+void set(QWidget* w, const char* name, const QString& text)
+{
+    Control<QLineEdit>(w, name)->setText(text);
+}
+
+QWidget* entryWindow(Screen screen)
+{
+    if (screen == StockIn)
+        return open(stockInWindow, "s_cprk");
+    return open(stockOutWindow, "s_cpck");
+}
+
+// Adds a line on the stock-in or stock-out screen with the typed quantity and price.
+void addLine(QWidget* w, const QString& quantity, const QString& price)
+{
+    set(w, "Edit1", "PJ");
+    set(w, "Edit2", quantity);
+    set(w, "Edit6", price);
+    click(w, "spSkinButton1");
+}
+
+} // namespace
+
+class TestStockRanges : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void outOfRangeInputsChangeNothing_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("box"); // the box that keeps the text to be corrected
+        QTest::addColumn<QString>("message");
+        const QString inQuantity = QStringLiteral("“入库数量”应在-99999到99999之间！");
+        const QString outQuantity = QStringLiteral("“出库数量”应在-99999到99999之间！");
+        const QString count = QStringLiteral("“盘点实际数量”应在-99999到99999之间！");
+        const QString alarm = QStringLiteral("“报警数量”应在0到99999之间！");
+        QTest::newRow("stock-in quantity") << int(StockIn) << "100000"
+                                           << "Edit2" << inQuantity;
+        QTest::newRow("stock-in negative quantity") << int(StockIn) << "-100000"
+                                                    << "Edit2" << inQuantity;
+        QTest::newRow("stock-in fifteen digits") << int(StockIn) << "999999999999999"
+                                                 << "Edit2" << inQuantity;
+        QTest::newRow("stock-in price") << int(StockIn) << "100000000"
+                                        << "Edit6" << QStringLiteral("“购进单价”应在-99999999.99到99999999.99之间！");
+        QTest::newRow("stock-in negative price")
+            << int(StockIn) << "-100000000"
+            << "Edit6" << QStringLiteral("“购进单价”应在-99999999.99到99999999.99之间！");
+        QTest::newRow("stock-out quantity") << int(StockOut) << "100000"
+                                            << "Edit2" << outQuantity;
+        QTest::newRow("stock-out negative quantity") << int(StockOut) << "-99999.5"
+                                                     << "Edit2" << outQuantity;
+        QTest::newRow("stock-out price") << int(StockOut) << "99999999.995"
+                                         << "Edit6" << QStringLiteral("“出库单价”应在-99999999.99到99999999.99之间！");
+        QTest::newRow("count") << int(Count) << "100000"
+                               << "" << count;
+        QTest::newRow("negative count") << int(Count) << "-100000"
+                                        << "" << count;
+        QTest::newRow("alarm level") << int(Alarm) << "100000"
+                                     << "" << alarm;
+        // The level's keys keep a minus out; pasted, it is refused.
+        QTest::newRow("negative alarm level") << int(Alarm) << "-1"
+                                              << "" << alarm;
+    }
+    void outOfRangeInputsChangeNothing()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        TestFixture fx;
+        fx.loginAs("zhang", "张三");
+        SeedStockItem("啤酒", "酒水", "PJ", 5, 2);
+        fx.exec("insert into cprkb(xmmc,rksl,djh,rkrq) values('啤酒',4,'RK26121900100003','2026-12-19')");
+        QString before;
+        switch (Screen(screen)) {
+        case StockIn:
+        case StockOut: {
+            const bool quantity = box == QStringLiteral("Edit2");
+            QWidget* w = entryWindow(Screen(screen));
+            before = EveryTableText();
+            addLine(w, quantity ? text : QStringLiteral("1"), quantity ? QStringLiteral("3") : text);
+            QCOMPARE(Control<QLineEdit>(w, qPrintable(box))->text(), text);
+            break;
+        }
+        case Count: {
+            StocktakingWindow* w = open(stocktakingWindow, "s_cppd");
+            click(w, "spSkinButton1");
+            before = EveryTableText();
+            auto* model = Control<QTableView>(w, "DBGrid1")->model();
+            QVERIFY(!model->setData(model->index(0, StocktakingSheetModel::kCountColumn), text));
+            QCOMPARE(model->index(0, StocktakingSheetModel::kCountColumn).data().toString(), QStringLiteral("5"));
+            break;
+        }
+        case Alarm: {
+            StockQueryWindow* w = open(stockQueryWindow, "s_kccx");
+            click(w, "spSkinButton5");
+            before = EveryTableText();
+            bool stayedOpen = false;
+            fx.prompts.onDialog([&](QDialog* d) {
+                set(d, "Edit2", text);
+                click(d, "spSkinButton3");
+                stayedOpen = d->result() != QDialog::Accepted;
+                return d->result();
+            });
+            click(w, "spSkinButton4");
+            QVERIFY(stayedOpen);
+            break;
+        }
+        }
+        QCOMPARE(fx.prompts.last(), message);
+        QCOMPARE(EveryTableText(), before);
+    }
+
+    // The edges themselves are taken; the largest line amount fits Money.
+    void edgesOfTheRangesAreStored()
+    {
+        TestFixture fx;
+        fx.loginAs("zhang", "张三");
+        SeedStockItem("啤酒", "酒水", "PJ", 5);
+        QWidget* in = entryWindow(StockIn);
+        addLine(in, "99999", "99999999.99");
+        addLine(in, "-99999", "-99999999.99");
+        addLine(entryWindow(StockOut), "-99999", "99999999.99");
+        QCOMPARE(fx.prompts.texts(), QStringList());
+        QCOMPARE(fx.count("cprkb"), 2);
+        QCOMPARE(fx.scalar("select rkje from cprkb order by iid limit 1").toLongLong(), 99998999990000100LL);
+        QCOMPARE(fx.count("cpckb"), 1);
+
+        StocktakingWindow* w = open(stocktakingWindow, "s_cppd");
+        click(w, "spSkinButton1");
+        auto* model = Control<QTableView>(w, "DBGrid1")->model();
+        QVERIFY(model->setData(model->index(0, StocktakingSheetModel::kCountColumn), "-99999"));
+        StockQueryWindow* q = open(stockQueryWindow, "s_kccx");
+        click(q, "spSkinButton5");
+        fx.prompts.onDialog([&](QDialog* d) {
+            set(d, "Edit2", "99999");
+            click(d, "spSkinButton3");
+            return d->result();
+        });
+        click(q, "spSkinButton4");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
+        QCOMPARE(fx.scalar("select bjsl from cpkcb").toDouble(), 99999.0);
+    }
+};
+
+KARVEX_TEST(TestStockRanges)
+#include "test_stock_ranges.moc"
