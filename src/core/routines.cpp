@@ -292,3 +292,8 @@ QString CountRangeText(const QString& field)
 {
     return QStringLiteral("“%1”应在0到99999之间！").arg(field);
 }
+
+QString TotalRangeText(const QString& total)
+{
+    return QStringLiteral("“%1”超出了金额的范围！").arg(total);
+}

@@ -58,3 +58,5 @@ QString QuantityRangeText(const QString& field);
 QString AmountRangeText(const QString& field);
 QString GuestsRangeText(const QString& field);
 QString CountRangeText(const QString& field);
+// The refusal of a change that would take a total beyond what Money holds, naming the total.
+QString TotalRangeText(const QString& total);

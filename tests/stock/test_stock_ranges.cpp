@@ -1,4 +1,5 @@
-// Numbers typed into the stock screens keep to their ranges: each refusal leaves every table as it was.
+// Numbers typed into the stock screens keep to their ranges, and totals beyond what Money holds are
+// named in Chinese: each refusal leaves every table as it was.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -177,6 +178,74 @@ private Q_SLOTS:
         click(q, "spSkinButton4");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select bjsl from cpkcb").toDouble(), 99999.0);
+    }
+
+    // 93 lines at the edges add up beyond Money: the print form names the total instead of failing
+    // in English, and 92 still print.
+    void historyTotalsBeyondMoneyAreNamed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock-in") << int(StockKind::In) << "“入库金额合计”超出了金额的范围！";
+        QTest::newRow("stock-out") << int(StockKind::Out) << "“出库金额合计”超出了金额的范围！";
+    }
+    void historyTotalsBeyondMoneyAreNamed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const StockKindInfo& k = InfoOf(StockKind(kind));
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 5);
+        for (int i = 1; i <= 93; ++i)
+            fx.exec(QString("insert into %1(iid,djh,xmmc,pyjsm,cplb,dw,%2,%3,%4,%5,zt) "
+                            "values(:i,'D1','啤酒','PJ','酒水','瓶',99999,999999999900,99998999990000100,"
+                            "'2026-12-20','正常')")
+                        .arg(k.archive, k.quantity, k.price, k.amount, k.date),
+                {{"i", i}});
+        StockHistoryWindow* w = kind == int(StockKind::In)
+            ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
+            : open(stockOutHistoryWindow, "s_cpckcx");
+        QStringList lines;
+        bool printed = false;
+        SetReportHook([&](BandedReport& r, ReportOutput) {
+            lines = r.textLines();
+            return printed = true;
+        });
+        click(w, "spSkinButton3");
+        const QString before = EveryTableText();
+        click(w, "spSkinButton1");
+        QCOMPARE(fx.prompts.last(), message);
+        QVERIFY(!printed);
+        QCOMPARE(EveryTableText(), before);
+
+        fx.exec(QString("delete from %1 where iid=1").arg(k.archive));
+        click(w, "spSkinButton3");
+        click(w, "spSkinButton1");
+        SetReportHook({});
+        QVERIFY(printed);
+        const int total = lines.indexOf(QRegularExpression(QStringLiteral("^总计栏.*")));
+        // The form's amount column wraps a sum this long onto a second line.
+        QCOMPARE(lines.mid(total, 2).join(QString()), QStringLiteral("总计栏 9199908 919990799908000.92"));
+    }
+
+    // A stock value (stock × cost price) beyond Money names the item; nothing is listed or exported.
+    void stockValueBeyondMoneyIsNamed()
+    {
+        TestFixture fx;
+        SeedStockItem("啤酒", "酒水", "PJ", 93 * 99999, 0, 99999999.99);
+        SeedStockItem("可乐", "饮料", "KL", 3);
+        StockQueryWindow* w = open(stockQueryWindow, "s_kccx");
+        const QString before = EveryTableText();
+        click(w, "spSkinButton5");
+        QCOMPARE(fx.prompts.last(), QStringLiteral("“啤酒的库存金额”超出了金额的范围！"));
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);
+        fx.prompts.clear();
+        click(w, "spSkinButton2"); // the export asks for no file
+        QCOMPARE(fx.prompts.texts(), QStringList {QStringLiteral("“啤酒的库存金额”超出了金额的范围！")});
+        QCOMPARE(EveryTableText(), before);
+        fx.exec("update cpkcb set kcsl=92*99999 where xmmc='啤酒'");
+        click(w, "spSkinButton5");
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 2);
     }
 };
 
