@@ -101,17 +101,9 @@ bool ReadIntegerField(const QString& text, const QString& label, int* value)
     return true;
 }
 
-static QString tooLongText(const QString& table, const QString& column, const QString& text, const QString& label)
-{
-    const int size = dataModule().ColumnSize(table, column);
-    if (size > 0 && text.size() > size)
-        return QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(text);
-    return {};
-}
-
 bool FitsColumn(const QString& table, const QString& column, const QString& text, const QString& label)
 {
-    const QString m = tooLongText(table, column, text, label);
+    const QString m = TooLongText(table, column, text, label);
     if (m.isEmpty())
         return true;
     InfoBox(m);
@@ -120,7 +112,7 @@ bool FitsColumn(const QString& table, const QString& column, const QString& text
 
 void RequireFits(const QString& table, const QString& column, const QString& text, const QString& label)
 {
-    const QString m = tooLongText(table, column, text, label);
+    const QString m = TooLongText(table, column, text, label);
     if (!m.isEmpty())
         throw DbError(m);
 }

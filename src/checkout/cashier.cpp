@@ -134,6 +134,10 @@ bool ChooseRoomForCheckout(const QString& fjh, const QString& fjmc)
         Query copy(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh= :fjh")));
         copy.bind(QStringLiteral("fjh"), fjh).exec();
         bookTimedFeeLine(fjh, fjmc);
+        // Each room's lines add up within Money; rooms settled together must too, in every part the
+        // checkout adds (their sizes bound each). The transaction rolls back.
+        if (!SumsFit(QStringLiteral("select sum(abs(xsje)), sum(abs(zkhje)) from ftjzmxlsb")))
+            throw MoneyOverflow();
         renumberWorkLines();
         t.commit();
     }

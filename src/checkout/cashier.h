@@ -13,7 +13,8 @@ void RebuildWaitingRooms();
 
 // Chooses a waiting room: copies its open lines into the checkout work lines, books its timed
 // fee and renumbers the work lines, in one transaction. False, with nothing changed, when the room
-// is no longer occupied or is already chosen. Throws DbError or TimedFeeError.
+// is no longer occupied or is already chosen. Throws DbError or TimedFeeError, and MoneyOverflow,
+// with nothing changed, when the chosen rooms' lines would no longer add up within Money.
 bool ChooseRoomForCheckout(const QString& fjh, const QString& fjmc);
 
 // Gives a chosen room back to the waiting list with exactly its work lines removed. Throws DbError.

@@ -185,6 +185,9 @@ void CashierWindow::chooseRoom(const QString& fjh, const QString& fjmc)
     bool chosen = false;
     try {
         chosen = ChooseRoomForCheckout(fjh, fjmc);
+    } catch (const MoneyOverflow&) {
+        InfoBox(TotalRangeText(QStringLiteral("合计金额")));
+        return;
     } catch (const std::exception&) {
         chosen = false;
     }

@@ -24,6 +24,14 @@ DataModule& dataModule()
     return instance;
 }
 
+QString TooLongText(const QString& table, const QString& column, const QString& text, const QString& label)
+{
+    const int size = dataModule().ColumnSize(table, column);
+    if (size > 0 && text.size() > size)
+        return QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(text);
+    return {};
+}
+
 namespace {
 std::vector<std::function<void()>>& seeders()
 {

@@ -97,6 +97,10 @@ private:
 
 DataModule& dataModule();
 
+// The refusal of a text longer than its column (SQLite keeps any length), naming the field, the
+// limit and the text; empty when it fits.
+QString TooLongText(const QString& table, const QString& column, const QString& text, const QString& label);
+
 // Work done once when a new database file is created, after its schema, in the same transaction
 // (rows that need code, such as hashed passwords).
 void AddFirstStartSeeder(std::function<void()> seeder);

@@ -627,3 +627,20 @@ QVariant Scalar(const QString& sql, const QVariantMap& params)
     q.exec();
     return q.next() ? q.value(0) : QVariant();
 }
+
+bool IsSumOverflow(const DbError& e)
+{
+    return e.text().contains(QLatin1String("integer overflow"), Qt::CaseInsensitive);
+}
+
+bool SumsFit(const QString& sql, const QVariantMap& params)
+{
+    try {
+        Scalar(sql, params);
+    } catch (const DbError& e) {
+        if (IsSumOverflow(e))
+            return false;
+        throw;
+    }
+    return true;
+}

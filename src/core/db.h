@@ -208,3 +208,7 @@ private:
 int Exec(const QString& sql, const QVariantMap& params = {});
 // First column of the first row, or a null value.
 QVariant Scalar(const QString& sql, const QVariantMap& params = {});
+// SQLite's sum() of whole numbers (money counts) left the 64-bit range: "integer overflow".
+bool IsSumOverflow(const DbError& e);
+// Runs a statement of sums; false when one of them left the 64-bit range. Other failures throw.
+bool SumsFit(const QString& sql, const QVariantMap& params = {});

@@ -232,6 +232,16 @@ bool InAmountRange(Money amount)
     return amount >= -kAmountLimit && amount <= kAmountLimit;
 }
 
+bool InAmountRange(double amount)
+{
+    return std::isfinite(amount) && std::fabs(amount) <= kAmountLimit.toDouble();
+}
+
+bool InCountRange(double count)
+{
+    return InQuantityRange(count) && count >= 0;
+}
+
 bool ParseQuantity(const QString& text, double* value)
 {
     double v = 0;
@@ -276,4 +286,14 @@ QString AmountRangeText(const QString& field)
 QString GuestsRangeText(const QString& field)
 {
     return QStringLiteral("“%1”应为0到999之间的整数！").arg(field);
+}
+
+QString CountRangeText(const QString& field)
+{
+    return QStringLiteral("“%1”应在0到99999之间！").arg(field);
+}
+
+QString TotalRangeText(const QString& total)
+{
+    return QStringLiteral("“%1”超出了金额的范围！").arg(total);
 }

@@ -43,6 +43,10 @@ inline constexpr Money kAmountLimit = Money::fromRaw(999999999900);
 inline constexpr int kGuestsLimit = 999;
 bool InQuantityRange(double quantity);
 bool InAmountRange(Money amount);
+// An amount kept as a plain number (a wage, an expense).
+bool InAmountRange(double amount);
+// A quantity that is never negative (an alarm level, hours, a percent): 0 to kQuantityLimit.
+bool InCountRange(double count);
 // A quantity (ParseNumber) within ±kQuantityLimit; empty text counts as 0.
 bool ParseQuantity(const QString& text, double* value);
 // An amount (Money::parse, separators allowed) within ±kAmountLimit; empty text is no amount.
@@ -53,3 +57,6 @@ bool ParseGuestCount(const QString& text, int* value);
 QString QuantityRangeText(const QString& field);
 QString AmountRangeText(const QString& field);
 QString GuestsRangeText(const QString& field);
+QString CountRangeText(const QString& field);
+// The refusal of a change that would take a total beyond what Money holds, naming the total.
+QString TotalRangeText(const QString& total);

@@ -50,6 +50,11 @@ QString readAmounts(const QString& quantityText, const QString& priceText, doubl
     return {};
 }
 
+QString stagedTotalsRefusal(const QString& owner)
+{
+    return LineTotalsRefusal(QStringLiteral("ftxhmxlsb2"), QStringLiteral("ckbs"), owner);
+}
+
 } // namespace
 
 QString StageLine(const StageRequest& r)
@@ -83,7 +88,11 @@ QString StageLine(const StageRequest& r)
         {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")},
         {QStringLiteral("dl"), r.item.category}, {QStringLiteral("xl"), r.item.subcategory},
         {QStringLiteral("kwsm"), r.taste}, {QStringLiteral("ckbs"), r.owner}});
+    Transaction t;
     dataModule().batchLines.insert(row);
+    if (const QString refusal = stagedTotalsRefusal(r.owner); !refusal.isEmpty())
+        return refusal; // the transaction rolls back
+    t.commit();
     return {};
 }
 
@@ -100,6 +109,7 @@ QString ChangeStagedLine(const QString& owner, qint64 iid, const QString& quanti
     if (!IsAdminLogin())
         price = cur.money(QStringLiteral("yfhdj"));
     const Money amount = price.times(qty);
+    Transaction t;
     Query q(QStringLiteral("update ftxhmxlsb2 set sl= :sl, yfhdj= :yfhdj, zkdj= :zkdj, xsje= :xsje, zkhje= :zkhje "
                            "where iid= :iid and ckbs= :ckbs"));
     q.bind(QStringLiteral("sl"), qty)
@@ -110,6 +120,9 @@ QString ChangeStagedLine(const QString& owner, qint64 iid, const QString& quanti
         .bind(QStringLiteral("iid"), iid)
         .bind(QStringLiteral("ckbs"), owner)
         .exec();
+    if (const QString refusal = stagedTotalsRefusal(owner); !refusal.isEmpty())
+        return refusal; // the transaction rolls back
+    t.commit();
     return {};
 }
 
@@ -143,6 +156,8 @@ QString SaveBatch(const QString& owner, const QString& room, const QString& room
     }
     if (saved == 0)
         return QStringLiteral("没有需要保存的消费记录！");
+    if (const QString refusal = RoomTotalsRefusal(room); !refusal.isEmpty())
+        return refusal; // the transaction rolls back
     Query(QStringLiteral("delete from  ftxhmxlsb2 where ckbs= :ckbs")).bind(QStringLiteral("ckbs"), owner).exec();
     t.commit();
     return {};

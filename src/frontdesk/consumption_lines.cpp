@@ -54,11 +54,15 @@ void RequireReturnsStayCovered(const ConsumptionLine& line, qint64 iid, double r
         refuseReturned(line);
 }
 
-void SetAmounts(qint64 iid, const QString& set, const QVariantMap& values)
+void SetAmounts(const ConsumptionLine& line, qint64 iid, const QString& set, const QVariantMap& values)
 {
     QVariantMap p = values;
     p.insert(QStringLiteral("iid"), iid);
+    Transaction tx;
     Exec(QStringLiteral("update ftxhmxlsb set %1 where iid= :iid ").arg(set), p);
+    if (const QString refusal = RoomTotalsRefusal(line.room); !refusal.isEmpty())
+        throw FrontdeskRefusal(refusal);
+    tx.commit();
 }
 
 } // namespace
@@ -109,6 +113,19 @@ Money RoomGoodsAmount(const QString& room)
 {
     return Money::fromVariant(Scalar(QStringLiteral("select sum(zkhje) as expr1001 from ftxhmxlsb where fjh= :fjh"),
         {{QStringLiteral("fjh"), room}}));
+}
+
+QString LineTotalsRefusal(const QString& table, const QString& column, const QString& value)
+{
+    // Names are the program's own; SQLite's sum() of the stored counts stops at 64 bits.
+    const QString sizes
+        = QStringLiteral("select sum(abs(xsje)), sum(abs(zkhje)) from %1 where %2= :v").arg(table, column);
+    return SumsFit(sizes, {{QStringLiteral("v"), value}}) ? QString() : TotalRangeText(QStringLiteral("合计金额"));
+}
+
+QString RoomTotalsRefusal(const QString& room)
+{
+    return LineTotalsRefusal(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh"), room);
 }
 
 void RenumberRoom(const QString& room)
@@ -173,6 +190,8 @@ qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 
     };
     Transaction tx;
     const qint64 iid = dataModule().roomLines.insert(BoundRow(line));
+    if (const QString refusal = RoomTotalsRefusal(room); !refusal.isEmpty())
+        throw FrontdeskRefusal(refusal);
     tx.commit();
     return iid;
 }
@@ -199,7 +218,7 @@ void ChangeLineQuantity(qint64 iid, double quantity)
     RequireNotReturnLine(line);
     RequireReturnsStayCovered(line, iid, quantity);
     const Money amount = IsGiveAwayLine(line) ? Money() : LineAmount(quantity, line.price);
-    SetAmounts(iid, QStringLiteral("sl= :sl,xsje= :xsje,zkhje= :zkhje"),
+    SetAmounts(line, iid, QStringLiteral("sl= :sl,xsje= :xsje,zkhje= :zkhje"),
         {{QStringLiteral("sl"), quantity}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
             {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
 }
@@ -216,7 +235,7 @@ void ChangeLinePrice(qint64 iid, Money price)
     if (price != line.price)
         RequireReturnsStayCovered(line, iid, 0);
     const Money amount = IsGiveAwayLine(line) ? Money() : LineAmount(line.quantity, price);
-    SetAmounts(iid, QStringLiteral("yfhdj= :yfhdj,xsje= :xsje,zkhje= :zkhje"),
+    SetAmounts(line, iid, QStringLiteral("yfhdj= :yfhdj,xsje= :xsje,zkhje= :zkhje"),
         {{QStringLiteral("yfhdj"), QVariant::fromValue(price)}, {QStringLiteral("xsje"), QVariant::fromValue(amount)},
             {QStringLiteral("zkhje"), QVariant::fromValue(amount)}});
 }

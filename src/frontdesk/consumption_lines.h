@@ -29,6 +29,12 @@ void RequireNotPrepared(const QString& room);
 Money RoomTotal(const QString& room);
 // Sum of zkhje of the room's lines (the goods amount of the board's notice).
 Money RoomGoodsAmount(const QString& room);
+// The amounts of lines must add up within what Money holds, and so must each part of them that a total
+// or the checkout adds (by item, by category): their sizes must. Run after a change, inside its
+// transaction: the refusal naming the total, empty when they fit. `column` = `value` picks the lines of
+// `table` (the room's in ftxhmxlsb, the batch's in ftxhmxlsb2).
+QString LineTotalsRefusal(const QString& table, const QString& column, const QString& value);
+QString RoomTotalsRefusal(const QString& room);
 // xh := 1, 2, 3 ... in iid order.
 void RenumberRoom(const QString& room);
 // quantity × price rounded half to even to a ten-thousandth.

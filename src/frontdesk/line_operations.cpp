@@ -87,6 +87,8 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
         {QStringLiteral("dyf"), QStringLiteral("否")}, {QStringLiteral("dl"), l.category},
         {QStringLiteral("xl"), l.subcategory}, {QStringLiteral("bz"), reason}, {QStringLiteral("mxlx"), kLineReturn}});
     dataModule().roomLines.insert(row);
+    if (const QString refusal = RoomTotalsRefusal(room); !refusal.isEmpty())
+        return refusal; // the transaction rolls back
     t.commit();
     return {};
 }
@@ -117,6 +119,8 @@ QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason)
         .bind(QStringLiteral("bz"), reason)
         .bind(QStringLiteral("iid"), lineIid)
         .exec();
+    if (const QString refusal = RoomTotalsRefusal(room); !refusal.isEmpty())
+        return refusal; // the transaction rolls back
     t.commit();
     return {};
 }
@@ -175,6 +179,8 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
             {QStringLiteral("fwy"), r.salesman}, {QStringLiteral("dyf"), QStringLiteral("否")}});
         dataModule().roomLines.insert(row);
     }
+    if (const QString refusal = RoomTotalsRefusal(room); !refusal.isEmpty())
+        return refusal; // the transaction rolls back
     RecordPackageSale({0, r.billNumber, room, name, count, commission, itemsTotal});
     t.commit();
 

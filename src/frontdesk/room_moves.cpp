@@ -115,6 +115,8 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
             .bind(QStringLiteral("rs"), guests)
             .bind(QStringLiteral("fjh"), target)
             .exec();
+        const QString totals = RoomTotalsRefusal(target);
+        Require(totals.isEmpty(), totals);
         if (!from.zdlsh.isEmpty())
             Query(QStringLiteral("update tcxsb set zdlsh= :to, fjh= :fjh where zdlsh= :from"))
                 .bind(QStringLiteral("to"), to.zdlsh)

@@ -24,6 +24,8 @@ QString check(const Expense& e, CheckedExpense* out)
         return QStringLiteral("单据日期不是有效的日期：") + e.date;
     if (!ParseNumber(e.amount, &out->amount))
         return QStringLiteral("金额必须是数字！");
+    if (!InAmountRange(out->amount))
+        return AmountRangeText(QStringLiteral("金额"));
     if (e.remark.size() > 250)
         return QStringLiteral("备注不能超过250个字符！");
     return {};

@@ -16,6 +16,10 @@ StaffSaveResult SaveStaffMember(const StaffMember& m)
         result.refusal = QStringLiteral("提成百分比必须是不小于0的数字！");
         return result;
     }
+    if (!InCountRange(percent)) {
+        result.refusal = CountRangeText(QStringLiteral("提成百分比"));
+        return result;
+    }
 
     Transaction t;
     Query same(QStringLiteral("select count(*) as expr1001 from fwydjb where ygxm= :ygxm "));

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QImage>
 
+#include "core/data_module.h"
 #include "core/db.h"
 #include "platform/jpeg/jpeg_image.h"
 
@@ -13,6 +14,19 @@ QString SaveTempWaiter(const TempWaiter& w)
         return QStringLiteral("服务员姓名不能为空！");
     if (w.phone.isEmpty())
         return QStringLiteral("联系电话不能为空！");
+    // Height and age stay text as typed; like every text they are kept to their column's width.
+    struct Text {
+        const QString& value;
+        const char* column;
+        const char* label;
+    };
+    const Text texts[] = {{w.name, "xm", "服务员姓名"}, {w.idNumber, "sfzh", "身份证号"}, {w.height, "sg", "身高"},
+        {w.age, "nl", "年龄"}, {w.phone, "lxdh", "联系电话"}, {w.email, "email", "Email"}, {w.remark, "bzsm", "备注"}};
+    for (const Text& text : texts)
+        if (const QString refusal = TooLongText(QStringLiteral("x_fwylsb"), QString::fromLatin1(text.column),
+                text.value, QString::fromUtf8(text.label));
+            !refusal.isEmpty())
+            return refusal;
     const QDate date = QDate::fromString(w.date.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return QStringLiteral("日期不是有效的日期：") + w.date;

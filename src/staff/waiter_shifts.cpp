@@ -36,8 +36,12 @@ QString check(const WaiterShift& s, CheckedShift* out)
         return QStringLiteral("日期不是有效的日期：") + s.date;
     if (!ParseNumber(s.hours, &out->hours) || out->hours < 0)
         return QStringLiteral("工作小时必须是不小于0的数字！");
+    if (!InCountRange(out->hours))
+        return CountRangeText(QStringLiteral("工作小时"));
     if (!ParseNumber(s.wage, &out->wage))
         return QStringLiteral("服务工资必须是数字！");
+    if (!InAmountRange(out->wage))
+        return AmountRangeText(QStringLiteral("服务工资"));
     if (!s.start.isValid())
         return QStringLiteral("上班时间不是有效的时间！");
     return {};

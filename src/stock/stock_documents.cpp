@@ -63,10 +63,20 @@ StockLineResult AddStockLine(StockKind kind, const StockLineInput& in)
         r.focus = LineField::Quantity;
         return r;
     }
+    if (!InQuantityRange(quantity)) {
+        r.message = QuantityRangeText(k.quantityCaption);
+        r.focus = LineField::Quantity;
+        return r;
+    }
     const QString priceText = in.priceText.trimmed().isEmpty() ? QStringLiteral("0") : in.priceText;
     const std::optional<Money> price = Money::parse(priceText);
     if (!price) {
         r.message = k.priceCaption + QStringLiteral("必须是数字！");
+        r.focus = LineField::Price;
+        return r;
+    }
+    if (!InAmountRange(*price)) {
+        r.message = AmountRangeText(k.priceCaption);
         r.focus = LineField::Price;
         return r;
     }

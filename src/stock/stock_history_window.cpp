@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/money.h"
+#include "core/routines.h"
 #include "platform/report/report.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
@@ -233,6 +235,20 @@ void StockHistoryWindow::print()
 {
     if (m_model->rowCount() == 0)
         return;
+    // The form adds the amounts per document and in all: when their sizes no longer add up within what
+    // Money holds, some sum would not, and the total is named instead of printing a wrong one.
+    const StockKindInfo& k = InfoOf(m_kind);
+    try {
+        Money sizes;
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            const Money amount = Money::fromVariant(m_model->rawValue(r, k.amount));
+            sizes += amount < Money() ? -amount : amount;
+        }
+    } catch (const MoneyOverflow&) {
+        InfoBox(
+            TotalRangeText(m_kind == StockKind::In ? QStringLiteral("入库金额合计") : QStringLiteral("出库金额合计")));
+        return;
+    }
     report().preview(this);
 }
 

@@ -26,6 +26,23 @@
 
 QPointer<StockQueryWindow> stockQueryWindow;
 
+namespace {
+
+// A stock value is the stock times its cost price: a huge stock at a high price can leave what Money
+// holds. The item is named and nothing is listed or written.
+bool stockValueFits(const QVariant& value, const QString& item)
+{
+    try {
+        Money::fromVariant(value);
+    } catch (const MoneyOverflow&) {
+        InfoBox(TotalRangeText(item + QStringLiteral("的库存金额")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QVariant StockListModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::ForegroundRole) {
@@ -64,6 +81,11 @@ void AlarmLevelDialog::save()
     double level = 0;
     if (!ParseNumber(m_levelEdit->text(), &level)) {
         InfoBox(QStringLiteral("报警数量必须是数字！"));
+        return;
+    }
+    // The keys keep a minus out, a pasted one is refused here.
+    if (!InCountRange(level)) {
+        InfoBox(CountRangeText(QStringLiteral("报警数量")));
         return;
     }
     SetAlarmLevel(m_itemEdit->text(), level);
@@ -132,6 +154,13 @@ bool StockQueryWindow::runQuery()
     AddCategoryAndCode(&sql, &params, m_categoryBox->currentText(), m_codeEdit->text());
     sql += QStringLiteral(" order by cplb");
     m_model->setStatement(sql, params);
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QString item = m_model->rawValue(r, QStringLiteral("xmmc")).toString();
+        if (!stockValueFits(m_model->rawValue(r, QStringLiteral("kcje2")), item)) {
+            m_model->clear();
+            return false;
+        }
+    }
     for (int c = 7; c < m_model->columnCount(); ++c)
         m_grid->setColumnHidden(c, true);
     StockReport().setRows(LoadReportRows(sql, params, {QStringLiteral("kcje2")}));
@@ -172,11 +201,14 @@ void StockQueryWindow::exportStock()
     TextRows rows;
     rows << QStringList {QStringLiteral("产品类别"), QStringLiteral("项目名称"), QStringLiteral("单位"),
         QStringLiteral("单价"), QStringLiteral("库存数量"), QStringLiteral("库存金额")};
-    while (q.next())
-        rows << QStringList {q.str(QStringLiteral("产品类别")), q.str(QStringLiteral("项目名称")),
-            q.str(QStringLiteral("单位")), q.money(QStringLiteral("单价")).format(2),
-            FormatNumber(q.dbl(QStringLiteral("库存数量"))),
+    while (q.next()) {
+        const QString item = q.str(QStringLiteral("项目名称"));
+        if (!stockValueFits(q.value(QStringLiteral("库存金额")), item))
+            return;
+        rows << QStringList {q.str(QStringLiteral("产品类别")), item, q.str(QStringLiteral("单位")),
+            q.money(QStringLiteral("单价")).format(2), FormatNumber(q.dbl(QStringLiteral("库存数量"))),
             Money::fromVariant(q.value(QStringLiteral("库存金额"))).format(2)};
+    }
     if (rows.size() == 1) {
         InfoBox(QStringLiteral("没有查询到您需要的数据！"));
         return;

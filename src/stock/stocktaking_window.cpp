@@ -105,6 +105,10 @@ bool StocktakingSheetModel::setData(const QModelIndex& index, const QVariant& va
         InfoBox(QStringLiteral("盘点实际数量必须是数字！"));
         return false;
     }
+    if (!InQuantityRange(count)) {
+        InfoBox(QuantityRangeText(QStringLiteral("盘点实际数量")));
+        return false;
+    }
     bool stored = false;
     Guarded([&] {
         SetCountedQuantity(rawValue(index.row(), QStringLiteral("iid")).toLongLong(), count);

@@ -28,9 +28,8 @@ void requireFilled(const QString& text, const QString& message, const QString& f
 void requireFits(
     const QString& table, const QString& column, const QString& text, const QString& label, const QString& field = {})
 {
-    const int size = dataModule().ColumnSize(table, column);
-    if (size > 0 && text.size() > size)
-        throw WineRefused(QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(text), field);
+    if (const QString refusal = TooLongText(table, column, text, label); !refusal.isEmpty())
+        throw WineRefused(refusal, field);
 }
 
 double parseQuantity(const QString& text)
@@ -38,6 +37,8 @@ double parseQuantity(const QString& text)
     double v = 0;
     if (text.trimmed().isEmpty() || !ParseNumber(text, &v) || !std::isfinite(v))
         throw WineRefused(QStringLiteral("“数量”不是有效的数字：%1").arg(text), deposit_field::quantity);
+    if (!InQuantityRange(v))
+        throw WineRefused(QuantityRangeText(QStringLiteral("数量")), deposit_field::quantity);
     return v;
 }
 

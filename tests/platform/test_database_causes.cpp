@@ -26,6 +26,8 @@ private Q_SLOTS:
                                                   << "no such table: x";
         QTest::newRow("the program's own words") << "“名称”太长，最多20个字"
                                                  << "“名称”太长，最多20个字";
+        QTest::newRow("a sum beyond 64 bits") << "integer overflow Unable to fetch row"
+                                              << "金额合计超出了范围！";
     }
     void sharedHandlerShowsTheCause()
     {
@@ -37,6 +39,13 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.entries.size(), 1);
         QCOMPARE(fx.prompts.entries.first().kind, PromptResponder::Error);
         QCOMPARE(fx.prompts.last(), shown);
+    }
+
+    void moneyBeyondItsRangeIsSaidInChinese()
+    {
+        TestFixture fx;
+        Guarded([] { Money::fromRaw(INT64_MAX) + Money::fromRaw(1); });
+        QCOMPARE(fx.prompts.texts(), QStringList {QStringLiteral("金额超出了范围！")});
     }
 
     void aRealFullDiskIsNamed()

@@ -22,36 +22,22 @@
 #include "stock/stock_query_window.h"
 #include "stock/stock_screen_parts.h"
 #include "stock/stocktaking_window.h"
+#include "stock_screen_driver.h"
 #include "stock_seed.h"
 #include "support/fixture.h"
 #include "support/pdf_text.h"
 
-namespace {
+using stockscreens::click;
+using stockscreens::open;
+using stockscreens::set;
 
-template <typename T> T* open(QPointer<T>& window, const char* command)
-{
-    CommandFor(QString::fromLatin1(command))();
-    QApplication::processEvents();
-    if (!window)
-        qFatal("window of %s did not open", command);
-    return window;
-}
+namespace {
 
 StockHistoryWindow* openHistory(StockKind kind)
 {
     if (kind == StockKind::In)
         return open(stockInHistoryWindow, "s_cprkcx");
     return open(stockOutHistoryWindow, "s_cpckcx");
-}
-
-void click(QWidget* w, const char* name)
-{
-    Control<QPushButton>(w, name)->click();
-}
-
-void set(QWidget* w, const char* name, const QString& text)
-{
-    Control<QLineEdit>(w, name)->setText(text);
 }
 
 QString cell(QWidget* w, const char* grid, int row, int column)

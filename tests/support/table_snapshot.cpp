@@ -23,3 +23,13 @@ QString TableRowsText(const QStringList& tables, const QStringList& skipped)
     }
     return out;
 }
+
+QString EveryTableText()
+{
+    QStringList tables;
+    Query q(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    q.exec();
+    while (q.next())
+        tables << q.str(QStringLiteral("name"));
+    return TableRowsText(tables);
+}

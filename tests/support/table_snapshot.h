@@ -7,3 +7,5 @@
 // "table:" then one line per row (its cells joined by '|'), rows in rowid order; columns named in
 // `skipped` (keys handed out anew, say) are left out.
 QString TableRowsText(const QStringList& tables, const QStringList& skipped = {});
+// The same for every table of the database.
+QString EveryTableText();

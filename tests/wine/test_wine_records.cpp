@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "support/fixture.h"
+#include "support/table_snapshot.h"
 #include "wine/wine_records.h"
 
 namespace {
@@ -125,6 +126,12 @@ private Q_SLOTS:
                                         << "“数量”不是有效的数字：1..5|sl";
         QTest::newRow("too long") << "khxm" << QString(51, 'x')
                                   << "“客户姓名”太长：最多50个字符（" + QString(51, 'x') + "）|khxm";
+        QTest::newRow("quantity beyond") << "sl"
+                                         << "100000"
+                                         << "“数量”应在-99999到99999之间！|sl";
+        QTest::newRow("negative quantity beyond") << "sl"
+                                                  << "-99999.5"
+                                                  << "“数量”应在-99999到99999之间！|sl";
     }
     void saveRefusesAndWritesNothing()
     {
@@ -143,9 +150,11 @@ private Q_SLOTS:
             in.lxdh = text;
         if (box == "sl")
             in.quantityText = text;
+        const QString before = EveryTableText();
         QCOMPARE(refusal([&] { SaveDeposit(in); }), expected);
         QCOMPARE(fx.count("x_cqjb"), 0);
         QCOMPARE(fx.count("x_cjrb"), 0);
+        QCOMPARE(EveryTableText(), before);
     }
 
     void saveAddsTheCustomerOnlyForANewPhone()
@@ -223,6 +232,9 @@ private Q_SLOTS:
         in.khxm.clear();
         in.quantityText = "x";
         QCOMPARE(refusal([&] { UpdateDeposit(second, in); }), QStringLiteral("“数量”不是有效的数字：x|sl"));
+        in.quantityText = "-100000";
+        QCOMPARE(refusal([&] { UpdateDeposit(second, in); }), QStringLiteral("“数量”应在-99999到99999之间！|sl"));
+        QCOMPARE(fx.scalar("select sl from x_cqjb where iid=:i", {{"i", second}}).toDouble(), 2.0);
         in.quantityText = "3";
         UpdateDeposit(second, in);
         QCOMPARE(fx.scalar("select khxm from x_cqjb where iid=:i", {{"i", second}}).toString(), QString());

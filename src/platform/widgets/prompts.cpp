@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "core/db.h"
+#include "core/money.h"
 
 Q_LOGGING_CATEGORY(lcWidgets, "karvex.widgets")
 
@@ -76,7 +77,12 @@ QString ExceptionText(std::exception_ptr e)
         std::rethrow_exception(e);
     } catch (const DbError& d) {
         qCWarning(lcWidgets).noquote() << "database error:" << d.context();
+        // Where no screen names the total, the operator still reads what went wrong in Chinese.
+        if (IsSumOverflow(d))
+            return QStringLiteral("金额合计超出了范围！");
         return d.userText();
+    } catch (const MoneyOverflow&) {
+        return QStringLiteral("金额超出了范围！");
     } catch (const std::exception& x) {
         return QString::fromUtf8(x.what());
     } catch (...) {
