@@ -164,7 +164,8 @@ Money Money::rounded(int decimals) const
     int64_t unit = 1;
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    return fromRaw(DivRoundHalfEven(m_raw, unit) * unit);
+    // Rounding up the largest amounts leaves the 64-bit range.
+    return fromRaw(narrow(quotientHalfEven(m_raw, unit) * unit));
 }
 
 Money Money::times(double factor) const
@@ -189,7 +190,7 @@ QString Money::format(int decimals) const
     if (decimals > 4)
         decimals = 4;
     const Money r = rounded(decimals);
-    const int64_t a = r.m_raw < 0 ? -r.m_raw : r.m_raw;
+    const int64_t a = (r < Money() ? -r : r).m_raw; // checked: the smallest amount has no positive counterpart
     QString text = QString::number(a / kScale);
     if (decimals > 0) {
         QString frac = QStringLiteral("%1").arg(a % kScale, 4, 10, QLatin1Char('0'));

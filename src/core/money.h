@@ -49,14 +49,16 @@ public:
     double toDouble() const { return double(m_raw) / kScale; }
     bool isZero() const { return m_raw == 0; }
 
-    // Rounded half to even to the given number of decimals (0..4), exactly on the integer.
+    // Rounded half to even to the given number of decimals (0..4), exactly on the integer; a result
+    // beyond the range throws MoneyOverflow.
     Money rounded(int decimals) const;
     // this × factor, rounded half to even to a whole ten-thousandth.
     Money times(double factor) const;
     // The rate applied to an amount: amount × rate / 10 (rates are 折, 10 = no discount).
     Money discounted(double rate) const;
 
-    // "0.00" style text with the given decimals, half to even, no thousands separators.
+    // "0.00" style text with the given decimals, half to even, no thousands separators; throws
+    // MoneyOverflow where the rounded amount has no text (its rounding or its sign leave the range).
     QString format(int decimals = 2) const;
     // Shortest decimal text: 1234.5, 100, 0.05.
     QString toShortText() const;
