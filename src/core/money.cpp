@@ -35,11 +35,11 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Sign, integer and fraction digits to ten-thousandths, half to even beyond four decimals.
-// The caller has bounded the integer digits to Money::kMaxIntegerDigits.
+// Sign, integer and fraction digits to ten-thousandths, half to even beyond four decimals; beyond
+// the range throws MoneyOverflow. The caller has bounded the integer digits to Money::kMaxShownDigits.
 int64_t toTenThousandths(const DecimalText& d)
 {
-    int64_t value = 0;
+    __int128 value = 0;
     for (QChar c : d.integerDigits)
         value = value * 10 + c.digitValue();
     const QString first4 = (d.fractionDigits + QStringLiteral("0000")).left(4);
@@ -53,7 +53,7 @@ int64_t toTenThousandths(const DecimalText& d)
         if (lead > QLatin1Char('5') || (lead == QLatin1Char('5') && (beyondHalf || value % 2 != 0)))
             value += 1;
     }
-    return d.negative ? -value : value;
+    return narrow(d.negative ? -value : value);
 }
 
 // A stored real count of ten-thousandths (SQL arithmetic) rounded to a whole count, checked.
@@ -131,6 +131,17 @@ std::optional<Money> Money::parse(const QString& text)
     // Separators may stand anywhere before the point, as typed amounts always allowed them.
     if (auto d = ScanDecimalText(text, kMaxIntegerDigits, true))
         return fromRaw(toTenThousandths(*d));
+    return std::nullopt;
+}
+
+std::optional<Money> Money::parseShown(const QString& text)
+{
+    if (auto d = ScanDecimalText(text, kMaxShownDigits, false)) {
+        try {
+            return fromRaw(toTenThousandths(*d));
+        } catch (const MoneyOverflow&) {
+        }
+    }
     return std::nullopt;
 }
 

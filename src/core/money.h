@@ -42,6 +42,11 @@ public:
     // Parses "12", "-3.5", "1,234.56", " 7.12345 " (extra decimals rounded half to even); refuses
     // exponents, nan/inf, non-ASCII digits, more than kMaxIntegerDigits integer digits, long texts.
     static std::optional<Money> parse(const QString& text);
+    // Integer digits of the largest amount.
+    static constexpr int kMaxShownDigits = 15;
+    // Reads back the text of any amount Money holds (format, toShortText: a total the program shows,
+    // never one typed); nullopt for other texts and beyond the range.
+    static std::optional<Money> parseShown(const QString& text);
     // Reads a stored column value: an integer count, or a real that SQL arithmetic produced.
     static Money fromVariant(const QVariant& v);
 

@@ -104,6 +104,23 @@ private Q_SLOTS:
         QCOMPARE((m.rounded(decimals) < Money()), (raw < 0));
     }
 
+    // A total the program shows reads back whatever its size; typed amounts keep their digit limit.
+    void shownTextsReadBack()
+    {
+        for (const int64_t raw : {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min() + 1,
+                 int64_t(1000000000000), int64_t(-50), int64_t(0)}) {
+            const Money m = Money::fromRaw(raw);
+            QCOMPARE(Money::parseShown(m.format(4)), m);
+            QCOMPARE(Money::parseShown(m.toShortText()), m);
+        }
+        QCOMPARE(Money::parseShown("100000000")->raw(), qint64(1000000000000));
+        QVERIFY(!Money::parse("100000000000000").has_value());
+        QCOMPARE(Money::parseShown("100000000000000")->raw(), qint64(1000000000000000000));
+        for (const char* t : {"922337203685477.5808", "-922337203685477.58086", "1000000000000000", "1,000", "1e5",
+                 "", "abc"})
+            QVERIFY2(!Money::parseShown(QString::fromUtf8(t)).has_value(), t);
+    }
+
     // Generated texts of the pieces that broke the parsers: long digit runs, exponents, signs,
     // full-width digits, separators, points, nan/inf. Neither parser may crash or take an exponent,
     // and an accepted text must give the value of its plain decimal reading.
