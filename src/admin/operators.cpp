@@ -283,7 +283,8 @@ void OperatorsWindow::save()
         t.commit();
     } catch (const DbError&) {
         // Every posting error keeps the duplicate's text; the cause, when known, says what it really was.
-        InfoBox(FailureText(QStringLiteral("用户重复，请重新输入!"), std::current_exception(), lcAdmin, "operator save"));
+        InfoBox(
+            FailureText(QStringLiteral("用户重复，请重新输入!"), std::current_exception(), lcAdmin, "operator save"));
         return;
     }
     m_mode = Mode::Browse;

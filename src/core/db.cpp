@@ -120,8 +120,8 @@ QString WithCause(const QString& fixed, const QString& cause)
     return cause.isEmpty() ? fixed : fixed + QStringLiteral("\n原因：") + cause;
 }
 
-QString FailureText(const QString& fixed, std::exception_ptr failure, QMessageLogger::CategoryFunction category,
-    const char* operation)
+QString FailureText(
+    const QString& fixed, std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation)
 {
     return WithCause(fixed, FailureCause(failure, category, operation));
 }

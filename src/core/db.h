@@ -63,8 +63,8 @@ QString FailureCause(std::exception_ptr failure, QMessageLogger::CategoryFunctio
 // The fixed text, with "原因：<cause>" on a line of its own when the cause is known.
 QString WithCause(const QString& fixed, const QString& cause);
 // What the operator reads of a failed operation: its fixed text and its cause, the failure logged.
-QString FailureText(const QString& fixed, std::exception_ptr failure, QMessageLogger::CategoryFunction category,
-    const char* operation);
+QString FailureText(
+    const QString& fixed, std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation);
 
 // The one connection of the program (`adoacccon`).
 class Connection {

@@ -116,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(Money::parseShown("100000000")->raw(), qint64(1000000000000));
         QVERIFY(!Money::parse("100000000000000").has_value());
         QCOMPARE(Money::parseShown("100000000000000")->raw(), qint64(1000000000000000000));
-        for (const char* t : {"922337203685477.5808", "-922337203685477.58086", "1000000000000000", "1,000", "1e5",
-                 "", "abc"})
+        for (const char* t :
+            {"922337203685477.5808", "-922337203685477.58086", "1000000000000000", "1,000", "1e5", "", "abc"})
             QVERIFY2(!Money::parseShown(QString::fromUtf8(t)).has_value(), t);
     }
 
