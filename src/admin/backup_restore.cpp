@@ -82,21 +82,7 @@ void reopenLive()
 // A failure's cause for the line below a fixed text ("" when none is known); the driver's text is logged.
 QString reasonOf(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const DbError& e) {
-        qCWarning(lcAdmin).noquote() << "restore:" << e.context();
-        return e.cause();
-    } catch (const std::exception& e) {
-        qCWarning(lcAdmin).noquote() << "restore:" << e.what();
-    } catch (...) {
-    }
-    return {};
-}
-
-QString withReason(const QString& fixed, const QString& reason)
-{
-    return reason.isEmpty() ? fixed : fixed + QStringLiteral("\n原因：") + reason;
+    return FailureCause(failure, lcAdmin, "restore");
 }
 
 } // namespace
@@ -123,7 +109,7 @@ QString BackupDatabaseTo(const QString& folder)
     const QString target = QDir(f).filePath(QFileInfo(DatabasePath()).fileName());
     const QString error = BackupDatabaseFile(DatabasePath(), target);
     if (!error.isEmpty())
-        return withReason(QStringLiteral("数据备份出错，请确定退出了所有应用程序！"), error);
+        return WithCause(QStringLiteral("数据备份出错，请确定退出了所有应用程序！"), error);
     return {};
 }
 
@@ -159,10 +145,10 @@ QString RestoreDatabaseFrom(const QString& file)
 
     // Both copies are made and checked while the live database is still untouched.
     if (const QString e = BackupDatabaseFile(file.trimmed(), incoming); !e.isEmpty())
-        return withReason(failed, e);
+        return WithCause(failed, e);
     if (const QString e = BackupDatabaseFile(live, safety); !e.isEmpty()) {
         QFile::remove(incoming);
-        return withReason(failed, e);
+        return WithCause(failed, e);
     }
 
     // Everything committed goes into the file itself before the connection closes.
@@ -179,7 +165,7 @@ QString RestoreDatabaseFrom(const QString& file)
         try {
             reopenLive();
         } catch (...) {
-            return withReason(failed, reasonOf(std::current_exception()));
+            return WithCause(failed, reasonOf(std::current_exception()));
         }
         return QStringLiteral("数据库正被其他程序使用，请先退出其他程序，再进行恢复！");
     }
@@ -190,9 +176,9 @@ QString RestoreDatabaseFrom(const QString& file)
         try {
             reopenLive();
         } catch (...) {
-            return withReason(failed, reasonOf(std::current_exception()));
+            return WithCause(failed, reasonOf(std::current_exception()));
         }
-        return withReason(failed, QStringLiteral("无法替换数据库文件：%1").arg(live));
+        return WithCause(failed, QStringLiteral("无法替换数据库文件：%1").arg(live));
     }
     // Journal files left by the replaced database must never be read into the new one.
     removeJournals(live);
@@ -204,15 +190,15 @@ QString RestoreDatabaseFrom(const QString& file)
         dataModule().CloseDatabase();
         // The safety copy is a checked copy of the previous database: it goes back in one rename.
         if (!renameOver(safety, live))
-            return withReason(failed, reason) + QStringLiteral("\n原数据库在：%1").arg(safety);
+            return WithCause(failed, reason) + QStringLiteral("\n原数据库在：%1").arg(safety);
         removeJournals(live);
         try {
             reopenLive();
         } catch (...) {
             const QString again = reasonOf(std::current_exception());
-            return withReason(failed, reason.isEmpty() ? again : reason);
+            return WithCause(failed, reason.isEmpty() ? again : reason);
         }
-        return withReason(failed, reason);
+        return WithCause(failed, reason);
     }
 }
 

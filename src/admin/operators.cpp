@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "admin/admin_commands.h"
 #include "admin/login.h"
 #include "core/data_module.h"
 #include "core/db.h"
@@ -281,7 +282,9 @@ void OperatorsWindow::save()
         }
         t.commit();
     } catch (const DbError&) {
-        InfoBox(QStringLiteral("用户重复，请重新输入!"));
+        // Every posting error keeps the duplicate's text; the cause, when known, says what it really was.
+        InfoBox(
+            FailureText(QStringLiteral("用户重复，请重新输入!"), std::current_exception(), lcAdmin, "operator save"));
         return;
     }
     m_mode = Mode::Browse;

@@ -7,6 +7,8 @@
 #include "checkout/sign_companies.h"
 #include "platform/widgets/task_windows.h"
 
+Q_LOGGING_CATEGORY(lcCheckout, "karvex.checkout")
+
 void RegisterCheckoutCommands()
 {
     RegisterCommand(QStringLiteral("s_qdbj"), [] {

@@ -1,4 +1,8 @@
 // The main-window commands that open this folder's screens.
 #pragma once
 
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCheckout)
+
 void RegisterCheckoutCommands();

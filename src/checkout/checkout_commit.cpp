@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "checkout/card_payment.h"
+#include "checkout/checkout_commands.h"
 #include "checkout/checkout_rates.h"
 #include "core/data_module.h"
 #include "core/dates.h"
@@ -555,7 +556,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         tx.commit();
     } catch (const std::exception&) {
         res = CheckoutResult();
-        res.message = failure;
+        res.message = FailureText(failure, std::current_exception(), lcCheckout, "checkout");
         return res;
     }
     res.ok = true;

@@ -29,6 +29,16 @@ std::optional<Money> amountOf(const QLineEdit* e)
     return ParseAmount(t);
 }
 
+// A total the dialog was handed or worked out (read-only): any amount Money holds, as a bill's total
+// may go beyond the range of a typed amount.
+std::optional<Money> shownAmountOf(const QLineEdit* e)
+{
+    const QString t = e->text().trimmed();
+    if (t.isEmpty())
+        return Money();
+    return Money::parseShown(t);
+}
+
 QString notAnAmount(const QString& field)
 {
     return QStringLiteral("“%1”输入的不是有效的金额！").arg(field);
@@ -342,7 +352,7 @@ void CheckoutDialog::updateChange()
     if (m_totalEdit->text().isEmpty())
         m_totalEdit->setText(QStringLiteral("0"));
     const auto got = amountOf(m_receivedEdit);
-    const auto total = amountOf(m_totalEdit);
+    const auto total = shownAmountOf(m_totalEdit);
     const auto discount = amountOf(m_discountEdit);
     if (!got || !total || !discount) {
         m_changeEdit->clear(); // reported when the field is left
@@ -488,7 +498,7 @@ void CheckoutDialog::updateCardChange()
     if (method() != MethodPlainCard || m_card.amount->text().isEmpty() || m_card.due->text().isEmpty())
         return;
     const auto got = amountOf(m_card.amount);
-    const auto due = amountOf(m_card.due);
+    const auto due = shownAmountOf(m_card.due);
     if (got && due)
         m_card.change->setText((*got - *due).toShortText());
 }
@@ -525,16 +535,17 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
         QLineEdit* edit;
         QString caption;
         Money* out;
+        std::optional<Money> (*read)(const QLineEdit*);
     };
     Money total;
     const QList<Field> fields {
-        {m_totalEdit, QStringLiteral("金额合计"), &total},
-        {m_discountEdit, m_discountLabel->text(), &in->discount},
-        {m_depositEdit, QStringLiteral("已收押金"), &in->deposit},
-        {m_receivedEdit, QStringLiteral("收到"), &in->received},
+        {m_totalEdit, QStringLiteral("金额合计"), &total, shownAmountOf},
+        {m_discountEdit, m_discountLabel->text(), &in->discount, amountOf},
+        {m_depositEdit, QStringLiteral("已收押金"), &in->deposit, amountOf},
+        {m_receivedEdit, QStringLiteral("收到"), &in->received, amountOf},
     };
     for (const Field& f : fields) {
-        const auto a = amountOf(f.edit);
+        const auto a = f.read(f.edit);
         if (!a) {
             *problem = notAnAmount(f.caption);
             return false;

@@ -136,7 +136,7 @@ void DebtPaymentDialog::updateCardChange()
     if (chosenMethod() != MethodPlainCard || m_card.amount->text().isEmpty() || m_card.due->text().isEmpty())
         return;
     const auto received = ParseAmount(m_card.amount->text());
-    const auto due = ParseAmount(m_card.due->text());
+    const auto due = Money::parseShown(m_card.due->text());
     if (received && due)
         m_card.change->setText((*received - *due).toShortText());
 }

@@ -162,7 +162,7 @@ void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, Q
     if (discount->text().isEmpty())
         discount->setText(QStringLiteral("0"));
     const auto r = ParseAmount(received->text());
-    const auto t = ParseAmount(total->text());
+    const auto t = Money::parseShown(total->text()); // the bill's, not typed: any amount
     const auto d = ParseAmount(discount->text());
     // Half-typed numbers leave the change as it was; the OK button names the field.
     if (r && t && d)

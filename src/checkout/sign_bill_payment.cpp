@@ -1,6 +1,7 @@
 // Later payment of a sign bill, and the steps the debt settlement shares with it.
 #include "checkout/sign_bill_payment.h"
 
+#include "checkout/checkout_commands.h"
 #include "checkout/checkout_rates.h"
 #include "checkout/payment_methods.h"
 #include "core/dates.h"
@@ -270,7 +271,7 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
         return refused(r.message);
     } catch (const DbError&) {
         out.status = LaterPaymentOutcome::Failed;
-        out.message = kDataFailure;
+        out.message = FailureText(kDataFailure, std::current_exception(), lcCheckout, "sign-bill payment");
     }
     // The work copy is empty outside a payment, also after a failed one.
     try {

@@ -99,6 +99,33 @@ QString DatabaseCauseOf(const QString& driverText)
     return {};
 }
 
+QString FailureCause(std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation)
+{
+    const QString what = QString::fromUtf8(operation) + QLatin1Char(':');
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        qCWarning(category).noquote() << what << e.context();
+        return e.cause();
+    } catch (const std::exception& e) {
+        qCWarning(category).noquote() << what << e.what();
+    } catch (...) {
+        qCWarning(category).noquote() << what << "unknown failure";
+    }
+    return {};
+}
+
+QString WithCause(const QString& fixed, const QString& cause)
+{
+    return cause.isEmpty() ? fixed : fixed + QStringLiteral("\n原因：") + cause;
+}
+
+QString FailureText(
+    const QString& fixed, std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation)
+{
+    return WithCause(fixed, FailureCause(failure, category, operation));
+}
+
 Connection::Connection() : m_name(QStringLiteral("karvex-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) { }
 
 // A statement prepared on the raw handle, with its column names in key order for building rows.

@@ -16,6 +16,7 @@
 
 #include "core/money.h"
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -54,6 +55,16 @@ private:
 QString DatabaseCause(int sqliteCode);
 // The same, found in SQLite's own message of a failure (the text the driver passes on).
 QString DatabaseCauseOf(const QString& driverText);
+
+// The cause of a failed operation for the line below the screen's fixed text: a DbError's cause, empty
+// for another exception or a cause not known. The driver's text (another exception's own) goes to the log
+// under the caller's category, after the operation's name.
+QString FailureCause(std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation);
+// The fixed text, with "原因：<cause>" on a line of its own when the cause is known.
+QString WithCause(const QString& fixed, const QString& cause);
+// What the operator reads of a failed operation: its fixed text and its cause, the failure logged.
+QString FailureText(
+    const QString& fixed, std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation);
 
 // The one connection of the program (`adoacccon`).
 class Connection {

@@ -35,11 +35,11 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Sign, integer and fraction digits to ten-thousandths, half to even beyond four decimals.
-// The caller has bounded the integer digits to Money::kMaxIntegerDigits.
+// Sign, integer and fraction digits to ten-thousandths, half to even beyond four decimals; beyond
+// the range throws MoneyOverflow. The caller has bounded the integer digits to Money::kMaxShownDigits.
 int64_t toTenThousandths(const DecimalText& d)
 {
-    int64_t value = 0;
+    __int128 value = 0;
     for (QChar c : d.integerDigits)
         value = value * 10 + c.digitValue();
     const QString first4 = (d.fractionDigits + QStringLiteral("0000")).left(4);
@@ -53,7 +53,7 @@ int64_t toTenThousandths(const DecimalText& d)
         if (lead > QLatin1Char('5') || (lead == QLatin1Char('5') && (beyondHalf || value % 2 != 0)))
             value += 1;
     }
-    return d.negative ? -value : value;
+    return narrow(d.negative ? -value : value);
 }
 
 // A stored real count of ten-thousandths (SQL arithmetic) rounded to a whole count, checked.
@@ -134,6 +134,17 @@ std::optional<Money> Money::parse(const QString& text)
     return std::nullopt;
 }
 
+std::optional<Money> Money::parseShown(const QString& text)
+{
+    if (auto d = ScanDecimalText(text, kMaxShownDigits, false)) {
+        try {
+            return fromRaw(toTenThousandths(*d));
+        } catch (const MoneyOverflow&) {
+        }
+    }
+    return std::nullopt;
+}
+
 Money Money::fromVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -164,7 +175,8 @@ Money Money::rounded(int decimals) const
     int64_t unit = 1;
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    return fromRaw(DivRoundHalfEven(m_raw, unit) * unit);
+    // Rounding up the largest amounts leaves the 64-bit range.
+    return fromRaw(narrow(quotientHalfEven(m_raw, unit) * unit));
 }
 
 Money Money::times(double factor) const
@@ -189,7 +201,7 @@ QString Money::format(int decimals) const
     if (decimals > 4)
         decimals = 4;
     const Money r = rounded(decimals);
-    const int64_t a = r.m_raw < 0 ? -r.m_raw : r.m_raw;
+    const int64_t a = (r < Money() ? -r : r).m_raw; // checked: the smallest amount has no positive counterpart
     QString text = QString::number(a / kScale);
     if (decimals > 0) {
         QString frac = QStringLiteral("%1").arg(a % kScale, 4, 10, QLatin1Char('0'));

@@ -42,6 +42,11 @@ public:
     // Parses "12", "-3.5", "1,234.56", " 7.12345 " (extra decimals rounded half to even); refuses
     // exponents, nan/inf, non-ASCII digits, more than kMaxIntegerDigits integer digits, long texts.
     static std::optional<Money> parse(const QString& text);
+    // Integer digits of the largest amount.
+    static constexpr int kMaxShownDigits = 15;
+    // Reads back the text of any amount Money holds (format, toShortText: a total the program shows,
+    // never one typed); nullopt for other texts and beyond the range.
+    static std::optional<Money> parseShown(const QString& text);
     // Reads a stored column value: an integer count, or a real that SQL arithmetic produced.
     static Money fromVariant(const QVariant& v);
 
@@ -49,14 +54,16 @@ public:
     double toDouble() const { return double(m_raw) / kScale; }
     bool isZero() const { return m_raw == 0; }
 
-    // Rounded half to even to the given number of decimals (0..4), exactly on the integer.
+    // Rounded half to even to the given number of decimals (0..4), exactly on the integer; a result
+    // beyond the range throws MoneyOverflow.
     Money rounded(int decimals) const;
     // this × factor, rounded half to even to a whole ten-thousandth.
     Money times(double factor) const;
     // The rate applied to an amount: amount × rate / 10 (rates are 折, 10 = no discount).
     Money discounted(double rate) const;
 
-    // "0.00" style text with the given decimals, half to even, no thousands separators.
+    // "0.00" style text with the given decimals, half to even, no thousands separators; throws
+    // MoneyOverflow where the rounded amount has no text (its rounding or its sign leave the range).
     QString format(int decimals = 2) const;
     // Shortest decimal text: 1234.5, 100, 0.05.
     QString toShortText() const;

@@ -5,6 +5,8 @@
 #include "frontdesk/room_desk_commands.h"
 #include "platform/widgets/task_windows.h"
 
+Q_LOGGING_CATEGORY(lcFrontdesk, "karvex.frontdesk")
+
 void RegisterFrontdeskCommands()
 {
     RegisterCommand(QStringLiteral("s_ktgl"), [] {

@@ -3,6 +3,7 @@
 
 #include "core/db.h"
 #include "frontdesk/consumption_lines.h"
+#include "frontdesk/frontdesk_commands.h"
 #include "frontdesk/room_ops.h"
 
 namespace {
@@ -74,7 +75,7 @@ RoomMoveResult InTransaction(const QString& source, const QString& target, const
         res.message = r.text;
         return res;
     } catch (const DbError&) {
-        res.message = failure;
+        res.message = FailureText(failure, std::current_exception(), lcFrontdesk, "room move");
         return res;
     }
     res.ok = true;

@@ -7,6 +7,7 @@
 #include "core/routines.h"
 #include "core/settings.h"
 #include "members/card_records.h"
+#include "members/members_commands.h"
 
 QString StaleBalanceText()
 {
@@ -98,7 +99,8 @@ RechargeResult RechargeCard(const RechargeRequest& r)
         t.commit();
     } catch (const DbError&) {
         out = RechargeResult();
-        out.refusal = QStringLiteral("充值失败，请核对一下数据后，再重新充值");
+        out.refusal = FailureText(
+            QStringLiteral("充值失败，请核对一下数据后，再重新充值"), std::current_exception(), lcMembers, "recharge");
     }
     return out;
 }

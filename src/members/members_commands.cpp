@@ -5,6 +5,8 @@
 #include "members/card_loss_commands.h"
 #include "members/card_query_commands.h"
 
+Q_LOGGING_CATEGORY(lcMembers, "karvex.members")
+
 void RegisterMembersCommands()
 {
     RegisterCardCommands();

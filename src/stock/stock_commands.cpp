@@ -8,6 +8,8 @@
 #include "stock/stock_query_window.h"
 #include "stock/stocktaking_window.h"
 
+Q_LOGGING_CATEGORY(lcStock, "karvex.stock")
+
 namespace {
 
 template <typename T> void registerWindow(const char* command, QPointer<T>& window)

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/money.h"
 #include "core/routines.h"
+#include "stock/stock_commands.h"
 
 const StockKindInfo& InfoOf(StockKind kind)
 {
@@ -103,7 +104,7 @@ StockLineResult AddStockLine(StockKind kind, const StockLineInput& in)
     return r;
 }
 
-StockOutcome SaveStockDocument(StockKind kind)
+StockOutcome SaveStockDocument(StockKind kind, QString* cause)
 {
     const StockKindInfo& k = InfoOf(kind);
     try {
@@ -115,6 +116,9 @@ StockOutcome SaveStockDocument(StockKind kind)
         Exec(QStringLiteral("delete from %1 ").arg(k.workTable));
         t.commit();
     } catch (const DbError&) {
+        const QString why = FailureCause(std::current_exception(), lcStock, "stock save");
+        if (cause)
+            *cause = why;
         return StockOutcome::Failed;
     }
     return StockOutcome::Done;

@@ -54,8 +54,9 @@ StockLineResult AddStockLine(StockKind kind, const StockLineInput& in);
 enum class StockOutcome { Nothing, Done, Failed };
 
 // Copies every work-table line to the archive, moves the stock by the lines as they stand in the
-// table, empties the table; one transaction. Nothing when the table is empty.
-StockOutcome SaveStockDocument(StockKind kind);
+// table, empties the table; one transaction. Nothing when the table is empty. A failure's cause, for
+// the line below the screen's text, goes to `cause` (empty when not known).
+StockOutcome SaveStockDocument(StockKind kind, QString* cause = nullptr);
 
 // Voids the document's "正常" lines and gives their stock back; one transaction.
 StockOutcome VoidStockDocument(StockKind kind, const QString& number);

@@ -292,11 +292,12 @@ void StockEntryWindow::deleteLine()
 
 void StockEntryWindow::save()
 {
-    const StockOutcome outcome = SaveStockDocument(m_kind);
+    QString cause;
+    const StockOutcome outcome = SaveStockDocument(m_kind, &cause);
     if (outcome == StockOutcome::Nothing)
         return;
     if (outcome == StockOutcome::Failed) {
-        InfoBox(QStringLiteral("数据保存失败！"));
+        InfoBox(WithCause(QStringLiteral("数据保存失败！"), cause));
         return;
     }
     reloadLines();

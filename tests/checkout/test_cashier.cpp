@@ -312,6 +312,63 @@ private Q_SLOTS:
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
     }
 
+    // Lines of 99 999 999.99 and 0.01: a total beyond every typed amount still settles, and the
+    // change shown follows it.
+    void billBeyondTheTypedRangeIsSettled_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("cash, nothing received") << int(MethodCash) << ""
+                                                << "";
+        QTest::newRow("cash, received short") << int(MethodCash) << "99999999.99"
+                                              << "-0.01";
+        QTest::newRow("plain card") << int(MethodPlainCard) << ""
+                                    << "-100000000";
+    }
+    void billBeyondTheTypedRangeIsSettled()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, received);
+        QFETCH(QString, change);
+        TestFixture fx;
+        fx.loginAs("001", "收银员");
+        AppSettings().ss_dy = "否";
+        seed::room(fx, {"A01", "小包A01"});
+        seed::openLine(fx, "A01", "啤酒", 1, 99999999.99);
+        seed::openLine(fx, "A01", "小吃", 1, 0.01);
+        fx.exec("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values('普通卡',10,1,0,0)");
+        fx.exec("insert into fkb(khkh,khmc,tell,ye,klx,kbz) values('P001','李四','13900000002',0,'普通卡','否')");
+        CashierWindow screen;
+        screen.prepareOnShow();
+        doubleClickRow(screen.m_waitingGrid, 0);
+        QString total;
+        QString shownChange;
+        fx.prompts.onDialog([&](QDialog* d) {
+            auto* q = static_cast<CheckoutDialog*>(d);
+            q->prepareOnShow();
+            q->chooseFirstMethod();
+            q->m_methodCombo->setCurrentIndex(method);
+            q->methodChosen();
+            if (method == MethodPlainCard) {
+                q->m_card.cardNo->setText("P001");
+                q->lookUpCard();
+            }
+            q->m_receivedEdit->setText(received);
+            total = q->m_totalEdit->text();
+            shownChange = (method == MethodPlainCard ? q->m_card.change : q->m_changeEdit)->text();
+            QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
+            return q->result();
+        });
+        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
+        QVERIFY2(fx.prompts.texts().isEmpty(), qPrintable(fx.prompts.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(total, QStringLiteral("100000000"));
+        QCOMPARE(shownChange, change);
+        QCOMPARE(fx.count("ftxhhzb"), 1);
+        QCOMPARE(seed::money(fx, "select xsje from ftxhhzb"), Money::fromYuan(100000000));
+        QCOMPARE(fx.count("ftjzmxlsb"), 0);
+    }
+
     void checkoutWithoutLinesDoesNothing()
     {
         TestFixture fx;

@@ -418,6 +418,17 @@ private Q_SLOTS:
         QTest::mouseClick(dlg.m_confirmButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
     }
+
+    // The bill's total is shown, not typed: beyond the range of a typed amount the change still follows.
+    void changeFollowsATotalBeyondTheTypedRange()
+    {
+        TestFixture fx;
+        SignBillPaymentDialog dlg;
+        dlg.show();
+        dlg.showBill("ZD1", "A01", Money::fromYuan(100000000));
+        dlg.m_receivedEdit->setText("99999999.99");
+        QCOMPARE(dlg.m_changeEdit->text(), QStringLiteral("-0.01"));
+    }
 };
 
 KARVEX_TEST(TestSignBillPayment)

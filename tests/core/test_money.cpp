@@ -69,6 +69,58 @@ private Q_SLOTS:
         QCOMPARE(Money::fromYuan(10).times(99999), Money::fromYuan(999990));
     }
 
+    // Rounding and text at the ends of the 64-bit range: exact where the result fits, MoneyOverflow
+    // where it does not (an empty expected text), never a wrapped sign.
+    void edgesOfTheRange_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("shown");
+        const qint64 top = std::numeric_limits<int64_t>::max();
+        const qint64 bottom = std::numeric_limits<int64_t>::min();
+        QTest::newRow("largest, 4 decimals") << top << 4 << "922337203685477.5807";
+        QTest::newRow("largest, 2 decimals") << top << 2 << "922337203685477.58";
+        QTest::newRow("largest, 3 decimals rounds beyond") << top << 3 << "";
+        QTest::newRow("largest, whole rounds beyond") << top << 0 << "";
+        QTest::newRow("smallest, 4 decimals") << bottom << 4 << "";
+        QTest::newRow("smallest, 3 decimals rounds beyond") << bottom << 3 << "";
+        QTest::newRow("smallest, 2 decimals") << bottom << 2 << "-922337203685477.58";
+        QTest::newRow("smallest + 1, 4 decimals") << bottom + 1 << 4 << "-922337203685477.5807";
+        QTest::newRow("smallest, whole rounds beyond") << bottom << 0 << "";
+    }
+    void edgesOfTheRange()
+    {
+        QFETCH(qint64, raw);
+        QFETCH(int, decimals);
+        QFETCH(QString, shown);
+        const Money m = Money::fromRaw(raw);
+        if (shown.isEmpty()) {
+            if (decimals < 4)
+                QVERIFY_THROWS_EXCEPTION(MoneyOverflow, m.rounded(decimals));
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, m.format(decimals));
+            return;
+        }
+        QCOMPARE(m.format(decimals), shown);
+        QCOMPARE((m.rounded(decimals) < Money()), (raw < 0));
+    }
+
+    // A total the program shows reads back whatever its size; typed amounts keep their digit limit.
+    void shownTextsReadBack()
+    {
+        for (const int64_t raw : {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min() + 1,
+                 int64_t(1000000000000), int64_t(-50), int64_t(0)}) {
+            const Money m = Money::fromRaw(raw);
+            QCOMPARE(Money::parseShown(m.format(4)), m);
+            QCOMPARE(Money::parseShown(m.toShortText()), m);
+        }
+        QCOMPARE(Money::parseShown("100000000")->raw(), qint64(1000000000000));
+        QVERIFY(!Money::parse("100000000000000").has_value());
+        QCOMPARE(Money::parseShown("100000000000000")->raw(), qint64(1000000000000000000));
+        for (const char* t :
+            {"922337203685477.5808", "-922337203685477.58086", "1000000000000000", "1,000", "1e5", "", "abc"})
+            QVERIFY2(!Money::parseShown(QString::fromUtf8(t)).has_value(), t);
+    }
+
     // Generated texts of the pieces that broke the parsers: long digit runs, exponents, signs,
     // full-width digits, separators, points, nan/inf. Neither parser may crash or take an exponent,
     // and an accepted text must give the value of its plain decimal reading.
