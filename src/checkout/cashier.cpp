@@ -102,13 +102,21 @@ QString CashierFailureText()
 
 void RebuildWaitingRooms()
 {
-    // Every occupied room not chosen yet, once, in the rooms' order.
+    // Every occupied room not chosen yet, once, in the rooms' order. A list that already reads so is
+    // left alone: opening the screen then writes nothing (and waits for no disk).
+    const QString waiting = QStringLiteral(
+        "select r.fjh,r.fjmc from ftb r where r.fjzt= :fjzt "
+        "and not exists(select 1 from zbjzfjb z where z.fjh=r.fjh) "
+        "and not exists(select 1 from ftb e where e.fjzt= :fjzt and e.fjh=r.fjh and e.iid<r.iid) order by r.iid");
+    Query same(QStringLiteral("select (select group_concat(quote(fjh) || quote(fjmc), ',') from (") + waiting
+        + QStringLiteral(")) is (select group_concat(quote(fjh) || quote(fjmc), ',') from "
+                         "(select fjh,fjmc from dxjzfjb order by iid))"));
+    same.bind(QStringLiteral("fjzt"), kOccupied);
+    if (same.first() && same.value(0).toInt() == 1)
+        return;
     Transaction t;
     Exec(QStringLiteral("delete from dxjzfjb"));
-    Query fill(QStringLiteral(
-        "insert into dxjzfjb(fjh,fjmc) select r.fjh,r.fjmc from ftb r where r.fjzt= :fjzt "
-        "and not exists(select 1 from zbjzfjb z where z.fjh=r.fjh) "
-        "and not exists(select 1 from ftb e where e.fjzt= :fjzt and e.fjh=r.fjh and e.iid<r.iid) order by r.iid"));
+    Query fill(QStringLiteral("insert into dxjzfjb(fjh,fjmc) ") + waiting);
     fill.bind(QStringLiteral("fjzt"), kOccupied).exec();
     t.commit();
 }
