@@ -281,7 +281,7 @@ QVariant CatalogueListModel::data(const QModelIndex& index, int role) const
 {
     if (index.isValid() && m_flags.contains(record().fieldName(index.column()).toLower())) {
         if (role == Qt::CheckStateRole)
-            return QSqlQueryModel::data(index, Qt::DisplayRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+            return rawValue(index.row(), index.column()).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::DisplayRole)
             return {};
     }

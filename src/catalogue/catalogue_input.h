@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QSortFilterProxyModel>
-#include <QSqlQueryModel>
 #include <QString>
 #include <QTableView>
 

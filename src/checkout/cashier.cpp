@@ -102,18 +102,22 @@ QString CashierFailureText()
 
 void RebuildWaitingRooms()
 {
+    // Every occupied room not chosen yet, once, in the rooms' order. A list that already reads so is
+    // left alone: opening the screen then writes nothing (and waits for no disk).
+    const QString waiting = QStringLiteral(
+        "select r.fjh,r.fjmc from ftb r where r.fjzt= :fjzt "
+        "and not exists(select 1 from zbjzfjb z where z.fjh=r.fjh) "
+        "and not exists(select 1 from ftb e where e.fjzt= :fjzt and e.fjh=r.fjh and e.iid<r.iid) order by r.iid");
+    Query same(QStringLiteral("select (select group_concat(quote(fjh) || quote(fjmc), ',') from (") + waiting
+        + QStringLiteral(")) is (select group_concat(quote(fjh) || quote(fjmc), ',') from "
+                         "(select fjh,fjmc from dxjzfjb order by iid))"));
+    same.bind(QStringLiteral("fjzt"), kOccupied);
+    if (same.first() && same.value(0).toInt() == 1)
+        return;
     Transaction t;
     Exec(QStringLiteral("delete from dxjzfjb"));
-    Query rooms(QStringLiteral("select * from ftb where fjzt= :fjzt order by iid"));
-    rooms.bind(QStringLiteral("fjzt"), kOccupied).exec();
-    while (rooms.next()) {
-        const QString fjh = rooms.str(QStringLiteral("fjh"));
-        if (countWhere(QStringLiteral("select count(*) from zbjzfjb where fjh= :fjh"), fjh) > 0
-            || countWhere(QStringLiteral("select count(*) from dxjzfjb where fjh= :fjh"), fjh) > 0)
-            continue;
-        Query ins(QStringLiteral("insert into dxjzfjb(fjh,fjmc) values(:fjh,:fjmc)"));
-        ins.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("fjmc"), rooms.str(QStringLiteral("fjmc"))).exec();
-    }
+    Query fill(QStringLiteral("insert into dxjzfjb(fjh,fjmc) ") + waiting);
+    fill.bind(QStringLiteral("fjzt"), kOccupied).exec();
     t.commit();
 }
 

@@ -145,7 +145,7 @@ void CashierWindow::prepareOnShow()
 void CashierWindow::openWaiting(const QString& fjh)
 {
     if (fjh.isNull()) {
-        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"));
+        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"), {}, {QStringLiteral("iid")});
     } else {
         m_waitingModel->setStatement(
             QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
@@ -156,7 +156,7 @@ void CashierWindow::openWaiting(const QString& fjh)
 
 void CashierWindow::openChosen()
 {
-    m_chosenModel->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"));
+    m_chosenModel->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"), {}, {QStringLiteral("iid")});
     m_chosenModel->setHeaders({QStringLiteral("房间号"), QStringLiteral("房间名称")});
     m_chosenGrid->setColumnHidden(2, true);
 }
@@ -165,7 +165,8 @@ void CashierWindow::openLines(bool byRoom)
 {
     m_linesModel->setStatement(
         QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
-        + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")));
+            + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")),
+        {}, byRoom ? QStringList {QStringLiteral("fjh"), QStringLiteral("iid")} : QStringList {QStringLiteral("iid")});
     const bool minutes = AppSettings().str_bxjsfs == QStringLiteral("分钟");
     m_linesModel->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
         minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),

@@ -440,33 +440,269 @@ double StocktakingSurplus(double pdsl, double kcsl)
 
 // ---- display model ----
 
-DisplayModel::DisplayModel(QObject* parent) : QSqlQueryModel(parent) { }
+namespace {
+constexpr int kMaxChunkRows = 8192; // a run of pages read in order grows to this
+constexpr int kMaxHeldRows = 3 * kMaxChunkRows;
 
-void DisplayModel::setStatement(const QString& sql, const QVariantMap& params)
+QString quotedColumn(const QString& name)
 {
-    m_sql = sql;
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Quantities and rates: shortest text, never 1.23457e+06.
+QString shortNumber(double v)
+{
+    QString s = QString::number(v, 'f', 4);
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1) == QLatin1Char('0'))
+        --end;
+    if (end > 0 && s.at(end - 1) == QLatin1Char('.'))
+        --end;
+    s.truncate(end);
+    return s;
+}
+} // namespace
+
+DisplayModel::DisplayModel(QObject* parent) : QAbstractTableModel(parent) { }
+
+void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, const QStringList& orderKey)
+{
+    m_sql = sql.trimmed();
     m_params = params;
+    m_key.clear();
+    for (const QString& spec : orderKey) {
+        const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        KeyPart part;
+        part.column = words.first();
+        for (int i = 1; i < words.size(); ++i) {
+            if (words[i].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
+                part.descending = true;
+            else if (words[i].compare(QLatin1String("collate"), Qt::CaseInsensitive) == 0 && i + 1 < words.size())
+                part.collation = QStringLiteral(" collate ") + words[++i];
+        }
+        m_key.append(part);
+    }
     refresh();
+}
+
+void DisplayModel::forget()
+{
+    m_chunks.clear();
+    m_keyBefore.clear();
+    m_lastLoadEnd = -1;
+    m_lastLoadRows = 0;
 }
 
 void DisplayModel::refresh()
 {
-    Query q(m_sql);
-    q.scrollable();
-    for (auto it = m_params.begin(); it != m_params.end(); ++it)
-        q.bindVariant(it.key(), it.value());
-    q.exec();
-    setQuery(std::move(q.raw()));
-    while (canFetchMore())
-        fetchMore();
+    beginResetModel();
+    forget();
+    m_rows = 0;
+    m_record = QSqlRecord();
+    m_columnOf.clear();
+    m_money.clear();
+    try {
+        if (!m_sql.isEmpty()) {
+            load(0);
+            const Chunk& firstPage = m_chunks.begin()->second;
+            if (firstPage.rows < kPageRows) {
+                m_rows = firstPage.rows;
+            } else {
+                Query count(QStringLiteral("select count(*) from (") + m_sql + QLatin1Char(')'));
+                for (auto it = m_params.begin(); it != m_params.end(); ++it)
+                    count.bindVariant(it.key(), it.value());
+                m_rows = count.first() ? count.value(0).toInt() : 0;
+            }
+            m_chunks.begin()->second.rows = std::min(firstPage.rows, m_rows);
+        }
+    } catch (...) {
+        forget();
+        m_rows = 0;
+        endResetModel();
+        throw;
+    }
     for (int i = 0; i < m_headers.size() && i < columnCount(); ++i)
-        setHeaderData(i, Qt::Horizontal, m_headers.at(i));
+        m_headerOverrides.insert(i, m_headers.at(i));
+    endResetModel();
+}
+
+void DisplayModel::clear()
+{
+    beginResetModel();
+    m_sql.clear();
+    m_params.clear();
+    m_key.clear();
+    forget();
+    m_rows = 0;
+    m_record = QSqlRecord();
+    m_columnOf.clear();
+    m_money.clear();
+    m_headerOverrides.clear();
+    endResetModel();
+}
+
+QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const
+{
+    QString sql = QStringLiteral("select * from (") + m_sql + QLatin1Char(')');
+    QStringList order;
+    for (const KeyPart& k : m_key)
+        order << quotedColumn(k.column) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
+    if (after) {
+        // Rows after the key in the key's order; nulls come first ascending, last descending.
+        QStringList alternatives;
+        QStringList equalSoFar;
+        for (int i = 0; i < m_key.size(); ++i) {
+            const KeyPart& k = m_key[i];
+            const QString col = quotedColumn(k.column) + k.collation;
+            const QVariant& v = after->at(i);
+            const QString name = QStringLiteral("dm_k%1").arg(i);
+            if (!v.isNull())
+                params.insert(name, v);
+            QString beyond;
+            if (v.isNull())
+                beyond = k.descending ? QString() : col + QStringLiteral(" is not null");
+            else
+                beyond = k.descending ? QStringLiteral("(%1 < :%2 or %1 is null)").arg(col, name)
+                                      : QStringLiteral("%1 > :%2").arg(col, name);
+            if (!beyond.isEmpty())
+                alternatives << QLatin1Char('(') + QStringList(equalSoFar + QStringList {beyond}).join(QStringLiteral(" and ")) + QLatin1Char(')');
+            equalSoFar << (v.isNull() ? col + QStringLiteral(" is null") : QStringLiteral("%1 = :%2").arg(col, name));
+        }
+        sql += QStringLiteral(" where ") + (alternatives.isEmpty() ? QStringLiteral("0") : alternatives.join(QStringLiteral(" or ")));
+    }
+    if (!order.isEmpty())
+        sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+    sql += QStringLiteral(" limit :dm_limit");
+    params.insert(QStringLiteral("dm_limit"), rows);
+    if (!after) {
+        sql += QStringLiteral(" offset :dm_offset");
+        params.insert(QStringLiteral("dm_offset"), offset);
+    }
+    return sql;
+}
+
+void DisplayModel::load(int first) const
+{
+    int rows = kPageRows;
+    if (first == m_lastLoadEnd)
+        rows = std::min(2 * m_lastLoadRows, kMaxChunkRows);
+    const auto next = m_chunks.lower_bound(first);
+    if (next != m_chunks.end())
+        rows = std::min(rows, next->first - first);
+    if (!m_sql.isEmpty() && first > 0)
+        rows = std::max(0, std::min(rows, m_rows - first));
+
+    QVariantMap params = m_params;
+    const auto key = m_key.isEmpty() ? m_keyBefore.end() : m_keyBefore.find(first);
+    const bool keyed = key != m_keyBefore.end();
+    const QString sql = pageSql(keyed ? &key->second : nullptr, params, rows, first);
+
+    Chunk chunk;
+    chunk.first = first;
+    chunk.rows = rows;
+    {
+        // The statement is finished when this block ends: nothing stays open between pages.
+        Query q(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.bindVariant(it.key(), it.value());
+        q.exec();
+        auto* self = const_cast<DisplayModel*>(this);
+        if (self->m_record.isEmpty()) {
+            self->m_record = q.raw().record();
+            for (int c = 0; c < m_record.count(); ++c) {
+                const QString name = m_record.fieldName(c).toLower();
+                if (!m_columnOf.contains(name))
+                    self->m_columnOf.insert(name, c);
+                self->m_money.push_back(m_extraMoney.contains(name) || dataModule().MoneyColumns().contains(name));
+            }
+        }
+        const int columns = m_record.count();
+        QList<int> keyColumns;
+        for (const KeyPart& k : m_key)
+            keyColumns << columnIndex(k.column);
+        chunk.cells.reserve(size_t(rows) * size_t(columns));
+        int read = 0;
+        while (read < rows && q.next()) {
+            for (int c = 0; c < columns; ++c)
+                chunk.cells.push_back(q.value(c));
+            ++read;
+            if (!keyColumns.isEmpty() && ((first + read) % kPageRows == 0 || read == rows)) {
+                QVariantList values;
+                for (int c : keyColumns)
+                    values << (c >= 0 ? chunk.cells[size_t(read - 1) * size_t(columns) + size_t(c)] : QVariant());
+                m_keyBefore[first + read] = values;
+            }
+        }
+        if (m_rows == 0 && first == 0)
+            chunk.rows = read; // the first page before the list is counted
+        chunk.cells.resize(size_t(chunk.rows) * size_t(columns)); // rows gone since the count read empty
+    }
+    chunk.used = ++m_clock;
+    m_lastLoadEnd = first + chunk.rows;
+    m_lastLoadRows = std::max(chunk.rows, kPageRows);
+    int held = chunk.rows;
+    for (const auto& [start, c] : m_chunks)
+        held += c.rows;
+    while (held > kMaxHeldRows && !m_chunks.empty()) {
+        auto oldest = m_chunks.begin();
+        for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it)
+            if (it->second.used < oldest->second.used)
+                oldest = it;
+        held -= oldest->second.rows;
+        m_chunks.erase(oldest);
+    }
+    m_chunks[first] = std::move(chunk);
+}
+
+const DisplayModel::Chunk& DisplayModel::chunkOf(int row) const
+{
+    auto it = m_chunks.upper_bound(row);
+    if (it != m_chunks.begin()) {
+        --it;
+        if (row < it->second.first + it->second.rows) {
+            it->second.used = ++m_clock;
+            return it->second;
+        }
+    }
+    const int first = row / kPageRows * kPageRows;
+    load(first);
+    return m_chunks.at(first);
+}
+
+const QVariant* DisplayModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_record.count())
+        return nullptr;
+    try {
+        const Chunk& c = chunkOf(row);
+        return &c.cells[size_t(row - c.first) * size_t(m_record.count()) + size_t(column)];
+    } catch (const DbError& e) {
+        // A page that cannot be read (the database went away) shows empty cells.
+        qCWarning(lcCore) << "list page:" << e.context();
+        return nullptr;
+    }
+}
+
+int DisplayModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DisplayModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_record.count();
 }
 
 void DisplayModel::addMoneyColumns(const QStringList& names)
 {
-    for (const QString& n : names)
+    for (const QString& n : names) {
         m_extraMoney.insert(n.toLower());
+        const int c = columnIndex(n);
+        if (c >= 0 && size_t(c) < m_money.size())
+            m_money[size_t(c)] = true;
+    }
 }
 
 void DisplayModel::setHeaders(const QStringList& captions)
@@ -476,30 +712,89 @@ void DisplayModel::setHeaders(const QStringList& captions)
         setHeaderData(i, Qt::Horizontal, m_headers.at(i));
 }
 
+QVariant DisplayModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        const auto it = m_headerOverrides.constFind(section);
+        if (it != m_headerOverrides.constEnd())
+            return *it;
+        if (section >= 0 && section < m_record.count())
+            return m_record.fieldName(section);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DisplayModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_headerOverrides.insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
 QVariant DisplayModel::data(const QModelIndex& index, int role) const
 {
-    const QVariant v = QSqlQueryModel::data(index, role == Qt::EditRole ? Qt::DisplayRole : role);
-    if (role != Qt::DisplayRole || v.isNull())
-        return v;
-    const QString name = record().fieldName(index.column()).toLower();
-    if (m_extraMoney.contains(name) || dataModule().MoneyColumns().contains(name))
-        return Money::fromVariant(v).format(2);
-    if (v.typeId() == QMetaType::Double) {
-        // Quantities and rates: shortest text, never 1.23457e+06.
-        return QString::number(v.toDouble(), 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-    }
-    return v;
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QVariant* v = cell(index.row(), index.column());
+    if (!v)
+        return {};
+    if (role != Qt::DisplayRole || v->isNull())
+        return *v;
+    if (m_money[size_t(index.column())])
+        return Money::fromVariant(*v).format(2);
+    if (v->typeId() == QMetaType::Double)
+        return shortNumber(v->toDouble());
+    return *v;
+}
+
+QSqlRecord DisplayModel::record() const
+{
+    return m_record;
+}
+
+QSqlRecord DisplayModel::record(int row) const
+{
+    QSqlRecord r = m_record;
+    for (int c = 0; c < r.count(); ++c)
+        if (const QVariant* v = cell(row, c))
+            r.setValue(c, *v);
+    return r;
+}
+
+int DisplayModel::columnIndex(const QString& column) const
+{
+    return m_columnOf.value(column.toLower(), -1);
+}
+
+QVariant DisplayModel::rawValue(int row, int column) const
+{
+    const QVariant* v = cell(row, column);
+    return v ? *v : QVariant();
 }
 
 QVariant DisplayModel::rawValue(int row, const QString& column) const
 {
-    return record(row).value(column);
+    return rawValue(row, columnIndex(column));
 }
 
 int DisplayModel::rowOf(const QString& column, const QVariant& value) const
 {
-    for (int r = 0; r < rowCount(); ++r)
-        if (record(r).value(column) == value)
+    const int c = columnIndex(column);
+    if (c < 0)
+        return -1;
+    for (int r = 0; r < m_rows; ++r)
+        if (rawValue(r, c) == value)
             return r;
     return -1;
+}
+
+int DisplayModel::heldRows() const
+{
+    int held = 0;
+    for (const auto& [start, c] : m_chunks)
+        held += c.rows;
+    return held;
 }

@@ -3,13 +3,16 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQueryModel>
+#include <QAbstractTableModel>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 
 #include "core/db.h"
 
 #include <functional>
+#include <map>
+#include <vector>
 
 // A save rule refused the row: the row stays unsaved. The message, if any, is for the caller to show.
 class SaveRefused : public std::exception {
@@ -128,23 +131,73 @@ Money StockValue(Money dj, double kcsl);
 double StocktakingSurplus(double pdsl, double kcsl);
 
 // A grid's read-only model: money columns shown as "0.00", dates as stored text.
-class DisplayModel : public QSqlQueryModel {
+// Rows are read in pages as they are asked for, each page by one short statement, so no cursor stays
+// open between pages (a half-read statement would keep its read snapshot and stop checkpoints), and a
+// long list holds only the pages last used. rowCount() is the whole list (counted by the database):
+// every row can be reached by index, so exports, prints and look-ups see the whole list.
+class DisplayModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    static constexpr int kPageRows = 256;
     explicit DisplayModel(QObject* parent = nullptr);
     // Runs the query on dataModule's connection; the statement's parameters are bound by name.
-    void setStatement(const QString& sql, const QVariantMap& params = {});
+    // orderKey: the statement's order as result columns ("xfrq desc", "fjh", "iid"), unique together;
+    // pages are then read on from the last row's key. Without it pages are read by position.
+    void setStatement(const QString& sql, const QVariantMap& params = {}, const QStringList& orderKey = {});
     void refresh();
+    // No statement, no rows, no columns.
+    void clear();
     void addMoneyColumns(const QStringList& names);
     void setHeaders(const QStringList& captions);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Raw stored value of a column of a row, by column name.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The result's columns (names and types, no values); with a row, that row's values.
+    QSqlRecord record() const;
+    QSqlRecord record(int row) const;
+    // Raw stored value of a column of a row, by column name (any case) or position.
     QVariant rawValue(int row, const QString& column) const;
+    QVariant rawValue(int row, int column) const;
+    int columnIndex(const QString& column) const; // -1 when the result has no such column
     int rowOf(const QString& column, const QVariant& value) const;
+    // Rows held in memory now (at most a few pages).
+    int heldRows() const;
 
 private:
+    struct Chunk {
+        int first = 0;
+        int rows = 0;
+        std::vector<QVariant> cells; // row-major
+        quint64 used = 0;
+    };
+    struct KeyPart {
+        QString column;
+        QString collation; // " collate gbk" or empty
+        bool descending = false;
+    };
+    const QVariant* cell(int row, int column) const;
+    const Chunk& chunkOf(int row) const;
+    void load(int first) const;
+    QString pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const;
+    void forget();
+
     QString m_sql;
     QVariantMap m_params;
+    QList<KeyPart> m_key;
     QSet<QString> m_extraMoney;
     QStringList m_headers;
+    QHash<int, QVariant> m_headerOverrides;
+    QSqlRecord m_record;
+    QHash<QString, int> m_columnOf; // lower-cased name -> first column of that name
+    std::vector<bool> m_money; // per column, decided once per query
+    int m_rows = 0;
+    mutable std::map<int, Chunk> m_chunks; // by first row
+    mutable std::map<int, QVariantList> m_keyBefore; // row -> order key of the row before it
+    mutable quint64 m_clock = 0;
+    mutable int m_lastLoadEnd = -1;
+    mutable int m_lastLoadRows = 0;
 };

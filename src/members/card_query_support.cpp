@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QUrl>
 
+#include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/money.h"
@@ -120,7 +120,7 @@ int CurrentRow(const QTableView* grid)
 
 void ArrangeColumns(QTableView* grid, const QList<GridColumn>& columns)
 {
-    auto* model = qobject_cast<QSqlQueryModel*>(grid->model());
+    auto* model = qobject_cast<DisplayModel*>(grid->model());
     if (!model)
         return;
     const QSqlRecord rec = model->record();

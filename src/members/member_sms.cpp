@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/data_module.h"
 #include "core/gbk.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -28,7 +28,7 @@ const QString kFailureHead = QStringLiteral("以下客户短息没有发送成�
 
 SmsRecipient recipientOf(QTableView* grid, int row, const MemberSmsSender::PhoneOf& phoneOf)
 {
-    const QSqlRecord rec = static_cast<QSqlQueryModel*>(grid->model())->record(row);
+    const QSqlRecord rec = static_cast<DisplayModel*>(grid->model())->record(row);
     return {rec.value(QStringLiteral("khmc")).toString(),
         phoneOf ? phoneOf(row) : rec.value(QStringLiteral("tell")).toString()};
 }

@@ -2,6 +2,7 @@
 #include "platform/widgets/form_builders.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,5 +40,7 @@ QTableView* MakeReadOnlyGrid(QWidget* parent, const char* objectName, QAbstractI
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Widths fitted to contents look at the rows in view and a few more, not at a long list's every cell.
+    g->horizontalHeader()->setResizeContentsPrecision(kGridWidthSampleRows);
     return g;
 }

@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSqlField>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QUrl>
 
+#include "core/data_module.h"
 #include "platform/widgets/program_locale.h"
 #include "platform/widgets/prompts.h"
 #include "platform/xls/xls_writer.h"
@@ -47,7 +47,7 @@ CellKind kindOf(int typeId)
 // The field type of a column: the query's declared type, else the type of the first value.
 CellKind columnKind(const QAbstractItemModel* model, int column)
 {
-    if (const auto* sql = qobject_cast<const QSqlQueryModel*>(model)) {
+    if (const auto* sql = qobject_cast<const DisplayModel*>(model)) {
         const QSqlField f = sql->record().field(column);
         if (f.isValid())
             return kindOf(f.metaType().id());
