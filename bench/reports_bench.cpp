@@ -4,6 +4,7 @@
 // painted. Then, for each screen, the peak memory of a process that runs only its year's query.
 //
 // The seeded history is kept beside the program (reports_bench_history.v<N>.db) and reused by later runs.
+// --no-peaks leaves out the memory, --peaks-only the timings.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -329,26 +330,39 @@ void ReportPeaks()
     }
 }
 
+// The offscreen platform's note on every window shown says nothing about the figures.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.contains(QLatin1String("propagateSizeHints")))
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
     BenchProgram program;
     SilentPrompts prompts;
     SetPromptResponder(&prompts);
     const QString file = HistoryFile();
     dataModule().OpenDatabase(file);
+    // A schema step just applied leaves its rows in the journal, which every child would read again.
+    Run("PRAGMA wal_checkpoint(TRUNCATE)");
     int rc = 0;
     const char* peakArg = "--peak-of-year=";
     if (argc > 1 && std::strncmp(argv[1], peakArg, std::strlen(peakArg)) == 0) {
         rc = PeakOfYear(argv[1] + std::strlen(peakArg));
     } else {
-        bool peaks = true;
-        for (int i = 1; i < argc; ++i)
+        bool peaks = true, timings = true;
+        for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], "--no-peaks") == 0)
                 peaks = false;
+            if (std::strcmp(argv[i], "--peaks-only") == 0)
+                timings = false;
+        }
         for (const Screen& s : Screens())
             for (const Range& r : kRanges)
                 benchmark::RegisterBenchmark(
@@ -359,7 +373,8 @@ int main(int argc, char** argv)
                     ->ReportAggregatesOnly()
                     ->MinTime(0.2);
         benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
+        if (timings)
+            benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         if (peaks)
             ReportPeaks();

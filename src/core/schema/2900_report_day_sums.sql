@@ -1,3 +1,9 @@
+-- The commission pages select their source's rows by date: one index on both, in place of the source's alone.
+-- (First: rebuilt after the large sums below, in the same transaction, it failed with "database or disk is full"
+-- under the program's in-memory statement journals.)
+DROP INDEX IF EXISTS `idx_ygtcb_tcly`;
+CREATE INDEX `idx_ygtcb_tcly` ON `ygtcb` (`tcly`, `rq`);
+
 -- The settled lines summed per day, room and item: the reports over long ranges read these sums, not the
 -- lines. The triggers keep them in the transaction that writes the lines (checkout, reopening, later
 -- payments, dated deletes), so they are never out of step. Keys are compared with IS: an empty key is a
@@ -72,7 +78,3 @@ BEGIN
     SELECT new.djrq, new.fjh, new.fjmc, new.xmmc, new.dw, new.dl, new.xl, new.sl, new.xsje, new.zkhje, 1
     WHERE changes() = 0;
 END;
-
--- The commission pages select their source's rows by date: one index on both, in place of the source's alone.
-DROP INDEX IF EXISTS `idx_ygtcb_tcly`;
-CREATE INDEX `idx_ygtcb_tcly` ON `ygtcb` (`tcly`, `rq`);
