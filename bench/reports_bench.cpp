@@ -23,8 +23,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <sys/resource.h>
-
 #include "bench_support.h"
 #include "core/data_module.h"
 #include "core/db.h"
@@ -288,11 +286,17 @@ void RunScreen(benchmark::State& state, const Screen& s, const Range& r)
     state.counters["rows"] = rows;
 }
 
+// The peak resident size of this process's own memory (VmHWM). getrusage's maxrss would not do: across the
+// fork and exec that start a child it keeps the parent's peak.
 long PeakKilobytes()
 {
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 struct SilentPrompts : PromptResponder {
@@ -321,7 +325,7 @@ void ReportPeaks()
         return child.readAllStandardOutput().trimmed().toLong();
     };
     const long base = peak("none");
-    std::printf("\nPeak memory of one year's query (maxrss of a process of its own; the program and its open\n"
+    std::printf("\nPeak memory of one year's query (VmHWM of a process of its own; the program and its open\n"
                 "database alone: %.1f MB)\n",
         base / 1024.0);
     for (const Screen& s : Screens()) {
