@@ -157,10 +157,11 @@ void CategoryIncomeWindow::query()
     if (!range)
         return;
     const QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    // The day sums hold the lines' amounts by category: a year reads a few rows a day, not every line.
     m_total = Scalar(
-        QStringLiteral("select sum(zkhje) as expr1002 from ftxhmxb where djrq>= :rq0  and djrq<= :rq1"), params);
+        QStringLiteral("select sum(zkhje) as expr1002 from ftxhrhzb where djrq>= :rq0  and djrq<= :rq1"), params);
     m_model->setStatement(
-        QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where djrq>= :rq0  and djrq<= :rq1 "
+        QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhrhzb where djrq>= :rq0  and djrq<= :rq1 "
                        "group by xl order by xl collate gbk"),
         params);
     m_model->setHeaders({QStringLiteral("类别"), QStringLiteral("收入金额")});

@@ -41,8 +41,9 @@ int RebuildItemSales(const QDate& from, const QDate& to, const QString& category
         return 0;
     }
     Exec(QStringLiteral("delete from sffxlsb"));
+    // Summed from the day sums, which have the lines' item, category and amounts.
     const int items = Exec(QStringLiteral("insert into sffxlsb(xmmc,sl,xsje,zkhje) "
-                                          "select xmmc,sum(sl),sum(xsje),sum(zkhje) from ftxhmxb")
+                                          "select xmmc,sum(sl),sum(xsje),sum(zkhje) from ftxhrhzb")
             + where + QStringLiteral(" group by xmmc "),
         params);
     t.commit();
@@ -192,14 +193,15 @@ void RoomItemSummaryWindow::query()
         where += QStringLiteral(" and xmmc like :xmmc ");
         params.insert(QStringLiteral("xmmc"), QStringLiteral("%") + m_item->text() + QStringLiteral("%"));
     }
+    // The day sums are kept by room, item and unit: the same groups and totals as the lines.
     m_model->setStatement(
-        QStringLiteral("select fjh,fjmc,xmmc,dw,sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhmxb ") + where
+        QStringLiteral("select fjh,fjmc,xmmc,dw,sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhrhzb ") + where
             + QStringLiteral(" group by fjh,fjmc,xmmc,dw  order by fjh,xmmc collate gbk"),
         params);
     m_model->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称"), QStringLiteral("项目名称"),
         QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额")});
     const ReportRows sums = LoadReportRows(
-        QStringLiteral("select sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhmxb ") + where, params);
+        QStringLiteral("select sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhrhzb ") + where, params);
     setSum(1, SumText(sums.value(0).value(QStringLiteral("expr1001")), false));
     setSum(3, SumText(sums.value(0).value(QStringLiteral("expr1002")), true));
 }

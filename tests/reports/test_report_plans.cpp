@@ -91,7 +91,7 @@ private Q_SLOTS:
 
         const QRegularExpression dated(QStringLiteral("'\\d{4}-\\d\\d-\\d\\d|nyf>= '"));
         const QRegularExpression history(
-            QStringLiteral("^(SCAN|SEARCH) (ftxhhzb|ftxhmxb|tdlsbr|x_xhckb|xhpzhhz|ygtcb|h|m)\\b"));
+            QStringLiteral("^(SCAN|SEARCH) (ftxhhzb|ftxhmxb|ftxhrhzb|tdlsbr|x_xhckb|xhpzhhz|ygtcb|h|m)\\b"));
         // The day is found by a date index, never by a scan or another index; but a card's rows may be
         // found by the card, and the commission report's own rows (the last rebuild only) by their mark.
         const QRegularExpression byDate(
