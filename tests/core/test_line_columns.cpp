@@ -56,6 +56,10 @@ private Q_SLOTS:
                                    "(6,'啤酒',null)")
                         .arg(t));
         }
+        // Later steps run again on the reopen: take back what they made.
+        for (const char* drop : {"drop trigger trg_ftxhrhzb_insert", "drop trigger trg_ftxhrhzb_delete",
+                 "drop trigger trg_ftxhrhzb_update", "drop table ftxhrhzb"})
+            fx.exec(QString::fromLatin1(drop));
         fx.exec(QStringLiteral("PRAGMA user_version = 2500"));
         dataModule().CloseDatabase();
         dataModule().OpenDatabase(fx.dbPath());
