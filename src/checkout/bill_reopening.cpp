@@ -1,10 +1,10 @@
 // Reopening a settled bill: every row its checkout wrote is taken back but the returns log, and nothing else.
 #include "checkout/bill_reopening.h"
 
-#include "core/card_reissues.h"
 #include "core/db.h"
 #include "core/line_columns.h"
 #include "core/package_sales.h"
+#include "ledger/card_accounts.h"
 
 namespace {
 
@@ -26,15 +26,6 @@ void Require(bool ok, const QString& text)
 {
     if (!ok)
         throw Refused {text};
-}
-
-// The card that paid, under its present number; refused when that card is gone, whoever holds the number now.
-QString CardToCredit(const QString& stored, const QString& settledAt)
-{
-    const QString card = CardNumberNow(stored, settledAt);
-    Require(!card.isEmpty(),
-        QStringLiteral("此结帐单的会员卡：") + stored + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
-    return card;
 }
 
 // Each room occupied again with the columns of its own first line; the header's room takes the deposit.
@@ -118,41 +109,15 @@ void StockBack(const QString& reallsh)
         .exec();
 }
 
+// The card's credit and points back through the ledger; a card that is gone, whoever holds its number now,
+// refuses the reopening.
 void CardBack(const QString& reallsh, const QString& method, const QString& settledAt)
 {
-    if (method == kStoredCard || method == kPlainCard) {
-        QString stored;
-        Money charged;
-        {
-            Query v(QStringLiteral("select * from xhpzhhz where xhpzh= :xhpzh"));
-            v.bind(QStringLiteral("xhpzh"), reallsh);
-            Require(v.first(), QStringLiteral("转换失败！"));
-            stored = v.str(QStringLiteral("khkh"));
-            charged = v.money(QStringLiteral("yhhje"));
-        }
-        if (method == kStoredCard) {
-            // The card gets back what it was charged, not a sum worked out again.
-            const QString card = CardToCredit(stored, settledAt);
-            Query u(QStringLiteral("update fkb set ye=ye+ :ye where khkh= :khkh"));
-            u.bind(QStringLiteral("ye"), charged).bind(QStringLiteral("khkh"), card).exec();
-            Require(u.rowsAffected() == 1, QStringLiteral("转换失败！"));
-        }
-        Query d(QStringLiteral("delete from xhpzhhz where xhpzh= :xhpzh"));
-        d.bind(QStringLiteral("xhpzh"), reallsh).exec();
-        Require(d.rowsAffected() >= 1, QStringLiteral("转换失败！"));
-    }
-    // Points rows are written only where a card earned them.
-    Query p(QStringLiteral("select khkh, bcjf from xfjfhzb where reallsh= :t0 order by rowid"));
-    p.bind(QStringLiteral("t0"), reallsh).exec();
-    while (p.next()) {
-        const QString card = CardToCredit(p.str(QStringLiteral("khkh")), settledAt);
-        Query u(QStringLiteral("update fkb set kdhzjf=kdhzjf- :tt0 where khkh= :khkh "));
-        u.bind(QStringLiteral("tt0"), p.dbl(QStringLiteral("bcjf"))).bind(QStringLiteral("khkh"), card).exec();
-        Require(u.rowsAffected() == 1, QStringLiteral("转换失败！"));
-    }
-    Query(QStringLiteral("delete from xfjfhzb where reallsh= :reallsh"))
-        .bind(QStringLiteral("reallsh"), reallsh)
-        .exec();
+    const BillCardBackResult back = TakeBillCardMovementsBack(
+        reallsh, method == kStoredCard || method == kPlainCard, method == kStoredCard, settledAt);
+    Require(back.outcome != BillCardBack::CardGone,
+        QStringLiteral("此结帐单的会员卡：") + back.goneCard + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
+    Require(back.outcome == BillCardBack::Done, QStringLiteral("转换失败！"));
 }
 
 } // namespace

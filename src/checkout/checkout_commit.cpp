@@ -157,7 +157,7 @@ struct Plan {
     bool applyRate = false;
     double rate = 10; // r
     QString companyNo;
-    CardAccount card;
+    MemberCard card;
 };
 
 struct Refusal {
@@ -277,12 +277,10 @@ BillSums SumsOf(const Plan& p)
                          "coalesce(sum(case when dl='其它' then %1 end),0) as o")
               .arg(part);
     if (p.cardPath)
-        sql += QStringLiteral(", (select total(v) from (select money(l.zkhje) / 10000.0 * :rate as v from ftjzmxlsb l "
-                              "where yes(%1) order by l.iid, l.rowid)) as points")
-                   .arg(ItemColumn(QStringLiteral("sfcyjf")));
+        sql += QStringLiteral(", ") + EarnedPointsSql(QStringLiteral("ftjzmxlsb")) + QStringLiteral(" as points");
     Query q(sql + QStringLiteral(" from ftjzmxlsb"));
     if (p.cardPath)
-        q.bind(QStringLiteral("rate"), p.card.pointsRate);
+        q.bind(QStringLiteral("points_rate"), p.card.pointsRate);
     q.exec();
     BillSums out;
     if (q.next()) {
@@ -496,7 +494,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             return res; // the guard rolls back
         }
         if (p.path == CheckoutPath::StoredCard) {
-            if (!ChargeStoredCard(p.card.cardNo, bill.settled, &bill.balanceBefore)) {
+            if (!ChargeCard(p.card.cardNo, bill.settled, &bill.balanceBefore)) {
                 res.message = QStringLiteral("会员余额不足,请先充值！");
                 return res;
             }
@@ -532,7 +530,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             bill.holderName = p.card.holder;
             bill.cardType = p.card.type;
             bill.cardRateText = FormatNumber(p.card.rate);
-            BookCardPoints(bill.billNumber, p.card.cardNo, sums.points);
+            BookBillPoints(bill.billNumber, p.card.cardNo, sums.points, Clock::today(), CurLoginUser);
         }
 
         Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}));
@@ -543,14 +541,14 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             v.billNumber = bill.billNumber;
             v.cardNo = p.card.cardNo;
             v.holder = p.card.holder;
-            v.kind = p.card.kind;
-            v.sgdh = bill.sgdh;
+            v.kind = p.card.kind.value_or(CardKind::StoredValue);
+            v.orderNo = bill.sgdh;
             v.total = p.total;
             v.rate = p.rate;
             v.charged = bill.settled;
             v.balanceBefore = bill.balanceBefore;
             v.balanceAfter = bill.balanceAfter;
-            WriteCardVoucher(v);
+            WriteCardVoucherNow(v);
         }
         FreeRooms();
         tx.commit();

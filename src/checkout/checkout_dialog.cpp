@@ -464,16 +464,16 @@ void CheckoutDialog::lookUpCard()
         m_card.cardNo->clear();
         return;
     }
-    m_card.holder->setText(card.khmc);
-    m_card.cardNo->setText(card.khkh);
-    m_card.amount->setText(card.ye.toShortText());
-    CardTypeText = card.klx;
-    CardDiscountText = card.typeFound ? FormatNumber(card.zk) : QString();
-    if (m == MethodStoredCard && card.kbz != QStringLiteral("是")) {
+    m_card.holder->setText(card.holder);
+    m_card.cardNo->setText(card.cardNo);
+    m_card.amount->setText(card.balance.toShortText());
+    CardTypeText = card.type;
+    CardDiscountText = card.typeFound ? FormatNumber(card.rate) : QString();
+    if (m == MethodStoredCard && card.kind != CardKind::StoredValue) {
         InfoBox(QStringLiteral("此卡不是储值卡！"));
         return;
     }
-    if (m == MethodPlainCard && card.kbz != QStringLiteral("否")) {
+    if (m == MethodPlainCard && card.kind != CardKind::WithoutStoredValue) {
         InfoBox(QStringLiteral("此卡不是非储值卡！"));
         return;
     }
@@ -483,11 +483,11 @@ void CheckoutDialog::lookUpCard()
         return;
     }
     CardNeedsPassword = card.needsPassword ? QStringLiteral("是") : QStringLiteral("否");
-    if (!IsValidRate(card.zk)) {
+    if (!IsValidRate(card.rate)) {
         InfoBox(InvalidRateText());
         return;
     }
-    ApplyRateToWorkLines(card.zk, RateScope::AllLines);
+    ApplyRateToWorkLines(card.rate, RateScope::AllLines);
     m_card.due->setText(WorkLinesDiscountedTotal().toShortText());
     m_cardApplied = true;
     updateCardChange();

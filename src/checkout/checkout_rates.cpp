@@ -65,21 +65,21 @@ bool FindMemberCard(const QString& numberOrPhone, MemberCard* card)
     if (!q.exec().first())
         return false;
     *card = MemberCard {};
-    card->khkh = q.str(QStringLiteral("khkh"));
-    card->khmc = q.str(QStringLiteral("khmc"));
-    card->klx = q.str(QStringLiteral("klx"));
-    card->kbz = q.str(QStringLiteral("kbz"));
-    card->ye = q.money(QStringLiteral("ye"));
+    card->cardNo = q.str(QStringLiteral("khkh"));
+    card->holder = q.str(QStringLiteral("khmc"));
+    card->type = q.str(QStringLiteral("klx"));
+    card->kind = CardKindOfWord(q.str(QStringLiteral("kbz")));
+    card->balance = q.money(QStringLiteral("ye"));
 
     Query lost(QStringLiteral("select gsflag from gsb where khkh= :khkh"));
-    lost.bind(QStringLiteral("khkh"), card->khkh);
+    lost.bind(QStringLiteral("khkh"), card->cardNo);
     card->lost = lost.exec().first() && lost.str(QStringLiteral("gsflag")) == QStringLiteral("Y");
 
     Query type(QStringLiteral("select zk,sfymm from fyklxb where klx= :klx order by iid"));
-    type.bind(QStringLiteral("klx"), card->klx);
+    type.bind(QStringLiteral("klx"), card->type);
     if (type.exec().first()) {
         card->typeFound = true;
-        card->zk = type.isNull(QStringLiteral("zk")) ? 10.0 : type.dbl(QStringLiteral("zk"));
+        card->rate = type.isNull(QStringLiteral("zk")) ? 10.0 : type.dbl(QStringLiteral("zk"));
         card->needsPassword = type.flag(QStringLiteral("sfymm"));
     }
     return true;

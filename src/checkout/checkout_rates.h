@@ -7,6 +7,7 @@
 
 #include "checkout/checkout_commit.h"
 #include "core/money.h"
+#include "ledger/card_accounts.h"
 
 // A rate in 折 is usable when 0 < rate <= 10.
 bool IsValidRate(double rate);
@@ -21,18 +22,7 @@ void ApplyRateToWorkLines(double rate, RateScope scope);
 // sum(zkhje) of the work lines.
 Money WorkLinesDiscountedTotal();
 
-// A member card found by its number or its holder's telephone.
-struct MemberCard {
-    QString khkh;
-    QString khmc;
-    QString klx;
-    QString kbz; // "是" stored-value card, "否" plain card
-    Money ye;
-    bool lost = false;
-    bool typeFound = false;
-    double zk = 10; // the type's rate
-    bool needsPassword = false;
-};
+// A member card found by its number or its holder's telephone, with its loss mark and its type's rate.
 bool FindMemberCard(const QString& numberOrPhone, MemberCard* card);
 
 // True when the typed text is the manual-discount password.

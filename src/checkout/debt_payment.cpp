@@ -88,7 +88,7 @@ struct LineFlags {
 };
 
 // Card paths: the card rate on the lines again, points, voucher and, for a stored-value card, the balance.
-void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAccount& card, const QString& method,
+void payByCard(const DebtPayment& p, const SettledBillHeader& old, const MemberCard& card, const QString& method,
     Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
 {
     const bool stored = methodOf(p) == MethodStoredCard;
@@ -104,7 +104,8 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
             lines.push_back({q.toInt64(QStringLiteral("iid")), q.dbl(QStringLiteral("sl")),
                 q.money(QStringLiteral("xsje")), q.money(QStringLiteral("zkhje")), q.str(QStringLiteral("xmmc"))});
     }
-    double points = 0;
+    // Points come from the amount the bill was settled for, not from the new card-rate amount.
+    const double points = EarnedPoints(QStringLiteral("ftqdbj"), card.pointsRate);
     for (const LineFlags& l : lines) {
         Query f(QStringLiteral("select Sfcyyf,sfcyjf from sfxmb where xmmc= :xmmc"));
         f.bind(QStringLiteral("xmmc"), l.xmmc);
@@ -115,9 +116,6 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
                 {{QStringLiteral("zkd"), card.rate},
                     {QStringLiteral("zkhje"), QVariant::fromValue(l.xsje.discounted(card.rate))},
                     {QStringLiteral("iid"), l.iid}});
-        // Points come from the amount the bill was settled for, not from the new card-rate amount.
-        if (f.flag(QStringLiteral("sfcyjf")))
-            points += l.zkhje.toDouble() * card.pointsRate;
     }
 
     const Money charged = laterpay::WorkCopySum(QStringLiteral("zkhje")).rounded(2);
@@ -132,7 +130,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     // The header keeps the cashier who settled the bill as a debt; the lines get the current one.
     h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
 
-    BookCardPoints(p.reallsh, card.cardNo, points);
+    BookBillPoints(p.reallsh, card.cardNo, points, today, CurLoginUser);
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,jzr= :jzr,djrq= :djrq"),
         {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark}, {QStringLiteral("jzr"), CurLoginUser},
             {QStringLiteral("djrq"), today}});
@@ -154,7 +152,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     Money before;
     Money after;
     if (stored) {
-        if (!ChargeStoredCard(card.cardNo, amount, &before))
+        if (!ChargeCard(card.cardNo, amount, &before))
             throw Refused {kShortBalance};
         after = before - amount;
     }
@@ -162,14 +160,14 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const CardAcc
     v.billNumber = p.reallsh;
     v.cardNo = card.cardNo;
     v.holder = p.holderName;
-    v.kind = card.kind;
-    v.sgdh = h.firstLine.value(QStringLiteral("sgdh")).toString();
+    v.kind = stored ? CardKind::StoredValue : CardKind::WithoutStoredValue;
+    v.orderNo = h.firstLine.value(QStringLiteral("sgdh")).toString();
     v.total = old.xsje;
     v.rate = card.rate;
     v.charged = amount;
     v.balanceBefore = before;
     v.balanceAfter = after;
-    WriteCardVoucher(v);
+    WriteCardVoucherNow(v);
 
     r.memberCard = true;
     laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
@@ -199,7 +197,7 @@ LaterPaymentOutcome outcome(LaterPaymentOutcome::Status s, const QString& messag
 
 } // namespace
 
-QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, CardAccount* card)
+QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, MemberCard* card)
 {
     const QString refusal
         = CheckCardForCheckout(storedValueMethod ? MethodStoredCard : MethodPlainCard, cardNo, password, card);
@@ -248,7 +246,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         if (!old || old->jzfs != QStringLiteral("欠款结帐") || old->sfybz != QStringLiteral("否"))
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
         laterpay::CheckDiscount(y, old->zkhje, caption);
-        CardAccount card;
+        MemberCard card;
         if (byCard) {
             const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, chosen == MethodStoredCard, &card);
             if (!refusal.isEmpty())

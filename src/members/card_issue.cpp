@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "core/settings.h"
+#include "ledger/card_accounts.h"
 #include "members/card_records.h"
 #include "platform/password/password.h"
 
@@ -147,31 +148,25 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
 
     try {
         Transaction t;
-        Query(QStringLiteral(
-                  "insert into "
-                  "fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,ygxm,ygtcje) "
-                  "values(:khkh1,:khmc1,:sfzh1,:addr1,:tell1,:bkrq1,:cvalue1,:mm1,:ye1,:tj3,:tj4,:xsrq,:kzk,:fd,:kbz,:"
-                  "bzsm,:klx,:ygxm,:ygtcje)"))
-            .bind(QStringLiteral("khkh1"), p.cardNo)
-            .bind(QStringLiteral("khmc1"), p.holder)
-            .bind(QStringLiteral("sfzh1"), QString())
-            .bind(QStringLiteral("addr1"), QString())
-            .bind(QStringLiteral("tell1"), f.phone.trimmed())
-            .bind(QStringLiteral("bkrq1"), issued)
-            .bind(QStringLiteral("cvalue1"), p.cash)
-            .bind(QStringLiteral("mm1"), EncodedCardPassword)
-            .bind(QStringLiteral("ye1"), p.spendable)
-            .bind(QStringLiteral("tj3"), business)
-            .bind(QStringLiteral("tj4"), CurOperatorName)
-            .bind(QStringLiteral("xsrq"), f.birthday)
-            .bind(QStringLiteral("kzk"), 0.0)
-            .bind(QStringLiteral("fd"), AppSettings().strfd)
-            .bind(QStringLiteral("kbz"), StoredValueWord(p.storedValue))
-            .bind(QStringLiteral("bzsm"), f.remark)
-            .bind(QStringLiteral("klx"), f.type)
-            .bind(QStringLiteral("ygxm"), staff)
-            .bind(QStringLiteral("ygtcje"), staff.isEmpty() ? Money() : p.commission)
-            .exec();
+        NewCardAccount card;
+        card.cardNo = p.cardNo;
+        card.holder = p.holder;
+        card.phone = f.phone.trimmed();
+        card.issued = issued;
+        card.cash = p.cash;
+        card.passwordHash = EncodedCardPassword;
+        card.balance = p.spendable;
+        card.businessDate = business;
+        card.operatorName = CurOperatorName;
+        card.birthday = f.birthday;
+        card.rate = 0.0;
+        card.venue = AppSettings().strfd;
+        card.kind = p.storedValue ? CardKind::StoredValue : CardKind::WithoutStoredValue;
+        card.remark = f.remark;
+        card.type = f.type;
+        card.staffName = staff;
+        card.staffCommission = staff.isEmpty() ? Money() : p.commission;
+        OpenCardAccount(card);
         Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh2,:sfzh2,:gsflag2)"))
             .bind(QStringLiteral("khkh2"), p.cardNo)
             .bind(QStringLiteral("sfzh2"), p.holder)
@@ -192,22 +187,20 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
                 p.refusal = RechargeVouchersUsedUpText();
                 return p;
             }
-            Query(QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd) "
-                                 "values(:r0,:r1,:r2,:r3,:r4,:r5,:r6,:r7,:r8,:r9,:r10,:r11,:fd)"))
-                .bind(QStringLiteral("r0"), *number)
-                .bind(QStringLiteral("r1"), p.cardNo)
-                .bind(QStringLiteral("r2"), p.holder)
-                .bind(QStringLiteral("r3"), QString())
-                .bind(QStringLiteral("r4"), p.spendable)
-                .bind(QStringLiteral("r5"), p.spendable)
-                .bind(QStringLiteral("r6"), Clock::now())
-                .bind(QStringLiteral("r7"), p.spendable)
-                .bind(QStringLiteral("r8"), CurOperatorName)
-                .bind(QStringLiteral("r9"), business)
-                .bind(QStringLiteral("r10"), p.cash)
-                .bind(QStringLiteral("r11"), QStringLiteral("是"))
-                .bind(QStringLiteral("fd"), AppSettings().strfd)
-                .exec();
+            RechargeVoucher v;
+            v.number = *number;
+            v.cardNo = p.cardNo;
+            v.holder = p.holder;
+            v.before = p.spendable;
+            v.after = p.spendable;
+            v.at = Clock::now();
+            v.credit = p.spendable;
+            v.operatorName = CurOperatorName;
+            v.businessDate = business;
+            v.cash = p.cash;
+            v.venue = AppSettings().strfd;
+            v.atIssue = true;
+            WriteRechargeVoucher(v);
             if (voucherNo)
                 *voucherNo = *number;
             if (!staff.isEmpty())
@@ -302,23 +295,19 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
     const QDateTime issued = parseCardDate(f.date);
     try {
         Transaction t;
-        Query card(p.needsPassword
-                ? QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,mm=:t5,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= "
-                                 ":t9,klx= :t11 where khkh=:t10")
-                : QStringLiteral("update fkb set khmc=:t0,tell=:t3,bkrq=:t4,csrq=:t6,kzk=:t7,bzsm= :t8,kbz= :t9,klx= "
-                                 ":t11 where khkh=:t10"));
-        card.bind(QStringLiteral("t0"), p.holder)
-            .bind(QStringLiteral("t3"), f.phone.trimmed())
-            .bind(QStringLiteral("t4"), issued)
-            .bind(QStringLiteral("t6"), f.birthday)
-            .bind(QStringLiteral("t7"), 0.0)
-            .bind(QStringLiteral("t8"), f.remark)
-            .bind(QStringLiteral("t9"), StoredValueWord(p.storedValue))
-            .bind(QStringLiteral("t11"), f.type)
-            .bind(QStringLiteral("t10"), p.cardNo);
+        CardDetails card;
+        card.cardNo = p.cardNo;
+        card.holder = p.holder;
+        card.phone = f.phone.trimmed();
+        card.issued = issued;
+        card.birthday = f.birthday;
+        card.rate = 0.0;
+        card.remark = f.remark;
+        card.kind = p.storedValue ? CardKind::StoredValue : CardKind::WithoutStoredValue;
+        card.type = f.type;
         if (p.needsPassword)
-            card.bind(QStringLiteral("t5"), EncodedCardPassword);
-        card.exec();
+            card.passwordHash = EncodedCardPassword;
+        EditCardAccount(card);
         Query(QStringLiteral("update gsb set sfzh= :awzh,gsflag= :wflag where khkh= :eek5"))
             .bind(QStringLiteral("awzh"), p.holder)
             .bind(QStringLiteral("wflag"), QStringLiteral("N"))
@@ -331,11 +320,6 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             .bind(QStringLiteral("t3"), p.cash)
             .bind(QStringLiteral("t4"), p.spendable)
             .bind(QStringLiteral("t5"), p.cardNo)
-            .exec();
-        Query(QStringLiteral("update czpzb set khmc= :t0 where khkh= :t2 and fkbz= :t3"))
-            .bind(QStringLiteral("t0"), p.holder)
-            .bind(QStringLiteral("t2"), p.cardNo)
-            .bind(QStringLiteral("t3"), QStringLiteral("是"))
             .exec();
         if (!f.staffName.trimmed().isEmpty())
             Query(QStringLiteral("update ygtcb set pyjsm= :pyjsm,ygxm= :ygxm,xmmc= :xmmc,sl= :sl,dwtcje= "

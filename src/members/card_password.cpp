@@ -6,6 +6,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "ledger/card_accounts.h"
 #include "members/card_password_check.h"
 #include "platform/password/password.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 void storeHash(const QString& cardNo, const QString& hash)
 {
-    Query u(QStringLiteral("update fkb set mm= :mm where khkh= :khkh"));
-    u.bind(QStringLiteral("mm"), hash).bind(QStringLiteral("khkh"), cardNo).exec();
-    if (u.rowsAffected() != 1)
+    if (!SetCardPassword(cardNo, hash))
         FailChange(QStringLiteral("卡号%1的会员卡不是一张，密码没有修改").arg(cardNo));
 }
 

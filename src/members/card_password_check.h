@@ -6,17 +6,8 @@
 
 #include <optional>
 
+#include "ledger/card_accounts.h"
 #include "members/card_records.h"
-
-// A member card as the card operations read it.
-struct MemberCard {
-    QString cardNo; // khkh
-    QString holder; // khmc
-    QString idNumber; // sfzh
-    QString type; // klx
-    QString storedHash; // mm
-    bool needsPassword = true;
-};
 
 // The card with exactly this number; nullopt when there is none. Sets CardNeedsPassword from its type.
 std::optional<MemberCard> ReadCard(const QString& cardNo);

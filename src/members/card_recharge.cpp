@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "core/settings.h"
+#include "ledger/card_accounts.h"
 #include "members/card_records.h"
 #include "members/members_commands.h"
 
@@ -65,37 +66,26 @@ RechargeResult RechargeCard(const RechargeRequest& r)
             out.refusal = RechargeVouchersUsedUpText();
             return out;
         }
-        // Relative and guarded: a change by another window since the read above is never overwritten.
-        Query up(QStringLiteral("update fkb set ye=ye+ :credit,cvalue=cvalue+ :cash,fd= :fd "
-                                "where khkh= :khkh and kbz= :kbz and ye= :ye"));
-        up.bind(QStringLiteral("credit"), out.credit)
-            .bind(QStringLiteral("cash"), out.cash)
-            .bind(QStringLiteral("fd"), AppSettings().strfd)
-            .bind(QStringLiteral("khkh"), cardNo)
-            .bind(QStringLiteral("kbz"), StoredValueWord(true))
-            .bind(QStringLiteral("ye"), out.before)
-            .exec();
-        if (up.rowsAffected() != 1) {
+        if (!RechargeCardBalance(cardNo, out.credit, out.cash, out.before, AppSettings().strfd)) {
             out.refusal = StaleBalanceText();
             return out;
         }
         out.after = out.before + out.credit;
         out.voucherNo = *number;
-        Query(QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fd) "
-                             "values(:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:fd)"))
-            .bind(QStringLiteral("t1"), out.voucherNo)
-            .bind(QStringLiteral("t2"), cardNo)
-            .bind(QStringLiteral("t3"), r.holder)
-            .bind(QStringLiteral("t4"), r.phone)
-            .bind(QStringLiteral("t5"), out.before)
-            .bind(QStringLiteral("t6"), out.after)
-            .bind(QStringLiteral("t7"), Clock::now())
-            .bind(QStringLiteral("t8"), out.credit)
-            .bind(QStringLiteral("t9"), CurOperatorName)
-            .bind(QStringLiteral("t10"), BusinessDate.isValid() ? BusinessDate : Clock::today())
-            .bind(QStringLiteral("t11"), out.cash)
-            .bind(QStringLiteral("fd"), AppSettings().strfd)
-            .exec();
+        RechargeVoucher v;
+        v.number = out.voucherNo;
+        v.cardNo = cardNo;
+        v.holder = r.holder;
+        v.idText = r.phone;
+        v.before = out.before;
+        v.after = out.after;
+        v.at = Clock::now();
+        v.credit = out.credit;
+        v.operatorName = CurOperatorName;
+        v.businessDate = BusinessDate.isValid() ? BusinessDate : Clock::today();
+        v.cash = out.cash;
+        v.venue = AppSettings().strfd;
+        WriteRechargeVoucher(v);
         t.commit();
     } catch (const DbError&) {
         out = RechargeResult();

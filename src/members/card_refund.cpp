@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "ledger/card_accounts.h"
 #include "members/card_password.h"
 #include "members/card_password_check.h"
 #include "members/card_records.h"
@@ -54,7 +55,7 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
     done.amount = c.money(QStringLiteral("ye"));
     const QString holder = c.str(QStringLiteral("khmc"));
 
-    if (deleteRows(QStringLiteral("delete from fkb where khkh= :khkh"), no) != 1)
+    if (CloseCardAccount(no) != 1)
         FailChange(QStringLiteral("卡号%1的会员卡不是一张，没有退卡").arg(no));
     // Only the card's own issue commission: the report's rebuilt rows and the checkout's rows may carry
     // the same text in xmmcbz and are not the card's.
@@ -63,15 +64,7 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
     deleteRows(QStringLiteral("delete from gsb where khkh= :khkh"), no);
     deleteRows(QStringLiteral("delete from bkpzh where khkh= :khkh"), no);
     // Only the voucher written at issue goes; the recharge vouchers stay as history.
-    deleteRows(QStringLiteral("delete from czpzb where khkh= :khkh and fkbz= :fcv5"), no,
-        {{QStringLiteral("fcv5"), QStringLiteral("是")}});
-    Query(QStringLiteral("insert into tkb(khkh,khmc,tkje,tkrq,czy) values(:t0,:t1,:t2,:t3,:t4)"))
-        .bind(QStringLiteral("t0"), no)
-        .bind(QStringLiteral("t1"), holder)
-        .bind(QStringLiteral("t2"), done.amount)
-        .bind(QStringLiteral("t3"), Clock::today())
-        .bind(QStringLiteral("t4"), CurLoginUser)
-        .exec();
+    RecordCardRefund(no, holder, done.amount, Clock::today(), CurLoginUser);
     t.commit();
     return done;
 }

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "ledger/card_accounts.h"
 #include "members/card_password_check.h"
 #include "platform/password/password.h"
 
@@ -35,30 +36,14 @@ QString ReissueCard(const ReissueRequest& r)
     if (const QString refused = CheckNewCardNumber(r.newCardNo); !refused.isEmpty())
         return refused;
 
-    // Balance and cash total are left as stored: a payment or recharge since the lookup must not be undone.
-    Query renumber(QStringLiteral("update fkb set khkh=:hgf0,mm=:hgf1 where khkh=:hgf4"));
-    renumber.bind(QStringLiteral("hgf0"), r.newCardNo)
-        .bind(QStringLiteral("hgf1"), hash)
-        .bind(QStringLiteral("hgf4"), oldNo);
-    if (renumber.exec().rowsAffected() != 1)
+    switch (RenumberCard(oldNo, r.newCardNo, hash, Clock::now(), QStringLiteral("挂失"), CurOperatorName)) {
+    case CardRenumbered::Done:
+        break;
+    case CardRenumbered::CardNotOne:
         FailChange(QStringLiteral("卡号%1的会员卡不是一张").arg(oldNo));
-
-    for (const char* table : {"xs_jfb", "xs_jfbbak", "xf_jfmxb"})
-        Query(QStringLiteral("update %1 set khkh= :khkh0 where khkh= :khkh1").arg(QLatin1String(table)))
-            .bind(QStringLiteral("khkh0"), r.newCardNo)
-            .bind(QStringLiteral("khkh1"), oldNo)
-            .exec();
-
-    Query history(QStringLiteral(
-        "insert into gzkgs(ybh,xbh,khmc,tell,xmm,ye,hkrq,bkrq,sfzh,cvalue,bz,jsr,addr) "
-        "select :ybh,khkh,khmc,tell,mm,ye,:hkrq,bkrq,sfzh,cvalue,:bz,:jsr,addr from fkb where khkh= :xbh"));
-    history.bind(QStringLiteral("ybh"), oldNo)
-        .bind(QStringLiteral("hkrq"), Clock::now())
-        .bind(QStringLiteral("bz"), QStringLiteral("挂失"))
-        .bind(QStringLiteral("jsr"), CurOperatorName)
-        .bind(QStringLiteral("xbh"), r.newCardNo);
-    if (history.exec().rowsAffected() != 1)
+    case CardRenumbered::HistoryNotWritten:
         FailChange(QStringLiteral("换卡记录没有写入"));
+    }
 
     Query oldLoss(QStringLiteral("delete from gsb where khkh=:hgf1"));
     if (oldLoss.bind(QStringLiteral("hgf1"), oldNo).exec().rowsAffected() < 1)

@@ -14,6 +14,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
+#include "ledger/card_accounts.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/prompts.h"
@@ -103,8 +104,7 @@ QString DeleteCardType(qint64 iid)
 void PushCardTypeDiscounts()
 {
     Transaction t;
-    Exec(QStringLiteral("update fkb set kzk=(select zk from fyklxb where fyklxb.klx=fkb.klx) "
-                        "where klx in (select klx from fyklxb)"));
+    SyncCardRatesWithTypes();
     t.commit();
 }
 

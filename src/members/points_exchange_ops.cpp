@@ -1,10 +1,10 @@
 // The points exchange and its reversal.
 #include "members/points_exchange_ops.h"
 
-#include "core/card_reissues.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "ledger/card_accounts.h"
 #include "platform/password/password.h"
 
 #include <cmath>
@@ -71,29 +71,21 @@ ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QS
             out.message = kLost;
             return out;
         }
-        // Taken from the stored points, and only while they cover the exchange.
-        Query take(QStringLiteral("update fkb set kdhzjf=kdhzjf- :t0 where khkh= :khkh and kdhzjf>= :t0"));
-        take.bind(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), card.number).exec();
-        if (take.rowsAffected() != 1) {
+        PointsExchange e;
+        e.cardNo = card.number;
+        e.holder = card.name;
+        e.address = card.address;
+        e.phone = card.phone;
+        e.points = points;
+        e.day = Clock::today();
+        e.operatorName = CurLoginUser;
+        e.remark = remark;
+        const std::optional<double> left = ExchangeCardPoints(e);
+        if (!left) {
             out.message = QStringLiteral("兑换积分失败！");
             return out;
         }
-        out.pointsLeft = Scalar(
-            QStringLiteral("select kdhzjf from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), card.number}})
-                             .toDouble();
-        Query row(QStringLiteral("insert into jfdhmxb(khkh,khmc,addr,tell,bcdhjf,yjf,rq,czy,bz,sm) "
-                                 "values(:khkh,:khmc,:addr,:tell,:bcdhjf,:yjf,:rq,:czy,:bz,:sm)"));
-        row.bind(QStringLiteral("khkh"), card.number)
-            .bind(QStringLiteral("khmc"), card.name)
-            .bind(QStringLiteral("addr"), card.address)
-            .bind(QStringLiteral("tell"), card.phone)
-            .bind(QStringLiteral("bcdhjf"), points)
-            .bind(QStringLiteral("yjf"), out.pointsLeft)
-            .bind(QStringLiteral("rq"), Clock::today())
-            .bind(QStringLiteral("czy"), CurLoginUser)
-            .bind(QStringLiteral("bz"), QStringLiteral("正常"))
-            .bind(QStringLiteral("sm"), remark)
-            .exec();
+        out.pointsLeft = *left;
         t.commit();
         out.ok = true;
     } catch (const DbError&) {
@@ -107,23 +99,7 @@ bool ReversePointsExchange(qint64 iid, QString* message)
     *message = QStringLiteral("冲正失败！");
     try {
         Transaction t;
-        Query row(QStringLiteral("select khkh,bcdhjf,rq from jfdhmxb where iid= :iid"));
-        row.bind(QStringLiteral("iid"), iid);
-        if (!row.first())
-            return false;
-        // The card that exchanged, never one issued later under its number.
-        const QString card = CardNumberNow(row.str(QStringLiteral("khkh")), row.str(QStringLiteral("rq")));
-        const double points = row.dbl(QStringLiteral("bcdhjf"));
-        if (card.isEmpty())
-            return false;
-        // Only a row still "正常" is reversed: a second window cannot give the points back twice.
-        Query mark(QStringLiteral("update jfdhmxb set bz= :bz where iid= :iid and bz= '正常'"));
-        mark.bind(QStringLiteral("bz"), QStringLiteral("冲正")).bind(QStringLiteral("iid"), iid).exec();
-        if (mark.rowsAffected() != 1)
-            return false;
-        Query give(QStringLiteral(" update fkb set kdhzjf=kdhzjf+ :t0 where khkh= :khkh"));
-        give.bind(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), card).exec();
-        if (give.rowsAffected() != 1)
+        if (!ReverseCardPointsExchange(iid))
             return false;
         t.commit();
     } catch (const DbError&) {

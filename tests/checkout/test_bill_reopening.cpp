@@ -10,7 +10,7 @@
 #include "checkout/bill_reopening_screen.h"
 #include "checkout/checkout_commit.h"
 #include "checkout_commit_seed.h"
-#include "core/card_reissues.h"
+#include "ledger/card_accounts.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"

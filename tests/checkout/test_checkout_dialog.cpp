@@ -308,7 +308,7 @@ private Q_SLOTS:
         cards(fx);
         MemberCard card;
         QVERIFY(FindMemberCard("13600000004", &card));
-        QCOMPARE(card.khkh, QStringLiteral("K002"));
+        QCOMPARE(card.cardNo, QStringLiteral("K002"));
         QVERIFY(card.lost);
         QVERIFY(FindMemberCard("K001", &card));
         QVERIFY(!card.lost);

@@ -17,7 +17,7 @@ namespace {
 
 QString payRefusal(const QString& card, const QString& password)
 {
-    CardAccount account;
+    MemberCard account;
     return CheckCardForCheckout(MethodStoredCard, card, password, &account);
 }
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
         {
             Transaction t;
             Money before;
-            QVERIFY(ChargeStoredCard("K200", Money::fromYuan(50), &before));
+            QVERIFY(ChargeCard("K200", Money::fromYuan(50), &before));
             t.commit();
         }
 

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "core/card_reissues.h"
+#include "ledger/card_accounts.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "members/card_issue.h"
