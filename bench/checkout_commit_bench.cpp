@@ -1,8 +1,12 @@
 // Benchmark: one checkout commit of a two-room, 30-line bill over a history of a million settled lines, beside
 // the very statements that commit ran, replayed directly on SQLite, and beside a hand-written set-based floor
 // of the same data change on SQLite with statements prepared once; then the room board's refresh over 200 rooms
-// and 200 000 past bookings. Each reports median, p90 and p99 per run; a summary with the ratios ends the run.
-#include <QCoreApplication>
+// and 200 000 past bookings, its statements alone and with the tiles filled and painted. Each reports median,
+// p90 and p99 per run; a summary with the ratios ends the run.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,7 +22,9 @@
 #include "core/money.h"
 #include "core/settings.h"
 
+#include "frontdesk/room_board.h"
 #include "frontdesk/room_ops.h"
+#include "platform/widgets/thumbnail_view.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,9 +94,9 @@ void SeedHistory()
     const int bills = kHistoryLines / kLinesPerBill;
     for (int b = 0; b < bills; ++b) {
         const QDate day = start.addDays(b * 365 / bills);
-        const QByteArray bill = QStringLiteral("XH%1001%2")
-                                    .arg(day.toString(QStringLiteral("yyMMdd")))
-                                    .arg(b, 5, 10, QLatin1Char('0'))
+        // Day, operator 001, serial: built by concatenation, since "%1001" would read as the placeholder %10.
+        const QByteArray bill = (QStringLiteral("XH") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("001")
+            + QStringLiteral("%1").arg(b, 5, 10, QLatin1Char('0')))
                                     .toUtf8();
         const QByteArray when = SettledAt(day);
         const QByteArray date = DayText(day);
@@ -478,16 +484,24 @@ void BM_CommitReplayFloor(benchmark::State& state)
 constexpr int kBoardRooms = 200;
 constexpr int kPastBookings = 200000;
 
+// Seeds once, whichever board benchmark runs first.
 void SeedBoard()
 {
+    static bool seeded = false;
+    if (seeded)
+        return;
+    seeded = true;
     Run("BEGIN");
     sqlite3_stmt* room = nullptr;
     sqlite3_prepare_v2(
-        Handle(), "insert into ftb(xh,fjh,fjmc,fjzt,ftlx) values(?1,?2,?2,'空闲','大包')", -1, &room, nullptr);
+        Handle(), "insert into ftb(xh,fjh,fjmc,fjzt,ftlx) values(?1,?2,?2,?3,'大包')", -1, &room, nullptr);
     for (int i = 0; i < kBoardRooms - 2; ++i) {
         const std::string no = "R" + std::to_string(100 + i);
+        // an evening's mix: a third taken, some booked, the rest free
+        const char* roomState = i % 3 == 1 ? "占用" : i % 7 == 2 ? "预订" : "空闲";
         sqlite3_bind_int(room, 1, 3 + i);
         sqlite3_bind_text(room, 2, no.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(room, 3, roomState, -1, SQLITE_STATIC);
         sqlite3_step(room);
         sqlite3_reset(room);
     }
@@ -513,11 +527,7 @@ void SeedBoard()
 // The board's refresh without its tiles: the booking pass, then the rooms it shows.
 void BM_BoardRefresh(benchmark::State& state)
 {
-    static bool seeded = false;
-    if (!seeded) {
-        SeedBoard();
-        seeded = true;
-    }
+    SeedBoard();
     for (auto _ : state) {
         Timed t(state, "board");
         RunBookingPass();
@@ -534,6 +544,38 @@ void BM_BoardRefresh(benchmark::State& state)
             state.SkipWithError("rooms missing");
     }
     Report(state, "board");
+}
+
+// The board's refresh as the front desk sees it: the booking pass, the tiles filled, and the board painted whole
+// (sized so that every tile shows) into an image of its size, as the screen's backing store would be.
+void BM_BoardRefreshPainted(benchmark::State& state)
+{
+    SeedBoard();
+    const QDir pictures(BENCH_RESOURCES "/pic");
+    QDir().mkpath(ProgramFolder() + QStringLiteral("pic"));
+    for (const QString& f : pictures.entryList(QDir::Files))
+        QFile::copy(pictures.filePath(f), ProgramFolder() + QStringLiteral("pic/") + f);
+    RoomBoardWindow board;
+    board.setAttribute(Qt::WA_DontShowOnScreen);
+    board.resize(1920, 1600);
+    board.show();
+    QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+    board.refresh();
+    board.render(&image);
+    if (board.m_tiles->tileCount() != kBoardRooms
+        || !board.m_tiles->viewport()->rect().contains(
+            board.m_tiles->visualRect(board.m_tiles->model()->index(kBoardRooms - 1, 0)))) {
+        state.SkipWithError("not every tile shows");
+        return;
+    }
+    for (auto _ : state) {
+        {
+            Timed t(state, "board_painted");
+            board.refresh();
+            board.render(&image);
+        }
+    }
+    Report(state, "board_painted");
 }
 
 // The booking pass's statement as it was, comparing date(drq): every past booking is read.
@@ -555,7 +597,7 @@ void BM_BoardBookingsByDateFunction(benchmark::State& state)
 void PrintSummary()
 {
     std::printf("\n%-28s %10s %10s %10s %12s\n", "wall time per run (ms)", "median", "p90", "p99", "CPU median");
-    for (const char* name : {"commit", "replay", "floor", "board", "bookings_by_date_function"}) {
+    for (const char* name : {"commit", "replay", "floor", "board", "board_painted", "bookings_by_date_function"}) {
         const std::vector<double>& v = g_times[name];
         std::printf("%-28s %10.3f %10.3f %10.3f %12.3f\n", name, Percentile(v, 0.5), Percentile(v, 0.9),
             Percentile(v, 0.99), Percentile(g_cpu[name], 0.5));
@@ -577,11 +619,15 @@ void PrintSummary()
 
 BENCHMARK(BM_CommitReplayFloor)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 BENCHMARK(BM_BoardRefresh)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_BoardRefreshPainted)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 BENCHMARK(BM_BoardBookingsByDateFunction)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The board is painted off screen unless a platform is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     BenchProgram program;
     dataModule().OpenDatabase(DatabasePath());
     CurLoginUser = QStringLiteral("收银员");

@@ -159,15 +159,15 @@ void RoomBoardWindow::refresh()
 {
     RunBookingPass();
     if (m_roomTypeCombo->currentIndex() <= 0)
-        fillTiles(QStringLiteral("select * from ftb order by iid"), {});
+        fillTiles(QStringLiteral("select fjh,fjzt,ftlx from ftb order by iid"), {});
     else
-        fillTiles(QStringLiteral("select * from ftb where ftlx= :ftlx order by iid"),
+        fillTiles(QStringLiteral("select fjh,fjzt,ftlx from ftb where ftlx= :ftlx order by iid"),
             {{QStringLiteral("ftlx"), m_roomTypeCombo->currentText()}});
 }
 
 void RoomBoardWindow::findRoom()
 {
-    fillTiles(QStringLiteral("select * from ftb where fjh= :fjh order by iid"),
+    fillTiles(QStringLiteral("select fjh,fjzt,ftlx from ftb where fjh= :fjh order by iid"),
         {{QStringLiteral("fjh"), m_roomNumberEdit->text()}});
 }
 

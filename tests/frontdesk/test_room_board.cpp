@@ -1,6 +1,8 @@
 // The room board as the front desk uses it: tiles, the notice, opening, consumption and cancelling.
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "platform/widgets/task_windows.h"
 #include "platform/widgets/thumbnail_view.h"
 
+#include <array>
 #include <memory>
 
 class TestRoomBoard : public QObject {
@@ -121,6 +124,54 @@ private Q_SLOTS:
         board->m_roomNumberEdit->clear();
         board->m_findRoomButton->click();
         QCOMPARE(board->m_tiles->tileCount(), 0);
+    }
+
+    // Each tile's frame and picture are drawn once and copied: a change of state, selection or tile size
+    // must show, never a copy drawn for another.
+    void tilePicturesFollowStateSelectionAndSize()
+    {
+        TestFixture fx;
+        QDir().mkpath(fx.folder() + QStringLiteral("pic"));
+        const QColor free(Qt::red), booked(Qt::blue), occupied(Qt::darkYellow);
+        for (const auto& [file, colour] : {std::pair {"wr", free}, {"yd", booked}, {"yr", occupied}}) {
+            QImage picture(96, 72, QImage::Format_RGB32);
+            picture.fill(colour);
+            QVERIFY(picture.save(fx.folder() + QStringLiteral("pic/%1.bmp").arg(QLatin1String(file))));
+        }
+        auto board = Board(fx);
+        ThumbnailView* tiles = board->m_tiles;
+        // the picture's middle, the frame's left and bottom edges of tile i, as the view shows them
+        auto pixels = [tiles](int i) {
+            tiles->doItemsLayout();
+            const QImage shown = tiles->viewport()->grab().toImage();
+            const QRect r = tiles->visualRect(tiles->model()->index(i, 0));
+            return std::array<QColor, 3> {shown.pixelColor(r.center().x(), r.top() + 2 + 5 + 36),
+                shown.pixelColor(r.left() + 2, r.center().y()), shown.pixelColor(r.center().x(), r.bottom() - 2)};
+        };
+        const QColor white(Qt::white), green(0, 255, 0);
+        QCOMPARE(pixels(0), (std::array {free, white, white}));
+        QCOMPARE(pixels(1), (std::array {booked, white, white}));
+        QCOMPARE(pixels(2), (std::array {occupied, white, white}));
+
+        fx.exec(QStringLiteral("update ftb set fjzt='占用' where fjh='A01'"));
+        board->m_refreshButton->click();
+        QCOMPARE(pixels(0), (std::array {occupied, white, white}));
+        Select(*board, 0);
+        QCOMPARE(pixels(0), (std::array {occupied, green, green}));
+        QCOMPARE(pixels(2), (std::array {occupied, white, white}));
+        Select(*board, 2);
+        QCOMPARE(pixels(0), (std::array {occupied, white, white}));
+        QCOMPARE(pixels(2), (std::array {occupied, green, green}));
+
+        // a larger font makes taller tiles: the frame follows their new bottom
+        const QRect before = tiles->visualRect(tiles->model()->index(1, 0));
+        QFont font = tiles->font();
+        font.setPointSize(font.pointSize() * 2);
+        tiles->setFont(font);
+        tiles->doItemsLayout();
+        QVERIFY(tiles->visualRect(tiles->model()->index(1, 0)).height() > before.height());
+        QCOMPARE(pixels(1), (std::array {booked, white, white}));
+        QCOMPARE(pixels(2), (std::array {occupied, green, green}));
     }
 
     void menuCommandOpensOneBoard()

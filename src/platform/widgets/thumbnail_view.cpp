@@ -1,10 +1,13 @@
 // The tile view of the room board: pictures with captions, frame tinted by selection.
 #include "platform/widgets/thumbnail_view.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace {
 
@@ -24,6 +27,29 @@ QPixmap TilePicture(const QString& file, const QSize& size)
     return *it;
 }
 
+// The view's background when it is one opaque colour: a tile drawn on it is copied rather than blended,
+// several times faster. None when a style sheet or a pattern may paint it otherwise.
+std::optional<QColor> PlainBackground(const QStyleOptionViewItem& option)
+{
+    const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget);
+    const QWidget* viewport = view ? view->viewport() : nullptr;
+    if (!viewport || !viewport->autoFillBackground() || viewport->testAttribute(Qt::WA_StyleSheet))
+        return std::nullopt;
+    const QBrush brush = viewport->palette().brush(viewport->backgroundRole());
+    if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)
+        return std::nullopt;
+    return brush.color();
+}
+
+// The frame and the picture of one tile, at r inside the tile's rectangle.
+void DrawFramedPicture(QPainter* p, const QRect& r, bool selected, const QPixmap& pic)
+{
+    p->setPen(QPen(selected ? QColor(0, 255, 0) : QColor(255, 255, 255), 3));
+    p->setBrush(Qt::NoBrush);
+    p->drawRoundedRect(r, 4, 4);
+    p->drawPixmap(r.left() + (r.width() - pic.width()) / 2, r.top() + 5, pic);
+}
+
 class TileDelegate : public QStyledItemDelegate {
 public:
     TileDelegate(QSize tile, QObject* parent) : QStyledItemDelegate(parent), m_tile(tile) { }
@@ -38,20 +64,59 @@ public:
         p->save();
         const QRect r = option.rect.adjusted(2, 2, -2, -2);
         const bool selected = option.state & QStyle::State_Selected;
-        p->setPen(QPen(selected ? QColor(0, 255, 0) : QColor(255, 255, 255), 3));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(r, 4, 4);
         const QPixmap pic = index.data(Qt::DecorationRole).value<QPixmap>();
-        const QPoint at(r.left() + (r.width() - pic.width()) / 2, r.top() + 5);
-        p->drawPixmap(at, pic);
+        if (p->worldTransform().type() <= QTransform::TxTranslate) {
+            p->drawPixmap(
+                option.rect.topLeft(), framedPicture(p, option.rect.size(), selected, pic, PlainBackground(option)));
+        } else { // scaled or turned: drawn afresh, so that it stays sharp
+            DrawFramedPicture(p, r, selected, pic);
+        }
         p->setPen(option.palette.color(QPalette::WindowText));
-        const QRect text(r.left(), at.y() + m_tile.height() + 2, r.width(), option.fontMetrics.height() + 4);
+        const QRect text(r.left(), r.top() + 5 + m_tile.height() + 2, r.width(), option.fontMetrics.height() + 4);
         p->drawText(text, Qt::AlignHCenter | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
         p->restore();
     }
 
 private:
+    struct FrameKey {
+        qint64 picture;
+        bool selected;
+        QSize size;
+        qreal pixelRatio;
+        int hints;
+        QRgb background; // 0: none, the tile is blended
+        bool operator==(const FrameKey&) const = default;
+    };
+    friend size_t qHash(const FrameKey& k, size_t seed = 0)
+    {
+        return qHashMulti(
+            seed, k.picture, k.selected, k.size.width(), k.size.height(), k.pixelRatio, k.hints, k.background);
+    }
+    // A tile's frame and picture are the same on every tile of one picture, selection and size: drawn once,
+    // then copied, since a board shows a few pictures on many tiles. Pictures are scaled to fit the tile.
+    const QPixmap& framedPicture(
+        QPainter* p, const QSize& tile, bool selected, const QPixmap& pic, std::optional<QColor> background) const
+    {
+        const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        const FrameKey key {
+            pic.cacheKey(), selected, tile, ratio, int(p->renderHints()), background ? background->rgba() : 0};
+        if (auto it = m_frames.constFind(key); it != m_frames.cend())
+            return *it;
+        if (m_frames.size() >= 16) // the tile size changed, or pictures came and went
+            m_frames.clear();
+        QPixmap framed(tile * ratio);
+        framed.setDevicePixelRatio(ratio);
+        framed.fill(background.value_or(Qt::transparent));
+        QPainter q(&framed);
+        q.setRenderHints(p->renderHints());
+        // two pixels in from the tile's edge, as the frame is drawn: the pen's half width stays inside
+        DrawFramedPicture(&q, QRect(QPoint(0, 0), tile).adjusted(2, 2, -2, -2), selected, pic);
+        q.end();
+        return *m_frames.insert(key, framed);
+    }
+
     QSize m_tile;
+    mutable QHash<FrameKey, QPixmap> m_frames;
 };
 
 } // namespace
