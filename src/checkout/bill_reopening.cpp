@@ -5,6 +5,7 @@
 #include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "ledger/card_accounts.h"
+#include "ledger/rooms.h"
 
 namespace {
 
@@ -32,24 +33,8 @@ void Require(bool ok, const QString& text)
 void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString& headerRoom, Money deposit)
 {
     const QString depositRoom = rooms.contains(headerRoom) ? headerRoom : rooms.value(0);
-    for (const QString& room : rooms) {
-        Query first(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh and fjh= :fjh order by iid limit 1"));
-        first.bind(QStringLiteral("reallsh"), reallsh).bind(QStringLiteral("fjh"), room);
-        first.first();
-        Query u(QStringLiteral("update ftb set zdlsh= :zdlsh,sgdh= :sgdh,fwy= :fwy,xhrs= :xhrs,fjzt= :fjzt,djsj= :djsj,"
-                               "yjjez= :yjjez where fjh= :fjh and fjzt= :free"));
-        u.bind(QStringLiteral("zdlsh"), first.str(QStringLiteral("zdlsh")))
-            .bind(QStringLiteral("sgdh"), first.str(QStringLiteral("sgdh")))
-            .bind(QStringLiteral("fwy"), first.str(QStringLiteral("fwy")))
-            .bind(QStringLiteral("xhrs"), 0)
-            .bind(QStringLiteral("fjzt"), QStringLiteral("占用"))
-            .bindVariant(QStringLiteral("djsj"), first.value(QStringLiteral("djsj")))
-            .bind(QStringLiteral("yjjez"), room == depositRoom ? deposit : Money())
-            .bind(QStringLiteral("fjh"), room)
-            .bind(QStringLiteral("free"), QStringLiteral("空闲"))
-            .exec();
-        Require(u.rowsAffected() == 1, RoomBusyText(room));
-    }
+    for (const QString& room : rooms)
+        Require(ReoccupyRoom(room, reallsh, room == depositRoom ? deposit : Money()), RoomBusyText(room));
 }
 
 // The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number;
@@ -173,7 +158,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
     for (const QString& room : rooms) {
         Query st(QStringLiteral("select fjzt from ftb where fjh= :fjh"));
         st.bind(QStringLiteral("fjh"), room);
-        if (!st.first() || st.str(QStringLiteral("fjzt")) != QStringLiteral("空闲")) {
+        if (!st.first() || st.str(QStringLiteral("fjzt")) != RoomStateWord(RoomState::Free)) {
             res.message = RoomBusyText(room);
             return res;
         }

@@ -13,6 +13,7 @@
 #include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "core/routines.h"
+#include "ledger/rooms.h"
 
 namespace {
 
@@ -430,12 +431,7 @@ void FreeRooms()
 {
     Exec(QStringLiteral("delete from ftxhmxlsb where fjh in (select coalesce(fjh,'') from zbjzfjb)"));
     Exec(QStringLiteral("delete from ftjzmxlsb"));
-    Query(QStringLiteral(
-              "update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh in (select coalesce(fjh,'') from zbjzfjb)"))
-        .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
-        .bind(QStringLiteral("sc"), 0.0)
-        .bind(QStringLiteral("yjjez"), Money())
-        .exec();
+    FreeRoomsChosenForCheckout();
     Exec(QStringLiteral("delete from zbjzfjb"));
 }
 
