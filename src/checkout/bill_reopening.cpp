@@ -6,6 +6,7 @@
 #include "core/package_sales.h"
 #include "ledger/card_accounts.h"
 #include "ledger/rooms.h"
+#include "ledger/stock_moves.h"
 
 namespace {
 
@@ -77,21 +78,6 @@ void PackagesBack(const QString& reallsh, const QStringList& rooms, const QStrin
         s.itemsTotal = q.money(QStringLiteral("xmdj")).toDouble();
         RecordPackageSale(s);
     }
-}
-
-void StockBack(const QString& reallsh)
-{
-    // The stock-out log holds exactly what the checkout took out of stock.
-    Query q(QStringLiteral("select xmmc, sl from x_xhckb where reallsh= :reallsh order by rowid"));
-    q.bind(QStringLiteral("reallsh"), reallsh).exec();
-    while (q.next())
-        Query(QStringLiteral("update cpkcb set kcsl=kcsl+ :kcsl5 where xmmc= :xmmc"))
-            .bind(QStringLiteral("kcsl5"), q.dbl(QStringLiteral("sl")))
-            .bind(QStringLiteral("xmmc"), q.str(QStringLiteral("xmmc")))
-            .exec();
-    Query(QStringLiteral("delete from x_xhckb where reallsh= :reallsh"))
-        .bind(QStringLiteral("reallsh"), reallsh)
-        .exec();
 }
 
 // The card's credit and points back through the ledger; a card that is gone, whoever holds its number now,
@@ -184,7 +170,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         LinesBack(reallsh, lineCount);
         PackagesBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
         Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
-        StockBack(reallsh);
+        ReturnSoldGoods(reallsh);
         // The returns log keeps the bill's returns: most were folded into their sold lines, and those that come
         // back as lines are marked logged, so settling again writes none of them twice.
         CardBack(reallsh, method, settledAt);
