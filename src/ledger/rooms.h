@@ -39,7 +39,7 @@ bool UnbookRoom(const QString& room);
 void FreeRoom(const QString& room);
 
 // The merge: the occupied source left free and emptied, the occupied target takes the guests given and the
-// source's deposit on top of its own. False, with the source maybe already freed, when either was not occupied.
+// source's deposit on top of its own. False when either was not occupied: the caller rolls back.
 bool MergeOccupation(const QString& source, const QString& target, int guests);
 // The room change: the free target takes the source's occupation (its opening's times copied as stored),
 // then the occupied source is left free and emptied. False when the target was not free or the source not
