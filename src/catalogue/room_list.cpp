@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/notifier.h"
 #include "core/routines.h"
+#include "ledger/rooms.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -100,7 +101,7 @@ RoomDialogBase::RoomDialogBase(const QString& title, const QString& stateLabel, 
     LimitToColumn(m_roomNumberEdit, QStringLiteral("ftb"), QStringLiteral("fjh"));
     m_roomNameEdit = edit("Edit2");
     m_stateBox = box("ComboBox1");
-    m_stateBox->addItems({QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")});
+    m_stateBox->addItems(RoomStateWords());
     m_roomTypeBox = box("ComboBox2");
     m_ratedGuestsEdit = edit("Edit3");
     m_timedFeeBox = box("ComboBox3");
@@ -274,7 +275,7 @@ void RoomAddDialog::clearEntries()
     m_roomTypeBox->setCurrentIndex(-1);
     for (QLineEdit* e : {m_roomNumberEdit, m_roomNameEdit, m_ratedGuestsEdit, m_feePerMinuteEdit})
         e->clear();
-    SelectText(m_stateBox, QStringLiteral("空闲"));
+    SelectText(m_stateBox, RoomStateWord(RoomState::Free));
     SelectText(m_timedFeeBox, QStringLiteral("否"));
     m_fixedHoursEdit->setText(QStringLiteral("2"));
     m_roomNumberEdit->setFocus();
@@ -312,7 +313,7 @@ void RoomAddDialog::resetForNext()
     for (QLineEdit* e :
         {m_roomNumberEdit, m_roomNameEdit, m_ratedGuestsEdit, m_feePerMinuteEdit, m_depositEdit, m_hourlyFeeEdit})
         e->clear();
-    SelectText(m_stateBox, QStringLiteral("空闲"));
+    SelectText(m_stateBox, RoomStateWord(RoomState::Free));
     m_roomTypeBox->setCurrentIndex(-1);
     SelectText(m_timedFeeBox, QStringLiteral("否"));
     m_fixedFeeEdit->setText(QStringLiteral("0"));

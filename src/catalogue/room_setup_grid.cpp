@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "core/settings.h"
+#include "ledger/rooms.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/help_guide.h"
 #include "platform/widgets/key_filter.h"
@@ -32,8 +33,7 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
         {{QStringLiteral("xh"), QStringLiteral("序号"), GridColumn::Integer, true, {}},
             {QStringLiteral("fjh"), QStringLiteral("餐台号"), GridColumn::Text, false, {}},
             {QStringLiteral("fjmc"), QStringLiteral("名称"), GridColumn::Text, false, {}},
-            {QStringLiteral("fjzt"), QStringLiteral("状态"), GridColumn::Text, false,
-                {QStringLiteral("空闲"), QStringLiteral("占用"), QStringLiteral("预订")}},
+            {QStringLiteral("fjzt"), QStringLiteral("状态"), GridColumn::Text, false, RoomStateWords()},
             {QStringLiteral("ftlx"), QStringLiteral("餐台类型"), GridColumn::Text, false, types},
             {QStringLiteral("edrs"), QStringLiteral("额定人数"), GridColumn::Integer, false, {}},
             {QStringLiteral("sfjf"), QStringLiteral("是否收费"), GridColumn::Flag, false, {}},
@@ -110,10 +110,10 @@ void RoomSetupGridWindow::prepare()
 
 void RoomSetupGridWindow::addRow()
 {
-    const int row = m_model->appendRow(
-        {{QStringLiteral("fjzt"), QStringLiteral("空闲")}, {QStringLiteral("ftlx"), m_roomTypeBox->currentText()},
-            {QStringLiteral("sfjf"), 0}, {QStringLiteral("xybxs"), 30}, {QStringLiteral("dybxs"), 60},
-            {QStringLiteral("bxfy"), qlonglong(Money::fromYuan(20).raw())}});
+    const int row = m_model->appendRow({{QStringLiteral("fjzt"), RoomStateWord(RoomState::Free)},
+        {QStringLiteral("ftlx"), m_roomTypeBox->currentText()}, {QStringLiteral("sfjf"), 0},
+        {QStringLiteral("xybxs"), 30}, {QStringLiteral("dybxs"), 60},
+        {QStringLiteral("bxfy"), qlonglong(Money::fromYuan(20).raw())}});
     if (row >= 0)
         m_grid->goTo(row, QStringLiteral("fjh"));
 }
@@ -184,7 +184,7 @@ void RoomSetupGridWindow::createBatch()
         const int xh = exists.toInt(QStringLiteral("expr1001")) + 1;
         ins.bind(QStringLiteral("fjh"), fjh);
         ins.bind(QStringLiteral("fjmc"), fjh + QLatin1Char(' ') + type);
-        ins.bind(QStringLiteral("fjzt"), QStringLiteral("空闲"));
+        ins.bind(QStringLiteral("fjzt"), RoomStateWord(RoomState::Free));
         ins.bind(QStringLiteral("ftlx"), type);
         ins.bind(QStringLiteral("edrs"), 8);
         ins.bind(QStringLiteral("sfjf"), false);

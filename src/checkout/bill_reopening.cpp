@@ -5,6 +5,8 @@
 #include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "ledger/card_accounts.h"
+#include "ledger/rooms.h"
+#include "ledger/stock_moves.h"
 
 namespace {
 
@@ -32,24 +34,8 @@ void Require(bool ok, const QString& text)
 void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString& headerRoom, Money deposit)
 {
     const QString depositRoom = rooms.contains(headerRoom) ? headerRoom : rooms.value(0);
-    for (const QString& room : rooms) {
-        Query first(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh and fjh= :fjh order by iid limit 1"));
-        first.bind(QStringLiteral("reallsh"), reallsh).bind(QStringLiteral("fjh"), room);
-        first.first();
-        Query u(QStringLiteral("update ftb set zdlsh= :zdlsh,sgdh= :sgdh,fwy= :fwy,xhrs= :xhrs,fjzt= :fjzt,djsj= :djsj,"
-                               "yjjez= :yjjez where fjh= :fjh and fjzt= :free"));
-        u.bind(QStringLiteral("zdlsh"), first.str(QStringLiteral("zdlsh")))
-            .bind(QStringLiteral("sgdh"), first.str(QStringLiteral("sgdh")))
-            .bind(QStringLiteral("fwy"), first.str(QStringLiteral("fwy")))
-            .bind(QStringLiteral("xhrs"), 0)
-            .bind(QStringLiteral("fjzt"), QStringLiteral("占用"))
-            .bindVariant(QStringLiteral("djsj"), first.value(QStringLiteral("djsj")))
-            .bind(QStringLiteral("yjjez"), room == depositRoom ? deposit : Money())
-            .bind(QStringLiteral("fjh"), room)
-            .bind(QStringLiteral("free"), QStringLiteral("空闲"))
-            .exec();
-        Require(u.rowsAffected() == 1, RoomBusyText(room));
-    }
+    for (const QString& room : rooms)
+        Require(ReoccupyRoom(room, reallsh, room == depositRoom ? deposit : Money()), RoomBusyText(room));
 }
 
 // The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number;
@@ -92,21 +78,6 @@ void PackagesBack(const QString& reallsh, const QStringList& rooms, const QStrin
         s.itemsTotal = q.money(QStringLiteral("xmdj")).toDouble();
         RecordPackageSale(s);
     }
-}
-
-void StockBack(const QString& reallsh)
-{
-    // The stock-out log holds exactly what the checkout took out of stock.
-    Query q(QStringLiteral("select xmmc, sl from x_xhckb where reallsh= :reallsh order by rowid"));
-    q.bind(QStringLiteral("reallsh"), reallsh).exec();
-    while (q.next())
-        Query(QStringLiteral("update cpkcb set kcsl=kcsl+ :kcsl5 where xmmc= :xmmc"))
-            .bind(QStringLiteral("kcsl5"), q.dbl(QStringLiteral("sl")))
-            .bind(QStringLiteral("xmmc"), q.str(QStringLiteral("xmmc")))
-            .exec();
-    Query(QStringLiteral("delete from x_xhckb where reallsh= :reallsh"))
-        .bind(QStringLiteral("reallsh"), reallsh)
-        .exec();
 }
 
 // The card's credit and points back through the ledger; a card that is gone, whoever holds its number now,
@@ -173,7 +144,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
     for (const QString& room : rooms) {
         Query st(QStringLiteral("select fjzt from ftb where fjh= :fjh"));
         st.bind(QStringLiteral("fjh"), room);
-        if (!st.first() || st.str(QStringLiteral("fjzt")) != QStringLiteral("空闲")) {
+        if (!st.first() || st.str(QStringLiteral("fjzt")) != RoomStateWord(RoomState::Free)) {
             res.message = RoomBusyText(room);
             return res;
         }
@@ -199,7 +170,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         LinesBack(reallsh, lineCount);
         PackagesBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
         Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
-        StockBack(reallsh);
+        ReturnSoldGoods(reallsh);
         // The returns log keeps the bill's returns: most were folded into their sold lines, and those that come
         // back as lines are marked logged, so settling again writes none of them twice.
         CardBack(reallsh, method, settledAt);

@@ -6,10 +6,10 @@
 #include "core/globals.h"
 #include "core/line_columns.h"
 #include "core/timed_fee.h"
+#include "ledger/rooms.h"
 
 namespace {
 
-const QString kOccupied = QStringLiteral("占用");
 const QString kRoomFee = QStringLiteral("包厢费用");
 
 void bookTimedFeeLine(const QString& fjh, const QString& fjmc)
@@ -111,13 +111,13 @@ void RebuildWaitingRooms()
     Query same(QStringLiteral("select (select group_concat(quote(fjh) || quote(fjmc), ',') from (") + waiting
         + QStringLiteral(")) is (select group_concat(quote(fjh) || quote(fjmc), ',') from "
                          "(select fjh,fjmc from dxjzfjb order by iid))"));
-    same.bind(QStringLiteral("fjzt"), kOccupied);
+    same.bind(QStringLiteral("fjzt"), RoomStateWord(RoomState::Occupied));
     if (same.first() && same.value(0).toInt() == 1)
         return;
     Transaction t;
     Exec(QStringLiteral("delete from dxjzfjb"));
     Query fill(QStringLiteral("insert into dxjzfjb(fjh,fjmc) ") + waiting);
-    fill.bind(QStringLiteral("fjzt"), kOccupied).exec();
+    fill.bind(QStringLiteral("fjzt"), RoomStateWord(RoomState::Occupied)).exec();
     t.commit();
 }
 
@@ -128,7 +128,7 @@ bool ChooseRoomForCheckout(const QString& fjh, const QString& fjmc)
         // Another window or station may have settled or chosen the room since the list was built.
         Query state(QStringLiteral("select fjzt from ftb where fjh= :fjh"));
         state.bind(QStringLiteral("fjh"), fjh);
-        if (!state.exec().first() || state.str(QStringLiteral("fjzt")) != kOccupied)
+        if (!state.exec().first() || state.str(QStringLiteral("fjzt")) != RoomStateWord(RoomState::Occupied))
             return false;
         if (countWhere(QStringLiteral("select count(*) from zbjzfjb where fjh= :fjh"), fjh) > 0)
             return false;

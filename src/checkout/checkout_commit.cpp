@@ -13,6 +13,8 @@
 #include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "core/routines.h"
+#include "ledger/rooms.h"
+#include "ledger/stock_moves.h"
 
 namespace {
 
@@ -412,17 +414,14 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber,
             .exec();
     if (StockOnCheckout != QStringLiteral("是"))
         return;
-    Exec(QStringLiteral("update cpkcb set kcsl=kcsl+g.out from (select coalesce(l.xmmc,'') collate nocase as xmmc, "
-                        "total(-coalesce(l.sl,0.0)) as out")
-        + lines + QStringLiteral("where yes(i.Sfcykc) group by 1) g where cpkcb.xmmc=g.xmmc"));
-    Query(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
-                         "select coalesce(l.xmmc,''), coalesce(l.dw,''), coalesce(l.fjh,''), coalesce(l.fjmc,''), "
-                         "coalesce(l.sl,0.0), money(l.zkhje) / 10000.0, :drq, :reallsh")
-        + lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"))
-        .bind(QStringLiteral("order"), receiptOrder)
-        .bind(QStringLiteral("drq"), Clock::today())
-        .bind(QStringLiteral("reallsh"), billNumber)
-        .exec();
+    MoveStock(StockDirection::Out,
+        QStringLiteral("select coalesce(l.xmmc,'') collate nocase as xmmc, total(coalesce(l.sl,0.0)) as q") + lines
+            + QStringLiteral("where yes(i.Sfcykc) group by 1"));
+    LogSoldGoods(
+        QStringLiteral("select coalesce(l.xmmc,'') as xmmc, coalesce(l.dw,'') as dw, coalesce(l.fjh,'') as fjh, "
+                       "coalesce(l.fjmc,'') as fjmc, coalesce(l.sl,0.0) as sl, money(l.zkhje) / 10000.0 as je")
+            + lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"),
+        {{QStringLiteral("order"), receiptOrder}}, Clock::today(), billNumber);
 }
 
 // The chosen rooms' open lines and the work tables emptied, the rooms free.
@@ -430,12 +429,7 @@ void FreeRooms()
 {
     Exec(QStringLiteral("delete from ftxhmxlsb where fjh in (select coalesce(fjh,'') from zbjzfjb)"));
     Exec(QStringLiteral("delete from ftjzmxlsb"));
-    Query(QStringLiteral(
-              "update ftb set fjzt= :fjzt,sc= :sc,yjjez= :yjjez where fjh in (select coalesce(fjh,'') from zbjzfjb)"))
-        .bind(QStringLiteral("fjzt"), QStringLiteral("空闲"))
-        .bind(QStringLiteral("sc"), 0.0)
-        .bind(QStringLiteral("yjjez"), Money())
-        .exec();
+    FreeRoomsChosenForCheckout();
     Exec(QStringLiteral("delete from zbjzfjb"));
 }
 

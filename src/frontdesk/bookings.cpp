@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/routines.h"
 #include "frontdesk/room_ops.h"
+#include "ledger/rooms.h"
 
 namespace {
 
@@ -108,11 +109,7 @@ QString CancelBooking(qint64 iid)
         const QString fjh = b.str(QStringLiteral("fjh"));
         const bool today = dates::dateFrom(b.value(QStringLiteral("drq"))) == Clock::today();
         if (today && !RoomHeldByTodaysBooking(fjh, iid))
-            Query(QStringLiteral("update  ftb set fjzt= :ftzt0   where  fjh= :fjh and fjzt= :ftzt1 "))
-                .bind(QStringLiteral("ftzt0"), kStateFree)
-                .bind(QStringLiteral("fjh"), fjh)
-                .bind(QStringLiteral("ftzt1"), kStateBooked)
-                .exec();
+            UnbookRoom(fjh);
         Query(QStringLiteral("delete from ftydb where iid= :iid")).bind(QStringLiteral("iid"), iid).exec();
         t.commit();
     } catch (const DbError&) {

@@ -153,7 +153,7 @@ qint64 AddConsumptionLine(const QString& room, const QString& roomLabel, qint64 
     Query roomRow(QStringLiteral("select * from ftb where fjh= :fjh"));
     roomRow.bind(QStringLiteral("fjh"), room);
     // A free or booked roomRow still holds the previous stay's bill number.
-    if (!roomRow.exec().first() || roomRow.str(QStringLiteral("fjzt")) != kStateOccupied)
+    if (!roomRow.exec().first() || roomRow.str(QStringLiteral("fjzt")) != RoomStateWord(RoomState::Occupied))
         throw FrontdeskRefusal(QStringLiteral("请先开台！"));
     Query item(QStringLiteral("select * from sfxmb where iid= :iid"));
     item.bind(QStringLiteral("iid"), itemIid);

@@ -259,11 +259,11 @@ void RoomBoardWindow::roomDoubleClicked()
     if (m_tiles->tileCount() == 0 || SelectedRoomIndex < 0 || room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    const QString state = RoomState(room);
-    if (state == kStateFree) {
+    const QString state = StateOfRoom(room);
+    if (state == RoomStateWord(RoomState::Free)) {
         runOpeningDialog(room, true);
         refresh();
-    } else if (state == kStateBooked) {
+    } else if (state == RoomStateWord(RoomState::Booked)) {
         if (!confirmBookedGuest(room))
             return;
         // Bookings go only when the booked guests really took the room.
@@ -285,10 +285,10 @@ void RoomBoardWindow::openRoom()
     if (room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    const QString state = RoomState(room);
-    if (state == kStateFree) {
+    const QString state = StateOfRoom(room);
+    if (state == RoomStateWord(RoomState::Free)) {
         runOpeningDialog(room, true);
-    } else if (state == kStateBooked) {
+    } else if (state == RoomStateWord(RoomState::Booked)) {
         if (confirmBookedGuest(room) && runOpeningDialog(room, false))
             DeleteTodaysBookings(room);
     } else {
@@ -305,7 +305,7 @@ void RoomBoardWindow::enterConsumption()
     if (room.isEmpty())
         return;
     SlidingNotice::closeAll();
-    if (RoomState(room) != kStateOccupied) {
+    if (StateOfRoom(room) != RoomStateWord(RoomState::Occupied)) {
         InfoBox(QStringLiteral("请先开台！"));
         return;
     }

@@ -80,7 +80,7 @@ RoomMoveWindow::RoomMoveWindow(const char* objectName, const QString& caption, c
     connect(exitButton, &QPushButton::clicked, this, [this] { CloseTaskWindow(this); });
 
     QWidget::move(ChildFormLeft, ChildFormTop);
-    FillRooms(m_sourceList, kStateOccupied);
+    FillRooms(m_sourceList, RoomStateWord(RoomState::Occupied));
     FillRooms(m_targetList, targetState);
 }
 
@@ -133,8 +133,8 @@ void RoomMoveWindow::clearChoices()
 }
 
 RoomMergeWindow::RoomMergeWindow(QWidget* parent)
-    : RoomMoveWindow(
-        "TFormhbzh", QStringLiteral("合并餐台"), QStringLiteral("合并到"), QStringLiteral("合并"), kStateOccupied)
+    : RoomMoveWindow("TFormhbzh", QStringLiteral("合并餐台"), QStringLiteral("合并到"), QStringLiteral("合并"),
+        RoomStateWord(RoomState::Occupied))
 {
     setParent(parent);
 }
@@ -163,7 +163,8 @@ void RoomMergeWindow::move()
 }
 
 RoomChangeWindow::RoomChangeWindow(QWidget* parent)
-    : RoomMoveWindow("TFormhct", QStringLiteral("换包厢"), QStringLiteral("换到"), QStringLiteral("换包厢"), kStateFree)
+    : RoomMoveWindow("TFormhct", QStringLiteral("换包厢"), QStringLiteral("换到"), QStringLiteral("换包厢"),
+        RoomStateWord(RoomState::Free))
 {
     setParent(parent);
 }

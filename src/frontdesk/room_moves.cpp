@@ -5,6 +5,7 @@
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/frontdesk_commands.h"
 #include "frontdesk/room_ops.h"
+#include "ledger/rooms.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ void Require(bool ok, const QString& text)
 struct RoomRow {
     QString fjmc, zdlsh, sgdh, fwy;
     int guests = 0;
-    Money deposit;
-    QVariant rq, djsj;
 };
 
 RoomRow ReadRoom(const QString& fjh, const QString& failure)
@@ -39,27 +38,7 @@ RoomRow ReadRoom(const QString& fjh, const QString& failure)
     r.sgdh = q.str(QStringLiteral("sgdh"));
     r.fwy = q.str(QStringLiteral("fwy"));
     r.guests = q.toInt(QStringLiteral("xhrs"));
-    r.deposit = q.money(QStringLiteral("yjjez"));
-    r.rq = q.value(QStringLiteral("rq"));
-    r.djsj = q.value(QStringLiteral("djsj"));
     return r;
-}
-
-// The source left free; only while it is still occupied.
-void FreeSource(const QString& source, const QString& failure)
-{
-    Query u(QStringLiteral("update ftb set fjzt= :fjzt,xhrs= :xhrs,fwy= :fwy,zdlsh=:zdlsh,sgdh= :sgdh,yjjez= :yjjez "
-                           "where fjh= :fjh and fjzt= :occupied"));
-    u.bind(QStringLiteral("fjzt"), kStateFree)
-        .bind(QStringLiteral("xhrs"), 0)
-        .bind(QStringLiteral("fwy"), QString())
-        .bind(QStringLiteral("zdlsh"), QString())
-        .bind(QStringLiteral("sgdh"), QString())
-        .bind(QStringLiteral("yjjez"), Money())
-        .bind(QStringLiteral("fjh"), source)
-        .bind(QStringLiteral("occupied"), kStateOccupied)
-        .exec();
-    Require(u.rowsAffected() == 1, failure);
 }
 
 template <typename Work>
@@ -92,14 +71,7 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
         const RoomRow from = ReadRoom(source, kMergeFailed);
         const RoomRow to = ReadRoom(target, kMergeFailed);
         const int guests = from.guests + to.guests;
-        FreeSource(source, kMergeFailed);
-        Query u(QStringLiteral("update ftb set xhrs= :xhrs,yjjez=yjjez+ :yjjez where fjh= :fjh and fjzt= :occupied"));
-        u.bind(QStringLiteral("xhrs"), guests)
-            .bind(QStringLiteral("yjjez"), from.deposit)
-            .bind(QStringLiteral("fjh"), target)
-            .bind(QStringLiteral("occupied"), kStateOccupied)
-            .exec();
-        Require(u.rowsAffected() == 1, kMergeFailed);
+        Require(MergeOccupation(source, target, guests), kMergeFailed);
         // The moved lines belong to the target's opening, so one bill settles both parties.
         Query(QStringLiteral("update ftxhmxlsb set reallsh= :reallsh,zdlsh= :zdlsh,sgdh= :sgdh,fjh= :fjh1,fwy= :fwy,"
                              "fjmc= :fjmc where fjh= :fjh2"))
@@ -137,7 +109,7 @@ RoomMoveResult ChangeRoom(const QString& source, const QString& target)
     if (source == target)
         return {false, failure};
     return InTransaction(source, target, failure, [&](RoomMoveResult& res) {
-        const RoomRow from = ReadRoom(source, failure);
+        ReadRoom(source, failure);
         const RoomRow to = ReadRoom(target, failure);
         Query lines(QStringLiteral("update ftxhmxlsb set fjh= :fjh1,fjmc= :fjmc where fjh= :fjh2"));
         lines.bind(QStringLiteral("fjh1"), target)
@@ -145,21 +117,6 @@ RoomMoveResult ChangeRoom(const QString& source, const QString& target)
             .bind(QStringLiteral("fjh2"), source)
             .exec();
         res.movedLines = lines.rowsAffected() > 0;
-        Query u(QStringLiteral(
-            "update ftb set fjzt= :fjzt,fwy= :fwy,zdlsh=:zdlsh,sgdh= :sgdh,xhrs= :xhrs,rq= :rq,djsj= :djsj,"
-            "yjjez= :yjjez where fjh= :fjh2 and fjzt= :free"));
-        u.bind(QStringLiteral("fjzt"), kStateOccupied)
-            .bind(QStringLiteral("fwy"), from.fwy)
-            .bind(QStringLiteral("zdlsh"), from.zdlsh)
-            .bind(QStringLiteral("sgdh"), from.sgdh)
-            .bind(QStringLiteral("xhrs"), from.guests)
-            .bindVariant(QStringLiteral("rq"), from.rq)
-            .bindVariant(QStringLiteral("djsj"), from.djsj)
-            .bind(QStringLiteral("yjjez"), from.deposit)
-            .bind(QStringLiteral("fjh2"), target)
-            .bind(QStringLiteral("free"), kStateFree)
-            .exec();
-        Require(u.rowsAffected() == 1, failure);
-        FreeSource(source, failure);
+        Require(MoveOccupation(source, target), failure);
     });
 }

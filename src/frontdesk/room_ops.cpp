@@ -28,14 +28,14 @@ QString TileCaption(const QString& room, const QString& roomType)
 QString RoomPicture(const QString& state)
 {
     QString file = QStringLiteral("pic/yr.bmp");
-    if (state == kStateFree)
+    if (state == RoomStateWord(RoomState::Free))
         file = QStringLiteral("pic/wr.bmp");
-    else if (state == kStateBooked)
+    else if (state == RoomStateWord(RoomState::Booked))
         file = QStringLiteral("pic/yd.bmp");
     return ProgramFolder() + file;
 }
 
-QString RoomState(const QString& room)
+QString StateOfRoom(const QString& room)
 {
     return Scalar(QStringLiteral("select fjzt from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}).toString();
 }
@@ -99,9 +99,7 @@ int RunBookingPass()
             w = &evening;
         if (!w || !w->contains(now))
             continue;
-        changed += Exec(QStringLiteral("update ftb set fjzt= :fjzt1 where fjh= :fjh and fjzt= :fjzt2"),
-            {{QStringLiteral("fjzt1"), kStateBooked}, {QStringLiteral("fjh"), q.str(QStringLiteral("fjh"))},
-                {QStringLiteral("fjzt2"), kStateFree}});
+        changed += BookFreeRoom(q.str(QStringLiteral("fjh"))) ? 1 : 0;
     }
     return changed;
 }
@@ -153,7 +151,7 @@ OpeningResult OpenRoom(const OpeningInput& in)
     roomRow.bind(QStringLiteral("fjh"), in.room);
     if (!roomRow.exec().first())
         throw FrontdeskRefusal(QStringLiteral("没有此包厢：") + in.room);
-    if (roomRow.str(QStringLiteral("fjzt")) == kStateOccupied)
+    if (roomRow.str(QStringLiteral("fjzt")) == RoomStateWord(RoomState::Occupied))
         throw FrontdeskRefusal(QStringLiteral("此包厢已占用！"));
 
     OpeningResult result;
@@ -169,20 +167,14 @@ OpeningResult OpenRoom(const OpeningInput& in)
     Exec(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)"), {{QStringLiteral("zdlsh"), result.billNumber}});
 
     const QDateTime now = Clock::now();
-    Query up(QStringLiteral("update ftb set fjzt= :fjzt,xhrs= :xhrs,sgdh= :sgdh,zdlsh= :zdlsh,fwy= :fwy,"
-                            "rq= :rq,djsj= :djsj,sc= :sc,tzts= :tzts,yjjez= :yjjez where fjh= :fjh"));
-    up.bind(QStringLiteral("fjzt"), kStateOccupied)
-        .bind(QStringLiteral("xhrs"), guests)
-        .bind(QStringLiteral("sgdh"), in.ticket)
-        .bind(QStringLiteral("zdlsh"), result.billNumber)
-        .bind(QStringLiteral("fwy"), in.salesman)
-        .bind(QStringLiteral("rq"), now.date())
-        .bind(QStringLiteral("djsj"), now)
-        .bind(QStringLiteral("sc"), 0)
-        .bind(QStringLiteral("tzts"), QStringLiteral("否"))
-        .bind(QStringLiteral("yjjez"), deposit)
-        .bind(QStringLiteral("fjh"), in.room)
-        .exec();
+    RoomOpening opening;
+    opening.billNumber = result.billNumber;
+    opening.ticket = in.ticket;
+    opening.salesman = in.salesman;
+    opening.guests = guests;
+    opening.deposit = deposit;
+    opening.openedAt = now;
+    OccupyRoom(in.room, opening);
 
     const bool timed = roomRow.flag(QStringLiteral("sfjf"));
     const Money fee = roomRow.money(QStringLiteral("zdje"));
@@ -248,16 +240,15 @@ void CancelOpening(const QString& room)
     Transaction tx;
     if (IsPreparedForCheckout(room))
         throw FrontdeskRefusal(QStringLiteral("此台号准备结帐了不能取消！"));
-    const QString state = RoomState(room);
-    if (state == kStateFree)
+    const QString state = StateOfRoom(room);
+    if (state == RoomStateWord(RoomState::Free))
         throw FrontdeskRefusal(QStringLiteral("此台号是空闲状态，不用取消！"));
     const QVariantMap p {{QStringLiteral("fjh"), room}};
     Exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh"), p);
     DeleteTodaysBookings(room);
     Exec(QStringLiteral("delete from dxjzfjb where fjh= :fjh"), p);
     Exec(QStringLiteral("delete from zbjzfjb where fjh= :fjh"), p);
-    Exec(QStringLiteral("update ftb set fjzt= :fjzt where fjh= :fjh"),
-        {{QStringLiteral("fjzt"), kStateFree}, {QStringLiteral("fjh"), room}});
+    FreeRoom(room);
     tx.commit();
 }
 
@@ -271,12 +262,12 @@ RoomNotice BuildRoomNotice(const QString& room)
     const QString crlf = QStringLiteral("\r\n");
     const QString state = q.str(QStringLiteral("fjzt"));
     const QString number = QStringLiteral("当前餐台号：") + room;
-    if (state == kStateFree) {
+    if (state == RoomStateWord(RoomState::Free)) {
         n.title = QStringLiteral("餐台信息(空闲)");
         n.text = number + crlf + QStringLiteral("额定人数：") + q.str(QStringLiteral("edrs")) + QStringLiteral(" 人");
         return n;
     }
-    if (state != kStateOccupied) {
+    if (state != RoomStateWord(RoomState::Occupied)) {
         n.title = QStringLiteral("餐台信息(预订)");
         n.text = number + crlf + QStringLiteral("消费人数：") + q.str(QStringLiteral("xhrs")) + QStringLiteral(" 人");
         return n;

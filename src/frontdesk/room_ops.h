@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "core/money.h"
+#include "ledger/rooms.h"
 
 #include <stdexcept>
 
@@ -20,10 +21,6 @@ private:
     QString m_text;
 };
 
-inline const QString kStateFree = QStringLiteral("空闲");
-inline const QString kStateBooked = QStringLiteral("预订");
-inline const QString kStateOccupied = QStringLiteral("占用");
-
 // The pieces between one-character separators; the piece after the last one is always there.
 QStringList SplitText(const QString& text, QChar separator);
 // The room number of a tile caption: the trimmed caption before its first blank.
@@ -33,7 +30,7 @@ QString TileCaption(const QString& room, const QString& roomType);
 // The picture of a state below the program folder.
 QString RoomPicture(const QString& state);
 // The room's state, empty when there is no such room.
-QString RoomState(const QString& room);
+QString StateOfRoom(const QString& room);
 
 // A booking period from kssj included to jssj excluded; a missing period matches nothing.
 struct BookingWindow {

@@ -14,11 +14,11 @@ const StockKindInfo& InfoOf(StockKind kind)
     static const StockKindInfo in {QStringLiteral("cprkb"), QStringLiteral("cprkbbak"), QStringLiteral("rksl"),
         QStringLiteral("jhdj"), QStringLiteral("rkje"), QStringLiteral("rkrq"), QStringLiteral("RK"),
         QStringLiteral("入库数量"), QStringLiteral("购进单价"), QStringLiteral("入库日期"),
-        QStringLiteral("入库数量不能为空或零！"), QStringLiteral("+")};
+        QStringLiteral("入库数量不能为空或零！"), StockDirection::In};
     static const StockKindInfo out {QStringLiteral("cpckb"), QStringLiteral("cpckbbak"), QStringLiteral("cksl"),
         QStringLiteral("ckdj"), QStringLiteral("ckje"), QStringLiteral("ckrq"), QStringLiteral("CK"),
         QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库日期"),
-        QStringLiteral("出库数量不能为0"), QStringLiteral("-")};
+        QStringLiteral("出库数量不能为0"), StockDirection::Out};
     return kind == StockKind::In ? in : out;
 }
 
@@ -35,16 +35,19 @@ BoundTable& workTableOf(StockKind kind)
     return kind == StockKind::In ? dataModule().stockIn : dataModule().stockOut;
 }
 
-// Moves the stock of every item by the summed quantity of the given lines; `sign` is "+" or "-".
+// A void or a line delete moves the stock back the other way.
+StockDirection GivenBackDirection(const StockKindInfo& k)
+{
+    return k.saves == StockDirection::In ? StockDirection::Out : StockDirection::In;
+}
+
+// Moves the stock of every item by the summed quantity of the given lines.
 // Table and column names are the program's own; the condition carries its own parameters.
-void moveStock(const QString& sign, const QString& quantity, const QString& table, const QString& where,
+void moveStock(StockDirection direction, const QString& quantity, const QString& table, const QString& where,
     const QVariantMap& params = {})
 {
-    Exec(QStringLiteral(
-             "update cpkcb set kcsl=kcsl %1 m.q from (select xmmc, sum(%2) as q from %3 %4 group by xmmc) as m "
-             "where cpkcb.xmmc=m.xmmc")
-             .arg(sign, quantity, table, where),
-        params);
+    MoveStock(direction,
+        QStringLiteral("select xmmc, sum(%1) as q from %2 %3 group by xmmc").arg(quantity, table, where), params);
 }
 
 } // namespace
@@ -112,7 +115,7 @@ StockOutcome SaveStockDocument(StockKind kind, QString* cause)
         if (Scalar(QStringLiteral("select count(*) from %1").arg(k.workTable)).toInt() == 0)
             return StockOutcome::Nothing;
         Exec(QStringLiteral("insert into %1 select * from %2").arg(k.archive, k.workTable));
-        moveStock(k.saveSign, k.quantity, k.workTable, QString());
+        moveStock(k.saves, k.quantity, k.workTable, QString());
         Exec(QStringLiteral("delete from %1 ").arg(k.workTable));
         t.commit();
     } catch (const DbError&) {
@@ -127,11 +130,10 @@ StockOutcome SaveStockDocument(StockKind kind, QString* cause)
 StockOutcome VoidStockDocument(StockKind kind, const QString& number)
 {
     const StockKindInfo& k = InfoOf(kind);
-    const QString giveBack = k.saveSign == QStringLiteral("+") ? QStringLiteral("-") : QStringLiteral("+");
     try {
         Transaction t(QStringLiteral("stock document void"));
         const QVariantMap params {{QStringLiteral("djh"), number}, {QStringLiteral("zt"), QStringLiteral("正常")}};
-        moveStock(giveBack, k.quantity, k.archive, QStringLiteral("where djh= :djh and zt= :zt"), params);
+        moveStock(GivenBackDirection(k), k.quantity, k.archive, QStringLiteral("where djh= :djh and zt= :zt"), params);
         Exec(QStringLiteral("update %1 set zt= :zt1 where djh= :djh and zt= :zt2").arg(k.archive),
             {{QStringLiteral("zt1"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
                 {QStringLiteral("zt2"), QStringLiteral("正常")}});
@@ -145,7 +147,6 @@ StockOutcome VoidStockDocument(StockKind kind, const QString& number)
 StockOutcome DeleteStockLine(StockKind kind, qint64 iid)
 {
     const StockKindInfo& k = InfoOf(kind);
-    const QString giveBack = k.saveSign == QStringLiteral("+") ? QStringLiteral("-") : QStringLiteral("+");
     try {
         Transaction t(QStringLiteral("stock line delete"));
         Query line(
@@ -160,8 +161,7 @@ StockOutcome DeleteStockLine(StockKind kind, qint64 iid)
         // A stale grid never gives the stock back twice: only the line that really went counts.
         if (del.rowsAffected() != 1)
             return StockOutcome::Nothing;
-        Exec(QStringLiteral("update cpkcb set kcsl=kcsl%1 :kcsl where xmmc= :xmmc").arg(giveBack),
-            {{QStringLiteral("kcsl"), quantity}, {QStringLiteral("xmmc"), item}});
+        MoveItemStock(GivenBackDirection(k), item, quantity);
         t.commit();
     } catch (const DbError&) {
         return StockOutcome::Failed;
@@ -194,8 +194,8 @@ StockOutcome FinishStocktaking()
             return StockOutcome::Nothing;
         Exec(QStringLiteral("insert into cppdbbak select * from cppdb"));
         // An item counted on two lines takes the count of its last line, as line by line would.
-        Exec(QStringLiteral("update cpkcb set kcsl=m.pdsl from (select xmmc, pdsl from cppdb where iid in "
-                            "(select max(iid) from cppdb group by xmmc)) as m where cpkcb.xmmc=m.xmmc"));
+        SetCountedStock(QStringLiteral(
+            "select xmmc, pdsl as q from cppdb where iid in (select max(iid) from cppdb group by xmmc)"));
         Exec(QStringLiteral("delete from cppdb "));
         t.commit();
     } catch (const DbError&) {

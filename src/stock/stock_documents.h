@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "ledger/stock_moves.h"
+
 enum class StockKind { In, Out };
 
 // The tables and columns of one kind of document.
@@ -20,7 +22,7 @@ struct StockKindInfo {
     QString priceCaption; // "购进单价" / "出库单价"
     QString dateCaption; // "入库日期" / "出库日期"
     QString emptyQuantityMessage;
-    QString saveSign; // "+" / "-": how a save moves the stock
+    StockDirection saves; // In / Out: how a save moves the stock
 };
 const StockKindInfo& InfoOf(StockKind kind);
 

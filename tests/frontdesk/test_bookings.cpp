@@ -42,7 +42,7 @@ BookingInput Booking(const QString& room, const QString& period, const QString& 
 
 QString State(const QString& fjh)
 {
-    return RoomState(fjh);
+    return StateOfRoom(fjh);
 }
 
 qint64 BookingId(const QString& fjh, const QString& drq)

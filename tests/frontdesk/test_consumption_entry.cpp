@@ -25,7 +25,7 @@ class TestConsumptionEntry : public QObject {
     static std::unique_ptr<ConsumptionDialog> Screen(TestFixture& fx)
     {
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"));
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied)});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',fwy='小王',xhrs=4 where fjh='A01'"));
         AddItem(fx, QStringLiteral("可乐"), QStringLiteral("KL"), 5);
         AddItem(fx, QStringLiteral("矿泉水"), QStringLiteral("KQS"), 3);

@@ -14,7 +14,7 @@ class TestConsumptionLines : public QObject {
 
     static void OccupiedRoom(TestFixture& fx, const QString& room)
     {
-        AddRoom(fx, {room, QStringLiteral("大包"), kStateOccupied});
+        AddRoom(fx, {room, QStringLiteral("大包"), RoomStateWord(RoomState::Occupied)});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',sgdh='S1',xhrs=3,fwy='小王' where fjh= :fjh"),
             {{QStringLiteral("fjh"), room}});
     }
@@ -88,8 +88,8 @@ private Q_SLOTS:
     void onlyAnOccupiedRoomTakesLines_data()
     {
         QTest::addColumn<QString>("state");
-        QTest::newRow("free") << kStateFree;
-        QTest::newRow("booked") << kStateBooked;
+        QTest::newRow("free") << RoomStateWord(RoomState::Free);
+        QTest::newRow("booked") << RoomStateWord(RoomState::Booked);
     }
     void onlyAnOccupiedRoomTakesLines()
     {

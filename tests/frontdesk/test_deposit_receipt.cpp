@@ -52,7 +52,8 @@ private Q_SLOTS:
             (QStringList {QStringLiteral("星光KTV"), QStringLiteral("押金收款收据"), QStringLiteral("包厢:A01 大包"),
                 QStringLiteral("开始时间:2026-12-21 01:30:00"), QStringLiteral("预交包厢费:300元"),
                 QStringLiteral("操作员:张三"), QStringLiteral("欢迎光临")}));
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateFree); // a preview opens nothing
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")),
+            RoomStateWord(RoomState::Free)); // a preview opens nothing
     }
 
     void printedAfterOpeningOnlyWhenAsked_data()
@@ -71,7 +72,7 @@ private Q_SLOTS:
         dialog.prepare();
         fx.prompts.answer(print);
         dialog.m_openButton->click();
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         QCOMPARE(m_printed.size(), print ? 1 : 0);
         if (print) {
             QCOMPARE(m_printed[0].output, ReportOutput::Print);

@@ -31,9 +31,11 @@ class TestRoomBoard : public QObject {
     static std::unique_ptr<RoomBoardWindow> Board(TestFixture& fx)
     {
         fx.exec(QStringLiteral("insert into ftlxb (ftlx) values ('大包'),('小包'),('豪华包')"));
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, 88, 0, 0, 300});
-        AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), kStateBooked});
-        AddRoom(fx, {QStringLiteral("A03"), QStringLiteral("小包"), kStateOccupied, true, 100, 2, 50});
+        AddRoom(
+            fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Free), false, 88, 0, 0, 300});
+        AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), RoomStateWord(RoomState::Booked)});
+        AddRoom(
+            fx, {QStringLiteral("A03"), QStringLiteral("小包"), RoomStateWord(RoomState::Occupied), true, 100, 2, 50});
         fx.exec(QStringLiteral("update ftb set djsj='2026-12-20 18:49:00',zdlsh='XH26122000100001' where fjh='A03'"));
         AddBooking(fx, QStringLiteral("A02"), QStringLiteral("2026-12-20"), QStringLiteral("20:00:00"));
         AddBooking(fx, QStringLiteral("A02"), QStringLiteral("2026-12-27"), QStringLiteral("20:00:00"));
@@ -100,9 +102,9 @@ private Q_SLOTS:
         QCOMPARE(board->m_tiles->caption(2), QStringLiteral("A03 小包"));
         QCOMPARE(board->m_roomTypeCombo->itemText(0), QStringLiteral("所有"));
         QCOMPARE(board->m_roomTypeCombo->count(), 4);
-        QVERIFY(RoomPicture(kStateFree).endsWith(QStringLiteral("pic/wr.bmp")));
-        QVERIFY(RoomPicture(kStateBooked).endsWith(QStringLiteral("pic/yd.bmp")));
-        QVERIFY(RoomPicture(kStateOccupied).endsWith(QStringLiteral("pic/yr.bmp")));
+        QVERIFY(RoomPicture(RoomStateWord(RoomState::Free)).endsWith(QStringLiteral("pic/wr.bmp")));
+        QVERIFY(RoomPicture(RoomStateWord(RoomState::Booked)).endsWith(QStringLiteral("pic/yd.bmp")));
+        QVERIFY(RoomPicture(RoomStateWord(RoomState::Occupied)).endsWith(QStringLiteral("pic/yr.bmp")));
 
         board->m_roomTypeCombo->setCurrentIndex(2); // 小包
         board->m_byTypeButton->click();
@@ -186,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(roomBoardWindow.data(), first);
         // A room made elsewhere shows once a screen says room states changed.
         QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Free)});
         Q_EMIT notifier().roomStatesChanged();
         QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1);
         CloseAllChildForms();
@@ -224,7 +226,7 @@ private Q_SLOTS:
         OpenWith(fx, QStringLiteral("A01 大包"), QStringLiteral("300"));
         fx.prompts.answer(false); // no deposit receipt
         DoubleClick(*board, 0);
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("xhrs")), QStringLiteral("3"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定是否需要打印！")));
@@ -257,7 +259,7 @@ private Q_SLOTS:
         // Yes, then 返回: the room stays booked and keeps its bookings
         OpenWith(fx, QStringLiteral("A02 大包"), QStringLiteral("0"), false);
         DoubleClick(*board, 1);
-        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateBooked);
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Booked));
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 2);
 
         // Yes, then 开台 from the open button (deposit left empty): today's booking goes
@@ -265,7 +267,7 @@ private Q_SLOTS:
         fx.prompts.answer(true);
         fx.prompts.answer(false);
         board->m_openButton->click();
-        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
         QCOMPARE(fx.scalar(QStringLiteral("select drq from ftydb")).toString(), QStringLiteral("2026-12-27"));
     }
@@ -316,9 +318,9 @@ private Q_SLOTS:
         fx.prompts.answer(false);
         board->m_cancelOpeningButton->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要取消台号为：A03 小包的开台吗"));
-        QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         board->m_cancelOpeningButton->click();
-        QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), kStateFree);
+        QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Free));
 
         Select(*board, 0);
         board->m_cancelOpeningButton->click();
@@ -326,7 +328,7 @@ private Q_SLOTS:
         // a booked room: today's booking goes, the room is free
         Select(*board, 1);
         board->m_cancelOpeningButton->click();
-        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateFree);
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Free));
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
     }
 };

@@ -116,8 +116,10 @@ private Q_SLOTS:
         AddBooking(fx, QStringLiteral("A01"), day, arrival);
         AddBooking(fx, QStringLiteral("A02"), day, arrival);
         RunBookingPass();
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), booked ? kStateBooked : kStateFree);
-        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateOccupied); // never changed
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")),
+            booked ? RoomStateWord(RoomState::Booked) : RoomStateWord(RoomState::Free));
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")),
+            RoomStateWord(RoomState::Occupied)); // never changed
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 2);
     }
 
@@ -125,8 +127,9 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs(QStringLiteral("cashier"), QStringLiteral("张三"), QStringLiteral("007"));
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, 88});
-        AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), kStateBooked, true, 100, 2, 50});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Free), false, 88});
+        AddRoom(
+            fx, {QStringLiteral("A02"), QStringLiteral("大包"), RoomStateWord(RoomState::Booked), true, 100, 2, 50});
         OpeningInput first = Opening(QStringLiteral("A01"));
         first.billNumber = NextBillSerial();
         QCOMPARE(first.billNumber, QStringLiteral("XH26122000700001"));
@@ -136,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(OpenRoom(second).billNumber, QStringLiteral("XH26122000700002"));
         QCOMPARE(fx.count(QStringLiteral("zdlshb")), 2);
 
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateOccupied);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("xhrs")), QStringLiteral("4"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("sgdh")), QStringLiteral("S-17"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fwy")), QStringLiteral("小王"));
@@ -182,7 +185,7 @@ private Q_SLOTS:
         QFETCH(bool, alreadyHasOne);
         QFETCH(int, feeLines);
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, fee});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Free), false, fee});
         if (alreadyHasOne)
             fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xh) values ('A01','包厢费',1)"));
         OpenRoom(Opening(QStringLiteral("A01")));
@@ -198,16 +201,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("guests");
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<QString>("message");
-        QTest::newRow("guests not an integer") << kStateFree << "2.5"
+        QTest::newRow("guests not an integer") << RoomStateWord(RoomState::Free) << "2.5"
                                                << "0"
                                                << "消费人数格式不对，应为整数！";
-        QTest::newRow("guests text") << kStateFree << "四"
+        QTest::newRow("guests text") << RoomStateWord(RoomState::Free) << "四"
                                      << "0"
                                      << "消费人数格式不对，应为整数！";
-        QTest::newRow("deposit not a number") << kStateFree << "2"
+        QTest::newRow("deposit not a number") << RoomStateWord(RoomState::Free) << "2"
                                               << "1.2.3"
                                               << "押金或预收包厢费格式不对，应为数字！";
-        QTest::newRow("room occupied") << kStateOccupied << "2"
+        QTest::newRow("room occupied") << RoomStateWord(RoomState::Occupied) << "2"
                                        << "0"
                                        << "此包厢已占用！";
     }
@@ -234,19 +237,19 @@ private Q_SLOTS:
     void openingFailureRollsBack()
     {
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateFree, false, 88});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Free), false, 88});
         fx.exec(QStringLiteral(
             "create trigger no_lines before insert on ftxhmxlsb begin select raise(abort,'disk full'); end"));
         QVERIFY_THROWS_EXCEPTION(DbError, OpenRoom(Opening(QStringLiteral("A01"))));
         QCOMPARE(fx.count(QStringLiteral("zdlshb")), 0);
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateFree);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Free));
     }
 
     void openRoomEditKeepsStateAndMovesSalesman()
     {
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
-        AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), kStateBooked});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied)});
+        AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), RoomStateWord(RoomState::Booked)});
         fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,fwy) values "
                                "('A01','可乐','老李'),('A01','雪碧','老李'),('A03','啤酒','老李')"));
         UpdateOpenRoom(
@@ -255,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("xhrs")), QStringLiteral("6"));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("sgdh")), QStringLiteral("T9"));
         UpdateOpenRoom({QStringLiteral("A02"), QString(), QString(), QStringLiteral("小王"), QStringLiteral("50")});
-        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), kStateBooked);
+        QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Booked));
         QVERIFY_THROWS_EXCEPTION(FrontdeskRefusal,
             UpdateOpenRoom({QStringLiteral("A01"), QStringLiteral("x"), QString(), QStringLiteral("老张"), QString()}));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fwy='老张'")), 0);
@@ -265,7 +268,8 @@ private Q_SLOTS:
     void openRoomEditShowsWholeTexts()
     {
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("豪华大包厢（带卫生间）"), kStateOccupied});
+        AddRoom(
+            fx, {QStringLiteral("A01"), QStringLiteral("豪华大包厢（带卫生间）"), RoomStateWord(RoomState::Occupied)});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001', sgdh='SG2026122000001' where fjh='A01'"));
         OpenRoomEditDialog d;
         d.loadRoom(QStringLiteral("A01"));
@@ -282,14 +286,14 @@ private Q_SLOTS:
     void cancelOpening()
     {
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied)});
         fx.exec(QStringLiteral("update ftb set zdlsh='XH26122000100001',xhrs=5 where fjh='A01'"));
         fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc) values ('A01','可乐'),('A02','可乐')"));
         fx.exec(QStringLiteral("insert into dxjzfjb (fjh) values ('A01')"));
         AddBooking(fx, QStringLiteral("A01"), QStringLiteral("2026-12-20"), QStringLiteral("20:00:00"));
         AddBooking(fx, QStringLiteral("A01"), QStringLiteral("2026-12-24"), QStringLiteral("20:00:00"));
         CancelOpening(QStringLiteral("A01"));
-        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), kStateFree);
+        QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Free));
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(fx.count(QStringLiteral("dxjzfjb")), 0);
@@ -306,7 +310,7 @@ private Q_SLOTS:
     void cancelOpeningIsOneTransaction()
     {
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied)});
         fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc) values ('A01','可乐')"));
         fx.exec(QStringLiteral("create trigger stuck before update on ftb begin select raise(abort,'locked'); end"));
         QVERIFY_THROWS_EXCEPTION(DbError, CancelOpening(QStringLiteral("A01")));
@@ -325,7 +329,8 @@ private Q_SLOTS:
     void noticeOfAnOccupiedTimedRoom()
     {
         TestFixture fx;
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied, true, 100, 2, 50});
+        AddRoom(
+            fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied), true, 100, 2, 50});
         fx.exec(QStringLiteral(
                     "update ftb set djsj='2026-12-20 18:49:00',xhrs=4,sgdh='S1',zdlsh='XH1',yjjez=:d where fjh='A01'"),
             {{QStringLiteral("d"), Raw(200)}});

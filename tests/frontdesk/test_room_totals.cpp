@@ -45,8 +45,8 @@ class TestRoomTotals : public QObject {
     static void seed(TestFixture& fx)
     {
         fx.loginAs(QStringLiteral("zhang"), QStringLiteral("张三"));
-        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), kStateOccupied});
-        AddRoom(fx, {QStringLiteral("B02"), QStringLiteral("中包"), kStateOccupied});
+        AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied)});
+        AddRoom(fx, {QStringLiteral("B02"), QStringLiteral("中包"), RoomStateWord(RoomState::Occupied)});
         fx.exec("update ftb set zdlsh='XH'||iid");
         AddItem(fx, QStringLiteral("可乐"), QStringLiteral("KL"), 99999999.99);
         fx.exec("insert into tcmlb(tcmc, tcje) values('大套餐', 5)");

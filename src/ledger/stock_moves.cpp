@@ -1,0 +1,67 @@
+// The stock quantity and the stock-out log of goods sold.
+#include "ledger/stock_moves.h"
+
+#include "core/dates.h"
+#include "core/db.h"
+#include "ledger/ledger_log.h"
+
+namespace {
+
+QString SignOf(StockDirection direction)
+{
+    return direction == StockDirection::In ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+void MoveOneItem(StockDirection direction, const QString& item, double quantity)
+{
+    Exec(QStringLiteral("update cpkcb set kcsl=kcsl%1 :kcsl where xmmc= :xmmc").arg(SignOf(direction)),
+        {{QStringLiteral("kcsl"), quantity}, {QStringLiteral("xmmc"), item}});
+}
+
+} // namespace
+
+void MoveStock(StockDirection direction, const QString& quantities, const QVariantMap& params)
+{
+    LedgerOperation("stock move", [&] {
+        Exec(QStringLiteral("update cpkcb set kcsl=kcsl %1 m.q from (%2) as m where cpkcb.xmmc=m.xmmc")
+                 .arg(SignOf(direction), quantities),
+            params);
+    });
+}
+
+void MoveItemStock(StockDirection direction, const QString& item, double quantity)
+{
+    LedgerOperation("item stock move", [&] { MoveOneItem(direction, item, quantity); });
+}
+
+void SetCountedStock(const QString& counts)
+{
+    LedgerOperation("stock count", [&] {
+        Exec(QStringLiteral("update cpkcb set kcsl=m.q from (%1) as m where cpkcb.xmmc=m.xmmc").arg(counts));
+    });
+}
+
+void LogSoldGoods(const QString& soldLines, const QVariantMap& params, const QDate& day, const QString& billNumber)
+{
+    LedgerOperation("stock-out log", [&] {
+        Query q(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
+                               "select xmmc, dw, fjh, fjmc, sl, je, :drq, :reallsh from (%1)")
+                    .arg(soldLines));
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.bindVariant(it.key(), it.value());
+        q.bind(QStringLiteral("drq"), dates::toDb(day)).bind(QStringLiteral("reallsh"), billNumber).exec();
+    });
+}
+
+void ReturnSoldGoods(const QString& billNumber)
+{
+    LedgerOperation("stock-out log return", [&] {
+        Query q(QStringLiteral("select xmmc, sl from x_xhckb where reallsh= :reallsh order by rowid"));
+        q.bind(QStringLiteral("reallsh"), billNumber).exec();
+        while (q.next())
+            MoveOneItem(StockDirection::In, q.str(QStringLiteral("xmmc")), q.dbl(QStringLiteral("sl")));
+        Query(QStringLiteral("delete from x_xhckb where reallsh= :reallsh"))
+            .bind(QStringLiteral("reallsh"), billNumber)
+            .exec();
+    });
+}
