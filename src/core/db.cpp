@@ -197,12 +197,14 @@ QList<QVariantMap> Connection::rowsOf(const QString& sql)
 
 // Inside a transaction, every multi-row write that calls a function keeps a statement journal (the pages it
 // changes, to undo it alone); SQLite writes it to a temporary file once it passes 64 KiB, a bill's stock and
-// commission writes included. Held in memory up to a few MiB, those writes touch no file; a larger one still
-// goes to disk. The setting is global and only taken before the library starts, so it is set once, first.
+// commission writes included. Held in memory up to 128 KiB, a bill's writes touch no file; a larger one still
+// goes to disk. Not more: with a spill size above 128 KiB this SQLite fails the move of a large journal to its
+// file with "database or disk is full". The setting is global and only taken before the library starts, so it
+// is set once, first.
 bool Connection::statementJournalsInMemory()
 {
     static const bool taken = [] {
-        constexpr int kSpillBytes = 4 * 1024 * 1024;
+        constexpr int kSpillBytes = 128 * 1024;
         const bool ok = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSpillBytes) == SQLITE_OK;
         if (!ok)
             qCInfo(lcCore) << "SQLite had started already: statement journals keep its default size in memory";

@@ -198,6 +198,16 @@ private Q_SLOTS:
             QCOMPARE(fx.count("ftlxb"), 2);
             t.commit();
         }
+        // A statement journal far larger than the part held in memory goes on to a file and the write
+        // succeeds (this SQLite failed such writes with "database or disk is full" past a larger spill size).
+        fx.exec("create table journal_probe(a integer primary key, b text unique)");
+        {
+            Transaction t;
+            Exec("insert into journal_probe(b) with recursive n(i) as (select 1 union all select i+1 from n "
+                 "where i<100000) select printf('%080d', i) from n");
+            Exec("update journal_probe set b=lower(b)");
+            QCOMPARE(fx.count("journal_probe"), 100000);
+        } // rolled back
         QCOMPARE(fx.count("ftlxb"), 2);
     }
 
