@@ -5,11 +5,9 @@
 #include "core/db.h"
 #include "core/line_columns.h"
 #include "core/package_sales.h"
+#include "ledger/payment_methods.h"
 
 namespace {
-
-const QString kStoredCard = QStringLiteral("储值卡结帐");
-const QString kPlainCard = QStringLiteral("非储值卡结帐");
 
 // A check inside the transaction refused: its text is shown, the transaction rolls back.
 struct Refused {
@@ -120,7 +118,8 @@ void StockBack(const QString& reallsh)
 
 void CardBack(const QString& reallsh, const QString& method, const QString& settledAt)
 {
-    if (method == kStoredCard || method == kPlainCard) {
+    const PaymentMethod paidBy = MethodOfCaption(method);
+    if (MethodIsCard(paidBy)) {
         QString stored;
         Money charged;
         {
@@ -130,7 +129,7 @@ void CardBack(const QString& reallsh, const QString& method, const QString& sett
             stored = v.str(QStringLiteral("khkh"));
             charged = v.money(QStringLiteral("yhhje"));
         }
-        if (method == kStoredCard) {
+        if (paidBy == MethodStoredCard) {
             // The card gets back what it was charged, not a sum worked out again.
             const QString card = CardToCredit(stored, settledAt);
             Query u(QStringLiteral("update fkb set ye=ye+ :ye where khkh= :khkh"));

@@ -363,12 +363,11 @@ void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first, co
         .bind(QStringLiteral("nyf"), bill.settledAt.date().toString(QStringLiteral("yyyyMM")))
         .bind(QStringLiteral("yjjez"), p.in->deposit);
     if (split) {
-        // The cash or bank part is the amount actually settled.
-        const bool bank = p.path == CheckoutPath::Common && p.method == MethodBankCard;
-        const bool cash = p.path == CheckoutPath::Common && !bank;
-        h.bind(QStringLiteral("xjjer"), cash ? bill.settled : Money())
-            .bind(QStringLiteral("yhkjer"), bank ? bill.settled : Money())
-            .bind(QStringLiteral("qdjer"), p.path == CheckoutPath::SignBill ? bill.settled : Money());
+        // The method's column holds the amount actually settled.
+        const HeaderColumn column = HeaderColumnOf(p.method);
+        h.bind(QStringLiteral("xjjer"), column == HeaderColumn::Cash ? bill.settled : Money())
+            .bind(QStringLiteral("yhkjer"), column == HeaderColumn::BankCard ? bill.settled : Money())
+            .bind(QStringLiteral("qdjer"), column == HeaderColumn::SignBill ? bill.settled : Money());
     }
     h.exec();
 }

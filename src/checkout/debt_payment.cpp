@@ -245,7 +245,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         const Money y = laterpay::AmountField(p.discountText, caption);
         const Money invoice = p.invoice ? laterpay::AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
         const auto old = ReadSettledBillHeader(p.reallsh);
-        if (!old || old->jzfs != QStringLiteral("欠款结帐") || old->sfybz != QStringLiteral("否"))
+        if (!old || MethodOfCaption(old->jzfs) != MethodDebt || old->sfybz != QStringLiteral("否"))
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
         laterpay::CheckDiscount(y, old->zkhje, caption);
         CardAccount card;

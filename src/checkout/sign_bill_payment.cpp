@@ -3,12 +3,12 @@
 
 #include "checkout/checkout_commands.h"
 #include "checkout/checkout_rates.h"
-#include "checkout/payment_methods.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/line_columns.h"
 #include "core/routines.h"
+#include "ledger/payment_methods.h"
 
 namespace {
 
@@ -117,10 +117,10 @@ void CheckDiscount(Money discount, Money due, const QString& caption)
 
 void SetCommonSplit(PaidHeader& h, const QString& method)
 {
-    const bool bankCard = method == QStringLiteral("银联卡结帐");
-    h.xjjer = bankCard ? Money() : h.zkhje;
-    h.yhkjer = bankCard ? h.zkhje : Money();
-    h.qdjer = Money();
+    const HeaderColumn column = HeaderColumnOf(MethodOfCaption(method));
+    h.xjjer = column == HeaderColumn::Cash ? h.zkhje : Money();
+    h.yhkjer = column == HeaderColumn::BankCard ? h.zkhje : Money();
+    h.qdjer = column == HeaderColumn::SignBill ? h.zkhje : Money();
 }
 
 void ReplaceHeader(const PaidHeader& h)
@@ -211,7 +211,7 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
         const Money y = AmountField(p.discountText, caption);
         const Money invoice = p.invoice ? AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
         const auto old = ReadSettledBillHeader(p.reallsh);
-        if (!old || old->jzfs != QStringLiteral("签单"))
+        if (!old || MethodOfCaption(old->jzfs) != MethodSignBill)
             return refused(QStringLiteral("此单不是未补交的签单，不能补款！"));
         const Money due = old->zkhje;
         CheckDiscount(y, due, caption);
