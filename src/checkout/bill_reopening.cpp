@@ -3,9 +3,9 @@
 
 #include "core/card_reissues.h"
 #include "core/db.h"
-#include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "ledger/payment_methods.h"
+#include "ledger/settled_bills.h"
 
 namespace {
 
@@ -63,20 +63,7 @@ void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString
 // without the card that paid, so a bill settled again names only the card of its new settlement.
 void LinesBack(const QString& reallsh, int lineCount)
 {
-    QStringList cols = LineColumns();
-    cols.removeAll(QStringLiteral("iid"));
-    cols.removeAll(QStringLiteral("sf"));
-    QStringList values;
-    for (const QString& c : cols)
-        values << (c == QLatin1String("reallsh") ? QStringLiteral("zdlsh")
-                : c == QLatin1String("zkhje")    ? QStringLiteral("xsje")
-                : c == QLatin1String("zkd")      ? QStringLiteral("10")
-                : c == QLatin1String("khkh")     ? QStringLiteral("null")
-                                                 : c);
-    Query ins(QStringLiteral("insert into ftxhmxlsb (%1) select %2 from ftxhmxb where reallsh= :reallsh order by iid")
-                  .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    ins.bind(QStringLiteral("reallsh"), reallsh).exec();
-    Require(ins.rowsAffected() == lineCount, QStringLiteral("转换失败！"));
+    Require(CopyBillLinesToOpen(reallsh) == lineCount, QStringLiteral("转换失败！"));
 }
 
 // A commission row is a package's when no line of the bill bears its name (checkout books either the
@@ -238,12 +225,8 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         // back as lines are marked logged, so settling again writes none of them twice.
         CardBack(reallsh, method, settledAt);
 
-        Query lines(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"));
-        lines.bind(QStringLiteral("reallsh"), reallsh).exec();
-        Require(lines.rowsAffected() == lineCount, QStringLiteral("转换失败！"));
-        Query header(QStringLiteral("delete from ftxhhzb where reallsh= :reallsh"));
-        header.bind(QStringLiteral("reallsh"), reallsh).exec();
-        Require(header.rowsAffected() >= 1, QStringLiteral("转换失败！"));
+        const RemovedBill removed = RemoveSettledBill(reallsh);
+        Require(removed.lines == lineCount && removed.headers >= 1, QStringLiteral("转换失败！"));
         tx.commit();
     } catch (const Refused& r) {
         res.message = r.text;

@@ -179,13 +179,13 @@ void DebtPaymentDialog::clearAfterPayment()
 
 int OpenDebtSettlement(const QString& reallsh, QWidget* owner)
 {
-    const auto header = ReadSettledBillHeader(reallsh);
+    const auto header = ReadBillHeader(reallsh);
     if (!header) {
         InfoBox(QStringLiteral("没有欠款单！"));
         return QDialog::Rejected;
     }
     auto* dlg = new DebtPaymentDialog(owner);
-    dlg->showBill(reallsh, header->fjh, header->zkhje);
+    dlg->showBill(reallsh, header->roomNo, header->settled);
     const int result = RunModal(dlg);
     delete dlg;
     return result;
