@@ -64,7 +64,7 @@ void DebtPaymentDialog::methodChosen()
         m_company.frame->hide();
         m_discountLabel->setText(discount);
     } else if (m != MethodPlainCard) {
-        showReceived(m == MethodCash || m == MethodCashVoucher);
+        showReceived(MethodGivesChange(MethodList::DebtPayment, m));
         m_company.frame->hide();
         m_card.frame->hide();
         m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : discount);

@@ -184,7 +184,7 @@ void SignBillPaymentDialog::methodChosen()
     const PaymentMethod m = chosenMethod();
     if (m == MethodStoredCard || m == MethodSignBill)
         return;
-    showReceived(m == MethodCash || m == MethodCashVoucher);
+    showReceived(MethodGivesChange(MethodList::SignBillPayment, m));
     m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
 }
 

@@ -48,7 +48,8 @@ struct PaymentMethodInfo {
     bool manualRate; // the checkout's manual rate applies
     bool card; // a member card pays
     bool company; // a sign-bill company is chosen
-    bool givesChange; // the checkout takes a received amount and gives change
+    bool checkoutChange; // the checkout takes a received amount and gives change
+    bool laterChange; // so do the sign-bill and debt payments
     HeaderColumn column; // the header column the settled amount goes to
     int checkoutPosition; // position in each list, -1 where it is not listed
     int signBillPosition;
@@ -83,9 +84,10 @@ inline bool MethodIsCard(int method)
 {
     return MethodInfo(method).card;
 }
-inline bool MethodGivesChange(int method)
+// Whether a list's dialog takes a received amount and gives change for the method.
+inline bool MethodGivesChange(MethodList list, int method)
 {
-    return MethodInfo(method).givesChange;
+    return list == MethodList::Checkout ? MethodInfo(method).checkoutChange : MethodInfo(method).laterChange;
 }
 inline HeaderColumn HeaderColumnOf(int method)
 {

@@ -66,10 +66,14 @@ private Q_SLOTS:
     // Change and the header column come from the table, so a new method cannot land in the cash column unseen.
     void changeAndHeaderColumn()
     {
-        QStringList change, cash, bank, signBill, none;
+        QStringList change, laterChange, cash, bank, signBill, none;
         for (const PaymentMethodInfo& m : PaymentMethods()) {
-            if (m.givesChange)
+            if (MethodGivesChange(MethodList::Checkout, m.method))
                 change << m.caption;
+            if (MethodGivesChange(MethodList::SignBillPayment, m.method))
+                laterChange << m.caption;
+            QCOMPARE(MethodGivesChange(MethodList::DebtPayment, m.method),
+                MethodGivesChange(MethodList::SignBillPayment, m.method));
             const HeaderColumn c = HeaderColumnOf(m.method);
             (c == HeaderColumn::Cash              ? cash
                     : c == HeaderColumn::BankCard ? bank
@@ -78,6 +82,7 @@ private Q_SLOTS:
                 << m.caption;
         }
         QCOMPARE(change, (QStringList {"现金结帐", "微信", "支付宝", "现金+赠卷"}));
+        QCOMPARE(laterChange, (QStringList {"现金结帐", "现金+赠卷"}));
         QCOMPARE(cash,
             (QStringList {"现金结帐", "微信", "转入客房帐单", "招待", "信用卡", "支票", "支付宝", "赠卷", "欠款结帐"}));
         QCOMPARE(bank, QStringList {"银联卡结帐"});
