@@ -243,21 +243,24 @@ struct BillSums {
     double points = 0; // card points: the earning lines' amounts × the points rate, added in key order
 };
 
+// The sums read in one pass over the lines, the card's points with them.
 BillSums SumsOf(const Plan& p)
 {
-    const LineSums lines = SumLines(QStringLiteral("ftjzmxlsb"),
-        p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje"));
+    const QString part = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
+    const LineSums lines = p.cardPath
+        ? SumLines(QStringLiteral("ftjzmxlsb"), part,
+            QStringLiteral("(select total(v) from (select money(l.zkhje) / 10000.0 * :rate as v from ftjzmxlsb l "
+                           "where yes(%1) order by l.iid, l.rowid))")
+                .arg(ItemColumn(QStringLiteral("sfcyjf"))),
+            {{QStringLiteral("rate"), p.card.pointsRate}})
+        : SumLines(QStringLiteral("ftjzmxlsb"), part);
     BillSums out;
     out.S = lines.settled;
     out.bar = lines.bar;
     out.cashier = lines.kitchen;
     out.other = lines.other;
     if (p.cardPath)
-        out.points = Scalar(QStringLiteral("select total(v) from (select money(l.zkhje) / 10000.0 * :rate as v from "
-                                           "ftjzmxlsb l where yes(%1) order by l.iid, l.rowid)")
-                                .arg(ItemColumn(QStringLiteral("sfcyjf"))),
-            {{QStringLiteral("rate"), p.card.pointsRate}})
-                         .toDouble();
+        out.points = lines.also.toDouble();
     return out;
 }
 

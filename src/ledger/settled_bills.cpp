@@ -213,12 +213,15 @@ void ApplyRateToLines(const QString& workTable, double rate, bool keepUnitPrice)
     });
 }
 
-LineSums SumLines(const QString& workTable, const QString& categoryColumn)
+LineSums SumLines(
+    const QString& workTable, const QString& categoryColumn, const QString& alsoSelect, const QVariantMap& alsoParams)
 {
     Query q(QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
                            "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
-                           "coalesce(sum(case when dl='其它' then %1 end),0) as o from %2")
-                .arg(categoryColumn, workTable));
+                           "coalesce(sum(case when dl='其它' then %1 end),0) as o, %2 as also from %3")
+                .arg(categoryColumn, alsoSelect.isEmpty() ? QStringLiteral("null") : alsoSelect, workTable));
+    for (auto it = alsoParams.begin(); it != alsoParams.end(); ++it)
+        q.bindVariant(it.key(), it.value());
     q.exec();
     LineSums out;
     if (q.next()) {
@@ -226,6 +229,7 @@ LineSums SumLines(const QString& workTable, const QString& categoryColumn)
         out.bar = q.money(QStringLiteral("b"));
         out.kitchen = q.money(QStringLiteral("k"));
         out.other = q.money(QStringLiteral("o"));
+        out.also = q.value(QStringLiteral("also"));
     }
     return out;
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 #include "core/money.h"
 
@@ -80,9 +82,12 @@ QString TakesPartInDiscountsSql(const QString& line);
 void ApplyRateToLines(const QString& workTable, double rate, bool keepUnitPrice);
 
 // The sums of a bill's lines: all of zkhje, and by category of `categoryColumn` (zkhje, or xsje where the
-// categories keep their undiscounted amounts).
+// categories keep their undiscounted amounts). A caller's own expression over the lines (`alsoSelect`, with its
+// parameters) is read in the same pass.
 struct LineSums {
     Money settled; // sum of zkhje
     Money bar, kitchen, other; // dl "吧台", "收银台", "其它"
+    QVariant also; // the value of alsoSelect
 };
-LineSums SumLines(const QString& workTable, const QString& categoryColumn);
+LineSums SumLines(const QString& workTable, const QString& categoryColumn, const QString& alsoSelect = {},
+    const QVariantMap& alsoParams = {});
