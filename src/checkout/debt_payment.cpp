@@ -6,7 +6,6 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/line_columns.h"
 #include "core/routines.h"
 #include "ledger/settled_bills.h"
 
