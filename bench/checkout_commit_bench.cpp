@@ -13,7 +13,6 @@
 
 #include "bench_support.h"
 #include "checkout/checkout_commit.h"
-#include "checkout/payment_methods.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
@@ -21,6 +20,7 @@
 #include "core/line_columns.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "ledger/payment_methods.h"
 
 #include "frontdesk/room_board.h"
 #include "frontdesk/room_ops.h"

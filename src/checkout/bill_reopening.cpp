@@ -2,16 +2,14 @@
 #include "checkout/bill_reopening.h"
 
 #include "core/db.h"
-#include "core/line_columns.h"
 #include "core/package_sales.h"
 #include "ledger/card_accounts.h"
 #include "ledger/rooms.h"
 #include "ledger/stock_moves.h"
+#include "ledger/payment_methods.h"
+#include "ledger/settled_bills.h"
 
 namespace {
-
-const QString kStoredCard = QStringLiteral("储值卡结帐");
-const QString kPlainCard = QStringLiteral("非储值卡结帐");
 
 // A check inside the transaction refused: its text is shown, the transaction rolls back.
 struct Refused {
@@ -42,20 +40,7 @@ void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString
 // without the card that paid, so a bill settled again names only the card of its new settlement.
 void LinesBack(const QString& reallsh, int lineCount)
 {
-    QStringList cols = LineColumns();
-    cols.removeAll(QStringLiteral("iid"));
-    cols.removeAll(QStringLiteral("sf"));
-    QStringList values;
-    for (const QString& c : cols)
-        values << (c == QLatin1String("reallsh") ? QStringLiteral("zdlsh")
-                : c == QLatin1String("zkhje")    ? QStringLiteral("xsje")
-                : c == QLatin1String("zkd")      ? QStringLiteral("10")
-                : c == QLatin1String("khkh")     ? QStringLiteral("null")
-                                                 : c);
-    Query ins(QStringLiteral("insert into ftxhmxlsb (%1) select %2 from ftxhmxb where reallsh= :reallsh order by iid")
-                  .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    ins.bind(QStringLiteral("reallsh"), reallsh).exec();
-    Require(ins.rowsAffected() == lineCount, QStringLiteral("转换失败！"));
+    Require(CopyBillLinesToOpen(reallsh) == lineCount, QStringLiteral("转换失败！"));
 }
 
 // A commission row is a package's when no line of the bill bears its name (checkout books either the
@@ -84,8 +69,9 @@ void PackagesBack(const QString& reallsh, const QStringList& rooms, const QStrin
 // refuses the reopening.
 void CardBack(const QString& reallsh, const QString& method, const QString& settledAt)
 {
-    const BillCardBackResult back = TakeBillCardMovementsBack(
-        reallsh, method == kStoredCard || method == kPlainCard, method == kStoredCard, settledAt);
+    const PaymentMethod paidBy = MethodOfCaption(method);
+    const BillCardBackResult back
+        = TakeBillCardMovementsBack(reallsh, MethodIsCard(paidBy), paidBy == MethodStoredCard, settledAt);
     Require(back.outcome != BillCardBack::CardGone,
         QStringLiteral("此结帐单的会员卡：") + back.goneCard + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
     Require(back.outcome == BillCardBack::Done, QStringLiteral("转换失败！"));
@@ -175,12 +161,8 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         // back as lines are marked logged, so settling again writes none of them twice.
         CardBack(reallsh, method, settledAt);
 
-        Query lines(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"));
-        lines.bind(QStringLiteral("reallsh"), reallsh).exec();
-        Require(lines.rowsAffected() == lineCount, QStringLiteral("转换失败！"));
-        Query header(QStringLiteral("delete from ftxhhzb where reallsh= :reallsh"));
-        header.bind(QStringLiteral("reallsh"), reallsh).exec();
-        Require(header.rowsAffected() >= 1, QStringLiteral("转换失败！"));
+        const RemovedBill removed = RemoveSettledBill(reallsh);
+        Require(removed.lines == lineCount && removed.headers >= 1, QStringLiteral("转换失败！"));
         tx.commit();
     } catch (const Refused& r) {
         res.message = r.text;

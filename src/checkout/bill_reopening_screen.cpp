@@ -15,6 +15,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/notifier.h"
+#include "ledger/payment_methods.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
@@ -165,7 +166,7 @@ void BillReopeningWindow::query()
     m_discountEdit->setText(s.discount.format(2));
     m_balanceEdit->setText(s.cardBalance.format(2));
     m_amountLabel->setText(s.received.format(2));
-    const bool signBill = s.method == QStringLiteral("签单");
+    const bool signBill = MethodOfCaption(s.method) == MethodSignBill;
     m_cardCaption->setText(signBill ? QStringLiteral("单位编号") : QStringLiteral("会员卡号"));
     m_balanceCaption->setVisible(!signBill);
     m_balanceEdit->setVisible(!signBill);

@@ -15,6 +15,7 @@
 #include "core/routines.h"
 #include "ledger/rooms.h"
 #include "ledger/stock_moves.h"
+#include "ledger/settled_bills.h"
 
 namespace {
 
@@ -25,12 +26,10 @@ const QString kFailedOther = QStringLiteral("数据操作失败，请核对一�
 // Work lines in the order the header and the receipt take them: category (GBK order), then key.
 const QString kLineOrder = QStringLiteral(" order by dl collate gbk, iid, rowid");
 
-// A column of the first item row of a line's name (names are not unique in sfxmb; the commit always takes
-// the first by iid), so a join can neither multiply the lines nor pick another row.
+// A column of the first item row of a line's name, so a join can neither multiply the lines nor pick another row.
 QString ItemColumn(const QString& column, const QString& line = QStringLiteral("l"))
 {
-    return QStringLiteral("(select %1 from sfxmb where xmmc= coalesce(%2.xmmc,'') order by iid limit 1)")
-        .arg(column, line);
+    return LineItemColumnSql(column, line);
 }
 
 Money MoneyOf(const QVariantMap& line, const char* col)
@@ -55,19 +54,6 @@ QVariantMap FirstWorkLine(const QString& order)
                                "from ftjzmxlsb")
             + order + QStringLiteral(" limit 1"))
         .value(0);
-}
-
-// The returns log: one row per returned work line, as the lines are before merging and stamping. A return
-// that came back with its reopened bill is in the log already (the stamp marked it logged) and is not written again.
-void WriteReturnsLog()
-{
-    Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-                         "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
-                         "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), "
-                         "coalesce(bz,''), db_date(djsj) from ftjzmxlsb where mxlx= :ret")
-        + kLineOrder)
-        .bind(QStringLiteral("ret"), kLineReturn)
-        .exec();
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
@@ -252,47 +238,28 @@ void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTi
     stamp.exec();
 }
 
-// The path's rate on the discountable lines with a quantity (the card paths keep the unit price).
-void ApplyPathRate(const Plan& p)
-{
-    if (!p.applyRate)
-        return;
-    Query u(QStringLiteral("update ftjzmxlsb as l set zkd= :zkd, zkhje= money_discounted(xsje, :zkd)")
-        + (p.cardPath ? QString() : QStringLiteral(", zkdj= money_discounted(zkdj, :zkd)"))
-        + QStringLiteral(" where coalesce(sl,0)<>0 and yes(%1)").arg(ItemColumn(QStringLiteral("Sfcyyf"))));
-    u.bind(QStringLiteral("zkd"), p.rate).exec();
-}
-
-// What the header and the card need from the lines after the rate, read in one pass.
+// What the header and the card need from the lines after the rate.
 struct BillSums {
     Money S; // sum of zkhje
     Money bar, cashier, other; // B, K, O (of xsje in the cash-and-voucher path)
     double points = 0; // card points: the earning lines' amounts × the points rate, added in key order
 };
 
+// The sums read in one pass over the lines, the card's points with them.
 BillSums SumsOf(const Plan& p)
 {
     const QString part = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
-    QString sql
-        = QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
-                         "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
-                         "coalesce(sum(case when dl='其它' then %1 end),0) as o")
-              .arg(part);
-    if (p.cardPath)
-        sql += QStringLiteral(", ") + EarnedPointsSql(QStringLiteral("ftjzmxlsb")) + QStringLiteral(" as points");
-    Query q(sql + QStringLiteral(" from ftjzmxlsb"));
-    if (p.cardPath)
-        q.bind(QStringLiteral("points_rate"), p.card.pointsRate);
-    q.exec();
+    const LineSums lines = p.cardPath
+        ? SumLines(QStringLiteral("ftjzmxlsb"), part, EarnedPointsSql(QStringLiteral("ftjzmxlsb")),
+            {{QStringLiteral("points_rate"), p.card.pointsRate}})
+        : SumLines(QStringLiteral("ftjzmxlsb"), part);
     BillSums out;
-    if (q.next()) {
-        out.S = q.money(QStringLiteral("s"));
-        out.bar = q.money(QStringLiteral("b"));
-        out.cashier = q.money(QStringLiteral("k"));
-        out.other = q.money(QStringLiteral("o"));
-        if (p.cardPath)
-            out.points = q.dbl(QStringLiteral("points"));
-    }
+    out.S = lines.settled;
+    out.bar = lines.bar;
+    out.cashier = lines.kitchen;
+    out.other = lines.other;
+    if (p.cardPath)
+        out.points = lines.also.toDouble();
     return out;
 }
 
@@ -313,64 +280,40 @@ Money SettledAmount(const Plan& p, Money S)
     return S.rounded(2) - p.discount;
 }
 
-void InsertHeader(const Plan& p, SettledBill& bill, const QVariantMap& first, const BillSums& sums)
+void InsertHeader(const Plan& p, const SettledBill& bill, const QVariantMap& first, const BillSums& sums)
 {
-    auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
-    const bool split = p.path == CheckoutPath::Common || p.path == CheckoutPath::SignBill;
-    QString cols = QStringLiteral("fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
-                                  "lsxje,zjje,Sgsryhje,zhsxsje,fpje,jzfs,jzsj,jzr,reallsh,nyf");
-    QString vals
-        = QStringLiteral(":fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
-                         ":cbje,:qtje,:lsxje,:zjje,:Sgsryhje,null,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf");
-    if (split) {
-        cols += QStringLiteral(",xjjer,yhkjer,qdjer");
-        vals += QStringLiteral(",:xjjer,:yhkjer,:qdjer");
-    }
-    cols += QStringLiteral(",yjjez");
-    vals += QStringLiteral(",:yjjez");
-    QString khkh = firstStr("khkh");
-    if (p.path == CheckoutPath::SignBill)
-        khkh = p.companyNo;
-    else if (p.cardPath)
-        khkh = p.card.cardNo;
     const bool voucher = p.path == CheckoutPath::CashVoucher;
-    Query h(QStringLiteral("insert into ftxhhzb(%1) values(%2)").arg(cols, vals));
-    h.bind(QStringLiteral("fjh"), bill.roomNo)
-        .bind(QStringLiteral("fjmc"), bill.roomName)
-        .bind(QStringLiteral("zdlsh"), firstStr("zdlsh"))
-        .bind(QStringLiteral("sgdh"), bill.sgdh)
-        .bind(QStringLiteral("rs"), bill.guests)
-        .bindVariant(QStringLiteral("djsj"), first.value(QStringLiteral("djsj")))
-        .bind(QStringLiteral("djrq"), dates::dateFrom(first.value(QStringLiteral("djrq"))))
-        .bind(QStringLiteral("czy"), bill.salesman)
-        .bind(QStringLiteral("yfhdj"), MoneyOf(first, "yfhdj"))
-        .bind(QStringLiteral("xsje"), p.total)
-        .bind(QStringLiteral("zkd"), bill.rate)
-        .bind(QStringLiteral("zkhje"), bill.settled)
-        .bind(QStringLiteral("fwy"), bill.waiter)
-        .bind(QStringLiteral("khkh"), khkh)
-        .bind(QStringLiteral("btje"), sums.bar)
-        .bind(QStringLiteral("cbje"), sums.cashier)
-        .bind(QStringLiteral("qtje"), sums.other)
-        .bind(QStringLiteral("lsxje"), Money())
-        .bind(QStringLiteral("zjje"), voucher ? p.discount : Money())
-        .bind(QStringLiteral("Sgsryhje"), voucher ? Money() : p.discount)
-        .bind(QStringLiteral("fpje"), p.in->invoice ? p.in->invoiceAmount : Money())
-        .bind(QStringLiteral("jzfs"), p.caption)
-        .bind(QStringLiteral("jzsj"), bill.settledAt)
-        .bind(QStringLiteral("jzr"), bill.cashier)
-        .bind(QStringLiteral("reallsh"), bill.billNumber)
-        .bind(QStringLiteral("nyf"), bill.settledAt.date().toString(QStringLiteral("yyyyMM")))
-        .bind(QStringLiteral("yjjez"), p.in->deposit);
-    if (split) {
-        // The cash or bank part is the amount actually settled.
-        const bool bank = p.path == CheckoutPath::Common && p.method == MethodBankCard;
-        const bool cash = p.path == CheckoutPath::Common && !bank;
-        h.bind(QStringLiteral("xjjer"), cash ? bill.settled : Money())
-            .bind(QStringLiteral("yhkjer"), bank ? bill.settled : Money())
-            .bind(QStringLiteral("qdjer"), p.path == CheckoutPath::SignBill ? bill.settled : Money());
-    }
-    h.exec();
+    BillHeader h;
+    h.billNumber = bill.billNumber;
+    h.roomNo = bill.roomNo;
+    h.roomName = bill.roomName;
+    h.openingNumber = first.value(QStringLiteral("zdlsh")).toString();
+    h.manualOrder = bill.sgdh;
+    h.guests = bill.guests;
+    h.openedAt = bill.openedAt;
+    h.businessDay = dates::dateFrom(first.value(QStringLiteral("djrq")));
+    h.salesman = bill.salesman;
+    h.firstPrice = MoneyOf(first, "yfhdj");
+    h.total = p.total;
+    h.rate = bill.rate;
+    h.settled = bill.settled;
+    h.waiter = bill.waiter;
+    h.cardOrCompany = first.value(QStringLiteral("khkh")).toString();
+    if (p.path == CheckoutPath::SignBill)
+        h.cardOrCompany = p.companyNo;
+    else if (p.cardPath)
+        h.cardOrCompany = p.card.cardNo;
+    h.bar = sums.bar;
+    h.kitchen = sums.cashier;
+    h.other = sums.other;
+    h.voucher = voucher ? p.discount : Money();
+    h.discount = voucher ? Money() : p.discount;
+    h.invoice = p.in->invoice ? p.in->invoiceAmount : Money();
+    h.method = p.caption;
+    h.settledAt = bill.settledAt;
+    h.cashier = bill.cashier;
+    h.deposit = p.in->deposit;
+    InsertBillHeader(h);
 }
 
 // The receipt order of the lines as text (",5,3,9,"), so later statements keep it without sorting by category again.
@@ -467,7 +410,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         bill.roomNo = in.roomNo.isEmpty() ? rooms.value(0) : in.roomNo;
 
         // The returns log first, from the lines as they came; then equal items folded together.
-        WriteReturnsLog();
+        LogReturnedWorkLines(kLineOrder);
         MergeEqualItems();
         const QString serial = NextBillSerial();
         const bool merged = rooms.size() >= 2;
@@ -478,7 +421,8 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
                 .bind(QStringLiteral("zdlsh"), serial)
                 .exec();
 
-        ApplyPathRate(p);
+        if (p.applyRate)
+            ApplyRateToLines(QStringLiteral("ftjzmxlsb"), p.rate, p.cardPath);
         const BillSums sums = SumsOf(p);
         bill.sum = sums.S;
         bill.settled = SettledAmount(p, bill.sum);
@@ -527,7 +471,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             BookBillPoints(bill.billNumber, p.card.cardNo, sums.points, Clock::today(), CurLoginUser);
         }
 
-        Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftjzmxlsb"), {}));
+        CopyWorkLinesToBill(QStringLiteral("ftjzmxlsb"));
         InsertHeader(p, bill, first, sums);
         BookCommissionAndStock(first, bill.billNumber, ReceiptOrder(bill.lines));
         if (p.cardPath) {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "checkout/payment_methods.h"
 #include "core/money.h"
+#include "ledger/payment_methods.h"
 
 // Everything the checkout dialog (CheckoutDialog) gathered, as the dialog holds it when "确定" is pressed.
 // The rooms come from zbjzfjb and the lines from ftjzmxlsb; the total is the work lines' sum of xsje.

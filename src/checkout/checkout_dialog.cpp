@@ -277,7 +277,7 @@ void CheckoutDialog::showMethodFields(int m)
     m_card.frame->setVisible(card);
     m_totalLabel->setVisible(!card && !sign);
     m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
-    const bool change = m == MethodCash || m == MethodWechat || m == MethodAlipay || m == MethodCashVoucher;
+    const bool change = MethodGivesChange(MethodList::Checkout, m);
     m_receivedLabel->setVisible(change);
     m_receivedEdit->setVisible(change);
     m_changeLabel->setVisible(change);

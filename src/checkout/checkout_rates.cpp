@@ -2,6 +2,7 @@
 #include "checkout/checkout_rates.h"
 
 #include "core/db.h"
+#include "ledger/settled_bills.h"
 #include "platform/password/password.h"
 
 bool IsValidRate(double rate)
@@ -22,9 +23,8 @@ void ResetWorkLineRates()
 void ApplyRateToWorkLines(double rate, RateScope scope)
 {
     Transaction t;
-    Query lines(QStringLiteral("select l.iid,l.sl,l.xsje,coalesce(s.Sfcyyf,0) as cyyf from ftjzmxlsb l "
-                               "left join (select xmmc,max(Sfcyyf) as Sfcyyf from sfxmb group by xmmc) s "
-                               "on s.xmmc=l.xmmc order by l.iid"));
+    Query lines(QStringLiteral("select l.iid,l.sl,l.xsje,%1 as cyyf from ftjzmxlsb l order by l.iid")
+                    .arg(TakesPartInDiscountsSql(QStringLiteral("l"))));
     lines.exec();
     struct Row {
         qint64 iid;

@@ -13,6 +13,7 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/globals.h"
+#include "ledger/payment_methods.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/guarded_clicks.h"
 #include "platform/widgets/prompts.h"
@@ -55,7 +56,7 @@ void DebtListWindow::fillBills()
     m_billList->clear();
     Query q(QStringLiteral("select  reallsh from ftxhhzb where sfybz= :sfybz and jzfs= :jzfs  order by zdlsh"));
     q.bind(QStringLiteral("sfybz"), QStringLiteral("否"))
-        .bind(QStringLiteral("jzfs"), QStringLiteral("欠款结帐"))
+        .bind(QStringLiteral("jzfs"), MethodInfo(MethodDebt).caption)
         .exec();
     while (q.next())
         m_billList->addItem(q.str(QStringLiteral("reallsh")));

@@ -6,8 +6,8 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/line_columns.h"
 #include "core/routines.h"
+#include "ledger/settled_bills.h"
 
 #include <vector>
 
@@ -18,7 +18,6 @@ const QString kDataFailure = QStringLiteral("数据操作失败，请核对一�
 const QString kShortBalance = QStringLiteral("会员余额不足,请先充值！");
 const QString kLineOrder = QStringLiteral("dl collate gbk,iid");
 
-using laterpay::PaidHeader;
 using laterpay::Refused;
 
 PaymentMethod methodOf(const DebtPayment& p)
@@ -26,50 +25,48 @@ PaymentMethod methodOf(const DebtPayment& p)
     return MethodAt(MethodList::DebtPayment, p.methodIndex);
 }
 
-PaidHeader headerFor(const DebtPayment& p, const SettledBillHeader& old, const QString& method, const QString& order)
+BillHeader headerFor(const DebtPayment& p, const BillHeader& old, const QString& method, const QVariantMap& firstLine)
 {
-    PaidHeader h;
-    h.firstLine = laterpay::FirstWorkLine(order);
-    h.fjh = p.roomNo;
-    h.fjmc = p.roomName;
-    h.reallsh = p.reallsh;
-    h.jzfs = method;
-    h.xsje = old.xsje;
-    h.yjjez = old.yjjez;
+    BillHeader h = laterpay::PaidHeader(firstLine);
+    h.roomNo = p.roomNo;
+    h.roomName = p.roomName;
+    h.billNumber = p.reallsh;
+    h.method = method;
+    h.total = old.total;
+    h.deposit = old.deposit;
     return h;
 }
 
 // Common and cash-and-voucher paths: the lines keep their amounts.
-void payPlain(const DebtPayment& p, const SettledBillHeader& old, const QString& method, Money y, Money invoice,
+void payPlain(const DebtPayment& p, const BillHeader& old, const QString& method, Money y, Money invoice,
     const QString& remark, LaterPaymentReceipt& r)
 {
     const bool voucher = methodOf(p) == MethodCashVoucher;
     QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},
         {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.reallsh}};
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
-    Exec(QStringLiteral("update ftxhmxb set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
+    StampBillLines(p.reallsh, method, remark, Clock::today(), true);
     Exec(QStringLiteral("update ftqdbj set jzr= :jzr where reallsh= :reallsh"),
         {{QStringLiteral("jzr"), CurLoginUser}, {QStringLiteral("reallsh"), p.reallsh}});
 
-    PaidHeader h = headerFor(p, old, method, kLineOrder);
-    const Money due = old.zkhje;
-    h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
-    h.khkh = h.firstLine.value(QStringLiteral("khkh")).toString();
-    h.btje = old.btje;
-    h.cbje = old.cbje;
-    h.qtje = old.qtje;
-    h.zjje = voucher ? y : Money();
-    h.sgsryhje = voucher ? Money() : y;
-    h.zkhje = voucher ? due : due - y;
-    h.fpje = invoice;
-    if (!voucher)
-        laterpay::SetCommonSplit(h, method);
+    const QVariantMap firstLine = laterpay::FirstWorkLine(kLineOrder);
+    BillHeader h = headerFor(p, old, method, firstLine);
+    const Money due = old.settled;
+    h.cashier = firstLine.value(QStringLiteral("jzr")).toString();
+    h.cardOrCompany = firstLine.value(QStringLiteral("khkh")).toString();
+    h.bar = old.bar;
+    h.kitchen = old.kitchen;
+    h.other = old.other;
+    h.voucher = voucher ? y : Money();
+    h.discount = voucher ? Money() : y;
+    h.settled = voucher ? due : due - y;
+    h.invoice = invoice;
     r.lines = laterpay::WorkCopyLines(kLineOrder);
-    laterpay::ReplaceHeader(h);
+    ReplaceBillHeader(h);
 
-    laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
+    laterpay::FillReceiptHead(r, firstLine, p.roomNo, method);
     r.fields[QStringLiteral("QRLabel23")] = QStringLiteral("消费总金额");
-    r.fields[QStringLiteral("qzdlsh")] = voucher ? h.firstLine.value(QStringLiteral("zdlsh")).toString() : p.reallsh;
+    r.fields[QStringLiteral("qzdlsh")] = voucher ? firstLine.value(QStringLiteral("zdlsh")).toString() : p.reallsh;
     r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(due);
     if (!y.isZero()) {
         r.fields[QStringLiteral("qyfje")] = laterpay::MoneyText(y);
@@ -79,75 +76,49 @@ void payPlain(const DebtPayment& p, const SettledBillHeader& old, const QString&
     }
 }
 
-struct LineFlags {
-    qint64 iid;
-    double sl;
-    Money xsje;
-    Money zkhje;
-    QString xmmc;
-};
-
 // Card paths: the card rate on the lines again, points, voucher and, for a stored-value card, the balance.
-void payByCard(const DebtPayment& p, const SettledBillHeader& old, const MemberCard& card, const QString& method,
-    Money y, Money invoice, const QString& remark, LaterPaymentReceipt& r)
+void payByCard(const DebtPayment& p, const BillHeader& old, const MemberCard& card, const QString& method, Money y,
+    Money invoice, const QString& remark, LaterPaymentReceipt& r)
 {
     const bool stored = methodOf(p) == MethodStoredCard;
     const QDate today = Clock::today();
     Exec(QStringLiteral("update ftqdbj set khkh= :khkh,djrq= :djrq"),
         {{QStringLiteral("khkh"), card.cardNo}, {QStringLiteral("djrq"), today}});
 
-    std::vector<LineFlags> lines;
-    {
-        Query q(QStringLiteral("select iid,xmmc,sl,xsje,zkhje from ftqdbj order by iid"));
-        q.exec();
-        while (q.next())
-            lines.push_back({q.toInt64(QStringLiteral("iid")), q.dbl(QStringLiteral("sl")),
-                q.money(QStringLiteral("xsje")), q.money(QStringLiteral("zkhje")), q.str(QStringLiteral("xmmc"))});
-    }
     // Points come from the amount the bill was settled for, not from the new card-rate amount.
     const double points = EarnedPoints(QStringLiteral("ftqdbj"), card.pointsRate);
-    for (const LineFlags& l : lines) {
-        Query f(QStringLiteral("select Sfcyyf,sfcyjf from sfxmb where xmmc= :xmmc"));
-        f.bind(QStringLiteral("xmmc"), l.xmmc);
-        if (!f.first())
-            continue;
-        if (f.flag(QStringLiteral("Sfcyyf")) && l.sl != 0)
-            Exec(QStringLiteral("update ftqdbj set zkd= :zkd,zkhje= :zkhje where iid= :iid"),
-                {{QStringLiteral("zkd"), card.rate},
-                    {QStringLiteral("zkhje"), QVariant::fromValue(l.xsje.discounted(card.rate))},
-                    {QStringLiteral("iid"), l.iid}});
-    }
 
-    const Money charged = laterpay::WorkCopySum(QStringLiteral("zkhje")).rounded(2);
+    ApplyRateToLines(QStringLiteral("ftqdbj"), card.rate, true);
+    const LineSums sums = SumLines(QStringLiteral("ftqdbj"), QStringLiteral("zkhje"));
+    const Money charged = sums.settled.rounded(2);
     laterpay::CheckDiscount(y, charged, QStringLiteral("优惠金额"));
     const Money amount = charged - y;
     if (stored && card.balance < amount)
         throw Refused {kShortBalance};
 
     const QString order = stored ? QStringLiteral("xl collate gbk,iid") : kLineOrder;
-    PaidHeader h = headerFor(p, old, method, order);
+    const QVariantMap firstLine = laterpay::FirstWorkLine(order);
+    BillHeader h = headerFor(p, old, method, firstLine);
     r.lines = laterpay::WorkCopyLines(order);
     // The header keeps the cashier who settled the bill as a debt; the lines get the current one.
-    h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
+    h.cashier = firstLine.value(QStringLiteral("jzr")).toString();
 
     BookBillPoints(p.reallsh, card.cardNo, points, today, CurLoginUser);
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,jzr= :jzr,djrq= :djrq"),
         {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark}, {QStringLiteral("jzr"), CurLoginUser},
             {QStringLiteral("djrq"), today}});
 
-    h.khkh = card.cardNo;
-    h.zkd = card.rate;
-    h.zkhje = amount;
-    h.btje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("吧台"));
-    h.cbje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("收银台"));
-    h.qtje = laterpay::WorkCopySum(QStringLiteral("zkhje"), QStringLiteral("其它"));
-    h.sgsryhje = y;
-    h.fpje = invoice;
+    h.cardOrCompany = card.cardNo;
+    h.rate = card.rate;
+    h.settled = amount;
+    h.bar = sums.bar;
+    h.kitchen = sums.kitchen;
+    h.other = sums.other;
+    h.discount = y;
+    h.invoice = invoice;
 
-    const QVariantMap bill {{QStringLiteral("reallsh"), p.reallsh}};
-    Exec(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"), bill);
-    Exec(LineCopySql(QStringLiteral("ftxhmxb"), QStringLiteral("ftqdbj"), QString()));
-    laterpay::ReplaceHeader(h);
+    ReplaceBillLines(p.reallsh, QStringLiteral("ftqdbj"));
+    ReplaceBillHeader(h);
 
     Money before;
     Money after;
@@ -161,8 +132,8 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const MemberC
     v.cardNo = card.cardNo;
     v.holder = p.holderName;
     v.kind = stored ? CardKind::StoredValue : CardKind::WithoutStoredValue;
-    v.orderNo = h.firstLine.value(QStringLiteral("sgdh")).toString();
-    v.total = old.xsje;
+    v.orderNo = firstLine.value(QStringLiteral("sgdh")).toString();
+    v.total = old.total;
     v.rate = card.rate;
     v.charged = amount;
     v.balanceBefore = before;
@@ -170,7 +141,7 @@ void payByCard(const DebtPayment& p, const SettledBillHeader& old, const MemberC
     WriteCardVoucherNow(v);
 
     r.memberCard = true;
-    laterpay::FillReceiptHead(r, h.firstLine, p.roomNo, method);
+    laterpay::FillReceiptHead(r, firstLine, p.roomNo, method);
     r.fields[QStringLiteral("qfykh")]
         = card.cardNo + QStringLiteral("卡类型:") + card.type + QStringLiteral("折扣:") + FormatNumber(card.rate);
     r.fields[QStringLiteral("qzdlsh")] = p.reallsh;
@@ -214,8 +185,8 @@ QString CheckPayingCard(const QString& cardNo, const QString& password, bool sto
 Money BillAmountAtRate(const QString& reallsh, double rate)
 {
     Money sum;
-    Query q(QStringLiteral("select m.sl,m.xsje,m.zkhje,coalesce(s.Sfcyyf,0) as yf from ftxhmxb m "
-                           "left join sfxmb s on s.xmmc=m.xmmc where m.reallsh= :reallsh"));
+    Query q(QStringLiteral("select m.sl,m.xsje,m.zkhje,%1 as yf from ftxhmxb m where m.reallsh= :reallsh")
+                .arg(TakesPartInDiscountsSql(QStringLiteral("m"))));
     q.bind(QStringLiteral("reallsh"), reallsh);
     q.exec();
     while (q.next())
@@ -242,10 +213,10 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
     try {
         const Money y = laterpay::AmountField(p.discountText, caption);
         const Money invoice = p.invoice ? laterpay::AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
-        const auto old = ReadSettledBillHeader(p.reallsh);
-        if (!old || old->jzfs != QStringLiteral("欠款结帐") || old->sfybz != QStringLiteral("否"))
+        const auto old = ReadBillHeader(p.reallsh);
+        if (!old || MethodOfCaption(old->method) != MethodDebt || old->paidMark != QStringLiteral("否"))
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
-        laterpay::CheckDiscount(y, old->zkhje, caption);
+        laterpay::CheckDiscount(y, old->settled, caption);
         MemberCard card;
         if (byCard) {
             const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, chosen == MethodStoredCard, &card);
@@ -257,7 +228,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
         laterpay::FillWorkCopy(p.reallsh);
         if (Scalar(QStringLiteral("select count(*) from ftqdbj")).toInt() == 0)
             throw Refused {QStringLiteral("没有欠款单！")};
-        const QString remark = LaterPaymentRemark(QStringLiteral("欠款结帐转"), old->djrq, method);
+        const QString remark = LaterPaymentRemark(QStringLiteral("欠款结帐转"), old->businessDay, method);
         if (byCard)
             payByCard(p, *old, card, method, y, invoice, remark, out.receipt);
         else

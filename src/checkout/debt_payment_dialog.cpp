@@ -64,7 +64,7 @@ void DebtPaymentDialog::methodChosen()
         m_company.frame->hide();
         m_discountLabel->setText(discount);
     } else if (m != MethodPlainCard) {
-        showReceived(m == MethodCash || m == MethodCashVoucher);
+        showReceived(MethodGivesChange(MethodList::DebtPayment, m));
         m_company.frame->hide();
         m_card.frame->hide();
         m_discountLabel->setText(m == MethodCashVoucher ? QStringLiteral("其中赠卷金额") : discount);
@@ -179,13 +179,13 @@ void DebtPaymentDialog::clearAfterPayment()
 
 int OpenDebtSettlement(const QString& reallsh, QWidget* owner)
 {
-    const auto header = ReadSettledBillHeader(reallsh);
+    const auto header = ReadBillHeader(reallsh);
     if (!header) {
         InfoBox(QStringLiteral("没有欠款单！"));
         return QDialog::Rejected;
     }
     auto* dlg = new DebtPaymentDialog(owner);
-    dlg->showBill(reallsh, header->fjh, header->zkhje);
+    dlg->showBill(reallsh, header->roomNo, header->settled);
     const int result = RunModal(dlg);
     delete dlg;
     return result;

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "checkout/payment_methods.h"
 #include "checkout/sign_bill_payment.h"
+#include "ledger/payment_methods.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,6 +4,7 @@
 #include "checkout/receipts.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "ledger/payment_methods.h"
 #include "platform/report/report.h"
 
 namespace {
@@ -73,11 +74,12 @@ BandedReport& FillBillReprint(const QString& reallsh)
         = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
             {{QStringLiteral("reallsh"), reallsh}});
     const Header h = ReadHeader(reallsh);
-    const bool stored = h.method == QStringLiteral("储值卡结帐");
+    const PaymentMethod method = MethodOfCaption(h.method);
+    const bool stored = method == MethodStoredCard;
     BandedReport& r = stored ? cardCheckoutReceipt().report() : checkoutReceipt().report();
     Amounts a;
     a.shown = h.zkhje;
-    if (h.method == QStringLiteral("现金+赠卷")) {
+    if (method == MethodCashVoucher) {
         if (!h.voucher.isZero()) {
             a.extra = h.voucher.toShortText();
             a.extraCaption = QStringLiteral("其中赠卷金额");

@@ -3,12 +3,12 @@
 
 #include "checkout/checkout_commands.h"
 #include "checkout/checkout_rates.h"
-#include "checkout/payment_methods.h"
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/line_columns.h"
 #include "core/routines.h"
+#include "ledger/payment_methods.h"
 
 namespace {
 
@@ -23,28 +23,6 @@ LaterPaymentOutcome refused(const QString& message)
 }
 
 } // namespace
-
-std::optional<SettledBillHeader> ReadSettledBillHeader(const QString& reallsh)
-{
-    Query q(QStringLiteral("select * from ftxhhzb where reallsh= :reallsh order by iid"));
-    q.bind(QStringLiteral("reallsh"), reallsh);
-    if (!q.first())
-        return std::nullopt;
-    SettledBillHeader h;
-    h.reallsh = q.str(QStringLiteral("reallsh"));
-    h.fjh = q.str(QStringLiteral("fjh"));
-    h.jzfs = q.str(QStringLiteral("jzfs"));
-    h.sfybz = q.str(QStringLiteral("sfybz"));
-    h.khkh = q.str(QStringLiteral("khkh"));
-    h.djrq = q.date(QStringLiteral("djrq"));
-    h.xsje = q.money(QStringLiteral("xsje"));
-    h.zkhje = q.money(QStringLiteral("zkhje"));
-    h.btje = q.money(QStringLiteral("btje"));
-    h.cbje = q.money(QStringLiteral("cbje"));
-    h.qtje = q.money(QStringLiteral("qtje"));
-    h.yjjez = q.value(QStringLiteral("yjjez"));
-    return h;
-}
 
 QString RoomNameOf(const QString& fjh)
 {
@@ -89,14 +67,6 @@ QList<QVariantMap> WorkCopyLines(const QString& orderBy)
     return lines;
 }
 
-Money WorkCopySum(const QString& column, const QString& dl)
-{
-    const QString sql = QStringLiteral("select sum(%1) as expr1001 from ftqdbj").arg(column);
-    if (dl.isNull())
-        return Money::fromVariant(Scalar(sql));
-    return Money::fromVariant(Scalar(sql + QStringLiteral(" where dl= :dl"), {{QStringLiteral("dl"), dl}}));
-}
-
 Money AmountField(const QString& text, const QString& caption)
 {
     if (text.trimmed().isEmpty())
@@ -115,63 +85,21 @@ void CheckDiscount(Money discount, Money due, const QString& caption)
         throw Refused {QStringLiteral("%1不能大于应收金额！").arg(caption)};
 }
 
-void SetCommonSplit(PaidHeader& h, const QString& method)
+BillHeader PaidHeader(const QVariantMap& firstLine)
 {
-    const bool bankCard = method == QStringLiteral("银联卡结帐");
-    h.xjjer = bankCard ? Money() : h.zkhje;
-    h.yhkjer = bankCard ? h.zkhje : Money();
-    h.qdjer = Money();
-}
-
-void ReplaceHeader(const PaidHeader& h)
-{
-    Exec(QStringLiteral("delete from ftxhhzb where reallsh= :reallsh"), {{QStringLiteral("reallsh"), h.reallsh}});
     const QDateTime now = Clock::now();
-    Query q(QStringLiteral(
-        "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
-        "lsxje,zjje,Sgsryhje,zhsxsje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer,yjjez,sfybz) "
-        "values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,:cbje,:qtje,"
-        ":lsxje,:zjje,:Sgsryhje,:zhsxsje,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:xjjer,:yhkjer,:qdjer,:yjjez,:sfybz)"));
-    const QVariantMap& f = h.firstLine;
-    q.bind(QStringLiteral("fjh"), h.fjh)
-        .bind(QStringLiteral("fjmc"), h.fjmc)
-        .bindVariant(QStringLiteral("zdlsh"), f.value(QStringLiteral("zdlsh")))
-        .bindVariant(QStringLiteral("sgdh"), f.value(QStringLiteral("sgdh")))
-        .bindVariant(QStringLiteral("rs"), f.value(QStringLiteral("rs")))
-        .bind(QStringLiteral("djsj"), now)
-        .bind(QStringLiteral("djrq"), now.date())
-        .bindVariant(QStringLiteral("czy"), f.value(QStringLiteral("czy")))
-        .bindVariant(QStringLiteral("yfhdj"), f.value(QStringLiteral("yfhdj")))
-        .bind(QStringLiteral("xsje"), h.xsje)
-        .bind(QStringLiteral("zkd"), h.zkd)
-        .bind(QStringLiteral("zkhje"), h.zkhje)
-        .bindVariant(QStringLiteral("fwy"), f.value(QStringLiteral("fwy")))
-        .bind(QStringLiteral("khkh"), h.khkh)
-        .bind(QStringLiteral("btje"), h.btje)
-        .bind(QStringLiteral("cbje"), h.cbje)
-        .bind(QStringLiteral("qtje"), h.qtje)
-        .bind(QStringLiteral("lsxje"), Money())
-        .bind(QStringLiteral("zjje"), h.zjje)
-        .bind(QStringLiteral("Sgsryhje"), h.sgsryhje)
-        .bindNull(QStringLiteral("zhsxsje"))
-        .bind(QStringLiteral("fpje"), h.fpje)
-        .bind(QStringLiteral("jzfs"), h.jzfs)
-        .bind(QStringLiteral("jzsj"), now)
-        .bind(QStringLiteral("jzr"), h.jzr)
-        .bind(QStringLiteral("reallsh"), h.reallsh)
-        .bind(QStringLiteral("nyf"), now.date().toString(QStringLiteral("yyyyMM")))
-        .bindVariant(QStringLiteral("yjjez"), h.yjjez)
-        .bind(QStringLiteral("sfybz"), QStringLiteral("是"));
-    const auto split = [&q](const char* name, const std::optional<Money>& v) {
-        if (v)
-            q.bind(QString::fromLatin1(name), *v);
-        else
-            q.bindNull(QString::fromLatin1(name));
-    };
-    split("xjjer", h.xjjer);
-    split("yhkjer", h.yhkjer);
-    split("qdjer", h.qdjer);
-    q.exec();
+    BillHeader h;
+    h.openingNumber = firstLine.value(QStringLiteral("zdlsh")).toString();
+    h.manualOrder = firstLine.value(QStringLiteral("sgdh")).toString();
+    h.guests = firstLine.value(QStringLiteral("rs")).toInt();
+    h.openedAt = now;
+    h.businessDay = now.date();
+    h.salesman = firstLine.value(QStringLiteral("czy")).toString();
+    h.firstPrice = Money::fromVariant(firstLine.value(QStringLiteral("yfhdj")));
+    h.waiter = firstLine.value(QStringLiteral("fwy")).toString();
+    h.settledAt = now;
+    h.paidMark = QStringLiteral("是");
+    return h;
 }
 
 QString MoneyText(Money m)
@@ -210,50 +138,48 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
     try {
         const Money y = AmountField(p.discountText, caption);
         const Money invoice = p.invoice ? AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
-        const auto old = ReadSettledBillHeader(p.reallsh);
-        if (!old || old->jzfs != QStringLiteral("签单"))
+        const auto old = ReadBillHeader(p.reallsh);
+        if (!old || MethodOfCaption(old->method) != MethodSignBill)
             return refused(QStringLiteral("此单不是未补交的签单，不能补款！"));
-        const Money due = old->zkhje;
+        const Money due = old->settled;
         CheckDiscount(y, due, caption);
 
         Transaction t;
         FillWorkCopy(p.reallsh);
-        const QString remark = LaterPaymentRemark(QStringLiteral("签单转"), old->djrq, method);
+        const QString remark = LaterPaymentRemark(QStringLiteral("签单转"), old->businessDay, method);
         const QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},
             {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.reallsh}};
         Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,djrq= :djrq where reallsh= :reallsh"), stamp);
-        Exec(QStringLiteral("update ftxhmxb set jzfs= :jzfs,bz= :bz,djrq= :djrq where reallsh= :reallsh"), stamp);
+        StampBillLines(p.reallsh, method, remark, Clock::today(), false);
 
         const QString order = QStringLiteral("dl collate gbk,iid");
-        PaidHeader h;
-        h.firstLine = FirstWorkLine(order);
-        h.fjh = p.roomNo;
-        h.fjmc = p.roomName;
-        h.reallsh = p.reallsh;
-        h.khkh = p.companyNo.isEmpty() ? old->khkh : p.companyNo;
-        h.jzfs = method;
-        h.jzr = h.firstLine.value(QStringLiteral("jzr")).toString();
+        const QVariantMap firstLine = FirstWorkLine(order);
+        BillHeader h = PaidHeader(firstLine);
+        h.roomNo = p.roomNo;
+        h.roomName = p.roomName;
+        h.billNumber = p.reallsh;
+        h.cardOrCompany = p.companyNo.isEmpty() ? old->cardOrCompany : p.companyNo;
+        h.method = method;
+        h.cashier = firstLine.value(QStringLiteral("jzr")).toString();
         // The lines keep their amounts, so the header keeps its totals by category.
-        h.xsje = old->xsje;
-        h.btje = old->btje;
-        h.cbje = old->cbje;
-        h.qtje = old->qtje;
-        h.zjje = voucher ? y : Money();
-        h.sgsryhje = voucher ? Money() : y;
-        h.zkhje = voucher ? due : due - y;
-        h.fpje = invoice;
-        h.yjjez = old->yjjez;
-        if (!voucher)
-            SetCommonSplit(h, method);
+        h.total = old->total;
+        h.bar = old->bar;
+        h.kitchen = old->kitchen;
+        h.other = old->other;
+        h.voucher = voucher ? y : Money();
+        h.discount = voucher ? Money() : y;
+        h.settled = voucher ? due : due - y;
+        h.invoice = invoice;
+        h.deposit = old->deposit;
         out.receipt.lines = WorkCopyLines(order);
-        ReplaceHeader(h);
+        ReplaceBillHeader(h);
         EmptyLaterPaymentWorkCopy();
         t.commit();
 
         LaterPaymentReceipt& r = out.receipt;
-        FillReceiptHead(r, h.firstLine, voucher ? p.roomNo : p.roomName, method);
+        FillReceiptHead(r, firstLine, voucher ? p.roomNo : p.roomName, method);
         r.fields[QStringLiteral("QRLabel23")] = QStringLiteral("折扣后总金额");
-        r.fields[QStringLiteral("qzdlsh")] = h.firstLine.value(QStringLiteral("reallsh")).toString();
+        r.fields[QStringLiteral("qzdlsh")] = firstLine.value(QStringLiteral("reallsh")).toString();
         r.fields[QStringLiteral("qsdje")] = MoneyText(due);
         if (!y.isZero()) {
             r.fields[QStringLiteral("qyfje")] = MoneyText(y);

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/money.h"
+#include "ledger/settled_bills.h"
 
 #include <optional>
 
@@ -28,23 +29,6 @@ struct LaterPaymentOutcome {
     LaterPaymentReceipt receipt;
     bool paid() const { return status == Paid; }
 };
-
-// A settled bill's header as a later payment needs it.
-struct SettledBillHeader {
-    QString reallsh;
-    QString fjh;
-    QString jzfs;
-    QString sfybz;
-    QString khkh;
-    QDate djrq;
-    Money xsje;
-    Money zkhje;
-    Money btje;
-    Money cbje;
-    Money qtje;
-    QVariant yjjez;
-};
-std::optional<SettledBillHeader> ReadSettledBillHeader(const QString& reallsh);
 
 // The name of a bill's room, empty when the room no longer exists.
 QString RoomNameOf(const QString& fjh);
@@ -83,27 +67,15 @@ void FillWorkCopy(const QString& reallsh);
 // The first work-copy line in the given order, as column → value.
 QVariantMap FirstWorkLine(const QString& orderBy);
 QList<QVariantMap> WorkCopyLines(const QString& orderBy);
-// Sum of a money column of the work-copy lines, optionally of one category dl.
-Money WorkCopySum(const QString& column, const QString& dl = QString());
 
 // The text of an amount field as money ("" is 0); a refusal names the field.
 Money AmountField(const QString& text, const QString& caption);
 // A discount (or voucher part) must lie between 0 and the amount due.
 void CheckDiscount(Money discount, Money due, const QString& caption);
 
-// The new header of a bill paid later; the payment split is written only where set.
-struct PaidHeader {
-    QString fjh, fjmc, reallsh, khkh, jzfs, jzr;
-    QVariantMap firstLine;
-    Money xsje, zkhje, btje, cbje, qtje, zjje, sgsryhje, fpje;
-    double zkd = 10;
-    std::optional<Money> xjjer, yhkjer, qdjer;
-    QVariant yjjez;
-};
-// The checkout's common-path split for a method: cash, or bank card for "银联卡结帐".
-void SetCommonSplit(PaidHeader& h, const QString& method);
-// Deletes the bill's header and writes the new one, marked paid.
-void ReplaceHeader(const PaidHeader& h);
+// The new header of a bill paid later, marked paid, opened and settled now, with the people and numbers of
+// its first line; the caller fills in the room, the method and the amounts.
+BillHeader PaidHeader(const QVariantMap& firstLine);
 
 // Room, time, method and the people of the first line.
 void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const QString& room, const QString& method);

@@ -13,6 +13,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/routines.h"
+#include "ledger/payment_methods.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
 #include "platform/widgets/guarded_clicks.h"
@@ -106,7 +107,8 @@ bool DeleteSignBillCompany(qint64 iid)
     if (!c.exec().first())
         return true;
     Query open(QStringLiteral("select count(*) as expr1001 from ftxhhzb where khkh= :khkh and jzfs= :jzfs"));
-    open.bind(QStringLiteral("khkh"), c.str(QStringLiteral("dwbh"))).bind(QStringLiteral("jzfs"), "签单");
+    open.bind(QStringLiteral("khkh"), c.str(QStringLiteral("dwbh")))
+        .bind(QStringLiteral("jzfs"), MethodInfo(MethodSignBill).caption);
     if (open.exec().first() && open.toInt(QStringLiteral("expr1001")) > 0) {
         InfoBox(QStringLiteral("此签单单位还有未结的签单，不能删除！"));
         return false;

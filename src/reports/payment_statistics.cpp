@@ -8,6 +8,7 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "ledger/payment_methods.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
@@ -17,7 +18,12 @@ QPointer<PaymentStatisticsWindow> paymentStatisticsWindow;
 
 namespace {
 
-const QString kSignBill = QStringLiteral("签单");
+// Sign bills are counted apart under their method's caption.
+QString SignBillCaption()
+{
+    return MethodInfo(MethodSignBill).caption;
+}
+
 const QString kRepayments = QStringLiteral("其中签单回款");
 
 } // namespace
@@ -43,13 +49,13 @@ PaymentTotals RebuildPaymentStatistics(const QDate& from, const QDate& to)
                  .arg(name.isEmpty() ? QStringLiteral("jzfs") : QStringLiteral(":jsfs"), table, condition),
             params);
     };
-    store({}, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs<> :v group by jzfs"), kSignBill);
+    store({}, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs<> :v group by jzfs"), SignBillCaption());
     // "|| ''": the method and the remark are not searched through their own indexes, which hold
     // every sign bill and repayment ever written; the day is found by its date.
-    store(kSignBill, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs || '' = :v"), kSignBill);
+    store(SignBillCaption(), QStringLiteral("ftxhhzb"), QStringLiteral("jzfs || '' = :v"), SignBillCaption());
     store(kRepayments, QStringLiteral("ftxhmxb"), QStringLiteral("bz || '' like :v"), QStringLiteral("签单转%"));
-    totals.signOutstanding = Money::fromVariant(Scalar(
-        QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"), {{QStringLiteral("jsfs"), kSignBill}}));
+    totals.signOutstanding = Money::fromVariant(Scalar(QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"),
+        {{QStringLiteral("jsfs"), SignBillCaption()}}));
     t.commit();
     return totals;
 }

@@ -10,6 +10,7 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
+#include "ledger/payment_methods.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/prompts.h"
@@ -76,7 +77,7 @@ void SignBillQueryWindow::query()
     QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
     DisplayModel* model = m_receivables->isChecked() ? m_standing : m_repaid;
     if (m_receivables->isChecked()) {
-        params.insert(QStringLiteral("jzfs"), QStringLiteral("签单"));
+        params.insert(QStringLiteral("jzfs"), MethodInfo(MethodSignBill).caption);
         QString company;
         if (m_company->currentIndex() > 0) {
             company = QStringLiteral(" and h.khkh= :khkh");

@@ -8,12 +8,12 @@
 
 #include "admin/operators.h"
 #include "checkout/checkout_commit.h"
-#include "checkout/payment_methods.h"
 #include "checkout/sign_bill_payment.h"
 #include "checkout_commit_seed.h"
 #include "core/data_module.h"
 #include "core/db.h"
 #include "frontdesk/room_moves.h"
+#include "ledger/payment_methods.h"
 #include "members/card_recharge.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/task_windows.h"

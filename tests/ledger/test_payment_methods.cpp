@@ -1,7 +1,7 @@
 // The payment-method table: each dialog's list keeps its entries in their places, and the rules read from it.
 #include <QTest>
 
-#include "checkout/payment_methods.h"
+#include "ledger/payment_methods.h"
 #include "support/fixture.h"
 
 Q_DECLARE_METATYPE(MethodList)
@@ -61,6 +61,44 @@ private Q_SLOTS:
         QCOMPARE(PathOfMethod(MethodPlainCard), CheckoutPath::PlainCard);
         QCOMPARE(PathOfMethod(MethodVoucher), CheckoutPath::Common);
         QVERIFY(!MethodAllowsManualRate(MethodNone) && !MethodIsCard(MethodNone));
+    }
+
+    // Change and the header column come from the table, so a new method cannot land in the cash column unseen.
+    void changeAndHeaderColumn()
+    {
+        QStringList change, laterChange, cash, bank, signBill, none;
+        for (const PaymentMethodInfo& m : PaymentMethods()) {
+            if (MethodGivesChange(MethodList::Checkout, m.method))
+                change << m.caption;
+            if (MethodGivesChange(MethodList::SignBillPayment, m.method))
+                laterChange << m.caption;
+            QCOMPARE(MethodGivesChange(MethodList::DebtPayment, m.method),
+                MethodGivesChange(MethodList::SignBillPayment, m.method));
+            const HeaderColumn c = HeaderColumnOf(m.method);
+            (c == HeaderColumn::Cash              ? cash
+                    : c == HeaderColumn::BankCard ? bank
+                    : c == HeaderColumn::SignBill ? signBill
+                                                  : none)
+                << m.caption;
+        }
+        QCOMPARE(change, (QStringList {"现金结帐", "微信", "支付宝", "现金+赠卷"}));
+        QCOMPARE(laterChange, (QStringList {"现金结帐", "现金+赠卷"}));
+        QCOMPARE(cash,
+            (QStringList {"现金结帐", "微信", "转入客房帐单", "招待", "信用卡", "支票", "支付宝", "赠卷", "欠款结帐"}));
+        QCOMPARE(bank, QStringList {"银联卡结帐"});
+        QCOMPARE(signBill, QStringList {"签单"});
+        QCOMPARE(none, (QStringList {"储值卡结帐", "现金+赠卷", "非储值卡结帐", "."}));
+        QCOMPARE(HeaderColumnOf(MethodNone), HeaderColumn::None);
+    }
+
+    // A settled bill's jzfs names its method; any other text names none.
+    void storedCaptionLookup()
+    {
+        for (const PaymentMethodInfo& m : PaymentMethods())
+            QCOMPARE(MethodOfCaption(m.caption), m.method);
+        QCOMPARE(MethodOfCaption(QString()), MethodNone);
+        QCOMPARE(MethodOfCaption(QStringLiteral("现金")), MethodNone);
+        QCOMPARE(MethodOfCaption(QStringLiteral("签单 ")), MethodNone);
     }
 };
 

@@ -28,6 +28,15 @@ enum PaymentMethod {
 // How the checkout settles the lines with a method.
 enum class CheckoutPath { Common, SignBill, CashVoucher, StoredCard, PlainCard };
 
+// The column of the settled header `ftxhhzb` that holds what a method took in; None leaves the cash, bank
+// and sign-bill columns empty.
+enum class HeaderColumn {
+    None,
+    Cash, // xjjer
+    BankCard, // yhkjer
+    SignBill, // qdjer
+};
+
 // The dialogs that list methods.
 enum class MethodList { Checkout, SignBillPayment, DebtPayment };
 
@@ -39,6 +48,9 @@ struct PaymentMethodInfo {
     bool manualRate; // the checkout's manual rate applies
     bool card; // a member card pays
     bool company; // a sign-bill company is chosen
+    bool checkoutChange; // the checkout takes a received amount and gives change
+    bool laterChange; // so do the sign-bill and debt payments
+    HeaderColumn column; // the header column the settled amount goes to
     int checkoutPosition; // position in each list, -1 where it is not listed
     int signBillPosition;
     int debtPosition;
@@ -47,6 +59,8 @@ struct PaymentMethodInfo {
 const QList<PaymentMethodInfo>& PaymentMethods();
 // The entry of a method (MethodNone and unknown values: a blank entry that applies nothing).
 const PaymentMethodInfo& MethodInfo(int method);
+// The method a stored caption names (a settled bill's jzfs); MethodNone for any other text.
+PaymentMethod MethodOfCaption(const QString& caption);
 // A list's captions in their positions.
 QStringList MethodCaptions(MethodList list);
 // The method at a position of a list; MethodNone when there is none.
@@ -69,4 +83,13 @@ inline bool MethodHasDiscountAmount(int method)
 inline bool MethodIsCard(int method)
 {
     return MethodInfo(method).card;
+}
+// Whether a list's dialog takes a received amount and gives change for the method.
+inline bool MethodGivesChange(MethodList list, int method)
+{
+    return list == MethodList::Checkout ? MethodInfo(method).checkoutChange : MethodInfo(method).laterChange;
+}
+inline HeaderColumn HeaderColumnOf(int method)
+{
+    return MethodInfo(method).column;
 }
