@@ -1,5 +1,5 @@
 // Benchmark: the daily business report, the item-sales analysis and the payment-method statistics for
-// one day, through the screens' own code and as the same statements run directly on SQLite, over a
+// one day, and the commission rebuild for a day, a month and a year, through the screens' own code and as the same statements run directly on SQLite, over a
 // history of a million settled lines beside one of a hundred thousand with days as full.
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +14,7 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "platform/widgets/prompts.h"
+#include "reports/commission.h"
 #include "reports/daily_business.h"
 #include "reports/item_sales.h"
 #include "reports/payment_statistics.h"
@@ -202,6 +203,25 @@ void BM_PaymentStatisticsOnSqlite(benchmark::State& state)
     }
 }
 
+// The rebuild of the report's commission rows over range(0) days from kFirstDay, its progress shown as the
+// screen shows it; half the items earn commission.
+void BM_CommissionRebuild(benchmark::State& state)
+{
+    OpenHistory(1000000);
+    if (Scalar(QStringLiteral("select count(*) from fwydjb")).toInt() == 0) {
+        Run("insert into fwydjb(ygxm,tcbfb,bmmc) values('小王',5,'A')");
+        for (int item = 0; item < kItems; ++item)
+            Exec(QStringLiteral("insert into sfxmb(xmmc,sftc) values(:xmmc,:sftc)"),
+                {{QStringLiteral("xmmc"), QStringLiteral("商品%1").arg(item, 2, 10, QLatin1Char('0'))},
+                    {QStringLiteral("sftc"), item % 2 ? QStringLiteral("是") : QStringLiteral("否")}});
+    }
+    const QDate last = kFirstDay.addDays(int(state.range(0)) - 1);
+    int shown = 0, rows = 0;
+    for (auto _ : state)
+        rows = RebuildCommission(kFirstDay, last, {}, [&](int done, int) { benchmark::DoNotOptimize(shown += done); });
+    state.counters["rows"] = rows;
+}
+
 struct SilentPrompts : PromptResponder {
     bool prompt(Kind, const QString&, const QString&) override { return true; }
     int modal(QDialog*) override { return QDialog::Rejected; }
@@ -242,6 +262,14 @@ BENCHMARK(BM_PaymentStatistics)
 BENCHMARK(BM_PaymentStatisticsOnSqlite)
     ->Arg(1000000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+BENCHMARK(BM_CommissionRebuild)
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(365)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
