@@ -8,6 +8,7 @@
 #include "ledger/stock_moves.h"
 #include "ledger/payment_methods.h"
 #include "ledger/settled_bills.h"
+#include "ledger/commission.h"
 
 namespace {
 
@@ -43,24 +44,15 @@ void LinesBack(const QString& reallsh, int lineCount)
     Require(CopyBillLinesToOpen(reallsh) == lineCount, QStringLiteral("转换失败！"));
 }
 
-// A commission row is a package's when no line of the bill bears its name (checkout books either the
-// packages or the lines' own commission, and a line's row is named after the line). Each package goes
-// back to the opening of the room that sold it; one whose row names no room of the bill, to `otherwise`.
-void PackagesBack(const QString& reallsh, const QStringList& rooms, const QString& otherwise)
+// The bill's commission taken back; each package it booked goes back to the opening of the room that sold it,
+// one whose row names no room of the bill to `otherwise`.
+void CommissionBack(const QString& reallsh, const QStringList& rooms, const QString& otherwise)
 {
-    Query q(QStringLiteral("select * from ygtcb g where g.zdlsh= :reallsh and not exists (select 1 from ftxhmxb l "
-                           "where l.reallsh= :reallsh and l.xmmcbz=g.xmmc) order by rowid"));
-    q.bind(QStringLiteral("reallsh"), reallsh).exec();
-    while (q.next()) {
-        PackageSale s;
-        const QString sold = q.str(QStringLiteral("fjh"));
-        s.room = rooms.contains(sold) ? sold : otherwise;
+    for (PackageSale s : ReverseCheckoutCommission(reallsh)) {
+        if (!rooms.contains(s.room))
+            s.room = otherwise;
         s.zdlsh = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), s.room}})
                       .toString();
-        s.name = q.str(QStringLiteral("xmmc"));
-        s.count = q.toInt(QStringLiteral("sl"));
-        s.commission = q.dbl(QStringLiteral("dwtcje"));
-        s.itemsTotal = q.money(QStringLiteral("xmdj")).toDouble();
         RecordPackageSale(s);
     }
 }
@@ -154,8 +146,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
 
         OccupyRooms(reallsh, rooms, headerRoom, deposit);
         LinesBack(reallsh, lineCount);
-        PackagesBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
-        Query(QStringLiteral("delete from ygtcb where zdlsh= :zdlsh")).bind(QStringLiteral("zdlsh"), reallsh).exec();
+        CommissionBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
         ReturnSoldGoods(reallsh);
         // The returns log keeps the bill's returns: most were folded into their sold lines, and those that come
         // back as lines are marked logged, so settling again writes none of them twice.

@@ -16,6 +16,7 @@
 #include "ledger/rooms.h"
 #include "ledger/stock_moves.h"
 #include "ledger/settled_bills.h"
+#include "ledger/commission.h"
 
 namespace {
 
@@ -104,23 +105,6 @@ QStringList OpeningsOf()
             out << z;
     }
     return out;
-}
-
-void InsertCommission(const QString& ygxm, const QString& xmmc, double sl, double unit, Money total, const QDate& rq,
-    const QString& bill, Money price, const QString& room)
-{
-    Query(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj,fjh) "
-                         "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj,:fjh)"))
-        .bind(QStringLiteral("ygxm"), ygxm)
-        .bind(QStringLiteral("xmmc"), xmmc)
-        .bind(QStringLiteral("sl"), sl)
-        .bind(QStringLiteral("dwtcje"), unit)
-        .bind(QStringLiteral("ztcje"), total)
-        .bind(QStringLiteral("rq"), rq)
-        .bind(QStringLiteral("zdlsh"), bill)
-        .bind(QStringLiteral("xmdj"), price)
-        .bind(QStringLiteral("fjh"), room)
-        .exec();
 }
 
 // The room a package was sold to, as this bill settles it: the room of its opening's lines (a room change
@@ -338,23 +322,17 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber,
         != 0;
     const QStringList openings = anyPackage ? OpeningsOf() : QStringList();
     const QList<PackageSale> packages = anyPackage ? PackageSalesOf(openings) : QList<PackageSale>();
+    QList<BookedPackage> booked;
     for (const PackageSale& s : packages)
-        InsertCommission(first.value(QStringLiteral("fwy")).toString(), s.name, s.count, s.commission,
-            Money::fromDouble(s.count * s.commission), dates::dateFrom(first.value(QStringLiteral("djrq"))), billNumber,
-            Money::fromDouble(s.itemsTotal), PackageRoom(s));
+        booked << BookedPackage {s, PackageRoom(s)};
+    BookPackageCommission(first.value(QStringLiteral("fwy")).toString(),
+        dates::dateFrom(first.value(QStringLiteral("djrq"))), billNumber, booked);
     if (!packages.isEmpty())
         RemovePackageSales(openings);
     const QString lines
         = QStringLiteral(" from ftjzmxlsb l join sfxmb i on i.iid= %1 ").arg(ItemColumn(QStringLiteral("iid")));
     if (packages.isEmpty())
-        Query(QStringLiteral(
-                  "insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
-                  "select coalesce(l.fwy,''), coalesce(l.xmmcbz,''), coalesce(l.sl,0.0), money(i.Ygtc) / 10000.0, "
-                  "money_times(i.Ygtc, coalesce(l.sl,0.0)), db_date(l.djrq), :zdlsh, money(l.yfhdj)")
-            + lines + QStringLiteral("where money(i.Ygtc)>0 order by instr(:order, ',' || l.rowid || ',')"))
-            .bind(QStringLiteral("zdlsh"), billNumber)
-            .bind(QStringLiteral("order"), receiptOrder)
-            .exec();
+        BookLineCommission(billNumber, receiptOrder);
     if (StockOnCheckout != QStringLiteral("是"))
         return;
     MoveStock(StockDirection::Out,

@@ -1,24 +1,7 @@
 // Package sales kept with their opening.
 #include "core/package_sales.h"
 
-#include "core/dates.h"
 #include "core/db.h"
-#include "core/globals.h"
-
-void RecordPackageSale(const PackageSale& s)
-{
-    Query q(QStringLiteral("insert into tcxsb(zdlsh, fjh, tcmc, tcsl, tcje, tcxmje, djsj, czy) "
-                           "values(:zdlsh, :fjh, :tcmc, :tcsl, :tcje, :tcxmje, :djsj, :czy)"));
-    q.bind(QStringLiteral("zdlsh"), s.zdlsh)
-        .bind(QStringLiteral("fjh"), s.room)
-        .bind(QStringLiteral("tcmc"), s.name)
-        .bind(QStringLiteral("tcsl"), s.count)
-        .bind(QStringLiteral("tcje"), s.commission)
-        .bind(QStringLiteral("tcxmje"), s.itemsTotal)
-        .bind(QStringLiteral("djsj"), Clock::now())
-        .bind(QStringLiteral("czy"), CurLoginUser)
-        .exec();
-}
 
 QList<PackageSale> PackageSalesOf(const QStringList& billNumbers)
 {
@@ -39,10 +22,4 @@ QList<PackageSale> PackageSalesOf(const QStringList& billNumbers)
         }
     }
     return out;
-}
-
-void RemovePackageSales(const QStringList& billNumbers)
-{
-    for (const QString& bill : billNumbers)
-        Query(QStringLiteral("delete from tcxsb where zdlsh = :zdlsh")).bind(QStringLiteral("zdlsh"), bill).exec();
 }

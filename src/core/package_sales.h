@@ -1,4 +1,5 @@
-// Packages sold to a room's opening: the front desk records them, the checkout books their commission.
+// Packages sold to a room's opening: the front desk records them, the checkout books their commission (both
+// through the ledger); read here.
 #pragma once
 
 #include <QList>
@@ -15,9 +16,5 @@ struct PackageSale {
     double itemsTotal = 0; // sum of the package's yfhdj × sl
 };
 
-// Records a sale; runs inside the caller's transaction when there is one.
-void RecordPackageSale(const PackageSale& sale);
 // The sales of these openings, in the order they were made.
 QList<PackageSale> PackageSalesOf(const QStringList& billNumbers);
-// Removes the sales of these openings (after their checkout booked them, or when the opening is cancelled).
-void RemovePackageSales(const QStringList& billNumbers);

@@ -85,6 +85,11 @@ void MoneyDiscounted(sqlite3_context* ctx, int, sqlite3_value** argv)
         [](Money m, double rate) { return m.discounted(rate); });
 }
 
+void MoneyRounded(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).rounded(int(FactorOf(argv[1]))).raw());
+}
+
 void DbDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const QDate d = dates::dateFrom(VariantOf(argv[0]));
@@ -112,6 +117,7 @@ void RegisterSqlFunctions(sqlite3* h)
     sqlite3_create_function(h, "money", 1, flags, nullptr, MoneyOf, nullptr, nullptr);
     sqlite3_create_function(h, "money_times", 2, flags, nullptr, MoneyTimes, nullptr, nullptr);
     sqlite3_create_function(h, "money_discounted", 2, flags, nullptr, MoneyDiscounted, nullptr, nullptr);
+    sqlite3_create_function(h, "money_rounded", 2, flags, nullptr, MoneyRounded, nullptr, nullptr);
     sqlite3_create_function(h, "db_date", 1, flags, nullptr, DbDate, nullptr, nullptr);
     sqlite3_create_function(h, "yes", 1, flags, nullptr, Yes, nullptr, nullptr);
 }

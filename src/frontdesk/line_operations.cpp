@@ -10,6 +10,7 @@
 #include "core/routines.h"
 #include "frontdesk/consumption_lines.h"
 #include "frontdesk/room_ops.h"
+#include "ledger/commission.h"
 
 namespace lineops {
 namespace {

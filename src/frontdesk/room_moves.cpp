@@ -6,6 +6,7 @@
 #include "frontdesk/frontdesk_commands.h"
 #include "frontdesk/room_ops.h"
 #include "ledger/rooms.h"
+#include "ledger/commission.h"
 
 namespace {
 
@@ -91,11 +92,7 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
         const QString totals = RoomTotalsRefusal(target);
         Require(totals.isEmpty(), totals);
         if (!from.zdlsh.isEmpty())
-            Query(QStringLiteral("update tcxsb set zdlsh= :to, fjh= :fjh where zdlsh= :from"))
-                .bind(QStringLiteral("to"), to.zdlsh)
-                .bind(QStringLiteral("fjh"), target)
-                .bind(QStringLiteral("from"), from.zdlsh)
-                .exec();
+            MovePackageSales(from.zdlsh, to.zdlsh, target);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "core/routines.h"
 #include "core/settings.h"
 #include "ledger/card_accounts.h"
+#include "ledger/commission.h"
 #include "members/card_records.h"
 #include "platform/password/password.h"
 
@@ -17,7 +18,6 @@ namespace {
 const QString kIssueFailed = QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
 const QString kPlainIssueFailed = QStringLiteral("操作失败，请核对一下数据后，再重新办卡");
 const QString kSaveFailed = QStringLiteral("数据修改失败，请核对一下数据后，再重新修改");
-const QString kCommissionItem = QStringLiteral("办理新卡提成卡号为");
 
 QDateTime parseCardDate(const QString& text)
 {
@@ -204,20 +204,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
             if (voucherNo)
                 *voucherNo = *number;
             if (!staff.isEmpty())
-                Query(QStringLiteral("insert into ygtcb(pyjsm,ygxm,xmmc,xmmcbz,sl,dwtcje,ztcje,rq,zdlsh,xmdj,tcly)"
-                                     " values(:pyjsm,:ygxm,:xmmc,:xmmcbz,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj,:tcly)"))
-                    .bind(QStringLiteral("pyjsm"), QString())
-                    .bind(QStringLiteral("ygxm"), staff)
-                    .bind(QStringLiteral("xmmc"), kCommissionItem + p.cardNo)
-                    .bind(QStringLiteral("xmmcbz"), p.cardNo)
-                    .bind(QStringLiteral("sl"), 1)
-                    .bind(QStringLiteral("dwtcje"), p.commission.toDouble())
-                    .bind(QStringLiteral("ztcje"), p.commission)
-                    .bind(QStringLiteral("rq"), Clock::today())
-                    .bind(QStringLiteral("zdlsh"), QStringLiteral("0"))
-                    .bind(QStringLiteral("xmdj"), p.cash)
-                    .bind(QStringLiteral("tcly"), CardIssueCommissionMark())
-                    .exec();
+                BookCardIssueCommission({staff, p.cardNo, p.commission, p.cash}, Clock::today());
         }
         t.commit();
     } catch (const DbError&) {
@@ -322,19 +309,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             .bind(QStringLiteral("t5"), p.cardNo)
             .exec();
         if (!f.staffName.trimmed().isEmpty())
-            Query(QStringLiteral("update ygtcb set pyjsm= :pyjsm,ygxm= :ygxm,xmmc= :xmmc,sl= :sl,dwtcje= "
-                                 ":dwtcje,ztcje= :ztcje,xmdj= :xmdj "
-                                 "where xmmcbz= :xmmcbz and tcly= :tcly"))
-                .bind(QStringLiteral("pyjsm"), QString())
-                .bind(QStringLiteral("ygxm"), f.staffName.trimmed())
-                .bind(QStringLiteral("xmmc"), kCommissionItem + p.cardNo)
-                .bind(QStringLiteral("sl"), 1)
-                .bind(QStringLiteral("dwtcje"), p.commission.toDouble())
-                .bind(QStringLiteral("ztcje"), p.commission)
-                .bind(QStringLiteral("xmdj"), p.cash)
-                .bind(QStringLiteral("xmmcbz"), p.cardNo)
-                .bind(QStringLiteral("tcly"), CardIssueCommissionMark())
-                .exec();
+            UpdateCardIssueCommission({f.staffName.trimmed(), p.cardNo, p.commission, p.cash});
         t.commit();
     } catch (const DbError&) {
         p.refusal = kSaveFailed;

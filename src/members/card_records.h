@@ -23,12 +23,6 @@ inline QString StoredValueWord(bool stored)
     return stored ? QStringLiteral("是") : QStringLiteral("否");
 }
 
-// Source marks of commission rows (ygtcb.tcly).
-inline QString CardIssueCommissionMark()
-{
-    return QStringLiteral("办卡");
-}
-
 // The next recharge-voucher number: "CZ", the business date as YYMMDD, CurUserId and a four-digit
 // serial one above the highest of that beginning. Sets RechargeVoucherNo. nullopt when the
 // serials of the day are used up (past 9999). Reads only; call it inside the transaction that

@@ -5,6 +5,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "ledger/card_accounts.h"
+#include "ledger/commission.h"
 #include "members/card_password.h"
 #include "members/card_password_check.h"
 #include "members/card_records.h"
@@ -57,10 +58,7 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
 
     if (CloseCardAccount(no) != 1)
         FailChange(QStringLiteral("卡号%1的会员卡不是一张，没有退卡").arg(no));
-    // Only the card's own issue commission: the report's rebuilt rows and the checkout's rows may carry
-    // the same text in xmmcbz and are not the card's.
-    deleteRows(QStringLiteral("delete from ygtcb where xmmcbz= :khkh and tcly= :tcly"), no,
-        {{QStringLiteral("tcly"), CardIssueCommissionMark()}});
+    RemoveCardIssueCommission(no);
     deleteRows(QStringLiteral("delete from gsb where khkh= :khkh"), no);
     deleteRows(QStringLiteral("delete from bkpzh where khkh= :khkh"), no);
     // Only the voucher written at issue goes; the recharge vouchers stay as history.

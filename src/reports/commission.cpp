@@ -14,6 +14,7 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/money.h"
+#include "ledger/commission.h"
 #include "platform/widgets/date_entry.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/form_builders.h"
@@ -21,7 +22,7 @@
 #include "platform/widgets/task_windows.h"
 #include "platform/xls/grid_export.h"
 
-const QString kRebuiltCommissionSource = QStringLiteral("报表");
+const QString kRebuiltCommissionSource = CommissionSourceWord(CommissionSource::Report);
 QPointer<CommissionWindow> commissionWindow;
 
 namespace {
@@ -34,49 +35,7 @@ int RebuildCommission(
     const QDate& from, const QDate& to, const QString& salesman, const std::function<void(int, int)>& progress)
 {
     Transaction t(QStringLiteral("业务员提成"));
-    Exec(QStringLiteral("delete from ygtcb where tcly= :tcly"), {{QStringLiteral("tcly"), kRebuiltCommissionSource}});
-    QVariantMap params {{QStringLiteral("sj0"), QDateTime(from, QTime(0, 0))},
-        {QStringLiteral("sj1"), QDateTime(to.addDays(1), QTime(0, 0))}};
-    QString where = QStringLiteral(" where m.jzsj>= :sj0 and m.jzsj< :sj1 ");
-    if (!salesman.isEmpty()) {
-        where += QStringLiteral(" and m.fwy= :fwy ");
-        params.insert(QStringLiteral("fwy"), salesman);
-    }
-    // An item missing from the catalogue earns nothing; a salesperson missing or without a percent has 0.
-    const QString source
-        = QStringLiteral(" from ftxhmxb m left join sfxmb s on s.xmmc=m.xmmc left join fwydjb w on w.ygxm=m.fwy")
-        + where;
-    const int total = Scalar(QStringLiteral("select count(*)") + source, params).toInt();
-    // "+m.iid": the rows are found by the checkout-time index and sorted afterwards, not walked in key order.
-    Query lines(QStringLiteral("select m.fwy,m.xmmc,m.xmmcbz,m.sl,m.zkhje,m.jzsj,m.fjh,s.sftc,"
-                               "coalesce(w.tcbfb,0) as tcbfb")
-        + source + QStringLiteral(" order by +m.iid"));
-    for (auto it = params.begin(); it != params.end(); ++it)
-        lines.bindVariant(it.key(), it.value());
-    lines.exec();
-    Query insert(QStringLiteral("insert into ygtcb(ygxm,xmmc,xmmcbz,sl,xhje,dwtcje,ztcje,rq,fjh,tcly)"
-                                " values(:ygxm,:xmmc,:xmmcbz,:sl,:xhje,:dwtcje,:ztcje,:rq,:fjh,:tcly) "));
-    int done = 0, stored = 0;
-    while (lines.next()) {
-        if (progress)
-            progress(++done, total);
-        const double percent = lines.dbl(QStringLiteral("tcbfb"));
-        if (lines.str(QStringLiteral("sftc")) != QStringLiteral("是") || percent == 0)
-            continue;
-        const Money paid = lines.money(QStringLiteral("zkhje"));
-        insert.bind(QStringLiteral("ygxm"), lines.str(QStringLiteral("fwy")))
-            .bind(QStringLiteral("xmmc"), lines.str(QStringLiteral("xmmc")))
-            .bind(QStringLiteral("xmmcbz"), lines.str(QStringLiteral("xmmcbz")))
-            .bind(QStringLiteral("sl"), lines.dbl(QStringLiteral("sl")))
-            .bind(QStringLiteral("xhje"), paid)
-            .bind(QStringLiteral("dwtcje"), percent)
-            .bind(QStringLiteral("ztcje"), paid.times(percent / 100).rounded(2))
-            .bind(QStringLiteral("rq"), lines.dateTime(QStringLiteral("jzsj")).date())
-            .bind(QStringLiteral("fjh"), lines.str(QStringLiteral("fjh")))
-            .bind(QStringLiteral("tcly"), kRebuiltCommissionSource)
-            .exec();
-        ++stored;
-    }
+    const int stored = RebuildReportCommission(from, to, salesman, progress);
     t.commit();
     return stored;
 }

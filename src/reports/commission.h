@@ -16,11 +16,8 @@ class QTabWidget;
 // The source mark of the commission rows this report writes (`ygtcb.tcly`).
 extern const QString kRebuiltCommissionSource;
 
-// Deletes every row an earlier rebuild stored and stores one row per settled line checked out in
-// [from 00:00:00, to 23:59:59] of an item marked "是" for commission, sold by a salesperson with a
-// percent (only `salesman`'s lines when given). Rows of the checkout and of the card issue stay.
-// progress(done, total) is called before each line. Returns the number of rows stored. Runs in the
-// caller's transaction when one is open.
+// The commission rows of the report rebuilt for the range in one transaction (RebuildReportCommission);
+// progress(done, total) is called at most ten times a second. Returns the number of rows stored.
 int RebuildCommission(
     const QDate& from, const QDate& to, const QString& salesman, const std::function<void(int, int)>& progress = {});
 

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/notifier.h"
 #include "core/package_sales.h"
+#include "ledger/commission.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/task_windows.h"
 #include "support/fixture.h"

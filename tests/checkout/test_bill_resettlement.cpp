@@ -9,6 +9,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/package_sales.h"
+#include "ledger/commission.h"
 #include "frontdesk/room_moves.h"
 #include "members/card_issue.h"
 #include "members/card_loss.h"

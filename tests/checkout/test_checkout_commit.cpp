@@ -6,6 +6,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/package_sales.h"
+#include "ledger/commission.h"
 #include "support/fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "core/db.h"
 #include "core/package_sales.h"
+#include "ledger/commission.h"
 #include "support/fixture.h"
 
 class TestPackageSales : public QObject {

@@ -9,6 +9,7 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/package_sales.h"
+#include "ledger/commission.h"
 #include "frontdesk/room_move_screens.h"
 #include "frontdesk/room_moves.h"
 #include "platform/widgets/task_windows.h"
