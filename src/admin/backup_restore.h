@@ -75,13 +75,6 @@ class BackupRestoreWindow : public QWidget {
 public:
     explicit BackupRestoreWindow(QWidget* parent = nullptr);
 
-    QRadioButton* m_defaultFolderRadio;
-    QRadioButton* m_chosenFolderRadio;
-    QRadioButton* m_restoreRadio;
-    QLineEdit* m_backupFolderEdit;
-    QLineEdit* m_restoreFileEdit;
-    QLineEdit* m_autoBackupFolderEdit;
-
 public Q_SLOTS:
     void modeChanged();
     void chooseBackupFolder();
@@ -95,6 +88,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QRadioButton* m_defaultFolderRadio;
+    QRadioButton* m_chosenFolderRadio;
+    QRadioButton* m_restoreRadio;
+    QLineEdit* m_backupFolderEdit;
+    QLineEdit* m_restoreFileEdit;
+    QLineEdit* m_autoBackupFolderEdit;
     void prepare();
     // Shows the failure, or the done text and closes the screen; true when done.
     bool finish(const QString& failure, const QString& done);

@@ -39,7 +39,6 @@ class DataInitialisationWindow : public QWidget {
 public:
     explicit DataInitialisationWindow(QWidget* parent = nullptr);
 
-    DateField* m_dayField;
     QCheckBox* box(InitGroup group) const { return m_boxes[int(group)]; }
 
 public Q_SLOTS:
@@ -47,6 +46,7 @@ public Q_SLOTS:
     void showHelp();
 
 private:
+    DateField* m_dayField;
     QCheckBox* m_boxes[kInitGroupCount];
 };
 

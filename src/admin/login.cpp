@@ -223,7 +223,6 @@ void LoginDialog::logIn()
 
     CurOperatorName = operatorName;
     CurLoginUser = operatorName;
-    CurLoginPassword = passwordHash;
     CurLoginCode = storedCode;
     CurUserId = userId;
     ApplyRights();

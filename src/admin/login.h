@@ -31,12 +31,6 @@ public:
     // The rights are applied to `menu` (may be null) at a successful login.
     explicit LoginDialog(QMenuBar* menu, QWidget* parent = nullptr);
 
-    QLineEdit* m_codeEdit;
-    QLineEdit* m_passwordEdit;
-    QLabel* m_factoryHint;
-    QPushButton* m_loginButton; // 登录
-    QPushButton* m_exitButton; // 退出
-
     void ApplyRights();
 
 Q_SIGNALS:
@@ -54,5 +48,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QLineEdit* m_codeEdit;
+    QLineEdit* m_passwordEdit;
+    QLabel* m_factoryHint;
+    QPushButton* m_loginButton; // 登录
+    QPushButton* m_exitButton; // 退出
     QMenuBar* m_menu;
 };

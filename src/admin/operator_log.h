@@ -14,17 +14,17 @@ class OperatorLogWindow : public QWidget {
 public:
     explicit OperatorLogWindow(QWidget* parent = nullptr);
 
-    DateField* m_fromField; // 日期从
-    DateField* m_toField; // 到
-    QTableView* m_grid;
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_closeButton; // 返回
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:
     void query();
 
 private:
+    DateField* m_fromField; // 日期从
+    DateField* m_toField; // 到
+    QTableView* m_grid;
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_closeButton; // 返回
     DisplayModel* m_model;
 };
 

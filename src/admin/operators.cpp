@@ -178,7 +178,7 @@ void OperatorsWindow::rowChosen()
     if (m_mode != Mode::Browse)
         return;
     loadCurrent();
-    UserGridCode = currentCode().trimmed().toUpper();
+    m_chosenCode = currentCode().trimmed().toUpper();
     m_codeEdit->setReadOnly(true);
 }
 
@@ -194,7 +194,7 @@ void OperatorsWindow::add()
 
 void OperatorsWindow::edit()
 {
-    if (IsAdminCode(m_codeEdit->text()) || UserGridCode == QLatin1String("ADMIN")) {
+    if (IsAdminCode(m_codeEdit->text()) || m_chosenCode == QLatin1String("ADMIN")) {
         m_codeEdit->setReadOnly(true);
         InfoBox(QStringLiteral("超级用户不能修改！"));
         return;
@@ -236,7 +236,7 @@ void OperatorsWindow::save()
     const qint64 iid = m_mode == Mode::Edit ? currentIid() : -1;
     const QString oldCode = m_mode == Mode::Edit ? currentCode() : QString();
     // admin is changed only through its password.
-    if (m_mode == Mode::Edit && (UserGridCode == QLatin1String("ADMIN") || IsAdminCode(oldCode)))
+    if (m_mode == Mode::Edit && (m_chosenCode == QLatin1String("ADMIN") || IsAdminCode(oldCode)))
         return refuse(m_codeEdit, "超级用户不能修改！");
     if (Scalar(QStringLiteral("select count(*) from userk where userid= :userid and iid<> :iid"),
             {{QStringLiteral("userid"), id}, {QStringLiteral("iid"), iid}})
@@ -252,15 +252,14 @@ void OperatorsWindow::save()
     const std::optional<QString> password = AskNumberPassword(this);
     if (!password)
         return; // 取消 saves nothing
-    DialogPassword = *password;
-    if (!IsNumericPassword(DialogPassword) || DialogPassword.size() > 7) {
+    if (!IsNumericPassword(*password) || password->size() > 7) {
         InfoBox(QStringLiteral("密码必须为数字值！"));
         return;
     }
 
     qint64 saved = iid;
     try {
-        const QString hash = HashPassword(DialogPassword);
+        const QString hash = HashPassword(*password);
         Transaction t;
         if (m_mode == Mode::Insert) {
             Query q(QStringLiteral("insert into userk(dm,loginuser,pd,userid) values(:dm,:loginuser,:pd,:userid)"));
@@ -290,12 +289,12 @@ void OperatorsWindow::save()
     m_mode = Mode::Browse;
     setEditing(false);
     refresh(saved);
-    UserGridCode = currentCode().trimmed().toUpper();
+    m_chosenCode = currentCode().trimmed().toUpper();
 }
 
 void OperatorsWindow::remove()
 {
-    if (UserGridCode == QLatin1String("ADMIN")) {
+    if (m_chosenCode == QLatin1String("ADMIN")) {
         m_codeEdit->setReadOnly(true);
         InfoBox(QStringLiteral("超级用户不能修改！"));
         return;
@@ -324,7 +323,7 @@ void OperatorsWindow::remove()
     m_mode = Mode::Browse;
     setEditing(false);
     refresh();
-    UserGridCode = currentCode().trimmed().toUpper();
+    m_chosenCode = currentCode().trimmed().toUpper();
 }
 
 void OperatorsWindow::changePassword()
@@ -349,7 +348,5 @@ void OperatorsWindow::changePassword()
     const QString hash = HashPassword(ConfirmedPassword);
     Exec(QStringLiteral("update userk set pd= :pd where dm= :dm"),
         {{QStringLiteral("pd"), hash}, {QStringLiteral("dm"), code}});
-    if (CurLoginCode.compare(code, Qt::CaseInsensitive) == 0)
-        CurLoginPassword = hash;
     InfoBox(QStringLiteral("密码成功更改！"));
 }

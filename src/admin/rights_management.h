@@ -15,20 +15,6 @@ class RightsWindow : public QWidget {
 public:
     explicit RightsWindow(QWidget* parent = nullptr);
 
-    QComboBox* m_codeCombo; // 代号
-    QLineEdit* m_nameEdit; // 姓名
-    QListWidget* m_mainFunctionList; // 主要功能 (fcd)
-    QListWidget* m_subFunctionList; // 相关子功能 (scd of the current main function)
-    QListWidget* m_rightsList; // 当前使用功能 (the operator's rights)
-    QLabel* m_mainFunctionCaption; // captions of the three lists; the active one is red
-    QLabel* m_subFunctionCaption;
-    QLabel* m_rightsCaption;
-    QPushButton* m_grantButton; // 授权
-    QPushButton* m_grantAllButton; // 全部授权
-    QPushButton* m_revokeButton; // 撤消
-    QPushButton* m_revokeAllButton; // 全部撤消
-    QPushButton* m_closeButton; // 关闭
-
     // The list a grant refers to (the one last focused or clicked).
     QListWidget* activeList() const { return m_active; }
     void setActiveList(QListWidget* list);
@@ -49,6 +35,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QComboBox* m_codeCombo; // 代号
+    QLineEdit* m_nameEdit; // 姓名
+    QListWidget* m_mainFunctionList; // 主要功能 (fcd)
+    QListWidget* m_subFunctionList; // 相关子功能 (scd of the current main function)
+    QListWidget* m_rightsList; // 当前使用功能 (the operator's rights)
+    QLabel* m_mainFunctionCaption; // captions of the three lists; the active one is red
+    QLabel* m_subFunctionCaption;
+    QLabel* m_rightsCaption;
+    QPushButton* m_grantButton; // 授权
+    QPushButton* m_grantAllButton; // 全部授权
+    QPushButton* m_revokeButton; // 撤消
+    QPushButton* m_revokeAllButton; // 全部撤消
+    QPushButton* m_closeButton; // 关闭
     QString code() const;
     void openRights();
     void fillSubFunctions();

@@ -29,27 +29,6 @@ public:
     enum LookupList { RoomTypes, Units, Positions, Departments, SubCategories, LookupListCount };
     QComboBox* lookupCombo(int list) const { return m_lookupCombos[list]; }
 
-    QComboBox* m_bookingPeriodCombo;
-    QLineEdit* m_bookingFromEdit;
-    QLineEdit* m_bookingToEdit;
-    QLineEdit* m_companyNameEdit;
-    QLineEdit* m_headerNoteEdit;
-    QLineEdit* m_leftMarginEdit;
-    QLineEdit* m_wholeHourAboveEdit;
-    QLineEdit* m_halfHourBelowEdit;
-    QLineEdit* m_discountPasswordEdit;
-    QRadioButton* m_stockOnCheckoutRadio;
-    QRadioButton* m_stockOnIssueRadio;
-    QLineEdit* m_smsPortEdit;
-    QCheckBox* m_smsEnabledBox;
-    QLineEdit* m_smsAdvertEdit;
-    QLineEdit* m_pricePerMinuteEdit;
-    QLineEdit* m_reminderLeadEdit;
-    QComboBox* m_depositFirstCombo;
-    QRadioButton* m_billByMinuteRadio;
-    QRadioButton* m_billByHourRadio;
-    QCheckBox* m_printAtCheckoutBox;
-
 public Q_SLOTS:
     void saveLookup(int list);
     void deleteLookup(int list);
@@ -70,6 +49,26 @@ public Q_SLOTS:
     void printAtCheckoutClicked();
 
 private:
+    QComboBox* m_bookingPeriodCombo;
+    QLineEdit* m_bookingFromEdit;
+    QLineEdit* m_bookingToEdit;
+    QLineEdit* m_companyNameEdit;
+    QLineEdit* m_headerNoteEdit;
+    QLineEdit* m_leftMarginEdit;
+    QLineEdit* m_wholeHourAboveEdit;
+    QLineEdit* m_halfHourBelowEdit;
+    QLineEdit* m_discountPasswordEdit;
+    QRadioButton* m_stockOnCheckoutRadio;
+    QRadioButton* m_stockOnIssueRadio;
+    QLineEdit* m_smsPortEdit;
+    QCheckBox* m_smsEnabledBox;
+    QLineEdit* m_smsAdvertEdit;
+    QLineEdit* m_pricePerMinuteEdit;
+    QLineEdit* m_reminderLeadEdit;
+    QComboBox* m_depositFirstCombo;
+    QRadioButton* m_billByMinuteRadio;
+    QRadioButton* m_billByHourRadio;
+    QCheckBox* m_printAtCheckoutBox;
     void loadSettings();
     void fillLookup(int list);
     void storeBillingMode();

@@ -28,17 +28,6 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
 
-    QTimer* m_loginTimer; // once, after the window is up: the login box
-    QTimer* m_idleTimer; // once, at start; does nothing else
-    QTimer* m_reminderTimer; // the shift reminder's round
-
-    QCheckBox* m_reminderBox; // 启用提醒功能
-    QPushButton* m_tempWaiterButton; // hidden: opens 临时服务员登记 for N7
-    QPushButton* m_tempWaiterPayButton; // hidden: opens 临时服务员工资管理 for N8
-    QGroupBox* m_reminderButtons; // the reminder's buttons, hidden at start
-    QTableView* m_reminderGrid; // the reminder list, hidden at start
-    DisplayModel* m_reminderModel; // x_tsb as the list shows it
-
     // A menu item or top menu by its component name, or null.
     QAction* menuItem(const QString& name) const;
     QMenu* topMenu(const QString& name) const;
@@ -76,6 +65,15 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QTimer* m_loginTimer; // once, after the window is up: the login box
+    QTimer* m_idleTimer; // once, at start; does nothing else
+    QTimer* m_reminderTimer; // the shift reminder's round
+    QCheckBox* m_reminderBox; // 启用提醒功能
+    QPushButton* m_tempWaiterButton; // hidden: opens 临时服务员登记 for N7
+    QPushButton* m_tempWaiterPayButton; // hidden: opens 临时服务员工资管理 for N8
+    QGroupBox* m_reminderButtons; // the reminder's buttons, hidden at start
+    QTableView* m_reminderGrid; // the reminder list, hidden at start
+    DisplayModel* m_reminderModel; // x_tsb as the list shows it
     void prepare();
     bool logExit();
     void shutDown();

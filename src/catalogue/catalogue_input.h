@@ -61,9 +61,11 @@ class TextPromptDialog : public QDialog {
     Q_OBJECT
 public:
     TextPromptDialog(const QString& title, const QString& prompt, bool masked, QWidget* parent = nullptr);
-    QLineEdit* m_answerEdit;
     // The typed text, or empty when cancelled.
     static QString ask(const QString& title, const QString& prompt, bool masked, QWidget* parent = nullptr);
+
+private:
+    QLineEdit* m_answerEdit;
 };
 
 // A read-only list model: money "0.00", yes/no columns as check boxes.

@@ -29,7 +29,6 @@ class ItemImportDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ItemImportDialog(QWidget* parent = nullptr);
-    QProgressBar* m_progressBar;
 
 public Q_SLOTS:
     void importFile(); // 导入收费项目
@@ -37,6 +36,7 @@ public Q_SLOTS:
     void openCustomerFormat(); // 客户信息导入格式 (hidden)
 
 private:
+    QProgressBar* m_progressBar;
     QLabel* m_itemFormatLink;
     QLabel* m_customerFormatLink;
 };

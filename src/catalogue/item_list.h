@@ -42,7 +42,15 @@ extern QPointer<ItemListWindow> itemListWindow;
 // The fields shared by the add and edit dialogs.
 class ItemDialogBase : public QDialog {
     Q_OBJECT
-public:
+protected:
+    ItemDialogBase(const QString& title, QWidget* parent);
+    // Checks and reads the fields; false (message shown) when one is refused.
+    bool readFields(ItemValues& v, bool needCommission);
+    // The 保存 and 返回 buttons under the fields; 保存 is returned.
+    QPushButton* addSaveAndBack();
+    // Runs the write and shows the list again; false when it failed (its error was shown).
+    bool store(const std::function<void()>& write);
+    class QVBoxLayout* m_layout;
     QLineEdit* m_nameEdit; // 项目名称
     QComboBox* m_categoryBox; // 大类
     QComboBox* m_subcategoryBox; // 小类
@@ -55,16 +63,6 @@ public:
     QComboBox* m_commissionBox; // 是否参与提成
     QLineEdit* m_commissionEdit; // 员工提成 (hidden)
     QLineEdit* m_quickCodeEdit; // 拼音助记符/编码
-
-protected:
-    ItemDialogBase(const QString& title, QWidget* parent);
-    // Checks and reads the fields; false (message shown) when one is refused.
-    bool readFields(ItemValues& v, bool needCommission);
-    // The 保存 and 返回 buttons under the fields; 保存 is returned.
-    QPushButton* addSaveAndBack();
-    // Runs the write and shows the list again; false when it failed (its error was shown).
-    bool store(const std::function<void()>& write);
-    class QVBoxLayout* m_layout;
 };
 
 class ItemAddDialog : public ItemDialogBase {

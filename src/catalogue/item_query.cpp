@@ -37,18 +37,18 @@ ItemFilterPanel::ItemFilterPanel(ItemScreen screen, QWidget* parent) : QWidget(p
     form->addRow(QStringLiteral("小类"), m_subcategoryBox);
     form->addRow(QStringLiteral("拼音检索码"), m_quickCodeEdit);
     top->addLayout(form);
-    buttons = new QVBoxLayout();
-    top->addLayout(buttons);
+    m_buttons = new QVBoxLayout();
+    top->addLayout(m_buttons);
     top->addStretch();
     layout->addLayout(top);
-    result = new CatalogueListModel(this);
-    result->setFlagColumns(ItemFlagFieldsOf(screen));
-    grid = new CatalogueListView(this);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->setModel(result);
-    layout->addWidget(grid);
+    m_result = new CatalogueListModel(this);
+    m_result->setFlagColumns(ItemFlagFieldsOf(screen));
+    m_grid = new CatalogueListView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_result);
+    layout->addWidget(m_grid);
     m_select = QStringLiteral("select ") + ItemFieldsOf(screen).join(QLatin1Char(',')) + QStringLiteral(",iid");
-    result->setHeaders(ItemTitlesOf(screen));
+    m_result->setHeaders(ItemTitlesOf(screen));
     FillFromTable(m_categoryBox, QStringLiteral("dlb"), QStringLiteral("dllx"));
     FillFromTable(m_subcategoryBox, QStringLiteral("xlb"), QStringLiteral("xllx"));
     m_categoryBox->setCurrentText(QString());
@@ -64,23 +64,33 @@ QString ItemFilterPanel::filteredSql(const QString& select, QVariantMap* params)
 QPushButton* ItemFilterPanel::addButton(const char* objectName, const QString& caption)
 {
     QPushButton* b = MakeButton(this, objectName, caption);
-    buttons->addWidget(b);
+    m_buttons->addWidget(b);
     return b;
+}
+
+int ItemFilterPanel::currentRow() const
+{
+    return m_grid->currentRowIndex();
+}
+
+QVariant ItemFilterPanel::rawValue(int row, const QString& column) const
+{
+    return m_result->rawValue(row, column);
 }
 
 int ItemFilterPanel::rowCount() const
 {
-    return result->rowCount();
+    return m_result->rowCount();
 }
 
 bool ItemFilterPanel::runQuery(bool quietWhenEmpty)
 {
     QVariantMap params;
     const QString sql = filteredSql(m_select, &params);
-    result->setStatement(sql, params);
-    grid->setColumnHidden(result->columnCount() - 1, true);
+    m_result->setStatement(sql, params);
+    m_grid->setColumnHidden(m_result->columnCount() - 1, true);
     m_open = true;
-    if (result->rowCount() == 0) {
+    if (m_result->rowCount() == 0) {
         if (!quietWhenEmpty)
             InfoBox(QStringLiteral("没有查询到您需要的数据！"));
         return false;
@@ -127,11 +137,11 @@ void ItemQueryWindow::deleteRow()
 {
     if (!m_panel->hasResult())
         return;
-    const int row = m_panel->grid->currentRowIndex();
+    const int row = m_panel->currentRow();
     if (row < 0)
         return;
-    const QString name = m_panel->result->rawValue(row, QStringLiteral("xmmc")).toString();
-    const qint64 iid = m_panel->result->rawValue(row, QStringLiteral("iid")).toLongLong();
+    const QString name = m_panel->rawValue(row, QStringLiteral("xmmc")).toString();
+    const qint64 iid = m_panel->rawValue(row, QStringLiteral("iid")).toLongLong();
     if (!AskYesNo(QStringLiteral("您确定要删除项目名称为： ") + name + QStringLiteral("记录吗？")))
         return;
     const double stock = Scalar(QStringLiteral("select kcsl from cpkcb where xmmc= :xmmc "),

@@ -19,13 +19,6 @@ class ItemFilterPanel : public QWidget {
 public:
     // The result shows the item columns of that screen.
     ItemFilterPanel(ItemScreen screen, QWidget* parent);
-    QLineEdit* m_nameEdit; // 项目名称
-    QComboBox* m_categoryBox; // 大类
-    QComboBox* m_subcategoryBox; // 小类
-    QLineEdit* m_quickCodeEdit; // 拼音检索码
-    CatalogueListView* grid;
-    CatalogueListModel* result;
-    QVBoxLayout* buttons; // where the screen puts its buttons
     // A button in the panel's button column.
     QPushButton* addButton(const char* objectName, const QString& caption);
 
@@ -33,10 +26,19 @@ public:
     bool runQuery(bool quietWhenEmpty = false);
     bool hasResult() const { return m_open && rowCount() > 0; }
     int rowCount() const;
+    int currentRow() const; // -1 when no row is current
+    QVariant rawValue(int row, const QString& column) const;
     // The statement of the filters over a select list, its parameters into params.
     QString filteredSql(const QString& select, QVariantMap* params) const;
 
 private:
+    CatalogueListView* m_grid;
+    CatalogueListModel* m_result;
+    QVBoxLayout* m_buttons; // where the screen puts its buttons
+    QLineEdit* m_nameEdit; // 项目名称
+    QComboBox* m_categoryBox; // 大类
+    QComboBox* m_subcategoryBox; // 小类
+    QLineEdit* m_quickCodeEdit; // 拼音检索码
     QString m_select;
     bool m_open = false;
 };
@@ -45,7 +47,6 @@ class ItemQueryWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ItemQueryWindow(QWidget* parent = nullptr);
-    ItemFilterPanel* panel() const { return m_panel; }
 
 public Q_SLOTS:
     void prepare();

@@ -61,15 +61,6 @@ public:
     explicit PackageBuilderDialog(QWidget* parent = nullptr);
     ~PackageBuilderDialog() override;
 
-    QLineEdit* m_packageNameEdit; // 套餐名称
-    QLineEdit* m_packagePriceEdit; // 套餐价
-    QLineEdit* m_quantityEdit; // 数量
-    QLineEdit* m_guestsEdit; // 人数
-    QLineEdit* m_commissionEdit; // 提成金额 (hidden)
-    QLineEdit* m_searchEdit; // 拼音检索码/名称
-    QComboBox* m_categoryBox; // 查看类别
-    CatalogueListView* m_itemsGrid; // 消费项目清单
-    CatalogueListView* m_packageLinesGrid; // the package's lines
     CatalogueListModel* items() const { return m_items; }
     CatalogueListModel* lines() const { return m_lines; }
 
@@ -86,6 +77,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* m_packageNameEdit; // 套餐名称
+    QLineEdit* m_packagePriceEdit; // 套餐价
+    QLineEdit* m_quantityEdit; // 数量
+    QLineEdit* m_guestsEdit; // 人数
+    QLineEdit* m_commissionEdit; // 提成金额 (hidden)
+    QLineEdit* m_searchEdit; // 拼音检索码/名称
+    QComboBox* m_categoryBox; // 查看类别
+    CatalogueListView* m_itemsGrid; // 消费项目清单
+    CatalogueListView* m_packageLinesGrid; // the package's lines
     void reloadItems(bool useFilter);
     void reloadLines();
     void proposePrice();

@@ -162,8 +162,8 @@ void PriceAdjustmentWindow::adjust()
     const QString column = kind == PriceKind::Cost ? QStringLiteral("cbdj") : QStringLiteral("yhhdj");
     QList<PriceChange> items;
     for (int r = 0; r < m_panel->rowCount(); ++r)
-        items.push_back({m_panel->result->rawValue(r, QStringLiteral("xmmc")).toString(),
-            Money::fromVariant(m_panel->result->rawValue(r, column))});
+        items.push_back({m_panel->rawValue(r, QStringLiteral("xmmc")).toString(),
+            Money::fromVariant(m_panel->rawValue(r, column))});
     Guarded([&] { AdjustPrices(items, kind, percent, m_wholeUnitsBox->isChecked()); });
     m_panel->runQuery(true);
 }

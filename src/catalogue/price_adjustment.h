@@ -31,14 +31,6 @@ class PriceAdjustmentWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PriceAdjustmentWindow(QWidget* parent = nullptr);
-    ItemFilterPanel* panel() const { return m_panel; }
-
-    QComboBox* m_priceKindBox; // 调整类型
-    QRadioButton* m_raiseButton; // 上调
-    QRadioButton* m_lowerButton; // 下调
-    QLineEdit* m_raisePercentEdit; // raise percentage
-    QLineEdit* m_lowerPercentEdit; // lower percentage
-    QCheckBox* m_wholeUnitsBox; // 取整数值
 
 public Q_SLOTS:
     void prepare();
@@ -48,6 +40,12 @@ public Q_SLOTS:
     void adjust(); // 开始调整
 
 private:
+    QComboBox* m_priceKindBox; // 调整类型
+    QRadioButton* m_raiseButton; // 上调
+    QRadioButton* m_lowerButton; // 下调
+    QLineEdit* m_raisePercentEdit; // raise percentage
+    QLineEdit* m_lowerPercentEdit; // lower percentage
+    QCheckBox* m_wholeUnitsBox; // 取整数值
     ItemFilterPanel* m_panel;
     QLabel* m_raiseLabel;
     QLabel* m_lowerLabel;

@@ -46,7 +46,13 @@ struct RoomValues {
 // The fields shared by the add and edit dialogs.
 class RoomDialogBase : public QDialog {
     Q_OBJECT
-public:
+protected:
+    RoomDialogBase(const QString& title, const QString& stateLabel, QWidget* parent);
+    // Checks and reads the fields; false (message shown, focus on the field) when one is refused.
+    bool readFields(RoomValues& v, const QString& noun);
+    void fillFrom(const QVariantMap& room);
+    QFormLayout* m_form;
+    class QVBoxLayout* m_layout;
     QLineEdit* m_roomNumberEdit; // 包厢编号
     QLineEdit* m_roomNameEdit; // 包厢名称
     QComboBox* m_stateBox; // 状态
@@ -58,21 +64,12 @@ public:
     QLineEdit* m_hourlyFeeEdit; // 超过指定小时后每小时包厢费用
     QLineEdit* m_fixedFeeEdit; // 小于指定小时包厢金额
     QLineEdit* m_fixedHoursEdit; // 指定小时数
-
-protected:
-    RoomDialogBase(const QString& title, const QString& stateLabel, QWidget* parent);
-    // Checks and reads the fields; false (message shown, focus on the field) when one is refused.
-    bool readFields(RoomValues& v, const QString& noun);
-    void fillFrom(const QVariantMap& room);
-    QFormLayout* m_form;
-    class QVBoxLayout* m_layout;
 };
 
 class RoomAddDialog : public RoomDialogBase {
     Q_OBJECT
 public:
     explicit RoomAddDialog(QWidget* parent = nullptr);
-    QPushButton* m_hiddenSaveButton; // the save that 保存 clicks
 
 public Q_SLOTS:
     void clearEntries();
@@ -81,6 +78,7 @@ public Q_SLOTS:
     void saveRoom();
 
 private:
+    QPushButton* m_hiddenSaveButton; // the save that 保存 clicks
     void resetForNext();
 };
 

@@ -87,7 +87,6 @@ RoomSetupGridWindow::RoomSetupGridWindow(QWidget* parent) : QWidget(parent)
     connect(make, &QPushButton::clicked, this, &RoomSetupGridWindow::createBatch);
     connect(help, &QPushButton::clicked, this, [] { OpenHelpGuide(help_topic::kRooms); });
     connect(back, &QPushButton::clicked, this, [this] { CloseScreen(this); });
-    connect(m_roomTypeBox, &QComboBox::currentTextChanged, this, [](const QString& t) { LastRoomType = t; });
     m_grid->onAppendRequested = [this] { addRow(); };
     m_roomTypeBox->addItems(types);
     QStringList letters;

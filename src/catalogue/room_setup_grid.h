@@ -16,11 +16,6 @@ public:
     BoundGridView* grid() const { return m_grid; }
     BoundGridModel* rooms() const { return m_model; }
 
-    QComboBox* m_roomTypeBox; // room type of the batch and of new rows
-    QComboBox* m_letterBox; // letter of the room numbers
-    QLineEdit* m_fromNumberEdit; // 餐台号从
-    QLineEdit* m_toNumberEdit; // 到
-
 public Q_SLOTS:
     void prepare();
     void addRow(); // 新增
@@ -30,6 +25,10 @@ public Q_SLOTS:
     void createBatch(); // 开始生成
 
 private:
+    QComboBox* m_roomTypeBox; // room type of the batch and of new rows
+    QComboBox* m_letterBox; // letter of the room numbers
+    QLineEdit* m_fromNumberEdit; // 餐台号从
+    QLineEdit* m_toNumberEdit; // 到
     BoundGridModel* m_model;
     BoundGridView* m_grid;
 };

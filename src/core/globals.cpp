@@ -5,7 +5,6 @@ QString CurLoginUser;
 QString CurOperatorName;
 QString CurUserId;
 QString CurLoginCode;
-QString CurLoginPassword;
 bool LoggedIn;
 int LoginOk;
 QDate BusinessDate;
@@ -13,7 +12,6 @@ int ChildFormTop;
 int ChildFormLeft;
 QString StockOnCheckout;
 bool SmsDeviceConnected;
-QString LastRoomType;
 qint64 CurIid;
 QString CurRowKey;
 Money ReturnLinePrice;
@@ -34,11 +32,8 @@ double PackageItemsTotal;
 QString SignBillCompanyNo;
 QString ConfirmedPassword;
 QString EnteredPassword;
-QString DialogPassword;
-QString UserGridCode;
 QString EncodedCardPassword;
 QString RechargeVoucherNo;
-int SupplierPicked;
 
 void ResetGlobals()
 {
@@ -46,7 +41,6 @@ void ResetGlobals()
     CurOperatorName.clear();
     CurUserId = QStringLiteral("001");
     CurLoginCode.clear();
-    CurLoginPassword.clear();
     LoggedIn = false;
     LoginOk = 0;
     BusinessDate = QDate();
@@ -54,7 +48,6 @@ void ResetGlobals()
     ChildFormLeft = 0;
     StockOnCheckout = QStringLiteral("是");
     SmsDeviceConnected = false;
-    LastRoomType.clear();
     CurIid = 0;
     CurRowKey.clear();
     ReturnLinePrice = Money();
@@ -75,11 +68,8 @@ void ResetGlobals()
     SignBillCompanyNo.clear();
     ConfirmedPassword.clear();
     EnteredPassword.clear();
-    DialogPassword.clear();
-    UserGridCode.clear();
     EncodedCardPassword.clear();
     RechargeVoucherNo.clear();
-    SupplierPicked = 0;
 }
 
 namespace {

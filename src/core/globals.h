@@ -10,7 +10,6 @@ extern QString CurLoginUser;
 extern QString CurOperatorName;
 extern QString CurUserId;
 extern QString CurLoginCode;
-extern QString CurLoginPassword;
 extern bool LoggedIn;
 extern int LoginOk;
 extern QDate BusinessDate;
@@ -18,7 +17,6 @@ extern int ChildFormTop;
 extern int ChildFormLeft;
 extern QString StockOnCheckout;
 extern bool SmsDeviceConnected;
-extern QString LastRoomType;
 extern qint64 CurIid;
 extern QString CurRowKey;
 extern Money ReturnLinePrice;
@@ -39,11 +37,8 @@ extern double PackageItemsTotal;
 extern QString SignBillCompanyNo;
 extern QString ConfirmedPassword;
 extern QString EnteredPassword;
-extern QString DialogPassword;
-extern QString UserGridCode;
 extern QString EncodedCardPassword;
 extern QString RechargeVoucherNo;
-extern int SupplierPicked;
 
 // Back to the initial values (a fresh run); tests call it before each case.
 void ResetGlobals();

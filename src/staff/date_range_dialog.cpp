@@ -42,15 +42,25 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent)
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QString DateRangeDialog::fromText() const
+{
+    return m_fromDate->text();
+}
+
+QString DateRangeDialog::toText() const
+{
+    return m_toDate->text();
+}
+
 std::optional<DateRange> AskClearingRange(QWidget* parent)
 {
     DateRangeDialog d(parent);
     if (RunModal(&d) != QDialog::Accepted)
         return std::nullopt;
-    const std::optional<QDate> from = ReadDateBox(d.m_fromDate->text(), QStringLiteral("日期从"));
+    const std::optional<QDate> from = ReadDateBox(d.fromText(), QStringLiteral("日期从"));
     if (!from)
         return std::nullopt;
-    const std::optional<QDate> to = ReadDateBox(d.m_toDate->text(), QStringLiteral("到"));
+    const std::optional<QDate> to = ReadDateBox(d.toText(), QStringLiteral("到"));
     if (!to)
         return std::nullopt;
     if (!from->isValid() || !to->isValid()) {

@@ -13,6 +13,11 @@ class DateRangeDialog : public QDialog {
     Q_OBJECT
 public:
     explicit DateRangeDialog(QWidget* parent = nullptr);
+    // The boxes' texts as typed; AskClearingRange reads them as dates.
+    QString fromText() const;
+    QString toText() const;
+
+private:
     DateField* m_fromDate;
     DateField* m_toDate;
     QPushButton* m_okButton;

@@ -18,6 +18,14 @@ class ExpenseDialog : public QDialog {
 public:
     explicit ExpenseDialog(QWidget* parent = nullptr);
 
+    void fillFrom(qint64 iid); // "修改": saving then changes that document
+    bool changed() const { return m_changed; }
+
+public Q_SLOTS:
+    void reset();
+    void save();
+
+private:
     QLineEdit* m_handNumberEdit;
     DateField* m_dateField;
     QComboBox* m_staffBox;
@@ -28,15 +36,6 @@ public:
     QLineEdit* m_remarkEdit;
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
-
-    void fillFrom(qint64 iid); // "修改": saving then changes that document
-    bool changed() const { return m_changed; }
-
-public Q_SLOTS:
-    void reset();
-    void save();
-
-private:
     bool m_editing = false;
     bool m_changed = false;
 };
@@ -46,6 +45,18 @@ class ExpenseWindow : public QWidget {
 public:
     explicit ExpenseWindow(QWidget* parent = nullptr);
 
+public Q_SLOTS:
+    void runQuery();
+    void addExpense();
+    void editExpense();
+    void deleteExpense();
+    void clearExpenses();
+    void exportToExcel();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     DateField* m_fromDate;
     DateField* m_toDate;
     QLineEdit* m_staffEdit;
@@ -62,19 +73,6 @@ public:
     DisplayModel* m_model;
     QLabel* m_countLabel;
     QLabel* m_totalLabel;
-
-public Q_SLOTS:
-    void runQuery();
-    void addExpense();
-    void editExpense();
-    void deleteExpense();
-    void clearExpenses();
-    void exportToExcel();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
     bool m_shown = false;
 };
 

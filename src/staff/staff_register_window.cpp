@@ -89,6 +89,7 @@ void StaffEditDialog::fillFrom(qint64 iid)
 {
     Query q(QStringLiteral("select * from fwydjb where iid= :iid"));
     q.bind(QStringLiteral("iid"), iid);
+    m_clearButton->hide(); // an edited member is not filled in anew
     if (!q.exec().first())
         return;
     m_nameEdit->setText(q.str(QStringLiteral("ygxm")));
@@ -205,7 +206,6 @@ void StaffRegisterWindow::editMember()
     if (m_model->rowCount() == 0 || iid == 0)
         return;
     StaffEditDialog d(this);
-    d.m_clearButton->hide();
     d.fillFrom(iid);
     RunModal(&d);
     reload();

@@ -16,6 +16,14 @@ class StaffEditDialog : public QDialog {
 public:
     explicit StaffEditDialog(QWidget* parent = nullptr);
 
+    // Fills the fields from a register row (the "修改" of the list).
+    void fillFrom(qint64 iid);
+
+public Q_SLOTS:
+    void clearFields(); // "重填"
+    void save(); // "保存"
+
+private:
     QLineEdit* m_nameEdit;
     QComboBox* m_sexBox;
     QLineEdit* m_ageEdit;
@@ -29,28 +37,12 @@ public:
     QPushButton* m_clearButton;
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
-
-    // Fills the fields from a register row (the "修改" of the list).
-    void fillFrom(qint64 iid);
-
-public Q_SLOTS:
-    void clearFields(); // "重填"
-    void save(); // "保存"
 };
 
 class StaffRegisterWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StaffRegisterWindow(QWidget* parent = nullptr);
-
-    QPushButton* m_addButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_editButton;
-    QPushButton* m_queryButton;
-    QPushButton* m_closeButton;
-    QPushButton* m_exportButton;
-    QTableView* m_grid;
-    DisplayModel* m_model;
 
 public Q_SLOTS:
     void addMember();
@@ -63,6 +55,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QPushButton* m_addButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_editButton;
+    QPushButton* m_queryButton;
+    QPushButton* m_closeButton;
+    QPushButton* m_exportButton;
+    QTableView* m_grid;
+    DisplayModel* m_model;
     qint64 currentIid() const;
 };
 

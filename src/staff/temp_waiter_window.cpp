@@ -286,10 +286,15 @@ std::optional<PickedWaiter> TempWaiterPicker::current() const
         m_model->rawValue(cur.row(), QStringLiteral("lxdh")).toString()};
 }
 
+bool TempWaiterPicker::isEmpty() const
+{
+    return m_model->rowCount() == 0;
+}
+
 std::optional<PickedWaiter> PickTempWaiter(QWidget* parent, const QString& typed)
 {
     TempWaiterPicker picker(typed, parent);
-    if (picker.m_model->rowCount() == 0) {
+    if (picker.isEmpty()) {
         InfoBox(QStringLiteral("没有查询到您需要的记录！"));
         return std::nullopt;
     }

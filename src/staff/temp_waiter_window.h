@@ -20,6 +20,22 @@ class TempWaiterWindow : public QWidget {
 public:
     explicit TempWaiterWindow(QWidget* parent = nullptr);
 
+    const QByteArray& photoData() const { return m_photo; }
+
+public Q_SLOTS:
+    void reset();
+    void choosePhoto();
+    void loadPhoto(const QString& path);
+    void clearPhoto();
+    void fillFromRow(int row); // the double click on a list row
+    void save();
+    void deleteWaiter();
+    void exportToExcel();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     QLineEdit* m_nameEdit;
     QLineEdit* m_idNumberEdit;
     QLineEdit* m_heightEdit;
@@ -38,23 +54,6 @@ public:
     QPushButton* m_closeButton;
     QTableView* m_grid;
     DisplayModel* m_model;
-
-    const QByteArray& photoData() const { return m_photo; }
-
-public Q_SLOTS:
-    void reset();
-    void choosePhoto();
-    void loadPhoto(const QString& path);
-    void clearPhoto();
-    void fillFromRow(int row); // the double click on a list row
-    void save();
-    void deleteWaiter();
-    void exportToExcel();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
     void showPhoto(const QByteArray& data);
     QByteArray m_photo; // the JPEG data that a save stores
 };
@@ -72,18 +71,19 @@ class TempWaiterPicker : public QDialog {
     Q_OBJECT
 public:
     explicit TempWaiterPicker(const QString& typed, QWidget* parent = nullptr);
+    std::optional<PickedWaiter> current() const;
+    bool isEmpty() const; // the query found nobody
+
+public Q_SLOTS:
+    void query();
+
+private:
     QLineEdit* m_nameEdit;
     QPushButton* m_queryButton;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
     QTableView* m_grid;
     DisplayModel* m_model;
-    std::optional<PickedWaiter> current() const;
-
-public Q_SLOTS:
-    void query();
-
-private:
     void read(const QString& prefix);
 };
 

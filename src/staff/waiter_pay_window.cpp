@@ -453,6 +453,11 @@ void WaiterPayWindow::exportQueryList()
     exportList(m_queryGrid, m_queryModel);
 }
 
+QString PaidFlagDialog::paidFlag() const
+{
+    return m_paidBox->currentText();
+}
+
 void WaiterPayWindow::changePaidFlag()
 {
     const qint64 iid = queryIid();
@@ -463,7 +468,7 @@ void WaiterPayWindow::changePaidFlag()
         m_queryModel->rawValue(row, QStringLiteral("sff")).toString(), this);
     if (RunModal(&d) != QDialog::Accepted)
         return;
-    if (const QString refusal = SetShiftPaid(iid, d.m_paidBox->currentText()); !refusal.isEmpty()) {
+    if (const QString refusal = SetShiftPaid(iid, d.paidFlag()); !refusal.isEmpty()) {
         InfoBox(refusal);
         return;
     }

@@ -47,14 +47,14 @@ class ShiftEditDialog : public QDialog {
     Q_OBJECT
 public:
     ShiftEditDialog(qint64 iid, QWidget* parent = nullptr);
-    ShiftFields m_fields;
-    QPushButton* m_saveButton;
-    QPushButton* m_closeButton;
     bool saved() const { return m_saved; }
 public Q_SLOTS:
     void save();
 
 private:
+    ShiftFields m_fields;
+    QPushButton* m_saveButton;
+    QPushButton* m_closeButton;
     qint64 m_iid;
     bool m_saved = false;
 };
@@ -63,6 +63,9 @@ class PaidFlagDialog : public QDialog {
     Q_OBJECT
 public:
     PaidFlagDialog(const QString& name, const QString& paid, QWidget* parent = nullptr);
+    QString paidFlag() const; // the chosen 是否付 word
+
+private:
     QLineEdit* m_nameEdit;
     QComboBox* m_paidBox;
     QPushButton* m_okButton;
@@ -74,30 +77,8 @@ class WaiterPayWindow : public QWidget {
 public:
     explicit WaiterPayWindow(QWidget* parent = nullptr);
 
-    QTabWidget* m_pages;
     // Entry page
-    ShiftFields m_fields;
-    QPushButton* m_saveButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_exportButton;
-    QPushButton* m_closeButton;
-    QTableView* m_entryGrid;
-    DisplayModel* m_entryModel;
     // Query page
-    QLineEdit* m_queryNameEdit;
-    DateField* m_fromDate;
-    DateField* m_toDate;
-    QComboBox* m_paidFilter;
-    QPushButton* m_queryButton;
-    QPushButton* m_queryDeleteButton;
-    QPushButton* m_queryExportButton;
-    QPushButton* m_queryCloseButton;
-    QPushButton* m_paidButton;
-    QPushButton* m_editButton;
-    QPushButton* m_clearButton;
-    QTableView* m_queryGrid;
-    DisplayModel* m_queryModel;
-    QLabel* m_totalLabel;
 
 public Q_SLOTS:
     void entryReset();
@@ -116,6 +97,28 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QTabWidget* m_pages;
+    ShiftFields m_fields;
+    QPushButton* m_saveButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_exportButton;
+    QPushButton* m_closeButton;
+    QTableView* m_entryGrid;
+    DisplayModel* m_entryModel;
+    QLineEdit* m_queryNameEdit;
+    DateField* m_fromDate;
+    DateField* m_toDate;
+    QComboBox* m_paidFilter;
+    QPushButton* m_queryButton;
+    QPushButton* m_queryDeleteButton;
+    QPushButton* m_queryExportButton;
+    QPushButton* m_queryCloseButton;
+    QPushButton* m_paidButton;
+    QPushButton* m_editButton;
+    QPushButton* m_clearButton;
+    QTableView* m_queryGrid;
+    DisplayModel* m_queryModel;
+    QLabel* m_totalLabel;
     qint64 queryIid() const;
     void selectCurIid();
     bool m_shown = false;

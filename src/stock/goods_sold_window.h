@@ -20,8 +20,15 @@ public:
     explicit GoodsSoldWindow(QWidget* parent = nullptr);
     ~GoodsSoldWindow() override;
 
-    QTabWidget* m_pages;
     // 明细查询
+    // 汇总查询
+
+public Q_SLOTS:
+    void queryDetail();
+    void querySummary();
+
+private:
+    QTabWidget* m_pages;
     DateField* m_detailFrom;
     DateField* m_detailTo;
     QLineEdit* m_detailName;
@@ -31,7 +38,6 @@ public:
     QTableView* m_detailGrid;
     DisplayModel* m_detail;
     TotalsBar* m_detailTotals;
-    // 汇总查询
     DateField* m_summaryFrom;
     DateField* m_summaryTo;
     QLineEdit* m_summaryName;
@@ -41,10 +47,6 @@ public:
     QTableView* m_summaryGrid;
     DisplayModel* m_summary;
     TotalsBar* m_summaryTotals;
-
-public Q_SLOTS:
-    void queryDetail();
-    void querySummary();
 };
 
 extern QPointer<GoodsSoldWindow> goodsSoldWindow;

@@ -19,6 +19,13 @@ public:
     explicit StockEntryWindow(StockKind kind, QWidget* parent = nullptr);
     StockKind kind() const { return m_kind; }
 
+public Q_SLOTS:
+    void addLine();
+    void deleteLine();
+    void save();
+    void queryItems();
+
+private:
     QLineEdit* m_numberEdit; // 单据号
     QLineEdit* m_personEdit; // 入库人 / 出库人
     DateField* m_dateField; // 入库日期 / 出库日期
@@ -36,14 +43,6 @@ public:
     QTableView* m_linesGrid;
     DisplayModel* m_items;
     DisplayModel* m_lines;
-
-public Q_SLOTS:
-    void addLine();
-    void deleteLine();
-    void save();
-    void queryItems();
-
-private:
     void startAfresh();
     void reloadLines();
     void refreshItems();

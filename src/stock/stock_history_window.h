@@ -21,6 +21,13 @@ class StockHistoryWindow : public QWidget {
 public:
     explicit StockHistoryWindow(StockKind kind, QWidget* parent = nullptr);
 
+public Q_SLOTS:
+    void query();
+    void print();
+    void voidDocument();
+    void deleteLine();
+
+private:
     QComboBox* m_categoryBox; // accepts typed text, which selects no entry
     QLineEdit* m_numberEdit;
     DateField* m_fromField;
@@ -36,14 +43,6 @@ public:
     QPushButton* m_exportButton = nullptr; // stock-out only
     QTableView* m_grid;
     DisplayModel* m_model;
-
-public Q_SLOTS:
-    void query();
-    void print();
-    void voidDocument();
-    void deleteLine();
-
-private:
     // Runs the criteria; false when they were refused (a message was shown).
     bool runQuery();
     BandedReport& report();

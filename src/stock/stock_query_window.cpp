@@ -54,12 +54,14 @@ QVariant StockListModel::data(const QModelIndex& index, int role) const
     return DisplayModel::data(index, role);
 }
 
-AlarmLevelDialog::AlarmLevelDialog(QWidget* parent) : QDialog(parent)
+AlarmLevelDialog::AlarmLevelDialog(const QString& item, const QString& level, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormbjsz"));
     setWindowTitle(QStringLiteral("库存报警设置"));
     m_itemEdit = MakeEdit(this, "Edit1", true);
     m_levelEdit = MakeEdit(this, "Edit2");
+    m_itemEdit->setText(item);
+    m_levelEdit->setText(level);
     // A level is never negative: digits and the point only, dropped without a sound.
     CharKeyFilter::install(
         m_levelEdit, [](QChar c) { return IsAsciiDigit(c) || c == QLatin1Char('.'); }, false);
@@ -232,9 +234,8 @@ void StockQueryWindow::setAlarmLevel()
     const int row = CurrentStockRow(m_grid);
     if (row < 0)
         return;
-    AlarmLevelDialog dialog(this);
-    dialog.m_itemEdit->setText(m_model->rawValue(row, QStringLiteral("xmmc")).toString());
-    dialog.m_levelEdit->setText(FormatNumber(m_model->rawValue(row, QStringLiteral("bjsl")).toDouble()));
+    AlarmLevelDialog dialog(m_model->rawValue(row, QStringLiteral("xmmc")).toString(),
+        FormatNumber(m_model->rawValue(row, QStringLiteral("bjsl")).toDouble()), this);
     if (RunModal(&dialog) == QDialog::Accepted) {
         runQuery();
         m_grid->selectRow(row < m_model->rowCount() ? row : 0);

@@ -26,14 +26,17 @@ public:
 class AlarmLevelDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AlarmLevelDialog(QWidget* parent = nullptr);
+    // The item and its present alarm level are shown; 确定 stores the typed level.
+    AlarmLevelDialog(const QString& item, const QString& level, QWidget* parent = nullptr);
+
+public Q_SLOTS:
+    void save();
+
+private:
     QLineEdit* m_itemEdit;
     QLineEdit* m_levelEdit;
     QPushButton* m_okButton;
     QPushButton* m_backButton;
-
-public Q_SLOTS:
-    void save();
 };
 
 class StockQueryWindow : public QWidget {
@@ -41,6 +44,14 @@ class StockQueryWindow : public QWidget {
 public:
     explicit StockQueryWindow(QWidget* parent = nullptr);
 
+public Q_SLOTS:
+    void query();
+    void print();
+    void exportStock();
+    void deleteRow();
+    void setAlarmLevel();
+
+private:
     QComboBox* m_categoryBox;
     QLineEdit* m_codeEdit;
     QPushButton* m_queryButton;
@@ -51,15 +62,6 @@ public:
     QAction* m_deleteRowAction;
     QTableView* m_grid;
     StockListModel* m_model;
-
-public Q_SLOTS:
-    void query();
-    void print();
-    void exportStock();
-    void deleteRow();
-    void setAlarmLevel();
-
-private:
     // Runs the current criteria; false (with the message) when no category entry is chosen.
     bool runQuery();
 };

@@ -33,12 +33,6 @@ class StocktakingWindow : public QWidget {
 public:
     explicit StocktakingWindow(QWidget* parent = nullptr);
 
-    QComboBox* m_categoryBox;
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_finishButton; // 盘点完成
-    QPushButton* m_closeButton;
-    QTableView* m_grid;
-    StocktakingSheetModel* m_sheet;
     bool m_sheetOpen = false;
 
 public Q_SLOTS:
@@ -49,6 +43,14 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* m_categoryBox;
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_finishButton; // 盘点完成
+    QPushButton* m_closeButton;
+    QTableView* m_grid;
+    StocktakingSheetModel* m_sheet;
 };
 
 class StocktakingQueryWindow : public QWidget {
@@ -56,6 +58,12 @@ class StocktakingQueryWindow : public QWidget {
 public:
     explicit StocktakingQueryWindow(QWidget* parent = nullptr);
 
+public Q_SLOTS:
+    void query();
+    void print();
+    void exportArchive();
+
+private:
     QComboBox* m_categoryBox;
     QLineEdit* m_codeEdit;
     QPushButton* m_queryButton;
@@ -64,11 +72,6 @@ public:
     QPushButton* m_closeButton;
     QTableView* m_grid;
     DisplayModel* m_model;
-
-public Q_SLOTS:
-    void query();
-    void print();
-    void exportArchive();
 };
 
 // "产品盘点报表" over the rows the stocktaking query shows.

@@ -129,8 +129,8 @@ void restoreThroughScreen(TestFixture& fx, const QString& file)
 {
     fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
     BackupRestoreWindow* f = openScreen();
-    f->m_restoreRadio->click();
-    f->m_restoreFileEdit->setText(file);
+    Control<QRadioButton>(f, "rb3")->click();
+    Control<QLineEdit>(f, "Edit2")->setText(file);
     click(f, "restoreButton");
 }
 
@@ -157,9 +157,9 @@ private Q_SLOTS:
         TestFixture fx;
         backupFolder(fx);
         BackupRestoreWindow* f = openScreen();
-        f->m_chosenFolderRadio->click();
-        QVERIFY(f->m_backupFolderEdit->isEnabled());
-        f->m_backupFolderEdit->setText(fx.folder() + folder);
+        Control<QRadioButton>(f, "RadioButton2")->click();
+        QVERIFY(Control<QLineEdit>(f, "Edit1")->isEnabled());
+        Control<QLineEdit>(f, "Edit1")->setText(fx.folder() + folder);
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(QDir(fx.folder() + QStringLiteral("dat"))
@@ -174,13 +174,13 @@ private Q_SLOTS:
         TestFixture fx;
         addCompany(fx, QStringLiteral("A"));
         BackupRestoreWindow* f = openScreen();
-        QVERIFY(f->m_defaultFolderRadio->isChecked());
-        QCOMPARE(f->m_backupFolderEdit->text(), fx.folder() + QStringLiteral("backup"));
-        QVERIFY(!f->m_backupFolderEdit->isEnabled());
-        f->m_restoreRadio->click();
+        QVERIFY(Control<QRadioButton>(f, "RadioButton1")->isChecked());
+        QCOMPARE(Control<QLineEdit>(f, "Edit1")->text(), fx.folder() + QStringLiteral("backup"));
+        QVERIFY(!Control<QLineEdit>(f, "Edit1")->isEnabled());
+        Control<QRadioButton>(f, "rb3")->click();
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择备份路径！"));
-        f->m_defaultFolderRadio->click();
+        Control<QRadioButton>(f, "RadioButton1")->click();
         click(f, "backupButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据备份完毕"));
         const QString file = fx.folder() + QStringLiteral("backup/lorsk.db");
@@ -230,8 +230,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs(QStringLiteral("002"), QStringLiteral("收银员"));
         BackupRestoreWindow* f = openScreen();
-        QVERIFY(f->m_restoreRadio->isHidden());
-        QVERIFY(f->m_restoreFileEdit->isHidden());
+        QVERIFY(Control<QRadioButton>(f, "rb3")->isHidden());
+        QVERIFY(Control<QLineEdit>(f, "Edit2")->isHidden());
         QVERIFY(f->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isHidden());
         // The handler checks again, whatever reaches it.
         f->restore();
@@ -240,7 +240,7 @@ private Q_SLOTS:
         closeTaskWindows();
         fx.loginAs(QStringLiteral("Admin"), QStringLiteral("管理员"));
         f = openScreen();
-        QVERIFY(!f->m_restoreRadio->isHidden());
+        QVERIFY(!Control<QRadioButton>(f, "rb3")->isHidden());
         QVERIFY(!f->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isHidden());
     }
 
@@ -257,10 +257,10 @@ private Q_SLOTS:
 
         fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
         BackupRestoreWindow* f = openScreen();
-        f->m_restoreRadio->click();
+        Control<QRadioButton>(f, "rb3")->click();
         click(f, "restoreButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择需恢复的源数据路径！"));
-        f->m_restoreFileEdit->setText(backupFile(fx));
+        Control<QLineEdit>(f, "Edit2")->setText(backupFile(fx));
         fx.prompts.answer(false);
         click(f, "restoreButton");
         QCOMPARE(fx.count(QStringLiteral("ftxhhzb")), 1);
@@ -435,15 +435,15 @@ private Q_SLOTS:
         TestFixture fx;
         const QString target = backupFolder(fx);
         BackupRestoreWindow* f = openScreen();
-        f->m_chosenFolderRadio->click();
+        Control<QRadioButton>(f, "RadioButton2")->click();
         answerChooser(fx, target);
         click(f, "folderButton");
-        QCOMPARE(f->m_backupFolderEdit->text(), target);
+        QCOMPARE(Control<QLineEdit>(f, "Edit1")->text(), target);
 
         answerChooser(fx, fx.folder() + QStringLiteral("dat"));
         click(f, "folderButton");
         QCOMPARE(fx.prompts.last(), QStringLiteral("不是系统备份路径，错误的路径!"));
-        QCOMPARE(f->m_backupFolderEdit->text(), fx.folder() + QStringLiteral("backup"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit1")->text(), fx.folder() + QStringLiteral("backup"));
     }
 
     void newFolderOnlyInsideTheShownOne_data()
@@ -483,24 +483,25 @@ private Q_SLOTS:
         TestFixture fx;
         fx.settings().strautopath.clear();
         BackupRestoreWindow* f = openScreen();
-        QCOMPARE(f->m_autoBackupFolderEdit->text(), fx.folder() + QStringLiteral("backup"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit213")->text(), fx.folder() + QStringLiteral("backup"));
         QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("backup"));
 
         const QString chosen = backupFolder(fx);
         answerChooser(fx, chosen);
         click(f, "autoFolderButton");
-        QCOMPARE(f->m_autoBackupFolderEdit->text(), chosen);
+        QCOMPARE(Control<QLineEdit>(f, "Edit213")->text(), chosen);
         QCOMPARE(fx.settings().strautopath, chosen);
 
         // A typed folder is checked when the screen closes; a bad one is not stored.
-        f->m_autoBackupFolderEdit->setText(fx.folder() + QStringLiteral("missing/deeper"));
+        Control<QLineEdit>(f, "Edit213")->setText(fx.folder() + QStringLiteral("missing/deeper"));
         CloseAllChildForms();
         closeTaskWindows();
         QCOMPARE(fx.prompts.last(), QStringLiteral("自动备份目录不存在或不能写入！"));
         QCOMPARE(fx.settings().strautopath, chosen);
 
         f = openScreen();
-        f->m_autoBackupFolderEdit->setText(fx.folder() + QStringLiteral("exitcopies")); // made at exit, one level
+        Control<QLineEdit>(f, "Edit213")
+            ->setText(fx.folder() + QStringLiteral("exitcopies")); // made at exit, one level
         CloseAllChildForms();
         closeTaskWindows();
         QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("exitcopies"));

@@ -102,9 +102,9 @@ private Q_SLOTS:
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx, admin);
         QVERIFY(f->box(InitGroup::Consumption)->isChecked());
-        QCOMPARE(f->m_dayField->text(), QStringLiteral("2026-12-20"));
+        QCOMPARE(Control<DateField>(f, "Edit1Field")->text(), QStringLiteral("2026-12-20"));
         f->box(InitGroup::SignBillCompanies)->setChecked(true);
-        f->m_dayField->setText(day);
+        Control<DateField>(f, "Edit1Field")->setText(day);
         fx.prompts.answer(yes);
         run(f);
         QCOMPARE(fx.prompts.last(), message);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::SignBillCompanies});
-        f->m_dayField->setText(QString());
+        Control<DateField>(f, "Edit1Field")->setText(QString());
         run(f);
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统初始化完毕!"));
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 0);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Consumption});
-        f->m_dayField->setText(QStringLiteral("2026-12-15"));
+        Control<DateField>(f, "Edit1Field")->setText(QStringLiteral("2026-12-15"));
         run(f);
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统初始化完毕!"));
         // Every room is free and keeps nothing of its last guest.
@@ -220,7 +220,7 @@ private Q_SLOTS:
                                "'companies are locked'); end"));
         DataInitialisationWindow* f = openScreen(fx);
         tickOnly(f, {InitGroup::Cards, InitGroup::Consumption, InitGroup::SignBillCompanies});
-        f->m_dayField->setText(QStringLiteral("2026-12-15"));
+        Control<DateField>(f, "Edit1Field")->setText(QStringLiteral("2026-12-15"));
         run(f);
         const PromptRecorder::Entry shown = fx.prompts.entries.last();
         QCOMPARE(shown.kind, PromptResponder::Error);

@@ -21,11 +21,11 @@ void addOperator(TestFixture& fx, const QString& code, const QString& name, cons
 
 void tryLogin(LoginDialog& box, const QString& code, const QString& password)
 {
-    box.m_codeEdit->clear();
-    box.m_passwordEdit->clear();
-    QTest::keyClicks(box.m_codeEdit, code);
-    QTest::keyClicks(box.m_passwordEdit, password);
-    QTest::mouseClick(box.m_loginButton, Qt::LeftButton);
+    Control<QLineEdit>(&box, "Edit1")->clear();
+    Control<QLineEdit>(&box, "Edit2")->clear();
+    QTest::keyClicks(Control<QLineEdit>(&box, "Edit1"), code);
+    QTest::keyClicks(Control<QLineEdit>(&box, "Edit2"), password);
+    QTest::mouseClick(Control<QPushButton>(&box, "BitBtn1"), Qt::LeftButton);
 }
 
 // A menu like the main window's: two governed top menus and help last.
@@ -163,12 +163,12 @@ private Q_SLOTS:
     {
         TestFixture fx;
         LoginDialog box(nullptr);
-        box.m_codeEdit->clear();
-        QTest::keyClicks(box.m_codeEdit, "admin");
-        QTest::keyClick(box.m_passwordEdit, Qt::Key_Return); // empty password: nothing happens
+        Control<QLineEdit>(&box, "Edit1")->clear();
+        QTest::keyClicks(Control<QLineEdit>(&box, "Edit1"), "admin");
+        QTest::keyClick(Control<QLineEdit>(&box, "Edit2"), Qt::Key_Return); // empty password: nothing happens
         QCOMPARE(LoginTried, 0);
-        QTest::keyClicks(box.m_passwordEdit, "8888");
-        QTest::keyClick(box.m_passwordEdit, Qt::Key_Return);
+        QTest::keyClicks(Control<QLineEdit>(&box, "Edit2"), "8888");
+        QTest::keyClick(Control<QLineEdit>(&box, "Edit2"), Qt::Key_Return);
         QCOMPARE(LoginOk, 1);
     }
 
@@ -178,13 +178,13 @@ private Q_SLOTS:
         fx.settings().strjczy = "zhang";
         {
             LoginDialog box(nullptr);
-            QCOMPARE(box.m_codeEdit->text(), QStringLiteral("zhang"));
-            QVERIFY(!box.m_factoryHint->isHidden());
-            QVERIFY(box.m_factoryHint->text().contains("8888"));
+            QCOMPARE(Control<QLineEdit>(&box, "Edit1")->text(), QStringLiteral("zhang"));
+            QVERIFY(!Control<QLabel>(&box, "lts")->isHidden());
+            QVERIFY(Control<QLabel>(&box, "lts")->text().contains("8888"));
         }
         fx.exec("update userk set pd=:pd where dm='admin'", {{"pd", HashPassword("4321")}});
         LoginDialog box(nullptr);
-        QVERIFY(box.m_factoryHint->isHidden());
+        QVERIFY(Control<QLabel>(&box, "lts")->isHidden());
     }
 
     void loginSeedsTheDiscountPassword()

@@ -41,10 +41,10 @@ private Q_SLOTS:
                 "('李四','退出时间：21:00:00','退出时间：21:00:00','2026-12-20'),"
                 "('赵六','登录时间：09:00:00','登录时间：09:00:00','2026-12-17')");
         OperatorLogWindow f;
-        QCOMPARE(f.m_fromField->text(), QStringLiteral("2026-12-20"));
-        f.m_fromField->setText(from);
-        f.m_toField->setText(to);
-        f.m_queryButton->click();
+        QCOMPARE(Control<DateField>(&f, "Edit1")->text(), QStringLiteral("2026-12-20"));
+        Control<DateField>(&f, "Edit1")->setText(from);
+        Control<DateField>(&f, "Edit2")->setText(to);
+        Control<QPushButton>(&f, "BitBtn1")->click();
         QCOMPARE(fx.prompts.last(), message);
         QStringList shown;
         for (int r = 0; r < f.model()->rowCount(); ++r)

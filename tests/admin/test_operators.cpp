@@ -26,11 +26,11 @@ void answerNumber(TestFixture& fx, std::optional<QString> password)
         auto* n = qobject_cast<NumberPasswordDialog*>(d);
         if (!n || !password) {
             if (n)
-                n->m_cancelButton->click();
+                Control<QPushButton>(n, "BitBtn2")->click();
             return int(QDialog::Rejected);
         }
-        n->m_passwordEdit->setText(*password);
-        n->m_okButton->click();
+        Control<QLineEdit>(n, "Edit1")->setText(*password);
+        Control<QPushButton>(n, "BitBtn1")->click();
         return int(QDialog::Accepted);
     });
 }
@@ -49,17 +49,17 @@ void type(QLineEdit* e, const QString& text)
 
 void fill(OperatorsWindow& f, const QString& code, const QString& name, const QString& id)
 {
-    type(f.m_codeEdit, code);
-    type(f.m_nameEdit, name);
-    type(f.m_idEdit, id);
+    type(Control<QLineEdit>(&f, "DBEdit1"), code);
+    type(Control<QLineEdit>(&f, "DBEdit2"), name);
+    type(Control<QLineEdit>(&f, "DBEdit3"), id);
 }
 
 void addZhang(TestFixture& fx, OperatorsWindow& f)
 {
-    f.m_addButton->click();
+    Control<QPushButton>(&f, "BitBtn1")->click();
     fill(f, "zhang", "张三", "002");
     answerNumber(fx, QStringLiteral("123456"));
-    f.m_saveButton->click();
+    Control<QPushButton>(&f, "BitBtn5")->click();
 }
 
 qint64 iidOf(TestFixture& fx, const QString& code)
@@ -82,8 +82,9 @@ private Q_SLOTS:
         QVERIFY(VerifyPassword(pd, "123456"));
         QCOMPARE(
             fx.scalar("select loginuser || userid from userk where dm='zhang'").toString(), QStringLiteral("张三002"));
-        QVERIFY(f.m_codeEdit->isReadOnly());
-        QCOMPARE(f.m_codeEdit->text(), QStringLiteral("zhang")); // the saved row is the current one
+        QVERIFY(Control<QLineEdit>(&f, "DBEdit1")->isReadOnly());
+        QCOMPARE(
+            Control<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("zhang")); // the saved row is the current one
     }
 
     void saveRefusals_data()
@@ -134,10 +135,10 @@ private Q_SLOTS:
         TestFixture fx;
         OperatorsWindow f;
         addZhang(fx, f);
-        f.m_addButton->click();
+        Control<QPushButton>(&f, "BitBtn1")->click();
         fill(f, code, name, id);
         answerNumber(fx, QStringLiteral("1"));
-        f.m_saveButton->click();
+        Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("userk"), 2);
         QCOMPARE(fx.prompts.dialogs.size(), size_t(1)); // refused before the password was asked
@@ -147,18 +148,18 @@ private Q_SLOTS:
     {
         TestFixture fx;
         OperatorsWindow f;
-        f.m_addButton->click();
+        Control<QPushButton>(&f, "BitBtn1")->click();
         fill(f, "li", "李四", "003");
         answerNumber(fx, std::nullopt); // 取消 saves nothing
-        f.m_saveButton->click();
+        Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.count("userk"), 1);
         QVERIFY(fx.prompts.texts().isEmpty());
         answerNumber(fx, QString()); // empty password
-        f.m_saveButton->click();
+        Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码必须为数字值！"));
         QCOMPARE(fx.count("userk"), 1);
         answerNumber(fx, QStringLiteral("0012"));
-        f.m_saveButton->click();
+        Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.count("userk"), 2);
         QVERIFY(VerifyPassword(fx.scalar("select pd from userk where dm='li'").toString(), "0012"));
     }
@@ -167,8 +168,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         NumberPasswordDialog d;
-        QTest::keyClicks(d.m_passwordEdit, "12a3456789");
-        QCOMPARE(d.m_passwordEdit->text(), QStringLiteral("1234567"));
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit1"), "12a3456789");
+        QCOMPARE(Control<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("1234567"));
     }
 
     void editingKeepsIdsUniqueAndMovesRights()
@@ -179,19 +180,19 @@ private Q_SLOTS:
         fx.exec("insert into userk(dm,loginuser,pd,userid) values('li','李四','x','003')");
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) "
                 "values('zhang','s_ktgl','开台管理'),('li','s_kccx','库存查询')");
-        f.m_cancelButton->click();
+        Control<QPushButton>(&f, "BitBtn4")->click();
         QTest::qWait(0);
         f.selectRow(iidOf(fx, "zhang"));
-        f.m_editButton->click();
-        type(f.m_idEdit, "003"); // li's id
+        Control<QPushButton>(&f, "BitBtn2")->click();
+        type(Control<QLineEdit>(&f, "DBEdit3"), "003"); // li's id
         answerNumber(fx, QStringLiteral("1"));
-        f.m_saveButton->click();
+        Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("用户ID不能重复！"));
         QCOMPARE(fx.scalar("select userid from userk where dm='zhang'").toString(), QStringLiteral("002"));
 
-        type(f.m_idEdit, "002");
-        type(f.m_codeEdit, "zhang3");
-        f.m_saveButton->click(); // the same id on its own row is no duplicate
+        type(Control<QLineEdit>(&f, "DBEdit3"), "002");
+        type(Control<QLineEdit>(&f, "DBEdit1"), "zhang3");
+        Control<QPushButton>(&f, "BitBtn5")->click(); // the same id on its own row is no duplicate
         QCOMPARE(fx.count("userk", "dm='zhang3'"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang3'"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0);
@@ -204,14 +205,14 @@ private Q_SLOTS:
         TestFixture fx;
         OperatorsWindow f;
         addZhang(fx, f);
-        f.m_cancelButton->click();
+        Control<QPushButton>(&f, "BitBtn4")->click();
         QTest::qWait(0);
         f.selectRow(iidOf(fx, "zhang"));
-        f.m_editButton->click();
+        Control<QPushButton>(&f, "BitBtn2")->click();
         f.show();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.m_codeEdit->setFocus();
+        Control<QLineEdit>(&f, "DBEdit1")->setFocus();
         answerNumber(fx, QStringLiteral("1"));
         for (const char* keys : {"", "Zhang", "004"}) {
             QTest::keyClicks(QApplication::focusWidget(), keys);
@@ -227,14 +228,14 @@ private Q_SLOTS:
         OperatorsWindow f;
         const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
         f.selectRow(iidOf(fx, "admin"));
-        QCOMPARE(UserGridCode, QStringLiteral("ADMIN"));
-        f.m_editButton->click();
+        QCOMPARE(f.chosenCode(), QStringLiteral("ADMIN"));
+        Control<QPushButton>(&f, "BitBtn2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
-        QVERIFY(f.m_codeEdit->isReadOnly());
+        QVERIFY(Control<QLineEdit>(&f, "DBEdit1")->isReadOnly());
         // The id box is always open; saving what was typed there is refused too.
-        type(f.m_idEdit, "009");
+        type(Control<QLineEdit>(&f, "DBEdit3"), "009");
         answerNumber(fx, QStringLiteral("1"));
-        f.m_saveButton->click();
+        Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
         QCOMPARE(fx.scalar("select userid from userk where dm='admin'").toString(), QStringLiteral("001"));
         QCOMPARE(fx.scalar("select pd from userk where dm='admin'").toString(), pd);
@@ -247,15 +248,15 @@ private Q_SLOTS:
         addZhang(fx, f);
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zhang','s_ktgl','开台管理')");
         f.selectRow(iidOf(fx, "admin"));
-        f.m_deleteButton->click();
+        Control<QPushButton>(&f, "BitBtn3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
         QCOMPARE(fx.count("userk"), 2);
 
         f.selectRow(iidOf(fx, "zhang"));
         fx.prompts.answer(false);
-        f.m_deleteButton->click();
+        Control<QPushButton>(&f, "BitBtn3")->click();
         QCOMPARE(fx.count("userk"), 2);
-        f.m_deleteButton->click();
+        Control<QPushButton>(&f, "BitBtn3")->click();
         QCOMPARE(fx.count("userk"), 1);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang'"), 0); // its rights go with it
         QVERIFY(fx.count("yhqxb", "loginuser='admin'") > 0);
@@ -266,7 +267,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("update userk set dm='boss' where dm='admin'");
         OperatorsWindow f;
-        f.m_deleteButton->click();
+        Control<QPushButton>(&f, "BitBtn3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统至少要有一条用户登录记录!"));
         QCOMPARE(fx.count("userk"), 1);
     }
@@ -292,16 +293,16 @@ private Q_SLOTS:
         f.selectRow(iidOf(fx, "admin")); // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
             auto* m = qobject_cast<ChangePasswordDialog*>(d);
-            m->m_oldEdit->setText(oldPassword);
-            m->m_newEdit->setText("4321");
-            m->m_confirmEdit->setText("4321");
+            Control<QLineEdit>(m, "Edit1")->setText(oldPassword);
+            Control<QLineEdit>(m, "Edit2")->setText("4321");
+            Control<QLineEdit>(m, "Edit3")->setText("4321");
             if (confirm)
-                m->m_okButton->click();
+                Control<QPushButton>(m, "BitBtn1")->click();
             else
                 m->quit();
             return m->result();
         });
-        f.m_passwordButton->click();
+        Control<QPushButton>(&f, "BitBtn6")->click();
         QCOMPARE(fx.prompts.last(), message);
         const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
         QCOMPARE(VerifyPassword(pd, "4321"), changed);

@@ -18,7 +18,7 @@ void addOperator(TestFixture& fx, const QString& code, const QString& name, cons
 
 void choose(RightsWindow& f, const QString& code)
 {
-    f.m_codeCombo->setCurrentIndex(f.m_codeCombo->findText(code));
+    Control<QComboBox>(&f, "ComboBox1")->setCurrentIndex(Control<QComboBox>(&f, "ComboBox1")->findText(code));
 }
 
 // Makes a row of a list current and the list the one a grant refers to, as a click does.
@@ -33,8 +33,8 @@ void pick(RightsWindow& f, QListWidget* list, const QString& caption)
 QStringList rightsShown(RightsWindow& f)
 {
     QStringList l;
-    for (int i = 0; i < f.m_rightsList->count(); ++i)
-        l << f.m_rightsList->item(i)->text();
+    for (int i = 0; i < Control<QListWidget>(&f, "Look2")->count(); ++i)
+        l << Control<QListWidget>(&f, "Look2")->item(i)->text();
     return l;
 }
 
@@ -55,11 +55,12 @@ private Q_SLOTS:
         RightsWindow f;
         QCOMPARE(fx.count("yhqxb"), rights);
         QCOMPARE(fx.count("userk", "dm=' zhang'"), 1);
-        QCOMPARE(f.m_codeCombo->count(), 2);
-        QVERIFY(f.m_codeCombo->currentText().isEmpty());
-        QCOMPARE(f.m_mainFunctionList->count(), fx.count("fcd"));
-        QCOMPARE(f.m_subFunctionList->count(), fx.count("scd", "ownerename='m_jcsjgl'"));
-        for (QPushButton* b : {f.m_grantButton, f.m_grantAllButton, f.m_revokeButton, f.m_revokeAllButton})
+        QCOMPARE(Control<QComboBox>(&f, "ComboBox1")->count(), 2);
+        QVERIFY(Control<QComboBox>(&f, "ComboBox1")->currentText().isEmpty());
+        QCOMPARE(Control<QListWidget>(&f, "Look1")->count(), fx.count("fcd"));
+        QCOMPARE(Control<QListWidget>(&f, "look3")->count(), fx.count("scd", "ownerename='m_jcsjgl'"));
+        for (QPushButton* b : {Control<QPushButton>(&f, "SB1"), Control<QPushButton>(&f, "sb2"),
+                 Control<QPushButton>(&f, "SB3"), Control<QPushButton>(&f, "SB4")})
             QVERIFY(!b->isEnabled());
     }
 
@@ -71,13 +72,13 @@ private Q_SLOTS:
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('zh','s_kccx','库存查询')");
         RightsWindow f;
         choose(f, "zh");
-        QCOMPARE(f.m_nameEdit->text(), QStringLiteral("赵华"));
+        QCOMPARE(Control<QLineEdit>(&f, "Edit1")->text(), QStringLiteral("赵华"));
         QCOMPARE(rightsShown(f), QStringList {"库存查询"});
-        QVERIFY(f.m_grantButton->isEnabled());
-        QVERIFY(!f.m_revokeButton->isEnabled());
-        f.setActiveList(f.m_rightsList);
-        QVERIFY(!f.m_grantButton->isEnabled());
-        QVERIFY(f.m_revokeButton->isEnabled());
+        QVERIFY(Control<QPushButton>(&f, "SB1")->isEnabled());
+        QVERIFY(!Control<QPushButton>(&f, "SB3")->isEnabled());
+        f.setActiveList(Control<QListWidget>(&f, "Look2"));
+        QVERIFY(!Control<QPushButton>(&f, "SB1")->isEnabled());
+        QVERIFY(Control<QPushButton>(&f, "SB3")->isEnabled());
     }
 
     void grantMainOrSubFunction()
@@ -86,22 +87,22 @@ private Q_SLOTS:
         addOperator(fx, "zhang", "张三", "002");
         RightsWindow f;
         choose(f, "zhang");
-        pick(f, f.m_mainFunctionList, "包厢预订管理");
-        f.m_grantButton->click();
-        f.m_grantButton->click(); // granted twice: each right once
+        pick(f, Control<QListWidget>(&f, "Look1"), "包厢预订管理");
+        Control<QPushButton>(&f, "SB1")->click();
+        Control<QPushButton>(&f, "SB1")->click(); // granted twice: each right once
         QCOMPARE(rightsShown(f), (QStringList {"包厢预订管理", "包厢预定", "预定查询"}));
         QCOMPARE(rightsOf(fx, "zhang"), 3);
 
-        pick(f, f.m_mainFunctionList, "库存管理");
-        pick(f, f.m_subFunctionList, "库存查询");
-        f.m_grantButton->click();
+        pick(f, Control<QListWidget>(&f, "Look1"), "库存管理");
+        pick(f, Control<QListWidget>(&f, "look3"), "库存查询");
+        Control<QPushButton>(&f, "SB1")->click();
         QCOMPARE(rightsOf(fx, "zhang"), 5);
         QCOMPARE(fx.count("yhqxb", "loginuser='zhang' and funcename in ('m_kcgl','s_kccx')"), 2);
-        QVERIFY(f.m_subFunctionCaption->styleSheet().contains("red"));
-        QVERIFY(!f.m_mainFunctionCaption->styleSheet().contains("red"));
+        QVERIFY(Control<QLabel>(&f, "Label3")->styleSheet().contains("red"));
+        QVERIFY(!Control<QLabel>(&f, "Label1")->styleSheet().contains("red"));
 
-        pick(f, f.m_rightsList, "库存查询");
-        f.m_grantButton->click(); // a grant with the rights list active does nothing
+        pick(f, Control<QListWidget>(&f, "Look2"), "库存查询");
+        Control<QPushButton>(&f, "SB1")->click(); // a grant with the rights list active does nothing
         QCOMPARE(rightsOf(fx, "zhang"), 5);
     }
 
@@ -113,8 +114,8 @@ private Q_SLOTS:
         f.mainFunctionDoubleClicked();
         QCOMPARE(fx.prompts.last(), QStringLiteral("代号不能为空！"));
         choose(f, "zhang");
-        pick(f, f.m_mainFunctionList, "系统维护");
-        pick(f, f.m_subFunctionList, "操作授权管理");
+        pick(f, Control<QListWidget>(&f, "Look1"), "系统维护");
+        pick(f, Control<QListWidget>(&f, "look3"), "操作授权管理");
         f.subFunctionDoubleClicked();
         QCOMPARE(rightsShown(f), (QStringList {"系统维护", "操作授权管理"}));
         QVERIFY(rightsOf(fx, "admin") > 2); // admin's rows are not listed
@@ -129,11 +130,11 @@ private Q_SLOTS:
                 "('zhang','s_kccx','库存查询'),('li','s_kccx','库存查询'),('zhang','s_ktgl','开台管理')");
         RightsWindow f;
         choose(f, "zhang");
-        pick(f, f.m_rightsList, "库存查询");
-        f.m_revokeButton->click();
+        pick(f, Control<QListWidget>(&f, "Look2"), "库存查询");
+        Control<QPushButton>(&f, "SB3")->click();
         QCOMPARE(rightsShown(f), QStringList {"开台管理"});
         QCOMPARE(rightsOf(fx, "li"), 1);
-        f.m_revokeAllButton->click();
+        Control<QPushButton>(&f, "SB4")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("用户权限删除成功！"));
         QCOMPARE(rightsOf(fx, "zhang"), 0);
         QCOMPARE(rightsOf(fx, "li"), 1);
@@ -152,8 +153,8 @@ private Q_SLOTS:
         const int before = rightsOf(fx, "admin");
         RightsWindow f;
         choose(f, "admin");
-        f.setActiveList(f.m_rightsList);
-        (all ? f.m_revokeAllButton : f.m_revokeButton)->click();
+        f.setActiveList(Control<QListWidget>(&f, "Look2"));
+        (all ? Control<QPushButton>(&f, "SB4") : Control<QPushButton>(&f, "SB3"))->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改!"));
         QCOMPARE(rightsOf(fx, "admin"), before);
     }
@@ -165,18 +166,18 @@ private Q_SLOTS:
         addOperator(fx, "K", "凯", "004"); // a code like the old staging value is an operator like any other
         fx.exec("insert into yhqxb(loginuser,funcename,funccname) values('K','s_kccx','库存查询')");
         RightsWindow f;
-        QVERIFY(!f.m_grantAllButton->isEnabled());
+        QVERIFY(!Control<QPushButton>(&f, "sb2")->isEnabled());
         f.grantAll();
         QCOMPARE(fx.prompts.last(), QStringLiteral("代号不能为空！"));
         choose(f, "zhang");
-        f.m_grantAllButton->click();
+        Control<QPushButton>(&f, "sb2")->click();
         const int all = fx.count("fcd") + fx.count("scd");
         QCOMPARE(rightsOf(fx, "zhang"), all);
         QCOMPARE(rightsOf(fx, "K"), 1);
-        QCOMPARE(f.m_rightsList->count(), all);
+        QCOMPARE(Control<QListWidget>(&f, "Look2")->count(), all);
         fx.exec("delete from yhqxb where loginuser='admin' and funcename='s_csh'");
         choose(f, "admin");
-        f.m_grantAllButton->click(); // allowed for admin
+        Control<QPushButton>(&f, "sb2")->click(); // allowed for admin
         QCOMPARE(rightsOf(fx, "admin"), all);
     }
 };

@@ -175,14 +175,14 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        f->m_bookingPeriodCombo->setCurrentIndex(entry);
-        Q_EMIT f->m_bookingPeriodCombo->activated(entry);
+        Control<QComboBox>(f, "cb5")->setCurrentIndex(entry);
+        Q_EMIT Control<QComboBox>(f, "cb5")->activated(entry);
         if (entry == 0) {
-            QCOMPARE(f->m_bookingFromEdit->text(), QStringLiteral("12:00"));
-            QCOMPARE(f->m_bookingToEdit->text(), QStringLiteral("18:00"));
+            QCOMPARE(Control<QLineEdit>(f, "esj1")->text(), QStringLiteral("12:00"));
+            QCOMPARE(Control<QLineEdit>(f, "esj2")->text(), QStringLiteral("18:00"));
         }
-        type(f->m_bookingFromEdit, from);
-        type(f->m_bookingToEdit, to);
+        type(Control<QLineEdit>(f, "esj1"), from);
+        type(Control<QLineEdit>(f, "esj2"), to);
         click(f, "bookingSave");
         QCOMPARE(fx.prompts.last(), message);
         const bool saved = message == QStringLiteral("保存成功！");
@@ -198,9 +198,9 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("delete from ccb where cc='晚上'"));
         SettingsWindow* f = openScreen();
-        f->m_bookingPeriodCombo->setCurrentIndex(1);
-        type(f->m_bookingFromEdit, QStringLiteral("1900"));
-        type(f->m_bookingToEdit, QStringLiteral("2330"));
+        Control<QComboBox>(f, "cb5")->setCurrentIndex(1);
+        type(Control<QLineEdit>(f, "esj1"), QStringLiteral("1900"));
+        type(Control<QLineEdit>(f, "esj2"), QStringLiteral("2330"));
         click(f, "bookingSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(fx.scalar(QStringLiteral("select jssj from ccb where cc='晚上'")).toString(), QStringLiteral("23:30"));
@@ -210,28 +210,28 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QCOMPARE(f->m_companyNameEdit->text(), QStringLiteral("KTV欢迎您"));
-        QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("20"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit1")->text(), QStringLiteral("KTV欢迎您"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit7")->text(), QStringLiteral("20"));
 
-        type(f->m_companyNameEdit, QStringLiteral("星光KTV"));
-        f->m_headerNoteEdit->clear();
+        type(Control<QLineEdit>(f, "Edit1"), QStringLiteral("星光KTV"));
+        Control<QLineEdit>(f, "Edit2")->clear();
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("信息录入不全！"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc from dycsb")).toString(), QStringLiteral("KTV欢迎您"));
 
         // Only ASCII digits and '-' reach the margin (full-width digits do not); a text that is no
         // whole number is refused.
-        type(f->m_leftMarginEdit, QStringLiteral("1a３-2"));
-        QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("1-2"));
-        type(f->m_headerNoteEdit, QStringLiteral("人民路1号"));
+        type(Control<QLineEdit>(f, "Edit7"), QStringLiteral("1a３-2"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit7")->text(), QStringLiteral("1-2"));
+        type(Control<QLineEdit>(f, "Edit2"), QStringLiteral("人民路1号"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("打印左边距必须是整数！"));
         QCOMPARE(stored("strleft"), QStringLiteral("20"));
 
-        f->m_leftMarginEdit->clear();
+        Control<QLineEdit>(f, "Edit7")->clear();
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
-        QCOMPARE(f->m_leftMarginEdit->text(), QStringLiteral("1"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit7")->text(), QStringLiteral("1"));
         QCOMPARE(stored("strleft"), QStringLiteral("1"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc || '|' || dz from dycsb")).toString(),
             QStringLiteral("星光KTV|人民路1号"));
@@ -243,8 +243,8 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec(QStringLiteral("delete from dycsb"));
         SettingsWindow* f = openScreen();
-        type(f->m_companyNameEdit, QStringLiteral("A"));
-        type(f->m_headerNoteEdit, QStringLiteral("B"));
+        type(Control<QLineEdit>(f, "Edit1"), QStringLiteral("A"));
+        type(Control<QLineEdit>(f, "Edit2"), QStringLiteral("B"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc || dz from dycsb")).toString(), QStringLiteral("AB"));
@@ -255,9 +255,9 @@ private Q_SLOTS:
         TestFixture fx;
         SettingsWindow* f = openScreen();
         fx.settings().IniFileName = fx.folder() + QStringLiteral("missing/karvex.ini");
-        type(f->m_companyNameEdit, QStringLiteral("新名"));
-        type(f->m_headerNoteEdit, QStringLiteral("地址"));
-        type(f->m_leftMarginEdit, QStringLiteral("5"));
+        type(Control<QLineEdit>(f, "Edit1"), QStringLiteral("新名"));
+        type(Control<QLineEdit>(f, "Edit2"), QStringLiteral("地址"));
+        type(Control<QLineEdit>(f, "Edit7"), QStringLiteral("5"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
         QVERIFY(!fx.prompts.saw(QStringLiteral("数据保存成功！")));
@@ -274,16 +274,16 @@ private Q_SLOTS:
         QCOMPARE(fx.count(QStringLiteral("test3")), 1);
         const QString seeded = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
         QVERIFY(VerifyPassword(seeded, QStringLiteral("517")));
-        QVERIFY(f->m_discountPasswordEdit->text().isEmpty());
-        QCOMPARE(f->m_discountPasswordEdit->echoMode(), QLineEdit::Password);
+        QVERIFY(Control<QLineEdit>(f, "Edit5")->text().isEmpty());
+        QCOMPARE(Control<QLineEdit>(f, "Edit5")->echoMode(), QLineEdit::Password);
 
         click(f, "passwordSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
 
-        type(f->m_discountPasswordEdit, QStringLiteral("9876"));
+        type(Control<QLineEdit>(f, "Edit5"), QStringLiteral("9876"));
         click(f, "passwordSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码设置成功！"));
-        QVERIFY(f->m_discountPasswordEdit->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(f, "Edit5")->text().isEmpty());
         const QString stored = fx.scalar(QStringLiteral("select ygbh from test3")).toString();
         QVERIFY(!stored.contains(QStringLiteral("9876")));
         QVERIFY(VerifyPassword(stored, QStringLiteral("9876")));
@@ -295,8 +295,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QVERIFY(f->m_stockOnCheckoutRadio->isChecked());
-        f->m_stockOnIssueRadio->click();
+        QVERIFY(Control<QRadioButton>(f, "rb1")->isChecked());
+        Control<QRadioButton>(f, "rb2")->click();
         click(f, "stockSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
@@ -308,10 +308,10 @@ private Q_SLOTS:
         CloseAllChildForms();
         QApplication::processEvents();
         f = openScreen();
-        QVERIFY(f->m_stockOnIssueRadio->isChecked());
+        QVERIFY(Control<QRadioButton>(f, "rb2")->isChecked());
 
         fx.exec(QStringLiteral("delete from ckglb"));
-        f->m_stockOnCheckoutRadio->click();
+        Control<QRadioButton>(f, "rb1")->click();
         click(f, "stockSave");
         QCOMPARE(StockOnCheckout, QStringLiteral("是"));
         QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("是"));
@@ -321,49 +321,49 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QVERIFY(!f->m_smsEnabledBox->isChecked());
-        QVERIFY(f->m_billByMinuteRadio->isChecked());
-        QVERIFY(f->m_printAtCheckoutBox->isChecked());
+        QVERIFY(!Control<QCheckBox>(f, "cbb2")->isChecked());
+        QVERIFY(Control<QRadioButton>(f, "bcb1")->isChecked());
+        QVERIFY(Control<QCheckBox>(f, "cbdy")->isChecked());
 
-        f->m_smsEnabledBox->click();
+        Control<QCheckBox>(f, "cbb2")->click();
         QCOMPARE(stored("strfdxr"), QStringLiteral("Y"));
-        f->m_smsEnabledBox->click();
+        Control<QCheckBox>(f, "cbb2")->click();
         QCOMPARE(stored("strfdxr"), QStringLiteral("N"));
 
-        f->m_smsPortEdit->clear();
+        Control<QLineEdit>(f, "Edit43")->clear();
         click(f, "portSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("串口不能为空！"));
-        type(f->m_smsPortEdit, QStringLiteral("COM3"));
+        type(Control<QLineEdit>(f, "Edit43"), QStringLiteral("COM3"));
         click(f, "portSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("串口必须是数字！"));
         QCOMPARE(stored("icom"), QStringLiteral("1"));
-        type(f->m_smsPortEdit, QStringLiteral("3"));
+        type(Control<QLineEdit>(f, "Edit43"), QStringLiteral("3"));
         click(f, "portSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(stored("icom"), QStringLiteral("3"));
 
-        f->m_smsAdvertEdit->clear();
+        Control<QLineEdit>(f, "Edit51")->clear();
         click(f, "advertSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(stored("strdxgg"), QString());
 
-        f->m_reminderLeadEdit->clear();
+        Control<QLineEdit>(f, "Edit8")->clear();
         click(f, "reminderSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功"));
-        QCOMPARE(f->m_reminderLeadEdit->text(), QStringLiteral("10"));
-        type(f->m_reminderLeadEdit, QStringLiteral("1x5"));
-        QCOMPARE(f->m_reminderLeadEdit->text(), QStringLiteral("15"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit8")->text(), QStringLiteral("10"));
+        type(Control<QLineEdit>(f, "Edit8"), QStringLiteral("1x5"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit8")->text(), QStringLiteral("15"));
         click(f, "reminderSave");
         QCOMPARE(stored("strtssj"), QStringLiteral("15"));
 
-        f->m_billByHourRadio->click();
+        Control<QRadioButton>(f, "bcb2")->click();
         QCOMPARE(stored("str_bxjsfs"), QStringLiteral("小时"));
-        f->m_billByMinuteRadio->click();
+        Control<QRadioButton>(f, "bcb1")->click();
         click(f, "billingSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(stored("str_bxjsfs"), QStringLiteral("分钟"));
 
-        f->m_printAtCheckoutBox->click();
+        Control<QCheckBox>(f, "cbdy")->click();
         QCOMPARE(stored("ss_dy"), QStringLiteral("否"));
     }
 
@@ -386,8 +386,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QVERIFY(!f->m_pricePerMinuteEdit->isVisible());
-        f->m_pricePerMinuteEdit->setText(price);
+        QVERIFY(!Control<QLineEdit>(f, "Edit6")->isVisible());
+        Control<QLineEdit>(f, "Edit6")->setText(price);
         click(f, "minuteSave");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(stored("strfzje"), message == QStringLiteral("保存成功！") ? price : QStringLiteral("1"));
@@ -397,18 +397,18 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        QCOMPARE(f->m_wholeHourAboveEdit->text(), QStringLiteral("45"));
-        QCOMPARE(f->m_halfHourBelowEdit->text(), QStringLiteral("30"));
-        f->m_wholeHourAboveEdit->setText(QStringLiteral("40"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit3")->text(), QStringLiteral("45"));
+        QCOMPARE(Control<QLineEdit>(f, "Edit4")->text(), QStringLiteral("30"));
+        Control<QLineEdit>(f, "Edit3")->setText(QStringLiteral("40"));
         click(f, "hourSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据保存成功！"));
         QCOMPARE(fx.scalar(QStringLiteral("select dy45 || '/' || xy30 from xsb")).toString(), QStringLiteral("40/30"));
 
-        QVERIFY(f->m_depositFirstCombo->currentText().isEmpty());
+        QVERIFY(Control<QComboBox>(f, "ComboBox1")->currentText().isEmpty());
         click(f, "depositSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("是否启用先交押金不能为空！"));
         QCOMPARE(stored("strqyyj"), QString());
-        f->m_depositFirstCombo->setCurrentIndex(0);
+        Control<QComboBox>(f, "ComboBox1")->setCurrentIndex(0);
         click(f, "depositSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(stored("strqyyj"), QStringLiteral("是"));

@@ -25,19 +25,21 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password)
 {
     fx.prompts.onDialog([code, password](QDialog* d) {
         auto* box = qobject_cast<LoginDialog*>(d);
-        box->m_codeEdit->setText(code);
-        QTest::keyClicks(box->m_passwordEdit, password);
-        QTest::keyClick(box->m_passwordEdit, Qt::Key_Return);
+        Control<QLineEdit>(box, "Edit1")->setText(code);
+        QTest::keyClicks(Control<QLineEdit>(box, "Edit2"), password);
+        QTest::keyClick(Control<QLineEdit>(box, "Edit2"), Qt::Key_Return);
         return box->result();
     });
 }
 
 void grant(RightsWindow* f, const QString& main, const QString& sub)
 {
-    f->m_mainFunctionList->setCurrentItem(f->m_mainFunctionList->findItems(main, Qt::MatchExactly).first());
-    f->m_subFunctionList->setCurrentItem(f->m_subFunctionList->findItems(sub, Qt::MatchExactly).first());
-    f->setActiveList(f->m_subFunctionList);
-    QTest::mouseClick(f->m_grantButton, Qt::LeftButton);
+    Control<QListWidget>(f, "Look1")
+        ->setCurrentItem(Control<QListWidget>(f, "Look1")->findItems(main, Qt::MatchExactly).first());
+    Control<QListWidget>(f, "look3")
+        ->setCurrentItem(Control<QListWidget>(f, "look3")->findItems(sub, Qt::MatchExactly).first());
+    f->setActiveList(Control<QListWidget>(f, "look3"));
+    QTest::mouseClick(Control<QPushButton>(f, "SB1"), Qt::LeftButton);
 }
 } // namespace
 
@@ -57,17 +59,17 @@ private Q_SLOTS:
             w->menuItem("s_czygl")->trigger();
             auto* users = qobject_cast<OperatorsWindow*>(FindTaskWindow("Tuserfm"));
             QVERIFY(users);
-            QTest::mouseClick(users->m_addButton, Qt::LeftButton);
-            QTest::keyClicks(users->m_codeEdit, "zhang");
-            users->m_nameEdit->insert("张三");
-            QTest::keyClicks(users->m_idEdit, "002");
+            QTest::mouseClick(Control<QPushButton>(users, "BitBtn1"), Qt::LeftButton);
+            QTest::keyClicks(Control<QLineEdit>(users, "DBEdit1"), "zhang");
+            Control<QLineEdit>(users, "DBEdit2")->insert("张三");
+            QTest::keyClicks(Control<QLineEdit>(users, "DBEdit3"), "002");
             fx.prompts.onDialog([](QDialog* d) {
                 auto* n = qobject_cast<NumberPasswordDialog*>(d);
-                QTest::keyClicks(n->m_passwordEdit, "123456");
-                QTest::mouseClick(n->m_okButton, Qt::LeftButton);
+                QTest::keyClicks(Control<QLineEdit>(n, "Edit1"), "123456");
+                QTest::mouseClick(Control<QPushButton>(n, "BitBtn1"), Qt::LeftButton);
                 return d->result();
             });
-            QTest::keyClick(users->m_idEdit, Qt::Key_Return);
+            QTest::keyClick(Control<QLineEdit>(users, "DBEdit3"), Qt::Key_Return);
             QCOMPARE(fx.count("userk", "dm='zhang'"), 1);
 
             w->menuItem("s_sqgl")->trigger();
@@ -75,10 +77,11 @@ private Q_SLOTS:
             auto* rights = qobject_cast<RightsWindow*>(FindTaskWindow("Tyhsqglfm"));
             QVERIFY(rights);
             QVERIFY(!FindTaskWindow("Tuserfm")); // close mode all
-            rights->m_codeCombo->setCurrentIndex(rights->m_codeCombo->findText("zhang"));
+            Control<QComboBox>(rights, "ComboBox1")
+                ->setCurrentIndex(Control<QComboBox>(rights, "ComboBox1")->findText("zhang"));
             grant(rights, "前台收银管理", "开台管理");
             grant(rights, "库存管理", "库存查询");
-            QCOMPARE(rights->m_rightsList->count(), 4);
+            QCOMPARE(Control<QListWidget>(rights, "Look2")->count(), 4);
             w->menuItem("ifmessageboxhandlembiconquestionormbyesnoidyesthen1")->trigger();
         }
         dataModule().OpenDatabase(fx.dbPath());
@@ -98,7 +101,7 @@ private Q_SLOTS:
         }
         dataModule().OpenDatabase(fx.dbPath());
         OperatorLogWindow log;
-        log.m_queryButton->click();
+        Control<QPushButton>(&log, "BitBtn1")->click();
         QStringList rows;
         for (int r = 0; r < log.model()->rowCount(); ++r)
             rows << log.model()->rawValue(r, "yhmc").toString() + " " + log.model()->rawValue(r, "sbsj").toString();

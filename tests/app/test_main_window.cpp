@@ -48,9 +48,9 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password, 
         if (!box)
             return int(QDialog::Rejected);
         for (int i = 0; i < tries && box->result() != QDialog::Accepted; ++i) {
-            box->m_codeEdit->setText(code);
-            box->m_passwordEdit->setText(password);
-            box->m_loginButton->click();
+            Control<QLineEdit>(box, "Edit1")->setText(code);
+            Control<QLineEdit>(box, "Edit2")->setText(password);
+            Control<QPushButton>(box, "BitBtn1")->click();
         }
         return box->result();
     });
@@ -116,11 +116,11 @@ private Q_SLOTS:
         for (const char* hidden : {"s_sfxmtz", "s_hbct", "s_qkbj", "s_mxhzcx"})
             QVERIFY2(!w->menuItem(hidden)->isVisible(), hidden);
         QVERIFY(w->speedButton("spSkinSpeedButton3")->isHidden());
-        QVERIFY(w->m_reminderButtons->isHidden());
-        QVERIFY(w->m_reminderGrid->isHidden());
-        QVERIFY(w->m_tempWaiterButton->isHidden());
-        QVERIFY(w->m_tempWaiterPayButton->isHidden());
-        QCOMPARE(w->m_reminderBox->text(), QStringLiteral("启用提醒功能"));
+        QVERIFY(Control<QGroupBox>(w.get(), "gb9")->isHidden());
+        QVERIFY(Control<QTableView>(w.get(), "DBGrid1")->isHidden());
+        QVERIFY(Control<QPushButton>(w.get(), "BitBtn1")->isHidden());
+        QVERIFY(Control<QPushButton>(w.get(), "BitBtn2")->isHidden());
+        QCOMPARE(Control<QCheckBox>(w.get(), "cbb1")->text(), QStringLiteral("启用提醒功能"));
     }
 
     void seededFunctionsNameTheMenu()
@@ -158,8 +158,8 @@ private Q_SLOTS:
         QVERIFY(!w->commandAllowed("s_qkbj"));
         QCOMPARE(w->panelText(1), QStringLiteral("张三"));
         QCOMPARE(w->panelText(3), QStringLiteral("2026-12-20"));
-        QVERIFY(!w->m_reminderBox->isChecked());
-        QVERIFY(w->m_reminderTimer->isActive());
+        QVERIFY(!Control<QCheckBox>(w.get(), "cbb1")->isChecked());
+        QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive());
         QVERIFY(w->isVisible());
     }
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
         std::unique_ptr<MainWindow> w(start());
         if (abandon) {
             fx.prompts.onDialog([](QDialog* d) {
-                qobject_cast<LoginDialog*>(d)->m_exitButton->click();
+                Control<QPushButton>(d, "BitBtn2")->click();
                 return d->result();
             });
         } else {
@@ -184,7 +184,7 @@ private Q_SLOTS:
         }
         w->startLogin();
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->m_reminderTimer->isActive());
+        QVERIFY(!Control<QTimer>(w.get(), "Timer4")->isActive());
         dataModule().OpenDatabase(fx.dbPath());
         QCOMPARE(fx.count("yhczrz"), 0); // nobody logged in: no login and no exit row
     }
@@ -272,7 +272,7 @@ private Q_SLOTS:
         answerLogin(fx, "zhang", "1");
         w->startLogin();
         w->menuItem("s_ydcx")->trigger();
-        w->m_tempWaiterButton->click(); // 临时服务员登记 without N7
+        Control<QPushButton>(w.get(), "BitBtn1")->click(); // 临时服务员登记 without N7
         settle();
         QVERIFY(openTitles().isEmpty());
         w->menuItem("s_kccx")->trigger();
@@ -367,8 +367,8 @@ private Q_SLOTS:
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
-        QVERIFY(w->m_reminderBox->isChecked());
-        QTest::mouseClick(w->m_reminderBox, Qt::LeftButton);
+        QVERIFY(Control<QCheckBox>(w.get(), "cbb1")->isChecked());
+        QTest::mouseClick(Control<QCheckBox>(w.get(), "cbb1"), Qt::LeftButton);
         QCOMPARE(fx.settings().strtsp, QStringLiteral("0"));
         ProgramSettings reread(fx.settings().IniFileName);
         QCOMPARE(reread.strtsp, QStringLiteral("0"));
@@ -408,23 +408,23 @@ private Q_SLOTS:
         w->refreshReminder();
         SetShiftReminderBuilder(nullptr);
         QCOMPARE(runs, strtsp == "1" ? 1 : 0);
-        QCOMPARE(w->m_reminderBox->isChecked(), strtsp == "1");
+        QCOMPARE(Control<QCheckBox>(w.get(), "cbb1")->isChecked(), strtsp == "1");
         QCOMPARE(fx.settings().strtsp, strtsp);
-        QCOMPARE(!w->m_reminderButtons->isHidden(), shown);
-        QCOMPARE(!w->m_reminderGrid->isHidden(), shown);
-        QVERIFY(w->m_reminderTimer->isActive()); // re-armed on every path
+        QCOMPARE(!Control<QGroupBox>(w.get(), "gb9")->isHidden(), shown);
+        QCOMPARE(!Control<QTableView>(w.get(), "DBGrid1")->isHidden(), shown);
+        QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive()); // re-armed on every path
         const auto dialogs = [&] {
             return std::count_if(fx.prompts.entries.begin(), fx.prompts.entries.end(),
                 [](const PromptRecorder::Entry& e) { return e.title == "dialog"; });
         };
         const auto before = dialogs();
         w->findChild<QToolButton*>("spSkinSpeedButton12")->click(); // 导出Excel asks for a file only with rows
-        QCOMPARE(dialogs() - before, w->m_reminderModel->rowCount() > 0 ? 1 : 0);
+        QCOMPARE(dialogs() - before, Control<DisplayModel>(w.get(), "qtscx")->rowCount() > 0 ? 1 : 0);
         if (shown) {
-            QCOMPARE(w->m_reminderModel->rowCount(), rows);
+            QCOMPARE(Control<DisplayModel>(w.get(), "qtscx")->rowCount(), rows);
             w->findChild<QToolButton*>("spSkinSpeedButton11")->click(); // 隐藏
-            QVERIFY(w->m_reminderButtons->isHidden());
-            QVERIFY(w->m_reminderGrid->isHidden());
+            QVERIFY(Control<QGroupBox>(w.get(), "gb9")->isHidden());
+            QVERIFY(Control<QTableView>(w.get(), "DBGrid1")->isHidden());
         }
     }
 
@@ -440,7 +440,7 @@ private Q_SLOTS:
                 "('A3','小红','2026-12-19','18:00:00',4,'否','否'),('A4','小兰','2026-12-20','18:00:00',4,'否','否')");
         fx.exec("insert into x_tsb(fjh,fjmc,sc,djsj,je,ysc) values('A1','小红',4,'2026-12-20 18:00:00',0,230)");
         w->refreshReminder();
-        QVERIFY(!w->m_reminderButtons->isHidden());
+        QVERIFY(!Control<QGroupBox>(w.get(), "gb9")->isHidden());
         auto* stop = w->findChild<QToolButton*>("spSkinSpeedButton13");
         fx.prompts.answer(false);
         stop->click();
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(
             fx.scalar("select group_concat(fjbh) from x_fwygzb where tzts='是'").toString(), QStringLiteral("A1,A2"));
-        QVERIFY(w->m_reminderButtons->isHidden());
+        QVERIFY(Control<QGroupBox>(w.get(), "gb9")->isHidden());
     }
 
     void screensPauseTheReminder()
@@ -458,19 +458,19 @@ private Q_SLOTS:
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
-        QVERIFY(w->m_reminderTimer->isActive());
+        QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive());
         {
             ReminderPause outer;
             ReminderPause inner;
-            QVERIFY(!w->m_reminderTimer->isActive());
+            QVERIFY(!Control<QTimer>(w.get(), "Timer4")->isActive());
         }
-        QVERIFY(w->m_reminderTimer->isActive());
+        QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive());
         {
             ReminderPause pause;
             w->refreshReminder(); // a run that was already due does not switch it on again
-            QVERIFY(!w->m_reminderTimer->isActive());
+            QVERIFY(!Control<QTimer>(w.get(), "Timer4")->isActive());
         }
-        QVERIFY(w->m_reminderTimer->isActive());
+        QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive());
     }
 
     void loginPromptSwitchesTheOperator()

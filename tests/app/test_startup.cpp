@@ -49,8 +49,8 @@ private Q_SLOTS:
         QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
         QCOMPARE(BusinessDate, QDate(2026, 12, 20));
-        QVERIFY(w->m_loginTimer->isActive());
-        QVERIFY(w->m_idleTimer->isActive());
+        QVERIFY(Control<QTimer>(w.get(), "Timer1")->isActive());
+        QVERIFY(Control<QTimer>(w.get(), "Timer2")->isActive());
         QCOMPARE(w->panelText(0), QStringLiteral("当前操作员："));
         QCOMPARE(w->panelText(2), QStringLiteral("日期："));
         QCOMPARE(w->panelText(4), QString());
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY2(fx.prompts.last().startsWith("data error\n" + cause), qPrintable(fx.prompts.last()));
         QVERIFY(fx.prompts.last().endsWith("文件：" + fx.dbPath()));
         QTRY_VERIFY(!w->isVisible());
-        QVERIFY(!w->m_loginTimer->isActive());
+        QVERIFY(!Control<QTimer>(w.get(), "Timer1")->isActive());
         QCOMPARE(fileBytes(fx.dbPath()), before);
         QVERIFY(!QDir(fx.folder() + "backup").exists() || QDir(fx.folder() + "backup").isEmpty());
     }

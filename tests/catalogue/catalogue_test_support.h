@@ -4,9 +4,18 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "catalogue/catalogue_input.h"
+#include "core/data_module.h"
+#include "support/fixture.h"
+
+// The result list of a screen with the item filter panel.
+inline DisplayModel* ItemList(QWidget* w)
+{
+    return qobject_cast<DisplayModel*>(Control<QTableView>(w, "DBGrid1")->model());
+}
 
 inline void click(QWidget* w, const char* name)
 {

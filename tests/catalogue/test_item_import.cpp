@@ -36,7 +36,7 @@ void importThroughDialog(TestFixture& fx, const QString& path)
         return int(QDialog::Accepted);
     });
     click(&d, "spSkinButton1");
-    QCOMPARE(d.m_progressBar->value(), 0);
+    QCOMPARE(Control<QProgressBar>(&d, "ProgressBar1")->value(), 0);
 }
 } // namespace
 

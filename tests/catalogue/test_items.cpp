@@ -74,19 +74,20 @@ private Q_SLOTS:
         OpenTaskWindow(itemListWindow);
         addItem(fx, [](ItemAddDialog* d) {
             fillBeer(d);
-            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("qdpj")); // filled from the name
+            QCOMPARE(Control<QLineEdit>(d, "Edit5")->text(), QStringLiteral("qdpj")); // filled from the name
             choose(d, "ComboBox6", "是");
             click(d, "spSkinButton1");
-            QCOMPARE(d->m_nameEdit->text(), QString());
-            QCOMPARE(d->m_categoryBox->currentIndex(), -1);
-            QCOMPARE(d->m_stockTrackedBox->currentIndex(), -1);
-            QCOMPARE(d->m_pointsBox->currentText(), QStringLiteral("是")); // points and commission stay
-            QCOMPARE(d->m_commissionBox->currentText(), QStringLiteral("否"));
+            QCOMPARE(Control<QLineEdit>(d, "Edit1")->text(), QString());
+            QCOMPARE(Control<QComboBox>(d, "ComboBox1")->currentIndex(), -1);
+            QCOMPARE(Control<QComboBox>(d, "ComboBox4")->currentIndex(), -1);
+            QCOMPARE(
+                Control<QComboBox>(d, "ComboBox6")->currentText(), QStringLiteral("是")); // points and commission stay
+            QCOMPARE(Control<QComboBox>(d, "cbtc")->currentText(), QStringLiteral("否"));
             // The next item: the stock choice "否" makes no stock row; a cleared name keeps the code.
             type(d, "Edit1", "Coke 330ml");
-            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("coke330ml"));
-            d->m_nameEdit->clear();
-            QCOMPARE(d->m_quickCodeEdit->text(), QStringLiteral("coke330ml"));
+            QCOMPARE(Control<QLineEdit>(d, "Edit5")->text(), QStringLiteral("coke330ml"));
+            Control<QLineEdit>(d, "Edit1")->clear();
+            QCOMPARE(Control<QLineEdit>(d, "Edit5")->text(), QStringLiteral("coke330ml"));
             type(d, "Edit1", "果盘（大）");
             choose(d, "ComboBox1", "吧台");
             choose(d, "ComboBox2", "果盘");
@@ -138,7 +139,7 @@ private Q_SLOTS:
         addItem(fx, [&](ItemAddDialog* d) {
             fillBeer(d, "coke");
             if (field == "Edit3")
-                d->m_salePriceEdit->setText("1.2.3");
+                Control<QLineEdit>(d, "Edit3")->setText("1.2.3");
             else if (auto* e = d->findChild<QLineEdit*>(field))
                 e->clear();
             else if (auto* b = d->findChild<QComboBox*>(field))
@@ -172,7 +173,8 @@ private Q_SLOTS:
             fillBeer(d);
             choose(d, "ComboBox3", "一打十二瓶装的大号纸箱子");
             click(d, "spSkinButton1");
-            QCOMPARE(d->m_nameEdit->text(), QStringLiteral("青岛啤酒")); // the entry stays for correction
+            QCOMPARE(
+                Control<QLineEdit>(d, "Edit1")->text(), QStringLiteral("青岛啤酒")); // the entry stays for correction
         });
         QVERIFY(fx.prompts.last().contains("单位"));
         QCOMPARE(fx.count("sfxmb"), 0);
@@ -204,11 +206,11 @@ private Q_SLOTS:
             click(itemListWindow, "spSkinButton2");
         };
         edit([](ItemEditDialog* d) {
-            QCOMPARE(d->m_nameEdit->text(), QStringLiteral("雪碧"));
-            QVERIFY(d->m_nameEdit->isReadOnly());
-            QCOMPARE(d->m_costPriceEdit->text(), QStringLiteral("2"));
-            QCOMPARE(d->m_stockTrackedBox->currentText(), QStringLiteral("否"));
-            QCOMPARE(d->m_commissionBox->currentIndex(), -1); // neither 是 nor 否
+            QCOMPARE(Control<QLineEdit>(d, "Edit1")->text(), QStringLiteral("雪碧"));
+            QVERIFY(Control<QLineEdit>(d, "Edit1")->isReadOnly());
+            QCOMPARE(Control<QLineEdit>(d, "Edit2")->text(), QStringLiteral("2"));
+            QCOMPARE(Control<QComboBox>(d, "ComboBox4")->currentText(), QStringLiteral("否"));
+            QCOMPARE(Control<QComboBox>(d, "cbtc")->currentIndex(), -1); // neither 是 nor 否
             choose(d, "ComboBox4", "是");
             type(d, "Edit2", "2.5");
             click(d, "spSkinButton1");
@@ -392,8 +394,8 @@ private Q_SLOTS:
         choose(&q, "ComboBox2", xl);
         click(&q, "spSkinButton1");
         QStringList names;
-        for (int r = 0; r < q.panel()->rowCount(); ++r)
-            names << q.panel()->result->rawValue(r, "xmmc").toString();
+        for (int r = 0; r < ItemList(&q)->rowCount(); ++r)
+            names << ItemList(&q)->rawValue(r, "xmmc").toString();
         QCOMPARE(names.join(','), found);
         if (found.isEmpty())
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
@@ -420,7 +422,7 @@ private Q_SLOTS:
         fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:k)", {{"k", stock}});
         ItemQueryWindow q;
         click(&q, "spSkinButton1");
-        q.panel()->grid->selectRow(0);
+        Control<QTableView>(&q, "DBGrid1")->selectRow(0);
         if (questions == 2) {
             // No at the second question keeps everything.
             fx.prompts.answer(true);
@@ -429,14 +431,14 @@ private Q_SLOTS:
             QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称为： 青岛啤酒还有库存数量，您确定要删除吗？"));
             QCOMPARE(fx.count("sfxmb"), 2);
             fx.prompts.clear();
-            q.panel()->grid->selectRow(0);
+            Control<QTableView>(&q, "DBGrid1")->selectRow(0);
         }
         click(&q, "spSkinButton3");
         QCOMPARE(fx.prompts.texts().size(), questions);
         QCOMPARE(fx.prompts.texts().first(), QStringLiteral("您确定要删除项目名称为： 青岛啤酒记录吗？"));
         QCOMPARE(fx.scalar("select group_concat(xmmc) from sfxmb").toString(), QStringLiteral("雪碧"));
         QCOMPARE(fx.count("cpkcb"), 0);
-        QCOMPARE(q.panel()->rowCount(), 1);
+        QCOMPARE(ItemList(&q)->rowCount(), 1);
     }
 
     void queryShowsFlagsAsCheckBoxes()
@@ -445,7 +447,7 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xh,xmmc,Sfcykc,sfcyjf,cbdj) values(1,'雪碧',1,0,25000)");
         ItemQueryWindow q;
         click(&q, "spSkinButton1");
-        auto* m = q.panel()->result;
+        auto* m = ItemList(&q);
         QCOMPARE(m->index(0, 7).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(m->index(0, 8).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("2.50"));
@@ -483,18 +485,12 @@ private Q_SLOTS:
             grid = w->grid();
             window.reset(w);
         } else if (screen == "query" || screen == "price") {
-            ItemFilterPanel* panel = nullptr;
-            if (screen == "query") {
-                auto* w = new ItemQueryWindow;
-                panel = w->panel();
-                window.reset(w);
-            } else {
-                auto* w = new PriceAdjustmentWindow;
-                panel = w->panel();
-                window.reset(w);
-            }
+            if (screen == "query")
+                window.reset(new ItemQueryWindow);
+            else
+                window.reset(new PriceAdjustmentWindow);
             click(window.get(), "spSkinButton1");
-            grid = panel->grid;
+            grid = Control<QTableView>(window.get(), "DBGrid1");
         } else {
             auto* w = new ItemSetupGridWindow;
             grid = w->grid();

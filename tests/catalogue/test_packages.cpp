@@ -21,7 +21,7 @@ void pick(PackageBuilderDialog* b, const QString& name)
 {
     for (int r = 0; r < b->items()->rowCount(); ++r)
         if (b->items()->rawValue(r, "xmmc").toString() == name)
-            b->m_itemsGrid->selectRow(r);
+            Control<CatalogueListView>(b, "DBGrid2")->selectRow(r);
 }
 } // namespace
 
@@ -34,13 +34,13 @@ private Q_SLOTS:
         fx.loginAs("zhang", "张三");
         seedItems(fx);
         PackageBuilderDialog b;
-        QCOMPARE(b.m_categoryBox->itemText(0), QStringLiteral("所有类别"));
-        QCOMPARE(b.m_categoryBox->count(), 3); // 所有类别, 果盘, 啤酒
-        QCOMPARE(b.m_quantityEdit->text(), QStringLiteral("1"));
+        QCOMPARE(Control<QComboBox>(&b, "ComboBox1")->itemText(0), QStringLiteral("所有类别"));
+        QCOMPARE(Control<QComboBox>(&b, "ComboBox1")->count(), 3); // 所有类别, 果盘, 啤酒
+        QCOMPARE(Control<QLineEdit>(&b, "Edit4")->text(), QStringLiteral("1"));
         type(&b, "Edit1", "欢唱套餐A");
         pick(&b, "青岛啤酒");
         b.chooseItem();
-        QCOMPARE(b.m_packagePriceEdit->text(), QStringLiteral("10")); // proposed from the sale price
+        QCOMPARE(Control<QLineEdit>(&b, "Edit3")->text(), QStringLiteral("10")); // proposed from the sale price
         type(&b, "Edit3", "8");
         type(&b, "Edit4", "6");
         type(&b, "Edit5", "4");
@@ -52,8 +52,8 @@ private Q_SLOTS:
                            "|'|'||sl from tcszb")
                      .toString(),
             QStringLiteral("HCTCA|青岛啤酒|瓶|80000|2026-12-20 00:00:00|张三|qdpj|吧台|啤酒|6.0"));
-        QCOMPARE(b.m_quantityEdit->text(), QStringLiteral("1"));
-        QVERIFY(b.m_packagePriceEdit->text().isEmpty());
+        QCOMPARE(Control<QLineEdit>(&b, "Edit4")->text(), QStringLiteral("1"));
+        QVERIFY(Control<QLineEdit>(&b, "Edit3")->text().isEmpty());
         QCOMPARE(b.lines()->rowCount(), 1);
         // The same price as the item's own: a question; No adds nothing.
         pick(&b, "果盘");
@@ -90,9 +90,9 @@ private Q_SLOTS:
         QCOMPARE(fx.count("tcszb", "tcmc='套餐'"), 2);
         QCOMPARE(fx.scalar("select zrs||'|'||tcje from tcmlb").toString(), QStringLiteral("6|12.0"));
         // <<<取消 removes the chosen line without a question; the header stays.
-        b.m_packageLinesGrid->selectRow(0);
+        Control<CatalogueListView>(&b, "DBGrid1")->selectRow(0);
         click(&b, "spSkinButton2");
-        b.m_packageLinesGrid->selectRow(0);
+        Control<CatalogueListView>(&b, "DBGrid1")->selectRow(0);
         click(&b, "spSkinButton2");
         QVERIFY(fx.prompts.texts().isEmpty());
         QCOMPARE(fx.count("tcszb", "tcmc='套餐'"), 0);
@@ -145,9 +145,9 @@ private Q_SLOTS:
         PackageBuilderDialog b;
         type(&b, "Edit1", name);
         type(&b, "Edit2", filter);
-        b.m_itemsGrid->selectRow(0);
-        b.m_packagePriceEdit->setText(price);
-        b.m_quantityEdit->setText(quantity);
+        Control<CatalogueListView>(&b, "DBGrid2")->selectRow(0);
+        Control<QLineEdit>(&b, "Edit3")->setText(price);
+        Control<QLineEdit>(&b, "Edit4")->setText(quantity);
         click(&b, "spSkinButton1");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("tcmlb"), 0);
@@ -167,11 +167,11 @@ private Q_SLOTS:
         };
         type(&b, "Edit2", "qd");
         QCOMPARE(names(), QStringLiteral("青岛纯生,青岛啤酒")); // pinyin order: chun before pi
-        b.m_categoryBox->setCurrentText("果盘");
+        Control<QComboBox>(&b, "ComboBox1")->setCurrentText("果盘");
         QCOMPARE(names(), QStringLiteral("果盘")); // the category alone, whatever the filter holds
         type(&b, "Edit2", "q");
         QCOMPARE(b.items()->rowCount(), 0);
-        b.m_categoryBox->setCurrentIndex(0);
+        Control<QComboBox>(&b, "ComboBox1")->setCurrentIndex(0);
         QCOMPARE(b.items()->rowCount(), 3);
     }
 
@@ -181,15 +181,16 @@ private Q_SLOTS:
         seedItems(fx);
         PackageBuilderDialog b;
         b.show();
-        b.m_itemsGrid->selectRow(0);
-        QTest::keyClick(b.m_packageNameEdit, Qt::Key_Down);
-        QCOMPARE(b.m_itemsGrid->currentIndex().row(), 1);
-        QCOMPARE(b.m_packagePriceEdit->text(), Money::fromVariant(b.items()->rawValue(1, "yhhdj")).toShortText());
-        QTest::keyClick(b.m_itemsGrid, Qt::Key_Up);
-        QCOMPARE(b.m_itemsGrid->currentIndex().row(), 0);
-        const int before = b.m_categoryBox->currentIndex();
-        QTest::keyClick(b.m_categoryBox, Qt::Key_Down);
-        QCOMPARE(b.m_categoryBox->currentIndex(), before + 1);
+        Control<CatalogueListView>(&b, "DBGrid2")->selectRow(0);
+        QTest::keyClick(Control<QLineEdit>(&b, "Edit1"), Qt::Key_Down);
+        QCOMPARE(Control<CatalogueListView>(&b, "DBGrid2")->currentIndex().row(), 1);
+        QCOMPARE(
+            Control<QLineEdit>(&b, "Edit3")->text(), Money::fromVariant(b.items()->rawValue(1, "yhhdj")).toShortText());
+        QTest::keyClick(Control<CatalogueListView>(&b, "DBGrid2"), Qt::Key_Up);
+        QCOMPARE(Control<CatalogueListView>(&b, "DBGrid2")->currentIndex().row(), 0);
+        const int before = Control<QComboBox>(&b, "ComboBox1")->currentIndex();
+        QTest::keyClick(Control<QComboBox>(&b, "ComboBox1"), Qt::Key_Down);
+        QCOMPARE(Control<QComboBox>(&b, "ComboBox1")->currentIndex(), before + 1);
     }
 
     void listDeletesPackageAndSingleLines()
@@ -231,7 +232,7 @@ private Q_SLOTS:
         fx.prompts.onDialog([](QDialog* d) {
             auto* b = qobject_cast<PackageBuilderDialog*>(d);
             type(b, "Edit1", "新套餐");
-            b->m_itemsGrid->selectRow(0);
+            Control<CatalogueListView>(b, "DBGrid2")->selectRow(0);
             type(b, "Edit3", "1");
             click(b, "spSkinButton1");
             return int(QDialog::Rejected);

@@ -46,12 +46,12 @@ private Q_SLOTS:
                 "(2,'雪碧','吧台','饮料',20000,250000),(3,'果盘','收银台','果盘',100000,380000)");
         fx.exec("insert into cpkcb(xmmc,dj) values('青岛啤酒',50000)");
         PriceAdjustmentWindow w;
-        QCOMPARE(w.m_priceKindBox->currentText(), QStringLiteral("销售价"));
-        QVERIFY(w.m_raiseButton->isChecked() && w.m_wholeUnitsBox->isChecked() && w.m_raisePercentEdit->isEnabled()
-            && !w.m_lowerPercentEdit->isEnabled());
+        QCOMPARE(Control<QComboBox>(&w, "ComboBox3")->currentText(), QStringLiteral("销售价"));
+        QVERIFY(Control<QRadioButton>(&w, "rb1")->isChecked() && Control<QCheckBox>(&w, "cb1")->isChecked()
+            && Control<QLineEdit>(&w, "Edit3")->isEnabled() && !Control<QLineEdit>(&w, "Edit4")->isEnabled());
         choose(&w, "ComboBox1", "吧台");
         click(&w, "spSkinButton1");
-        QCOMPARE(w.panel()->rowCount(), 2);
+        QCOMPARE(ItemList(&w)->rowCount(), 2);
         type(&w, "Edit3", "10");
         click(&w, "spSkinButton2");
         QVERIFY(fx.prompts.texts().isEmpty());
@@ -60,8 +60,8 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select group_concat(cbdj) from (select cbdj from sfxmb order by iid)").toString(),
             QStringLiteral("50000,20000,100000"));
         // The grid shows the new prices, and a second run starts from them.
-        QCOMPARE(w.panel()->result->rawValue(0, "yhhdj").toLongLong(), 160000LL);
-        w.m_wholeUnitsBox->setChecked(false);
+        QCOMPARE(ItemList(&w)->rawValue(0, "yhhdj").toLongLong(), 160000LL);
+        Control<QCheckBox>(&w, "cb1")->setChecked(false);
         click(&w, "spSkinButton2");
         QCOMPARE(fx.scalar("select yhhdj from sfxmb where xmmc='青岛啤酒'").toLongLong(), 176000LL);
         QCOMPARE(fx.scalar("select dj from cpkcb").toLongLong(), 50000LL);
@@ -73,10 +73,10 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xh,xmmc,cbdj,yhhdj) values(1,'青岛啤酒',50000,150000),(2,'雪碧',25000,30000)");
         fx.exec("insert into cpkcb(xmmc,dj) values('青岛啤酒',50000)");
         PriceAdjustmentWindow w;
-        w.m_priceKindBox->setCurrentIndex(1);
-        w.m_lowerButton->click();
-        QVERIFY(!w.m_raisePercentEdit->isEnabled() && w.m_lowerPercentEdit->isEnabled());
-        w.m_wholeUnitsBox->setChecked(false);
+        Control<QComboBox>(&w, "ComboBox3")->setCurrentIndex(1);
+        Control<QRadioButton>(&w, "rb2")->click();
+        QVERIFY(!Control<QLineEdit>(&w, "Edit3")->isEnabled() && Control<QLineEdit>(&w, "Edit4")->isEnabled());
+        Control<QCheckBox>(&w, "cb1")->setChecked(false);
         click(&w, "spSkinButton1");
         type(&w, "Edit4", "20");
         click(&w, "spSkinButton2");
@@ -113,10 +113,10 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xh,xmmc,cbdj,yhhdj) values(1,'青岛啤酒',50000,150000)");
         PriceAdjustmentWindow w;
         if (lower)
-            w.m_lowerButton->click();
-        w.m_priceKindBox->setCurrentIndex(type);
+            Control<QRadioButton>(&w, "rb2")->click();
+        Control<QComboBox>(&w, "ComboBox3")->setCurrentIndex(type);
         click(&w, "spSkinButton1");
-        (lower ? w.m_lowerPercentEdit : w.m_raisePercentEdit)->setText(percent);
+        (lower ? Control<QLineEdit>(&w, "Edit4") : Control<QLineEdit>(&w, "Edit3"))->setText(percent);
         click(&w, "spSkinButton2");
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.scalar("select cbdj||','||yhhdj from sfxmb").toString(), QStringLiteral("50000,150000"));

@@ -53,10 +53,10 @@ private Q_SLOTS:
             type(d, "egdje", "200");
             click(d, "spSkinButton2");
             // The dialog stays open, emptied for the next room.
-            QCOMPARE(d->m_roomNumberEdit->text(), QString());
-            QCOMPARE(d->m_roomTypeBox->currentIndex(), -1);
-            QCOMPARE(d->m_fixedFeeEdit->text(), QStringLiteral("0"));
-            QCOMPARE(d->m_fixedHoursEdit->text(), QStringLiteral("2"));
+            QCOMPARE(Control<QLineEdit>(d, "Edit1")->text(), QString());
+            QCOMPARE(Control<QComboBox>(d, "ComboBox2")->currentIndex(), -1);
+            QCOMPARE(Control<QLineEdit>(d, "egdje")->text(), QStringLiteral("0"));
+            QCOMPARE(Control<QLineEdit>(d, "ezdxs")->text(), QStringLiteral("2"));
         });
         QCOMPARE(fx.count("ftb"), 1);
         QCOMPARE(fx.scalar("select fjh||'|'||fjmc||'|'||fjzt||'|'||ftlx from ftb").toString(),
@@ -133,9 +133,9 @@ private Q_SLOTS:
             type(d, "Edit1", "A02");
             type(d, "Edit2", "小厅");
             choose(d, "ComboBox2", "小包");
-            d->m_fixedFeeEdit->setText("1.2.3"); // the key filter lets this through
+            Control<QLineEdit>(d, "egdje")->setText("1.2.3"); // the key filter lets this through
             click(d, "spSkinButton2");
-            QVERIFY(d->m_fixedFeeEdit->hasFocus() || !d->isVisible());
+            QVERIFY(Control<QLineEdit>(d, "egdje")->hasFocus() || !d->isVisible());
         });
         QVERIFY(fx.prompts.last().contains("小于指定小时包厢金额"));
         QCOMPARE(fx.count("ftb"), 0);
@@ -145,10 +145,10 @@ private Q_SLOTS:
     {
         TestFixture fx;
         RoomAddDialog d;
-        QTest::keyClicks(d.m_ratedGuestsEdit, "1a.2");
-        QCOMPARE(d.m_ratedGuestsEdit->text(), QStringLiteral("12"));
-        QTest::keyClicks(d.m_depositEdit, "1a.2-");
-        QCOMPARE(d.m_depositEdit->text(), QStringLiteral("1.2"));
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit3"), "1a.2");
+        QCOMPARE(Control<QLineEdit>(&d, "Edit3")->text(), QStringLiteral("12"));
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit5"), "1a.2-");
+        QCOMPARE(Control<QLineEdit>(&d, "Edit5")->text(), QStringLiteral("1.2"));
     }
 
     void copyPreviousRoom()
@@ -156,11 +156,11 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         RoomAddDialog empty;
-        empty.m_fixedHoursEdit->setText("2");
+        Control<QLineEdit>(&empty, "ezdxs")->setText("2");
         QTest::mouseClick(empty.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
-        QCOMPARE(empty.m_roomNumberEdit->text(), QString());
-        QCOMPARE(empty.m_fixedFeeEdit->text(), QStringLiteral("0"));
-        QCOMPARE(empty.m_fixedHoursEdit->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(&empty, "Edit1")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(&empty, "egdje")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(&empty, "ezdxs")->text(), QStringLiteral("0"));
 
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,yjje,zdje,qxssl) values('A01','A01 "
                 "大厅','空闲','大包',6,1,500000,1880000,2.5)");
@@ -168,14 +168,14 @@ private Q_SLOTS:
                 "包','占用','小包',10,0,0,2000000,3)");
         RoomAddDialog d;
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
-        QCOMPARE(d.m_roomNumberEdit->text(), QStringLiteral("B01"));
-        QCOMPARE(d.m_roomNameEdit->text(), QStringLiteral("豪华 包"));
-        QCOMPARE(d.m_stateBox->currentText(), QStringLiteral("占用"));
-        QCOMPARE(d.m_roomTypeBox->currentText(), QStringLiteral("小包"));
-        QCOMPARE(d.m_timedFeeBox->currentText(), QStringLiteral("否"));
-        QCOMPARE(d.m_ratedGuestsEdit->text(), QStringLiteral("10"));
-        QCOMPARE(d.m_fixedFeeEdit->text(), QStringLiteral("200"));
-        QCOMPARE(d.m_fixedHoursEdit->text(), QStringLiteral("3"));
+        QCOMPARE(Control<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("B01"));
+        QCOMPARE(Control<QLineEdit>(&d, "Edit2")->text(), QStringLiteral("豪华 包"));
+        QCOMPARE(Control<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("占用"));
+        QCOMPARE(Control<QComboBox>(&d, "ComboBox2")->currentText(), QStringLiteral("小包"));
+        QCOMPARE(Control<QComboBox>(&d, "ComboBox3")->currentText(), QStringLiteral("否"));
+        QCOMPARE(Control<QLineEdit>(&d, "Edit3")->text(), QStringLiteral("10"));
+        QCOMPARE(Control<QLineEdit>(&d, "egdje")->text(), QStringLiteral("200"));
+        QCOMPARE(Control<QLineEdit>(&d, "ezdxs")->text(), QStringLiteral("3"));
     }
 
     void editRoomKeepsNumberAndWritesLabel()
@@ -193,10 +193,10 @@ private Q_SLOTS:
             if (!dlg)
                 return int(QDialog::Rejected);
             [&] {
-                QCOMPARE(dlg->m_roomNumberEdit->text(), QStringLiteral("V8"));
-                QVERIFY(dlg->m_roomNumberEdit->isReadOnly());
-                QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("贵宾")); // no blank: the whole label
-                QCOMPARE(dlg->m_stateBox->currentText(), QStringLiteral("占用"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit1")->text(), QStringLiteral("V8"));
+                QVERIFY(Control<QLineEdit>(dlg, "Edit1")->isReadOnly());
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit2")->text(), QStringLiteral("贵宾")); // no blank: the whole label
+                QCOMPARE(Control<QComboBox>(dlg, "ComboBox1")->currentText(), QStringLiteral("占用"));
                 choose(dlg, "ComboBox1", "空闲");
                 type(dlg, "Edit3", "12");
                 click(dlg, "spSkinButton2");
@@ -218,7 +218,7 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx) values('A01','A01 大厅','空闲','大包')");
         RoomEditDialog d;
         d.loadRoom(fx.scalar("select iid from ftb").toLongLong());
-        d.m_roomNameEdit->clear();
+        Control<QLineEdit>(&d, "Edit2")->clear();
         QTest::mouseClick(d.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("餐台名称不能为空！"));
         QCOMPARE(fx.scalar("select fjmc from ftb").toString(), QStringLiteral("A01 大厅"));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         OpenTaskWindow(roomBoardWindow);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 0);
         CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
         QVERIFY(FindTaskWindow("TFormftgl")); // the board stays
@@ -241,11 +241,11 @@ private Q_SLOTS:
             click(d, "spSkinButton2");
         });
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 0);
         click(roomListWindow, "spSkinButton4");
         QVERIFY(!roomListWindow);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1); // the board shows the new room
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 1); // the board shows the new room
     }
 
     void batchCreation_data()
@@ -281,9 +281,9 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         RoomSetupGridWindow grid;
-        grid.m_fromNumberEdit->setText(from);
-        grid.m_toNumberEdit->setText(to);
-        grid.m_letterBox->setCurrentIndex(grid.m_letterBox->findText(letter));
+        Control<QLineEdit>(&grid, "Edit1")->setText(from);
+        Control<QLineEdit>(&grid, "Edit2")->setText(to);
+        Control<QComboBox>(&grid, "cb2")->setCurrentIndex(Control<QComboBox>(&grid, "cb2")->findText(letter));
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton7"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(), rooms);
@@ -301,27 +301,27 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A02','A02 x','占用','小包',1)");
         RoomSetupGridWindow grid;
-        QCOMPARE(grid.m_letterBox->count(), 25);
-        QCOMPARE(grid.m_letterBox->findText("L"), -1);
+        QCOMPARE(Control<QComboBox>(&grid, "cb2")->count(), 25);
+        QCOMPARE(Control<QComboBox>(&grid, "cb2")->findText("L"), -1);
         auto* make = grid.findChild<QPushButton*>("spSkinButton7");
-        grid.m_letterBox->setCurrentIndex(0);
-        grid.m_fromNumberEdit->setText("1");
+        Control<QComboBox>(&grid, "cb2")->setCurrentIndex(0);
+        Control<QLineEdit>(&grid, "Edit1")->setText("1");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("请填写完整的信息！"));
-        grid.m_fromNumberEdit->setText("5");
-        grid.m_toNumberEdit->setText("3");
+        Control<QLineEdit>(&grid, "Edit1")->setText("5");
+        Control<QLineEdit>(&grid, "Edit2")->setText("3");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("开始房台号不能大于结束房台号！"));
-        grid.m_fromNumberEdit->setText("00001");
-        grid.m_toNumberEdit->setText("00003");
+        Control<QLineEdit>(&grid, "Edit1")->setText("00001");
+        Control<QLineEdit>(&grid, "Edit2")->setText("00003");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("当餐台号有字母标识时,餐台号数字最长为4位"));
-        grid.m_fromNumberEdit->setText("1.5");
+        Control<QLineEdit>(&grid, "Edit1")->setText("1.5");
         QTest::mouseClick(make, Qt::LeftButton);
         QVERIFY(fx.prompts.last().contains("餐台号从"));
         QCOMPARE(fx.count("ftb"), 1);
-        grid.m_fromNumberEdit->setText("01");
-        grid.m_toNumberEdit->setText("03");
+        Control<QLineEdit>(&grid, "Edit1")->setText("01");
+        Control<QLineEdit>(&grid, "Edit2")->setText("03");
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.scalar("select group_concat(fjh) from (select fjh from ftb order by iid)").toString(),
@@ -335,8 +335,8 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
         RoomSetupGridWindow grid;
-        grid.m_roomTypeBox->setCurrentIndex(1);
-        QCOMPARE(LastRoomType, QStringLiteral("小包"));
+        Control<QComboBox>(&grid, "ComboBox1")->setCurrentIndex(1);
+        QCOMPARE(Control<QComboBox>(&grid, "ComboBox1")->currentText(), QStringLiteral("小包"));
         auto* model = grid.rooms();
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
         const int row = model->editingRow();

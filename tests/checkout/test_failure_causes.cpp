@@ -126,11 +126,11 @@ QString run(TestFixture& fx, Operation op, QWidget* screen)
             auto* n = qobject_cast<NumberPasswordDialog*>(d);
             if (!n)
                 return int(QDialog::Rejected);
-            n->m_passwordEdit->setText(QStringLiteral("123456"));
-            n->m_okButton->click();
+            Control<QLineEdit>(n, "Edit1")->setText(QStringLiteral("123456"));
+            Control<QPushButton>(n, "BitBtn1")->click();
             return int(QDialog::Accepted);
         });
-        operators->m_saveButton->click();
+        Control<QPushButton>(operators, "BitBtn5")->click();
         return fx.prompts.last();
     }
     }
@@ -195,10 +195,10 @@ private Q_SLOTS:
         } else if (op == Operation::OperatorSave) {
             auto* operators = new OperatorsWindow;
             screen.reset(operators);
-            operators->m_addButton->click();
-            operators->m_codeEdit->setText(QStringLiteral("zhang"));
-            operators->m_nameEdit->setText(QStringLiteral("张三"));
-            operators->m_idEdit->setText(QStringLiteral("002"));
+            Control<QPushButton>(operators, "BitBtn1")->click();
+            Control<QLineEdit>(operators, "DBEdit1")->setText(QStringLiteral("zhang"));
+            Control<QLineEdit>(operators, "DBEdit2")->setText(QStringLiteral("张三"));
+            Control<QLineEdit>(operators, "DBEdit3")->setText(QStringLiteral("002"));
         }
         const QStringList tables = allTables();
         const QString before = TableRowsText(tables);

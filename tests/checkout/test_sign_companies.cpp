@@ -128,38 +128,44 @@ private Q_SLOTS:
 
         QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
         QCOMPARE(screen.m_companies->rowCount(), 2);
-        QCOMPARE(screen.m_grid->currentIndex(), screen.m_companies->index(1, SignCompaniesWindow::ColNumber));
-        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColNumber, "D02");
-        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColName, "乙公司");
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
+            screen.m_companies->index(1, SignCompaniesWindow::ColNumber));
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
         QTest::mouseClick(screen.m_saveButton, Qt::LeftButton);
         QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), 10.0);
         QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
 
         // A second company with a name in use: told, and the typed row is gone.
         QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
-        typeInto(screen.m_grid, 2, SignCompaniesWindow::ColNumber, "D03");
-        typeInto(screen.m_grid, 2, SignCompaniesWindow::ColName, "甲公司");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 2, SignCompaniesWindow::ColNumber, "D03");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 2, SignCompaniesWindow::ColName, "甲公司");
         QTest::mouseClick(screen.m_saveButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
         QCOMPARE(screen.m_companies->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
 
         // An edit is posted when the cursor leaves the row; a refused one is discarded.
-        typeInto(screen.m_grid, 0, SignCompaniesWindow::ColRate, "12");
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRate));
-        typeInto(screen.m_grid, 0, SignCompaniesWindow::ColRate, "12");
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRate));
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 0, SignCompaniesWindow::ColRate, "12");
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRate));
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 0, SignCompaniesWindow::ColRate, "12");
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRate));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
         QCOMPARE(screen.m_companies->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRemark));
-        typeInto(screen.m_grid, 0, SignCompaniesWindow::ColRemark, "月结");
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRemark));
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRemark));
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 0, SignCompaniesWindow::ColRemark, "月结");
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRemark));
         QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D01'").toString(), QStringLiteral("月结"));
 
         // An appended row left untouched is dropped without a word.
         fx.prompts.clear();
         QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColName));
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColName));
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(screen.m_companies->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
@@ -171,12 +177,13 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
         SignCompaniesWindow screen;
         screen.prepareOnShow();
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColNumber));
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColNumber));
         QStringList columns;
         for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(screen.m_grid, Qt::Key_Return);
-            columns << QString::number(screen.m_grid->currentIndex().row()) + ":"
-                    + QString::number(screen.m_grid->currentIndex().column());
+            QTest::keyClick(Control<QTableView>(&screen, "DBGrid1"), Qt::Key_Return);
+            columns << QString::number(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row()) + ":"
+                    + QString::number(Control<QTableView>(&screen, "DBGrid1")->currentIndex().column());
         }
         QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
         QCOMPARE(screen.m_companies->rowCount(), 2);
@@ -191,13 +198,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         screen.prepareOnShow();
         QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
-        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColNumber, "D02");
-        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColName, "乙公司");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
         // The remark is typed into the cell's editor, still open when Enter is pressed.
         const QModelIndex remark = screen.m_companies->index(1, SignCompaniesWindow::ColRemark);
-        screen.m_grid->setCurrentIndex(remark);
-        screen.m_grid->edit(remark);
-        auto* editor = screen.m_grid->viewport()->findChild<QLineEdit*>();
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(remark);
+        Control<QTableView>(&screen, "DBGrid1")->edit(remark);
+        auto* editor = Control<QTableView>(&screen, "DBGrid1")->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor);
         QTest::keyClicks(editor, "monthly");
         QTest::keyClick(editor, Qt::Key_Return);
@@ -205,7 +212,8 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D02'").toString(), QStringLiteral("monthly"));
         QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRemark)->text(), QStringLiteral("monthly"));
         QCOMPARE(screen.m_companies->rowCount(), 3);
-        QCOMPARE(screen.m_grid->currentIndex(), screen.m_companies->index(2, SignCompaniesWindow::ColNumber));
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
+            screen.m_companies->index(2, SignCompaniesWindow::ColNumber));
     }
 
     void menuCommandsOpenTheScreens()
@@ -229,20 +237,20 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
         SignCompaniesWindow screen;
         screen.prepareOnShow();
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, 0));
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(1, 0));
         fx.prompts.answer(false);
         QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：乙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 2);
-        screen.m_grid->setCurrentIndex(screen.m_companies->index(1, 0));
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(1, 0));
         QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
         QCOMPARE(fx.count("qddwb"), 1);
         QCOMPARE(screen.m_companies->rowCount(), 1);
 
         // A typed row not saved yet is thrown away, never saved on its way out.
         QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
-        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColNumber, "D03");
-        typeInto(screen.m_grid, 1, SignCompaniesWindow::ColName, "丙公司");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D03");
+        typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "丙公司");
         QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：丙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 1);
@@ -277,7 +285,8 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("提示"));
         QCOMPARE(label, QStringLiteral("  请输入单位名称  "));
         if (row >= 0) {
-            QCOMPARE(screen.m_grid->currentIndex(), screen.m_companies->index(row, SignCompaniesWindow::ColName));
+            QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
+                screen.m_companies->index(row, SignCompaniesWindow::ColName));
         } else if (row == -1) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
         } else {

@@ -192,13 +192,13 @@ private Q_SLOTS:
         w->m_model->item(1, CardTypesWindow::ColName)->setText("vip");
         w->m_model->item(1, CardTypesWindow::ColRate)->setText("8");
         if (byLeavingRow)
-            w->m_grid->setCurrentIndex(w->m_model->index(0, CardTypesWindow::ColName));
+            Control<QTableView>(w, "DBGrid1")->setCurrentIndex(w->m_model->index(0, CardTypesWindow::ColName));
         else
             w->m_saveButton->click();
         QTest::qWait(1);
         QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
         QCOMPARE(w->m_model->rowCount(), 2);
-        QCOMPARE(w->m_grid->currentIndex().row(), 1);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->currentIndex().row(), 1);
         QCOMPARE(w->m_model->item(1, CardTypesWindow::ColRate)->text(), QStringLiteral("8"));
         w->m_model->item(1, CardTypesWindow::ColName)->setText("银卡");
         w->m_saveButton->click();

@@ -24,9 +24,9 @@ void answerLogin(TestFixture& fx)
 {
     fx.prompts.onDialog([](QDialog* d) {
         auto* box = qobject_cast<LoginDialog*>(d);
-        box->m_codeEdit->setText("admin");
-        QTest::keyClicks(box->m_passwordEdit, "8888");
-        QTest::keyClick(box->m_passwordEdit, Qt::Key_Return);
+        Control<QLineEdit>(box, "Edit1")->setText("admin");
+        QTest::keyClicks(Control<QLineEdit>(box, "Edit2"), "8888");
+        QTest::keyClick(Control<QLineEdit>(box, "Edit2"), Qt::Key_Return);
         return box->result();
     });
 }

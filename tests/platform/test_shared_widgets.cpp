@@ -185,15 +185,15 @@ private Q_SLOTS:
         TestFixture fx;
         fx.prompts.onDialog([](QDialog* d) {
             auto* n = static_cast<NumberPasswordDialog*>(d);
-            QTest::keyClicks(n->m_passwordEdit, "12a3");
-            n->m_cancelButton->click();
+            QTest::keyClicks(Control<QLineEdit>(n, "Edit1"), "12a3");
+            Control<QPushButton>(n, "BitBtn2")->click();
             return d->result();
         });
         QVERIFY(!AskNumberPassword().has_value());
         fx.prompts.onDialog([](QDialog* d) {
             auto* n = static_cast<NumberPasswordDialog*>(d);
-            QTest::keyClicks(n->m_passwordEdit, "12a3");
-            n->m_okButton->click();
+            QTest::keyClicks(Control<QLineEdit>(n, "Edit1"), "12a3");
+            Control<QPushButton>(n, "BitBtn1")->click();
             return d->result();
         });
         QCOMPARE(AskNumberPassword().value(), QStringLiteral("123"));

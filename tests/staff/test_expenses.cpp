@@ -130,72 +130,75 @@ private Q_SLOTS:
         auto* w = qobject_cast<ExpenseWindow*>(FindTaskWindow("TFormzcgl"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("支出管理"));
-        QCOMPARE(w->m_fromDate->text() + w->m_toDate->text(), QStringLiteral("2026-11-202026-12-20"));
-        QCOMPARE(w->m_summaryBox->currentText(), QStringLiteral("所有"));
-        QCOMPARE(w->m_model->rowCount(), 0);
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("0"));
+        QCOMPARE(Control<DateField>(w, "Edit1")->text() + Control<DateField>(w, "Edit2")->text(),
+            QStringLiteral("2026-11-202026-12-20"));
+        QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentText(), QStringLiteral("所有"));
+        QCOMPARE(Control<DisplayModel>(w, "qzccx")->rowCount(), 0);
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("0"));
 
         QStringList seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<ExpenseDialog*>(d);
-            seen << e->objectName() << e->windowTitle() << e->m_numberEdit->text() << e->m_handNumberEdit->text()
-                 << e->m_operatorEdit->text() << QString::number(e->m_staffBox->count());
-            e->m_staffBox->setEditText("张三");
-            e->m_summaryBox->setEditText("买菜");
-            e->m_amountEdit->setText("12.5");
-            e->m_saveButton->click();
-            seen << fx.prompts.last() << e->m_numberEdit->text();
-            e->m_amountEdit->setText("30");
-            e->m_saveButton->click();
+            seen << e->objectName() << e->windowTitle() << Control<QLineEdit>(e, "djh")->text()
+                 << Control<QLineEdit>(e, "sgdh")->text() << Control<QLineEdit>(e, "czy")->text()
+                 << QString::number(Control<QComboBox>(e, "sqr")->count());
+            Control<QComboBox>(e, "sqr")->setEditText("张三");
+            Control<QComboBox>(e, "zy")->setEditText("买菜");
+            Control<QLineEdit>(e, "je")->setText("12.5");
+            Control<QPushButton>(e, "saveButton")->click();
+            seen << fx.prompts.last() << Control<QLineEdit>(e, "djh")->text();
+            Control<QLineEdit>(e, "je")->setText("30");
+            Control<QPushButton>(e, "saveButton")->click();
             return int(QDialog::Rejected);
         });
-        w->m_addButton->click();
+        Control<QPushButton>(w, "addButton")->click();
         QCOMPARE(seen,
             (QStringList {"TFormxzzc", "支出管理", "ZC26122000100001", "ZC26122000100001", "管理员", "2", "新增成功",
                 "ZC26122000100002"}));
-        QCOMPARE(w->m_model->rowCount(), 2);
-        QCOMPARE(w->m_countLabel->text(), QStringLiteral("2"));
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("42.5"));
+        QCOMPARE(Control<DisplayModel>(w, "qzccx")->rowCount(), 2);
+        QCOMPARE(Control<QLabel>(w, "countPanel")->text(), QStringLiteral("2"));
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("42.5"));
         // The amount column shows the amount typed (it is a plain number, not a money count).
-        QCOMPARE(w->m_model->index(0, 3).data().toString(), QStringLiteral("12.5"));
+        QCOMPARE(Control<DisplayModel>(w, "qzccx")->index(0, 3).data().toString(), QStringLiteral("12.5"));
 
         // "修改" fills the dialog from the row and updates it.
-        w->m_grid->selectRow(0);
+        Control<QTableView>(w, "DBGrid1")->selectRow(0);
         seen.clear();
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<ExpenseDialog*>(d);
-            seen << e->m_numberEdit->text() << e->m_amountEdit->text() << e->m_staffBox->currentText();
-            e->m_amountEdit->setText("15");
-            e->m_saveButton->click();
+            seen << Control<QLineEdit>(e, "djh")->text() << Control<QLineEdit>(e, "je")->text()
+                 << Control<QComboBox>(e, "sqr")->currentText();
+            Control<QLineEdit>(e, "je")->setText("15");
+            Control<QPushButton>(e, "saveButton")->click();
             return e->result();
         });
-        w->m_editButton->click();
+        Control<QPushButton>(w, "editButton")->click();
         QCOMPARE(seen, (QStringList {"ZC26122000100001", "12.5", "张三"}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
         QCOMPARE(fx.count("x_zcb"), 3);
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("45"));
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("45"));
 
         // "删除" sums the panels again.
-        w->m_grid->selectRow(1);
-        w->m_deleteButton->click();
+        Control<QTableView>(w, "DBGrid1")->selectRow(1);
+        Control<QPushButton>(w, "deleteButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除你选择的这条记录吗？"));
-        QCOMPARE(w->m_countLabel->text(), QStringLiteral("1"));
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("15"));
+        QCOMPARE(Control<QLabel>(w, "countPanel")->text(), QStringLiteral("1"));
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("15"));
 
         // "清除": the range, then a question naming how many go; No keeps them.
         auto range = [](QDialog* d) {
             auto* r = static_cast<DateRangeDialog*>(d);
-            r->m_fromDate->setText("2026-09-01");
-            r->m_toDate->setText("2026-11-30");
+            Control<DateField>(r, "Edit1")->setText("2026-09-01");
+            Control<DateField>(r, "Edit2")->setText("2026-11-30");
             return int(QDialog::Accepted);
         };
         fx.prompts.onDialog(range);
         fx.prompts.answer(false);
-        w->m_clearButton->click();
+        Control<QPushButton>(w, "clearButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("将删除2026-09-01到2026-11-30之间的1条支出记录，您确定要清除吗？"));
         QCOMPARE(fx.count("x_zcb"), 2);
         fx.prompts.onDialog(range);
-        w->m_clearButton->click();
+        Control<QPushButton>(w, "clearButton")->click();
         QCOMPARE(fx.scalar("select group_concat(djh) from x_zcb").toString(), QStringLiteral("ZC26122000100001"));
         CloseTaskWindow(w);
     }

@@ -132,25 +132,25 @@ private Q_SLOTS:
             auto* box = qobject_cast<LoginDialog*>(d);
             if (!box)
                 return int(QDialog::Rejected);
-            box->m_codeEdit->setText("admin");
-            box->m_passwordEdit->setText("8888");
-            box->m_loginButton->click();
+            Control<QLineEdit>(box, "Edit1")->setText("admin");
+            Control<QLineEdit>(box, "Edit2")->setText("8888");
+            Control<QPushButton>(box, "BitBtn1")->click();
             return box->result();
         });
         w->startLogin();
-        QVERIFY(w->m_reminderTimer->isActive());
-        QVERIFY(w->m_reminderGrid->isHidden());
+        QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive());
+        QVERIFY(Control<QTableView>(w.get(), "DBGrid1")->isHidden());
         w->refreshReminder(); // the timer's run
-        QVERIFY(!w->m_reminderGrid->isHidden());
-        QCOMPARE(w->m_reminderModel->rowCount(), 1);
-        QCOMPARE(w->m_reminderModel->rawValue(0, "fjmc").toString(), QStringLiteral("小红"));
-        QCOMPARE(w->m_reminderModel->rawValue(0, "ysc").toDouble(), 235.0);
+        QVERIFY(!Control<QTableView>(w.get(), "DBGrid1")->isHidden());
+        QCOMPARE(Control<DisplayModel>(w.get(), "qtscx")->rowCount(), 1);
+        QCOMPARE(Control<DisplayModel>(w.get(), "qtscx")->rawValue(0, "fjmc").toString(), QStringLiteral("小红"));
+        QCOMPARE(Control<DisplayModel>(w.get(), "qtscx")->rawValue(0, "ysc").toDouble(), 235.0);
         w->findChild<QToolButton*>("spSkinSpeedButton13")->click(); // 不再提醒, answered Yes
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
         QCOMPARE(fx.count("x_fwygzb", "tzts='是'"), 1);
         w->refreshReminder();
-        QCOMPARE(w->m_reminderModel->rowCount(), 0);
-        QVERIFY(w->m_reminderGrid->isHidden());
+        QCOMPARE(Control<DisplayModel>(w.get(), "qtscx")->rowCount(), 0);
+        QVERIFY(Control<QTableView>(w.get(), "DBGrid1")->isHidden());
         w->close();
     }
 };

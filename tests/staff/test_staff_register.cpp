@@ -99,47 +99,48 @@ private Q_SLOTS:
         staffRegisterWindow = w;
         ShowTaskWindow(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("业务员/服务员登记"));
-        QCOMPARE(w->m_model->rowCount(), 1);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 1);
 
         // "新增": the same new name saved twice in the open dialog adds, then modifies and closes.
         QStringList seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<StaffEditDialog*>(d);
-            seen << e->objectName() << QString::number(e->m_positionBox->count()); // the positions in use
-            e->m_nameEdit->setText("王Ab五");
-            seen << e->m_pinyinEdit->text();
-            QTest::keyClicks(e->m_percentEdit, "-2.5x");
-            seen << e->m_percentEdit->text();
-            e->m_saveButton->click();
-            seen << fx.prompts.last() << e->m_nameEdit->text();
-            e->m_nameEdit->setText("王Ab五");
-            e->m_saveButton->click();
+            seen << e->objectName() << QString::number(Control<QComboBox>(e, "gw")->count()); // the positions in use
+            Control<QLineEdit>(e, "ygxm")->setText("王Ab五");
+            seen << Control<QLineEdit>(e, "pyjsm")->text();
+            QTest::keyClicks(Control<QLineEdit>(e, "tcbfb"), "-2.5x");
+            seen << Control<QLineEdit>(e, "tcbfb")->text();
+            Control<QPushButton>(e, "saveButton")->click();
+            seen << fx.prompts.last() << Control<QLineEdit>(e, "ygxm")->text();
+            Control<QLineEdit>(e, "ygxm")->setText("王Ab五");
+            Control<QPushButton>(e, "saveButton")->click();
             seen << fx.prompts.last();
             return e->result();
         });
-        w->m_addButton->click();
+        Control<QPushButton>(w, "addButton")->click();
         QCOMPARE(seen, (QStringList {"TFormxzywy", "1", "wAbw", "2.5", "新增成功！", "", "修改成功！"}));
-        QCOMPARE(w->m_model->rowCount(), 2);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 2);
         QCOMPARE(fx.count("fwydjb", "ygxm='王Ab五'"), 1);
 
         // "修改" fills the dialog from the row and hides "重填".
-        w->m_grid->selectRow(0);
+        Control<QTableView>(w, "DBGrid1")->selectRow(0);
         seen.clear();
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<StaffEditDialog*>(d);
-            seen << QString::number(e->m_clearButton->isHidden()) << e->m_nameEdit->text() << e->m_percentEdit->text()
-                 << e->m_positionBox->currentText();
+            seen << QString::number(Control<QPushButton>(e, "clearButton")->isHidden())
+                 << Control<QLineEdit>(e, "ygxm")->text() << Control<QLineEdit>(e, "tcbfb")->text()
+                 << Control<QComboBox>(e, "gw")->currentText();
             return int(QDialog::Rejected);
         });
-        w->m_editButton->click();
+        Control<QPushButton>(w, "editButton")->click();
         QCOMPARE(seen, (QStringList {"1", "李四", "5", "经理"}));
 
         // "删除" after the question.
-        w->m_grid->selectRow(0);
+        Control<QTableView>(w, "DBGrid1")->selectRow(0);
         fx.prompts.answer(false);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "deleteButton")->click();
         QCOMPARE(fx.count("fwydjb"), 2);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "deleteButton")->click();
         QVERIFY(fx.prompts.saw("您确定要删除服务员姓名为：李四的记录吗？"));
         QCOMPARE(fx.count("fwydjb"), 1);
         QCOMPARE(fx.scalar("select xh from fwydjb").toInt(), 1);

@@ -123,11 +123,11 @@ private Q_SLOTS:
         auto* w = qobject_cast<TempWaiterWindow*>(FindTaskWindow("TFormlsfwy"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("临时服务员管理"));
-        QCOMPARE(w->m_dateField->text(), QStringLiteral("2026-12-20"));
+        QCOMPARE(Control<DateField>(w, "djrq")->text(), QStringLiteral("2026-12-20"));
 
-        w->m_nameEdit->setText("小红");
-        w->m_phoneEdit->setText("13800000000");
-        w->m_heightEdit->setText("165");
+        Control<QLineEdit>(w, "xm")->setText("小红");
+        Control<QLineEdit>(w, "lxdh")->setText("13800000000");
+        Control<QLineEdit>(w, "sg")->setText("165");
         // The file dialog is answered with the photo file.
         fx.prompts.onDialog([&](QDialog* d) {
             auto* fd = qobject_cast<QFileDialog*>(d);
@@ -136,8 +136,8 @@ private Q_SLOTS:
             fd->selectFile(writeFile(dir, "red.jpg", jpg));
             return int(QDialog::Accepted);
         });
-        w->m_choosePhotoButton->click();
-        QVERIFY(!w->m_picture->pixmap().isNull());
+        Control<QPushButton>(w, "choosePhotoButton")->click();
+        QVERIFY(!Control<QLabel>(w, "Image1")->pixmap().isNull());
         QCOMPARE(w->photoData(), jpg);
         // A damaged file is refused with a message and leaves the chosen photo.
         w->loadPhoto(writeFile(dir, "bad.jpg", jpg.left(jpg.size() - 40)));
@@ -145,31 +145,31 @@ private Q_SLOTS:
         QCOMPARE(w->photoData(), jpg);
         w->loadPhoto(writeFile(dir, "note.jpg", "just text"));
         QCOMPARE(fx.prompts.last(), QStringLiteral("只能选择JPEG或BMP格式的照片"));
-        w->m_saveButton->click();
+        Control<QPushButton>(w, "saveButton")->click();
         QCOMPARE(fx.scalar("select tp from x_fwylsb where xm='小红'").toByteArray(), jpg);
-        QVERIFY(w->m_nameEdit->text().isEmpty());
-        QVERIFY(w->m_picture->pixmap().isNull());
-        QCOMPARE(w->m_model->rowCount(), 1);
+        QVERIFY(Control<QLineEdit>(w, "xm")->text().isEmpty());
+        QVERIFY(Control<QLabel>(w, "Image1")->pixmap().isNull());
+        QCOMPARE(Control<DisplayModel>(w, "qlsfw")->rowCount(), 1);
 
         // A double-clicked waiter saved without touching the photo stores the same bytes.
         w->fillFromRow(0);
-        QCOMPARE(w->m_heightEdit->text(), QStringLiteral("165"));
-        QVERIFY(!w->m_picture->pixmap().isNull());
-        w->m_ageEdit->setText("21");
-        w->m_saveButton->click();
+        QCOMPARE(Control<QLineEdit>(w, "sg")->text(), QStringLiteral("165"));
+        QVERIFY(!Control<QLabel>(w, "Image1")->pixmap().isNull());
+        Control<QLineEdit>(w, "nl")->setText("21");
+        Control<QPushButton>(w, "saveButton")->click();
         QCOMPARE(fx.scalar("select tp from x_fwylsb where xm='小红' and nl='21'").toByteArray(), jpg);
         // A stored photo that does not decode leaves the picture empty and is not stored again.
         fx.exec("update x_fwylsb set tp=x'FFD8FF00'");
         w->fillFromRow(0);
-        QVERIFY(w->m_picture->pixmap().isNull());
-        QCOMPARE(w->m_nameEdit->text(), QStringLiteral("小红"));
-        w->m_saveButton->click();
+        QVERIFY(Control<QLabel>(w, "Image1")->pixmap().isNull());
+        QCOMPARE(Control<QLineEdit>(w, "xm")->text(), QStringLiteral("小红"));
+        Control<QPushButton>(w, "saveButton")->click();
         QVERIFY(fx.scalar("select tp from x_fwylsb").isNull());
 
         fx.prompts.answer(false);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "deleteButton")->click();
         QCOMPARE(fx.count("x_fwylsb"), 1);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "deleteButton")->click();
         QCOMPARE(fx.count("x_fwylsb"), 0);
         QCOMPARE(fx.prompts.entries.back().title, QString());
         CloseTaskWindow(w);
@@ -188,11 +188,11 @@ private Q_SLOTS:
         QStringList seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* p = static_cast<TempWaiterPicker*>(d);
-            seen << p->windowTitle() << QString::number(p->m_model->rowCount());
-            p->m_nameEdit->setText("小红");
-            p->m_queryButton->click();
-            seen << QString::number(p->m_model->rowCount());
-            p->m_okButton->click();
+            seen << p->windowTitle() << QString::number(Control<DisplayModel>(p, "qdcfw")->rowCount());
+            Control<QLineEdit>(p, "Edit1")->setText("小红");
+            Control<QPushButton>(p, "queryButton")->click();
+            seen << QString::number(Control<DisplayModel>(p, "qdcfw")->rowCount());
+            Control<QPushButton>(p, "okButton")->click();
             return p->result();
         });
         const std::optional<PickedWaiter> picked = PickTempWaiter(nullptr, "小");

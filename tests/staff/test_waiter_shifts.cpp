@@ -154,71 +154,76 @@ private Q_SLOTS:
         auto* w = qobject_cast<WaiterPayWindow*>(FindTaskWindow("TFormlsfwgz"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("临时服务员工资管理"));
-        QCOMPARE(w->m_fields.room->count(), 2);
-        QCOMPARE(w->m_fields.paid->currentText(), QStringLiteral("否"));
-        QVERIFY(!w->m_fields.paid->isEditable());
+        QCOMPARE(Control<QComboBox>(w, "fjbh")->count(), 2);
+        QCOMPARE(Control<QComboBox>(w, "sff")->currentText(), QStringLiteral("否"));
+        QVERIFY(!Control<QComboBox>(w, "sff")->isEditable());
 
-        w->m_fields.room->setEditText("B2");
-        w->m_fields.name->setText("小");
+        Control<QComboBox>(w, "fjbh")->setEditText("B2");
+        Control<QLineEdit>(w, "fwyxm")->setText("小");
         fx.prompts.onDialog([](QDialog* d) { return int(QDialog::Accepted); });
-        w->m_fields.pickButton->click();
-        QCOMPARE(w->m_fields.name->text() + w->m_fields.idNumber->text() + w->m_fields.phone->text(),
+        Control<QToolButton>(w, "pickWaiterButton")->click();
+        QCOMPARE(Control<QLineEdit>(w, "fwyxm")->text() + Control<QLineEdit>(w, "sfzh")->text()
+                + Control<QLineEdit>(w, "lxdh")->text(),
             QStringLiteral("小红ID913800000000"));
-        w->m_fields.hours->setText("4");
-        w->m_fields.wage->setText("100");
-        w->m_fields.start->setTime(QTime(17, 10, 9));
-        w->m_saveButton->click();
+        Control<QLineEdit>(w, "xs")->setText("4");
+        Control<QLineEdit>(w, "gzje")->setText("100");
+        Control<QTimeEdit>(w, "sj")->setTime(QTime(17, 10, 9));
+        Control<QPushButton>(w, "saveButton")->click();
         QCOMPARE(fx.count("x_fwygzb", "fjbh='B2' and fwyxm='小红' and sj='17:10:09' and sff='否' and tzts='否'"), 1);
-        QCOMPARE(w->m_entryModel->rowCount(), 1);
-        QVERIFY(w->m_fields.name->text().isEmpty());
-        QCOMPARE(w->m_fields.room->currentText(), QStringLiteral("B2")); // the room stays
+        QCOMPARE(Control<DisplayModel>(w, "qlsgz")->rowCount(), 1);
+        QVERIFY(Control<QLineEdit>(w, "fwyxm")->text().isEmpty());
+        QCOMPARE(Control<QComboBox>(w, "fjbh")->currentText(), QStringLiteral("B2")); // the room stays
         fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,gzje,sff,sfxb) "
                 "values('A1','小兰','2026-12-19','18:00:00',2,50,'否','否')");
 
         // The query with its start values: today's shifts and their total.
-        w->m_pages->setCurrentIndex(1);
-        w->m_queryButton->click();
-        QCOMPARE(w->m_queryModel->rowCount(), 1);
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("100"));
-        w->m_fromDate->setText("");
-        w->m_queryButton->click();
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("150"));
-        w->m_queryNameEdit->setText("无人");
-        w->m_queryButton->click();
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("0"));
-        w->m_queryNameEdit->clear();
-        w->m_queryButton->click();
+        Control<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        Control<QPushButton>(w, "queryButton")->click();
+        QCOMPARE(Control<DisplayModel>(w, "qgzcx")->rowCount(), 1);
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("100"));
+        Control<DateField>(w, "Edit12")->setText("");
+        Control<QPushButton>(w, "queryButton")->click();
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("150"));
+        Control<QLineEdit>(w, "Edit11")->setText("无人");
+        Control<QPushButton>(w, "queryButton")->click();
+        QCOMPARE(Control<QLabel>(w, "totalPanel")->text(), QStringLiteral("0"));
+        Control<QLineEdit>(w, "Edit11")->clear();
+        Control<QPushButton>(w, "queryButton")->click();
 
         // The paid flag, from "是"/"否" only; the list finds the clicked row again.
-        const int row = w->m_queryModel->rowOf("fwyxm", QStringLiteral("小红"));
-        w->m_queryGrid->selectRow(row);
-        QTest::mouseClick(w->m_queryGrid->viewport(), Qt::LeftButton, {},
-            w->m_queryGrid->visualRect(w->m_queryModel->index(row, 0)).center());
+        const int row = Control<DisplayModel>(w, "qgzcx")->rowOf("fwyxm", QStringLiteral("小红"));
+        Control<QTableView>(w, "DBGrid2")->selectRow(row);
+        QTest::mouseClick(Control<QTableView>(w, "DBGrid2")->viewport(), Qt::LeftButton, {},
+            Control<QTableView>(w, "DBGrid2")->visualRect(Control<DisplayModel>(w, "qgzcx")->index(row, 0)).center());
         const qint64 red = fx.scalar("select iid from x_fwygzb where fwyxm='小红'").toLongLong();
         QCOMPARE(CurIid, red);
         fx.prompts.onDialog([](QDialog* d) {
             auto* p = qobject_cast<PaidFlagDialog*>(d);
-            if (!p || p->m_paidBox->isEditable() || p->m_nameEdit->text() != "小红")
+            if (!p || Control<QComboBox>(p, "ComboBox1")->isEditable()
+                || Control<QLineEdit>(p, "Edit1")->text() != "小红")
                 return int(QDialog::Rejected);
-            p->m_paidBox->setCurrentText("是");
+            Control<QComboBox>(p, "ComboBox1")->setCurrentText("是");
             return int(QDialog::Accepted);
         });
-        w->m_paidButton->click();
+        Control<QPushButton>(w, "paidButton")->click();
         QCOMPARE(fx.scalar("select sff from x_fwygzb where iid=:i", {{"i", red}}).toString(), QStringLiteral("是"));
-        QCOMPARE(w->m_queryModel->rawValue(w->m_queryGrid->currentIndex().row(), "iid").toLongLong(), red);
+        QCOMPARE(Control<DisplayModel>(w, "qgzcx")
+                     ->rawValue(Control<QTableView>(w, "DBGrid2")->currentIndex().row(), "iid")
+                     .toLongLong(),
+            red);
 
         // "修改记录": the dialog shows the row, saves and keeps tzts.
         fx.exec("update x_fwygzb set tzts='是' where iid=:i", {{"i", red}});
         QStringList seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<ShiftEditDialog*>(d);
-            seen << e->windowTitle() << e->m_fields.room->currentText() << e->m_fields.hours->text()
-                 << e->m_fields.start->time().toString("H:mm:ss");
-            e->m_fields.wage->setText("110");
-            e->m_saveButton->click();
+            seen << e->windowTitle() << Control<QComboBox>(e, "fjbh")->currentText()
+                 << Control<QLineEdit>(e, "xs")->text() << Control<QTimeEdit>(e, "sj")->time().toString("H:mm:ss");
+            Control<QLineEdit>(e, "gzje")->setText("110");
+            Control<QPushButton>(e, "saveButton")->click();
             return e->result();
         });
-        w->m_editButton->click();
+        Control<QPushButton>(w, "editButton")->click();
         QCOMPARE(seen, (QStringList {"工资修改", "B2", "4", "17:10:09"}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
         QCOMPARE(fx.scalar("select gzje || tzts from x_fwygzb where iid=:i", {{"i", red}}).toString(),
@@ -227,36 +232,36 @@ private Q_SLOTS:
         // "清除工资": the range, then the question naming how many paid shifts go; unpaid stay.
         fx.prompts.onDialog([](QDialog* d) {
             auto* r = static_cast<DateRangeDialog*>(d);
-            if (r->objectName() != "TFormqcts" || r->m_fromDate->text() != "2025-12-25"
-                || r->m_toDate->text() != "2026-06-23")
+            if (r->objectName() != "TFormqcts" || Control<DateField>(r, "Edit1")->text() != "2025-12-25"
+                || Control<DateField>(r, "Edit2")->text() != "2026-06-23")
                 return int(QDialog::Rejected);
-            r->m_fromDate->setText("2026-12-01");
-            r->m_toDate->setText("2026-12-31");
+            Control<DateField>(r, "Edit1")->setText("2026-12-01");
+            Control<DateField>(r, "Edit2")->setText("2026-12-31");
             return int(QDialog::Accepted);
         });
         fx.prompts.answer(false);
-        w->m_clearButton->click();
+        Control<QPushButton>(w, "clearButton")->click();
         QCOMPARE(fx.prompts.last(),
             QStringLiteral(
                 "将删除2026-12-01到2026-12-31之间已发工资的1条记录（未发工资的记录不删除），您确定要清除吗？"));
         QCOMPARE(fx.count("x_fwygzb"), 2);
         fx.prompts.onDialog([](QDialog* d) {
             auto* r = static_cast<DateRangeDialog*>(d);
-            r->m_fromDate->setText("2026-12-01");
-            r->m_toDate->setText("2026-12-31");
+            Control<DateField>(r, "Edit1")->setText("2026-12-01");
+            Control<DateField>(r, "Edit2")->setText("2026-12-31");
             return int(QDialog::Accepted);
         });
-        w->m_clearButton->click();
+        Control<QPushButton>(w, "clearButton")->click();
         QCOMPARE(fx.scalar("select group_concat(fwyxm) from x_fwygzb").toString(), QStringLiteral("小兰"));
-        QCOMPARE(w->m_queryModel->rowCount(), 1);
+        QCOMPARE(Control<DisplayModel>(w, "qgzcx")->rowCount(), 1);
 
         // Deleting on the entry page asks with an empty title.
-        w->m_pages->setCurrentIndex(0);
-        QCOMPARE(w->m_entryModel->rowCount(), 0);
-        w->m_fields.date->setText("2026-12-19");
+        Control<QTabWidget>(w, "PageControl1")->setCurrentIndex(0);
+        QCOMPARE(Control<DisplayModel>(w, "qlsgz")->rowCount(), 0);
+        Control<DateField>(w, "drq")->setText("2026-12-19");
         w->readEntryList();
         fx.prompts.answer(true);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "deleteButton")->click();
         QCOMPARE(fx.prompts.entries.back().title, QString());
         QCOMPARE(fx.count("x_fwygzb"), 0);
         CloseTaskWindow(w);

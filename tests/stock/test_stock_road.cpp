@@ -164,12 +164,14 @@ private Q_SLOTS:
         // The goods sold show the 6 with their room.
         runCommand("N6");
         QVERIFY(goodsSoldWindow);
-        goodsSoldWindow->m_detailQueryButton->click();
-        QCOMPARE(goodsSoldWindow->m_detail->rowCount(), 1);
-        QCOMPARE(goodsSoldWindow->m_detail->index(0, 2).data().toString(), QStringLiteral("A01"));
-        QCOMPARE(goodsSoldWindow->m_detail->index(0, 4).data().toString(), QStringLiteral("6"));
-        QCOMPARE(goodsSoldWindow->m_detailTotals->value(0), QStringLiteral("6"));
-        QCOMPARE(goodsSoldWindow->m_detailTotals->value(1), QStringLiteral("60"));
+        Control<QPushButton>(goodsSoldWindow, "spSkinButton3")->click();
+        QCOMPARE(Control<QTableView>(goodsSoldWindow, "DBGrid1")->model()->rowCount(), 1);
+        QCOMPARE(Control<QTableView>(goodsSoldWindow, "DBGrid1")->model()->index(0, 2).data().toString(),
+            QStringLiteral("A01"));
+        QCOMPARE(Control<QTableView>(goodsSoldWindow, "DBGrid1")->model()->index(0, 4).data().toString(),
+            QStringLiteral("6"));
+        QCOMPARE(Control<TotalsBar>(goodsSoldWindow, "sb1")->value(0), QStringLiteral("6"));
+        QCOMPARE(Control<TotalsBar>(goodsSoldWindow, "sb1")->value(1), QStringLiteral("60"));
         agrees();
     }
 };

@@ -443,9 +443,9 @@ private Q_SLOTS:
         // Deleting the last listed row leaves an empty list with the message.
         click(w, "spSkinButton5");
         QCOMPARE(rows(w, "DBGrid1"), 2);
-        w->m_deleteRowAction->trigger();
+        Control<QAction>(w, "N22")->trigger();
         QCOMPARE(fx.count("cpkcb"), 1);
-        w->m_deleteRowAction->trigger();
+        Control<QAction>(w, "N22")->trigger();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
         QCOMPARE(rows(w, "DBGrid1"), 0);
         QCOMPARE(fx.count("sfxmb"), 2); // the items stay in the catalogue
@@ -553,21 +553,21 @@ private Q_SLOTS:
         QCOMPARE(cell(w, "DBGrid1", 0, 0), QStringLiteral("可乐"));
         QCOMPARE(cell(w, "DBGrid1", 0, 5), QStringLiteral("5")); // the log's amounts are yuan
         QCOMPARE(cell(w, "DBGrid1", 2, 5), QStringLiteral("20"));
-        QCOMPARE(w->m_detailTotals->value(0), QStringLiteral("6"));
-        QCOMPARE(w->m_detailTotals->value(1), QStringLiteral("55"));
+        QCOMPARE(Control<TotalsBar>(w, "sb1")->value(0), QStringLiteral("6"));
+        QCOMPARE(Control<TotalsBar>(w, "sb1")->value(1), QStringLiteral("55"));
         saveAs(fx, fx.folder() + "sold");
         click(w, "spSkinButton6");
         QCOMPARE(ReadXlsFirstSheet(fx.folder() + "sold.xls").rowCount(), 4);
         set(w, "Edit1", "没有");
         click(w, "spSkinButton3");
-        QCOMPARE(w->m_detailTotals->value(0), QStringLiteral("0"));
+        QCOMPARE(Control<TotalsBar>(w, "sb1")->value(0), QStringLiteral("0"));
         // The summary adds the lines of one item.
         set(w, "Edit6", "啤");
         click(w, "spSkinButton1");
         QCOMPARE(rows(w, "DBGrid2"), 1);
         QCOMPARE(cell(w, "DBGrid2", 0, 1), QStringLiteral("5"));
         QCOMPARE(cell(w, "DBGrid2", 0, 2), QStringLiteral("50"));
-        QCOMPARE(w->m_summaryTotals->value(1), QStringLiteral("50"));
+        QCOMPARE(Control<TotalsBar>(w, "sb2")->value(1), QStringLiteral("50"));
         set(w, "Edit4", "2026-02-30");
         click(w, "spSkinButton1");
         QVERIFY(fx.prompts.last().contains(QStringLiteral("2026-02-30")));

@@ -69,13 +69,15 @@ class WaitBoxDialog : public QDialog {
     Q_OBJECT
 public:
     explicit WaitBoxDialog(QWidget* parent = nullptr);
-    QLabel* m_textLabel;
     // Shows the box with a text, not modal, painted at once.
     void start(const QString& text);
     void stop();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QLabel* m_textLabel;
 };
 WaitBoxDialog& WaitBox();
 
@@ -91,9 +93,6 @@ class NumberPasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit NumberPasswordDialog(QWidget* parent = nullptr);
-    QLineEdit* m_passwordEdit;
-    QPushButton* m_okButton; // 确定
-    QPushButton* m_cancelButton; // 取消
     // The typed text when confirmed with 确定; nothing when cancelled.
     std::optional<QString> result() const
     {
@@ -101,6 +100,9 @@ public:
     }
 
 private:
+    QLineEdit* m_passwordEdit;
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_cancelButton; // 取消
     bool m_confirmed = false;
 };
 // Runs the number dialog; empty optional when it was cancelled.

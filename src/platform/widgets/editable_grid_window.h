@@ -15,9 +15,6 @@ class QTableView;
 
 class EditableGridWindow : public QWidget {
     Q_OBJECT
-public:
-    QTableView* m_grid = nullptr; // DBGrid1
-
 protected:
     using QWidget::QWidget;
 
@@ -58,6 +55,7 @@ protected:
 
     int m_dirtyRow = -1;
     bool m_loading = false;
+    QTableView* m_grid = nullptr; // DBGrid1
 
 private:
     QStandardItemModel* m_rows = nullptr;
