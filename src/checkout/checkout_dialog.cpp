@@ -467,8 +467,6 @@ void CheckoutDialog::lookUpCard()
     m_card.holder->setText(card.khmc);
     m_card.cardNo->setText(card.khkh);
     m_card.amount->setText(card.ye.toShortText());
-    CardTypeText = card.klx;
-    CardDiscountText = card.typeFound ? FormatNumber(card.zk) : QString();
     if (m == MethodStoredCard && card.kbz != QStringLiteral("是")) {
         InfoBox(QStringLiteral("此卡不是储值卡！"));
         return;

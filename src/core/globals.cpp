@@ -22,22 +22,15 @@ QString ReturnLineSubcategory;
 QString ReturnLineUnit;
 QString ReturnLinePinyinCode;
 QString InputBoxText;
-QString CardTypeText;
-QString CardDiscountText;
 QString CardNeedsPassword;
-QString PlainCardNeedsPassword;
 bool PackageChosen;
 QString PackageName;
 double PackageCommission;
 int PackageCount;
 double PackageItemsTotal;
 QString SignBillCompanyNo;
-QString ConfirmedPassword;
-QString EnteredPassword;
 QString DialogPassword;
 QString UserGridCode;
-QString EncodedCardPassword;
-QString RechargeVoucherNo;
 int SupplierPicked;
 
 void ResetGlobals()
@@ -63,22 +56,15 @@ void ResetGlobals()
     ReturnLineUnit.clear();
     ReturnLinePinyinCode.clear();
     InputBoxText.clear();
-    CardTypeText.clear();
-    CardDiscountText.clear();
     CardNeedsPassword.clear();
-    PlainCardNeedsPassword.clear();
     PackageChosen = false;
     PackageName.clear();
     PackageCommission = 0;
     PackageCount = 1;
     PackageItemsTotal = 0;
     SignBillCompanyNo.clear();
-    ConfirmedPassword.clear();
-    EnteredPassword.clear();
     DialogPassword.clear();
     UserGridCode.clear();
-    EncodedCardPassword.clear();
-    RechargeVoucherNo.clear();
     SupplierPicked = 0;
 }
 

@@ -27,22 +27,15 @@ extern QString ReturnLineSubcategory;
 extern QString ReturnLineUnit;
 extern QString ReturnLinePinyinCode;
 extern QString InputBoxText;
-extern QString CardTypeText;
-extern QString CardDiscountText;
 extern QString CardNeedsPassword;
-extern QString PlainCardNeedsPassword;
 extern bool PackageChosen;
 extern QString PackageName;
 extern double PackageCommission;
 extern int PackageCount;
 extern double PackageItemsTotal;
 extern QString SignBillCompanyNo;
-extern QString ConfirmedPassword;
-extern QString EnteredPassword;
 extern QString DialogPassword;
 extern QString UserGridCode;
-extern QString EncodedCardPassword;
-extern QString RechargeVoucherNo;
 extern int SupplierPicked;
 
 // Back to the initial values (a fresh run); tests call it before each case.

@@ -140,7 +140,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
         p.refusal = QStringLiteral("密码长度错误(不能超过7位),请重输！");
         return p;
     }
-    EncodedCardPassword = HashPassword(clear);
+    const QString passwordHash = HashPassword(clear);
     const QDateTime issued = parseCardDate(f.date);
     const QString staff = p.storedValue ? f.staffName.trimmed() : QString();
     const QDate business = BusinessDate.isValid() ? BusinessDate : Clock::today();
@@ -159,7 +159,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
             .bind(QStringLiteral("tell1"), f.phone.trimmed())
             .bind(QStringLiteral("bkrq1"), issued)
             .bind(QStringLiteral("cvalue1"), p.cash)
-            .bind(QStringLiteral("mm1"), EncodedCardPassword)
+            .bind(QStringLiteral("mm1"), passwordHash)
             .bind(QStringLiteral("ye1"), p.spendable)
             .bind(QStringLiteral("tj3"), business)
             .bind(QStringLiteral("tj4"), CurOperatorName)
@@ -281,6 +281,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
     CardPlan p = CheckCardSave(f);
     if (!p.refusal.isEmpty())
         return p;
+    QString passwordHash;
     if (p.needsPassword) {
         if (oldPassword.isEmpty() || newPassword.isEmpty()) {
             p.refusal = QStringLiteral("密码不能为空！");
@@ -297,7 +298,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             p.refusal = QStringLiteral("密码长度错误(不能超过7位),请重输！");
             return p;
         }
-        EncodedCardPassword = HashPassword(newPassword);
+        passwordHash = HashPassword(newPassword);
     }
     const QDateTime issued = parseCardDate(f.date);
     try {
@@ -317,7 +318,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             .bind(QStringLiteral("t11"), f.type)
             .bind(QStringLiteral("t10"), p.cardNo);
         if (p.needsPassword)
-            card.bind(QStringLiteral("t5"), EncodedCardPassword);
+            card.bind(QStringLiteral("t5"), passwordHash);
         card.exec();
         Query(QStringLiteral("update gsb set sfzh= :awzh,gsflag= :wflag where khkh= :eek5"))
             .bind(QStringLiteral("awzh"), p.holder)

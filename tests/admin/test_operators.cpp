@@ -292,11 +292,11 @@ private Q_SLOTS:
         f.selectRow(iidOf(fx, "admin")); // admin may change its password
         fx.prompts.onDialog([=](QDialog* d) {
             auto* m = qobject_cast<ChangePasswordDialog*>(d);
-            m->m_oldEdit->setText(oldPassword);
-            m->m_newEdit->setText("4321");
-            m->m_confirmEdit->setText("4321");
+            Control<QLineEdit>(m, "Edit1")->setText(oldPassword);
+            Control<QLineEdit>(m, "Edit2")->setText("4321");
+            Control<QLineEdit>(m, "Edit3")->setText("4321");
             if (confirm)
-                m->m_okButton->click();
+                Control<QPushButton>(m, "BitBtn1")->click();
             else
                 m->quit();
             return m->result();

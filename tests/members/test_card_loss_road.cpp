@@ -51,8 +51,8 @@ private Q_SLOTS:
         reissue->newCardEdit()->setText("K200");
         fx.prompts.onDialog([](QDialog* d) {
             auto* dialog = qobject_cast<NewPasswordDialog*>(d);
-            dialog->m_newEdit->setText("2468");
-            dialog->m_confirmEdit->setText("2468");
+            Control<QLineEdit>(dialog, "Edit2")->setText("2468");
+            Control<QLineEdit>(dialog, "Edit3")->setText("2468");
             dialog->confirm();
             return dialog->result();
         });

@@ -34,8 +34,8 @@ std::function<int(QDialog*)> typeNewPassword(const QString& password, std::funct
         auto* dialog = qobject_cast<NewPasswordDialog*>(d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->m_newEdit->setText(password);
-        dialog->m_confirmEdit->setText(password);
+        Control<QLineEdit>(dialog, "Edit2")->setText(password);
+        Control<QLineEdit>(dialog, "Edit3")->setText(password);
         dialog->confirm();
         if (meanwhile)
             meanwhile();

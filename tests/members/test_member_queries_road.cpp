@@ -25,8 +25,8 @@ void answerLogin(TestFixture& fx)
     fx.prompts.onDialog([](QDialog* d) {
         auto* box = qobject_cast<LoginDialog*>(d);
         box->m_codeEdit->setText("admin");
-        QTest::keyClicks(box->m_passwordEdit, "8888");
-        QTest::keyClick(box->m_passwordEdit, Qt::Key_Return);
+        QTest::keyClicks(Control<QLineEdit>(box, "Edit2"), "8888");
+        QTest::keyClick(Control<QLineEdit>(box, "Edit2"), Qt::Key_Return);
         return box->result();
     });
 }
@@ -76,50 +76,50 @@ private Q_SLOTS:
         auto* cards = open<CardQueryWindow>(w, "s_fkcx", "TFormfkcx");
         QVERIFY(cards);
         QCOMPARE(cards->windowTitle(), QStringLiteral("办理卡新查询"));
-        cards->m_queryButton->click();
-        QCOMPARE(cards->m_totals->value(0), QStringLiteral("300"));
-        cards->m_printButton->click();
+        Control<QPushButton>(cards, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(cards, "sb1")->value(0), QStringLiteral("300"));
+        Control<QPushButton>(cards, "printButton")->click();
         QVERIFY(printed.join('\n').contains(QStringLiteral("合计: 45150.00")));
         AnswerSms(fx, QStringLiteral("周末会员日"), "all");
-        cards->m_smsManyButton->click();
+        Control<QPushButton>(cards, "BitBtn10")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("发送完成！"));
         QCOMPARE(modem.pdus().size(), 299);
         QCOMPARE(modem.pdus().first(), sms::SubmitPdus("13900000001", QStringLiteral("周末会员日")).first());
-        QCOMPARE(cards->m_failures->lines().size(), 1);
+        QCOMPARE(Control<SmsFailurePanel>(cards, "Panel3")->lines().size(), 1);
 
         auto* balances = open<BalanceQueryWindow>(w, "s_fyyecx", "TFormyecx");
         QVERIFY(balances);
         QVERIFY(!FindTaskWindow("TFormfkcx"));
-        balances->m_cardEdit->setText("M29");
-        balances->m_byBalance->setChecked(true);
-        balances->m_queryButton->click();
+        Control<QLineEdit>(balances, "Edit1")->setText("M29");
+        RadioByCaption(balances, "余额")->setChecked(true);
+        Control<QPushButton>(balances, "queryButton")->click();
         QCOMPARE(balances->model()->rowCount(), 10);
         QCOMPARE(balances->model()->rawValue(0, "khkh").toString(), QStringLiteral("M299"));
-        QCOMPARE(balances->m_totals->value(0), QStringLiteral("2945"));
-        QCOMPARE(balances->m_totals->value(1), QStringLiteral("1472.5"));
-        balances->m_printButton->click();
+        QCOMPARE(Control<TotalsBar>(balances, "sb1")->value(0), QStringLiteral("2945"));
+        QCOMPARE(Control<TotalsBar>(balances, "sb1")->value(1), QStringLiteral("1472.5"));
+        Control<QPushButton>(balances, "printButton")->click();
         QVERIFY(printed.join('\n').contains(QStringLiteral("充值合计: 2945.00")));
 
         auto* birthdays = open<BirthdayQueryWindow>(w, "s_fysrcx", "TFormsrcx");
         QVERIFY(birthdays);
-        birthdays->m_fromField->setText("03-01");
-        birthdays->m_toField->setText("03-31");
-        birthdays->m_queryButton->click();
-        QCOMPARE(birthdays->m_totals->value(0), QStringLiteral("25")); // i % 12 == 2
+        Control<DateField>(birthdays, "Edit1")->setText("03-01");
+        Control<DateField>(birthdays, "Edit2")->setText("03-31");
+        Control<QPushButton>(birthdays, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(birthdays, "sb1")->value(0), QStringLiteral("25")); // i % 12 == 2
         QCOMPARE(birthdays->model()->rawValue(0, "csrq").toString().left(3), QStringLiteral("03-"));
 
         auto* exchange = open<PointsExchangeWindow>(w, "s_jfdh", "TFormjfdh");
         QVERIFY(exchange);
-        exchange->m_cardEdit->setText("M010");
-        exchange->m_lookupButton->click();
-        exchange->m_exchangeEdit->setText("40");
-        exchange->m_exchangeButton->click();
+        Control<QLineEdit>(exchange, "Edit1")->setText("M010");
+        Control<QPushButton>(exchange, "lookupButton")->click();
+        Control<QLineEdit>(exchange, "Edit7")->setText("40");
+        Control<QPushButton>(exchange, "exchangeButton")->click();
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='M010'").toDouble(), 60.0);
         auto* exchanges = open<PointsExchangeQueryWindow>(w, "s_jfdhcx", "TFormjfdhcx");
         QVERIFY(exchanges);
-        exchanges->m_queryButton->click();
-        QCOMPARE(exchanges->m_totals->value(0), QStringLiteral("40"));
-        exchanges->m_reverseButton->click();
+        Control<QPushButton>(exchanges, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(exchanges, "sb1")->value(0), QStringLiteral("40"));
+        Control<QPushButton>(exchanges, "reverseButton")->click();
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='M010'").toDouble(), 100.0);
         QCOMPARE(fx.scalar("select bz from jfdhmxb").toString(), QStringLiteral("冲正"));
         SetReportHook({});
