@@ -88,19 +88,19 @@ private Q_SLOTS:
             auto* add = qobject_cast<WineFieldsDialog*>(d);
             if (!add || add->objectName() != "TFormxzcjr" || add->windowTitle() != "新增存酒人")
                 return int(QDialog::Rejected);
-            add->box(1)->setText("13700000003");
+            Control<QLineEdit>(add, "Edit2")->setText("13700000003");
             Control<QPushButton>(add, "BitBtn1")->click(); // no name
-            add->box(0)->setText("赵总");
+            Control<QLineEdit>(add, "Edit1")->setText("赵总");
             Control<QPushButton>(add, "BitBtn1")->click();
-            saves += add->box(0)->text().isEmpty();
+            saves += Control<QLineEdit>(add, "Edit1")->text().isEmpty();
             // By keyboard: Enter walks the boxes and saves from the last one.
-            add->box(0)->setText("王总");
-            QTest::keyClick(add->box(0), Qt::Key_Return);
-            enterMoved = add->focusWidget() == add->box(1);
-            add->box(1)->setText("13800000001");
-            add->box(2)->setText("改名");
-            QTest::keyClick(add->box(2), Qt::Key_Return);
-            saves += add->box(0)->text().isEmpty();
+            Control<QLineEdit>(add, "Edit1")->setText("王总");
+            QTest::keyClick(Control<QLineEdit>(add, "Edit1"), Qt::Key_Return);
+            enterMoved = add->focusWidget() == Control<QLineEdit>(add, "Edit2");
+            Control<QLineEdit>(add, "Edit2")->setText("13800000001");
+            Control<QLineEdit>(add, "Edit3")->setText("改名");
+            QTest::keyClick(Control<QLineEdit>(add, "Edit3"), Qt::Key_Return);
+            saves += Control<QLineEdit>(add, "Edit1")->text().isEmpty();
             return int(QDialog::Rejected);
         });
         Control<QPushButton>(w, "BitBtn2")->click();
@@ -116,9 +116,9 @@ private Q_SLOTS:
         CurRowKey = "139";
         fx.prompts.onDialog([w](QDialog* d) {
             auto* edit = qobject_cast<WineFieldsDialog*>(d);
-            if (edit->objectName() != "TFormxgcjr" || edit->box(0)->text() != "李女士")
+            if (edit->objectName() != "TFormxgcjr" || Control<QLineEdit>(edit, "Edit1")->text() != "李女士")
                 return int(QDialog::Rejected);
-            edit->box(2)->setText("老客户");
+            Control<QLineEdit>(edit, "Edit3")->setText("老客户");
             SelectRow(Control<QTableView>(w, "DBGrid1"), 2);
             Control<QPushButton>(edit, "BitBtn1")->click();
             return edit->result();
@@ -142,8 +142,8 @@ private Q_SLOTS:
         fx.prompts.onDialog([](QDialog* d) {
             auto* add = qobject_cast<WineFieldsDialog*>(d);
             Control<QPushButton>(add, "BitBtn1")->click();
-            add->box(0)->setText("J002");
-            add->box(1)->setText("新");
+            Control<QLineEdit>(add, "Edit1")->setText("J002");
+            Control<QLineEdit>(add, "Edit3")->setText("新");
             Control<QPushButton>(add, "BitBtn1")->click();
             return int(QDialog::Rejected);
         });
