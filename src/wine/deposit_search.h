@@ -15,7 +15,6 @@ class WineRowsModel;
 
 class DepositSearchWindow : public QWidget {
     Q_OBJECT
-public:
 public Q_SLOTS:
     void search();
     void pickCustomer();

@@ -19,7 +19,6 @@ class WineRowsModel;
 // A searched list with add and edit dialogs; the rows are found again by their key column.
 class WineRegisterWindow : public QWidget {
     Q_OBJECT
-public:
 public Q_SLOTS:
     void find();
     void add();

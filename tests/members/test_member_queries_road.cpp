@@ -24,7 +24,7 @@ void answerLogin(TestFixture& fx)
 {
     fx.prompts.onDialog([](QDialog* d) {
         auto* box = qobject_cast<LoginDialog*>(d);
-        box->m_codeEdit->setText("admin");
+        Control<QLineEdit>(box, "Edit1")->setText("admin");
         QTest::keyClicks(Control<QLineEdit>(box, "Edit2"), "8888");
         QTest::keyClick(Control<QLineEdit>(box, "Edit2"), Qt::Key_Return);
         return box->result();
