@@ -329,23 +329,22 @@ void OperatorsWindow::remove()
 void OperatorsWindow::changePassword()
 {
     const QString code = m_codeEdit->text();
-    EnteredPassword.clear();
-    ConfirmedPassword.clear();
     ChangePasswordDialog dialog(this);
     if (RunModal(&dialog) != QDialog::Accepted)
         return;
     Query q(QStringLiteral("select * from userk where dm= :dm"));
     q.bind(QStringLiteral("dm"), code);
     q.exec();
-    if (!q.next() || !VerifyPassword(q.str(QStringLiteral("pd")), EnteredPassword)) {
+    if (!q.next() || !VerifyPassword(q.str(QStringLiteral("pd")), dialog.oldPassword())) {
         InfoBox(QStringLiteral("原密码输入不对！"));
         return;
     }
-    if (!IsNumericPassword(ConfirmedPassword) || ConfirmedPassword.size() > 7) {
+    const QString password = dialog.password();
+    if (!IsNumericPassword(password) || password.size() > 7) {
         InfoBox(QStringLiteral("密码必须为数字值！"));
         return;
     }
-    const QString hash = HashPassword(ConfirmedPassword);
+    const QString hash = HashPassword(password);
     Exec(QStringLiteral("update userk set pd= :pd where dm= :dm"),
         {{QStringLiteral("pd"), hash}, {QStringLiteral("dm"), code}});
     InfoBox(QStringLiteral("密码成功更改！"));

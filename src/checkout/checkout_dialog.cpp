@@ -467,8 +467,6 @@ void CheckoutDialog::lookUpCard()
     m_card.holder->setText(card.holder);
     m_card.cardNo->setText(card.cardNo);
     m_card.amount->setText(card.balance.toShortText());
-    CardTypeText = card.type;
-    CardDiscountText = card.typeFound ? FormatNumber(card.rate) : QString();
     if (m == MethodStoredCard && card.kind != CardKind::StoredValue) {
         InfoBox(QStringLiteral("此卡不是储值卡！"));
         return;

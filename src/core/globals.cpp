@@ -20,20 +20,13 @@ QString ReturnLineSubcategory;
 QString ReturnLineUnit;
 QString ReturnLinePinyinCode;
 QString InputBoxText;
-QString CardTypeText;
-QString CardDiscountText;
 QString CardNeedsPassword;
-QString PlainCardNeedsPassword;
 bool PackageChosen;
 QString PackageName;
 double PackageCommission;
 int PackageCount;
 double PackageItemsTotal;
 QString SignBillCompanyNo;
-QString ConfirmedPassword;
-QString EnteredPassword;
-QString EncodedCardPassword;
-QString RechargeVoucherNo;
 
 void ResetGlobals()
 {
@@ -56,20 +49,13 @@ void ResetGlobals()
     ReturnLineUnit.clear();
     ReturnLinePinyinCode.clear();
     InputBoxText.clear();
-    CardTypeText.clear();
-    CardDiscountText.clear();
     CardNeedsPassword.clear();
-    PlainCardNeedsPassword.clear();
     PackageChosen = false;
     PackageName.clear();
     PackageCommission = 0;
     PackageCount = 1;
     PackageItemsTotal = 0;
     SignBillCompanyNo.clear();
-    ConfirmedPassword.clear();
-    EnteredPassword.clear();
-    EncodedCardPassword.clear();
-    RechargeVoucherNo.clear();
 }
 
 namespace {

@@ -25,20 +25,13 @@ extern QString ReturnLineSubcategory;
 extern QString ReturnLineUnit;
 extern QString ReturnLinePinyinCode;
 extern QString InputBoxText;
-extern QString CardTypeText;
-extern QString CardDiscountText;
 extern QString CardNeedsPassword;
-extern QString PlainCardNeedsPassword;
 extern bool PackageChosen;
 extern QString PackageName;
 extern double PackageCommission;
 extern int PackageCount;
 extern double PackageItemsTotal;
 extern QString SignBillCompanyNo;
-extern QString ConfirmedPassword;
-extern QString EnteredPassword;
-extern QString EncodedCardPassword;
-extern QString RechargeVoucherNo;
 
 // Back to the initial values (a fresh run); tests call it before each case.
 void ResetGlobals();

@@ -20,6 +20,13 @@ class BalanceQueryWindow : public MemberSmsQueryWindow {
 public:
     explicit BalanceQueryWindow(QWidget* parent = nullptr);
 
+    // m_smsOneButton BitBtn3; m_totals 充值合计, 余额合计
+
+public Q_SLOTS:
+    void query();
+    void print();
+
+private:
     QLineEdit* m_cardEdit; // Edit1 卡号
     QLineEdit* m_nameEdit; // Edit2 客户名称
     DateField* m_fromField; // Edit3 日期从
@@ -30,13 +37,6 @@ public:
     QRadioButton* m_byIssueDate; // 办卡日期
     QPushButton* m_queryButton; // 查询
     QPushButton* m_printButton; // 打印
-    // m_smsOneButton BitBtn3; m_totals 充值合计, 余额合计
-
-public Q_SLOTS:
-    void query();
-    void print();
-
-private:
     QString m_sql;
     QVariantMap m_params;
 };
@@ -47,15 +47,17 @@ class BirthdayQueryWindow : public MemberSmsQueryWindow {
 public:
     explicit BirthdayQueryWindow(QWidget* parent = nullptr);
 
-    DateField* m_fromField; // Edit1 日期从 (MM-DD)
-    DateField* m_toField; // Edit2 到
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_exportButton; // 数据导出
     // m_smsOneButton BitBtn6; m_totals 总人数
 
 public Q_SLOTS:
     void query();
     void exportMembers();
+
+private:
+    DateField* m_fromField; // Edit1 日期从 (MM-DD)
+    DateField* m_toField; // Edit2 到
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_exportButton; // 数据导出
 };
 
 extern QPointer<BalanceQueryWindow> balanceQueryWindow;

@@ -141,7 +141,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
         p.refusal = QStringLiteral("密码长度错误(不能超过7位),请重输！");
         return p;
     }
-    EncodedCardPassword = HashPassword(clear);
+    const QString passwordHash = HashPassword(clear);
     const QDateTime issued = parseCardDate(f.date);
     const QString staff = p.storedValue ? f.staffName.trimmed() : QString();
     const QDate business = BusinessDate.isValid() ? BusinessDate : Clock::today();
@@ -154,7 +154,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
         card.phone = f.phone.trimmed();
         card.issued = issued;
         card.cash = p.cash;
-        card.passwordHash = EncodedCardPassword;
+        card.passwordHash = passwordHash;
         card.balance = p.spendable;
         card.businessDate = business;
         card.operatorName = CurOperatorName;
@@ -261,6 +261,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
     CardPlan p = CheckCardSave(f);
     if (!p.refusal.isEmpty())
         return p;
+    QString passwordHash;
     if (p.needsPassword) {
         if (oldPassword.isEmpty() || newPassword.isEmpty()) {
             p.refusal = QStringLiteral("密码不能为空！");
@@ -277,7 +278,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             p.refusal = QStringLiteral("密码长度错误(不能超过7位),请重输！");
             return p;
         }
-        EncodedCardPassword = HashPassword(newPassword);
+        passwordHash = HashPassword(newPassword);
     }
     const QDateTime issued = parseCardDate(f.date);
     try {
@@ -293,7 +294,7 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
         card.kind = p.storedValue ? CardKind::StoredValue : CardKind::WithoutStoredValue;
         card.type = f.type;
         if (p.needsPassword)
-            card.passwordHash = EncodedCardPassword;
+            card.passwordHash = passwordHash;
         EditCardAccount(card);
         Query(QStringLiteral("update gsb set sfzh= :awzh,gsflag= :wflag where khkh= :eek5"))
             .bind(QStringLiteral("awzh"), p.holder)

@@ -15,11 +15,6 @@ public:
     enum class Mode { Report, Cancel };
     CardLossScreen(Mode mode, QWidget* parent = nullptr);
 
-    QLineEdit* cardEdit() const { return m_cardEdit; }
-    QLineEdit* passwordEdit() const { return m_passwordEdit; }
-    QLineEdit* holderEdit() const { return m_holderEdit; }
-    QPushButton* confirmButton() const { return m_confirmButton; }
-
 public Q_SLOTS:
     void confirm();
     void cardEntered();

@@ -24,16 +24,16 @@ std::unique_ptr<BandedReport> RechargeQueryReport();
 class CardHistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    QTableView* m_grid;
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_closeButton; // 返回
-    QPushButton* m_helpButton; // 帮助&H
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:
     virtual void query() = 0;
 
 protected:
+    QTableView* m_grid;
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_closeButton; // 返回
+    QPushButton* m_helpButton; // 帮助&H
     CardHistoryWindow(const char* objectName, const QString& caption, int helpTopic, QWidget* parent);
     // Lays out the criteria panel (its fields already added to criteria()) and the buttons.
     void finishLayout(const QList<QPushButton*>& extraButtons = {});
@@ -56,6 +56,12 @@ class RechargeQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit RechargeQueryWindow(QWidget* parent = nullptr);
+
+public Q_SLOTS:
+    void query() override;
+    void print();
+
+private:
     QLineEdit* m_cardEdit; // 卡号
     QLineEdit* m_nameEdit; // 客户名称
     DateField* m_fromField; // 日期从
@@ -63,10 +69,6 @@ public:
     QLineEdit* m_branchEdit; // 分店
     QPushButton* m_printButton; // 查询预览
     TotalsBar* m_totals; // 发卡金额合计, 充值金额合计, 总金额合计
-
-public Q_SLOTS:
-    void query() override;
-    void print();
 };
 
 // TFormtkcx "退卡查询".
@@ -74,11 +76,13 @@ class RefundQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit RefundQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_cardEdit; // 卡号
-    TotalsBar* m_totals; // 总记录数, 总金额
 
 public Q_SLOTS:
     void query() override;
+
+private:
+    QLineEdit* m_cardEdit; // 卡号
+    TotalsBar* m_totals; // 总记录数, 总金额
 };
 
 // TFormgscx "挂失查询": cards reported lost now.
@@ -86,10 +90,12 @@ class LossQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit LossQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_cardEdit; // 卡号
 
 public Q_SLOTS:
     void query() override;
+
+private:
+    QLineEdit* m_cardEdit; // 卡号
 };
 
 // TFormbkcx "补卡查询": cards reissued under a new number.
@@ -97,11 +103,13 @@ class ReissueQueryWindow : public CardHistoryWindow {
     Q_OBJECT
 public:
     explicit ReissueQueryWindow(QWidget* parent = nullptr);
-    QLineEdit* m_oldCardEdit; // 原卡号
-    QLineEdit* m_nameEdit; // 姓名
 
 public Q_SLOTS:
     void query() override;
+
+private:
+    QLineEdit* m_oldCardEdit; // 原卡号
+    QLineEdit* m_nameEdit; // 姓名
 };
 
 extern QPointer<RechargeQueryWindow> rechargeQueryWindow;

@@ -9,7 +9,7 @@
 #include "ledger/card_accounts.h"
 #include "members/card_records.h"
 
-// The card with exactly this number; nullopt when there is none. Sets CardNeedsPassword from its type.
+// The card with exactly this number; nullopt when there is none.
 std::optional<MemberCard> ReadCard(const QString& cardNo);
 
 // The typed password (trimmed) opens the card; always true for a card that needs none.

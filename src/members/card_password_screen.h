@@ -12,13 +12,6 @@ class CardPasswordWindow : public QWidget {
 public:
     explicit CardPasswordWindow(QWidget* parent = nullptr);
 
-    QLineEdit* cardEdit() const { return m_cardEdit; }
-    QLineEdit* oldPasswordEdit() const { return m_oldEdit; }
-    QLineEdit* newPasswordEdit() const { return m_newEdit; }
-    QLineEdit* confirmationEdit() const { return m_confirmEdit; }
-    QPushButton* confirmButton() const { return m_confirmButton; }
-    QPushButton* resetButton() const { return m_resetButton; }
-
 public Q_SLOTS:
     void change();
     void reset();

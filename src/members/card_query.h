@@ -30,15 +30,6 @@ class CardQueryWindow : public MemberSmsQueryWindow {
 public:
     explicit CardQueryWindow(QWidget* parent = nullptr);
 
-    QLineEdit* m_cardEdit; // Edit1 卡号
-    DateField* m_fromField; // Edit2 办卡日期>=
-    DateField* m_toField; // Edit3 <=
-    QLineEdit* m_operatorEdit; // Edit4 操作员
-    QLineEdit* m_birthdayEdit; // Edit5 生日
-    QLineEdit* m_branchEdit; // Edit6 分店
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_printButton; // 打印
-    QPushButton* m_exportButton; // 导出会员
     // m_smsOneButton BitBtn9; m_totals 总发卡数
 
 public Q_SLOTS:
@@ -50,6 +41,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* m_cardEdit; // Edit1 卡号
+    DateField* m_fromField; // Edit2 办卡日期>=
+    DateField* m_toField; // Edit3 <=
+    QLineEdit* m_operatorEdit; // Edit4 操作员
+    QLineEdit* m_birthdayEdit; // Edit5 生日
+    QLineEdit* m_branchEdit; // Edit6 分店
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_printButton; // 打印
+    QPushButton* m_exportButton; // 导出会员
     bool readFilter(CardQueryFilter* filter);
     bool birthdayLengthOk();
     QString m_sql;

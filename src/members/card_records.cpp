@@ -53,8 +53,7 @@ std::optional<QString> NextRechargeVoucherNo()
         serial = q.str(QStringLiteral("expr1000")).mid(11, 4).toInt() + 1;
     if (serial > 9999)
         return std::nullopt;
-    RechargeVoucherNo = prefix + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
-    return RechargeVoucherNo;
+    return prefix + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
 }
 
 QString RechargeVouchersUsedUpText()

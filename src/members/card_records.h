@@ -24,7 +24,7 @@ inline QString StoredValueWord(bool stored)
 }
 
 // The next recharge-voucher number: "CZ", the business date as YYMMDD, CurUserId and a four-digit
-// serial one above the highest of that beginning. Sets RechargeVoucherNo. nullopt when the
+// serial one above the highest of that beginning. nullopt when the
 // serials of the day are used up (past 9999). Reads only; call it inside the transaction that
 // inserts the voucher.
 std::optional<QString> NextRechargeVoucherNo();

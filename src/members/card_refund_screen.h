@@ -12,10 +12,6 @@ class CardRefundWindow : public QWidget {
 public:
     explicit CardRefundWindow(QWidget* parent = nullptr);
 
-    QLineEdit* cardEdit() const { return m_cardEdit; }
-    QLineEdit* passwordEdit() const { return m_passwordEdit; }
-    QPushButton* confirmButton() const { return m_confirmButton; }
-
 public Q_SLOTS:
     void refund();
     void passwordEntered();

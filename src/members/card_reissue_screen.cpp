@@ -142,12 +142,10 @@ void CardReissueWindow::reissue(const QString& oldCardNo, const QString& newCard
 {
     QString password = AppSettings().cardDefaultPassword;
     if (needsPassword) {
-        EnteredPassword.clear();
-        ConfirmedPassword.clear();
         NewPasswordDialog dialog(this);
-        if (RunModal(&dialog) != QDialog::Accepted || ConfirmedPassword.isEmpty())
+        if (RunModal(&dialog) != QDialog::Accepted || dialog.password().isEmpty())
             return;
-        password = ConfirmedPassword;
+        password = dialog.password();
     }
     QString refused;
     bool failed = false;

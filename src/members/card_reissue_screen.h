@@ -12,12 +12,6 @@ class CardReissueWindow : public QWidget {
 public:
     explicit CardReissueWindow(QWidget* parent = nullptr);
 
-    QLineEdit* cardEdit() const { return m_cardEdit; }
-    QLineEdit* passwordEdit() const { return m_passwordEdit; }
-    QLineEdit* holderEdit() const { return m_holderEdit; }
-    QLineEdit* newCardEdit() const { return m_newCardEdit; }
-    QPushButton* confirmButton() const { return m_confirmButton; }
-
 public Q_SLOTS:
     void confirm();
     void lookUp();

@@ -38,13 +38,6 @@ public:
 
     enum Column { ColName, ColPointsRate, ColRate, ColPassword, ColStoredValue };
 
-    QPushButton* m_addButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_saveButton;
-    QPushButton* m_closeButton;
-    QPushButton* m_pushButton;
-    QStandardItemModel* m_model;
-
 public Q_SLOTS:
     void addType();
     void deleteType();
@@ -55,6 +48,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QPushButton* m_addButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_closeButton;
+    QPushButton* m_pushButton;
+    QStandardItemModel* m_model;
     void reload(qint64 currentIid = 0) override;
     bool post(int row) override; // false when refused (the row stays pending as typed)
     void enterOnLastCell() override;

@@ -227,17 +227,14 @@ void CardWindow::issueCard()
     }
     QString password;
     if (plan.needsPassword) {
-        EnteredPassword.clear();
-        ConfirmedPassword.clear();
         NewPasswordDialog d(this);
-        d.m_statusBar->showMessage(QStringLiteral("密码长度不能大于7位"));
         RunModal(&d);
-        if (EnteredPassword.isEmpty() || ConfirmedPassword.isEmpty()) {
+        if (d.password().isEmpty()) {
             if (plan.storedValue)
                 InfoBox(QStringLiteral("密码不能为空！"));
             return;
         }
-        password = ConfirmedPassword;
+        password = d.password();
     }
     QString voucherNo;
     const CardPlan done = IssueCard(f, password, &voucherNo);
@@ -294,17 +291,14 @@ void CardWindow::saveCard()
     }
     QString oldPassword, newPassword;
     if (plan.needsPassword) {
-        EnteredPassword.clear();
-        ConfirmedPassword.clear();
         ChangePasswordDialog d(this);
-        d.m_statusBar->clearMessage();
         RunModal(&d);
-        if (EnteredPassword.isEmpty() || ConfirmedPassword.isEmpty()) {
+        if (d.oldPassword().isEmpty() || d.password().isEmpty()) {
             InfoBox(QStringLiteral("密码不能为空！"));
             return;
         }
-        oldPassword = EnteredPassword;
-        newPassword = ConfirmedPassword;
+        oldPassword = d.oldPassword();
+        newPassword = d.password();
     }
     const CardPlan done = SaveCard(f, oldPassword, newPassword);
     if (!done.refusal.isEmpty()) {

@@ -18,6 +18,20 @@ class CardWindow : public QWidget {
 public:
     explicit CardWindow(QWidget* parent = nullptr);
 
+    bool storedValueKind() const { return m_storedKind; }
+
+public Q_SLOTS:
+    void issueCard();
+    void queryCard();
+    void saveCard();
+    void reprintVoucher();
+    void typeChosen();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QComboBox* m_typeBox;
     QLineEdit* m_cardNoEdit;
     QLineEdit* m_holderEdit;
@@ -36,21 +50,6 @@ public:
     QPushButton* m_closeButton;
     QPushButton* m_helpButton; // 帮助&H
     QAction* m_reprintAction;
-
-    bool storedValueKind() const { return m_storedKind; }
-
-public Q_SLOTS:
-    void issueCard();
-    void queryCard();
-    void saveCard();
-    void reprintVoucher();
-    void typeChosen();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     CardForm form() const;
     void setKind(bool stored);
     void clearCardFields();

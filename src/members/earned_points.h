@@ -11,11 +11,6 @@ class EarnedPointsWindow : public MemberQueryWindow {
 public:
     explicit EarnedPointsWindow(QWidget* parent = nullptr);
 
-    DateField* m_fromField; // Edit1 日期从
-    DateField* m_toField; // Edit2 到
-    QLineEdit* m_cardEdit; // Edit3 会员卡号
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_exportButton; // 导出Excel
     // m_totals 积分合计
 
 public Q_SLOTS:
@@ -23,6 +18,11 @@ public Q_SLOTS:
     void exportRows();
 
 private:
+    DateField* m_fromField; // Edit1 日期从
+    DateField* m_toField; // Edit2 到
+    QLineEdit* m_cardEdit; // Edit3 会员卡号
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_exportButton; // 导出Excel
     // The dates of the fields; false (with a message) when either is empty or not a date.
     bool readDates(QDate* from, QDate* to);
 };

@@ -23,12 +23,12 @@ class TotalsBar;
 class MemberQueryWindow : public QWidget {
     Q_OBJECT
 public:
-    QTableView* m_grid; // DBGrid1
-    TotalsBar* m_totals; // sb1
-    QPushButton* m_closeButton; // 返回
     DisplayModel* model() const { return m_model; }
 
 protected:
+    QTableView* m_grid; // DBGrid1
+    TotalsBar* m_totals; // sb1
+    QPushButton* m_closeButton; // 返回
     MemberQueryWindow(const char* objectName, const QString& caption, QWidget* parent);
     // DBGrid1 over a new display model, taking the free height; with wheelMovesRows the wheel
     // moves the current row.
@@ -54,16 +54,16 @@ class MemberSmsQueryWindow : public MemberQueryWindow {
     Q_OBJECT
 public:
     ~MemberSmsQueryWindow() override;
-    QPushButton* m_smsOneButton; // 单个发短信
-    QPushButton* m_smsManyButton; // BitBtn10 批量发短信
-    SmsFailurePanel* m_failures; // Panel3
-    QLabel* m_progress; // lts
 
 public Q_SLOTS:
     void sendToOne();
     void sendToMany();
 
 protected:
+    QPushButton* m_smsOneButton; // 单个发短信
+    QPushButton* m_smsManyButton; // BitBtn10 批量发短信
+    SmsFailurePanel* m_failures; // Panel3
+    QLabel* m_progress; // lts
     MemberSmsQueryWindow(const char* objectName, const QString& caption, QWidget* parent);
     // The two SMS buttons (the single one under its given name) and the progress label.
     void makeSmsControls(QWidget* parent, const char* smsOneName);

@@ -85,6 +85,28 @@ SmsTextDialog::SmsTextDialog(QWidget* parent) : QDialog(parent)
     connect(m_memo, &QPlainTextEdit::textChanged, this, &SmsTextDialog::limitText);
 }
 
+void SmsTextDialog::setup(const QString& recipient, const QString& text, bool batch)
+{
+    if (!recipient.isEmpty())
+        m_recipientLabel->setText(recipient);
+    m_memo->setPlainText(text);
+    if (batch)
+        m_countGroup->show();
+}
+
+QString SmsTextDialog::text() const
+{
+    return m_memo->toPlainText();
+}
+
+int SmsTextDialog::batchCount(int rowCount) const
+{
+    if (!m_firstRadio->isChecked())
+        return rowCount;
+    const QString typed = m_countEdit->text();
+    return SmsBatchCount(typed.isEmpty() ? QStringLiteral("1") : typed, rowCount);
+}
+
 void SmsTextDialog::radioClicked()
 {
     m_countEdit->setEnabled(m_firstRadio->isChecked());
@@ -184,10 +206,10 @@ void MemberSmsSender::sendToOne(int rowCount, const std::function<SmsRecipient()
     QString text;
     {
         SmsTextDialog dialog(m_screen);
-        dialog.m_recipientLabel->setText(QStringLiteral("要发送给:") + r.phone + QStringLiteral(";") + r.name);
-        dialog.m_memo->setPlainText(AppSettings().strdxnr);
+        dialog.setup(
+            QStringLiteral("要发送给:") + r.phone + QStringLiteral(";") + r.name, AppSettings().strdxnr, false);
         if (RunModal(&dialog) == QDialog::Accepted)
-            text = dialog.m_memo->toPlainText();
+            text = dialog.text();
     }
     if (text.isEmpty())
         return;
@@ -207,17 +229,10 @@ void MemberSmsSender::sendToMany(
     int count = 0;
     {
         SmsTextDialog dialog(m_screen);
-        dialog.m_memo->setPlainText(AppSettings().strdxnr);
-        dialog.m_countGroup->show();
+        dialog.setup(QString(), AppSettings().strdxnr, true);
         if (RunModal(&dialog) == QDialog::Accepted) {
-            text = dialog.m_memo->toPlainText();
-            if (dialog.m_firstRadio->isChecked()) {
-                if (dialog.m_countEdit->text().isEmpty())
-                    dialog.m_countEdit->setText(QStringLiteral("1"));
-                count = SmsBatchCount(dialog.m_countEdit->text(), rowCount);
-            } else {
-                count = rowCount;
-            }
+            text = dialog.text();
+            count = dialog.batchCount(rowCount);
         }
     }
     if (text.isEmpty())

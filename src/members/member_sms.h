@@ -20,15 +20,11 @@ class SmsTextDialog : public QDialog {
     Q_OBJECT
 public:
     explicit SmsTextDialog(QWidget* parent = nullptr);
-
-    QLabel* m_recipientLabel; // lts
-    QPlainTextEdit* m_memo; // Memo1
-    QGroupBox* m_countGroup; // gb1
-    QRadioButton* m_firstRadio; // rbb1 选择前
-    QLineEdit* m_countEdit; // Edit1
-    QRadioButton* m_allRadio; // rbb2 发送全部
-    QPushButton* m_okButton; // 确定
-    QPushButton* m_cancelButton; // 取消
+    // The recipient line (empty for a batch), the text to start from, and for a batch the count choice.
+    void setup(const QString& recipient, const QString& text, bool batch);
+    QString text() const;
+    // How many of the result's rows a batch goes to: the first N when chosen, else all of them.
+    int batchCount(int rowCount) const;
 
     // The most a message text may hold, in GBK bytes (300 Chinese characters).
     static constexpr int kMaxTextBytes = 600;
@@ -37,6 +33,14 @@ public Q_SLOTS:
     void radioClicked();
 
 private:
+    QLabel* m_recipientLabel; // lts
+    QPlainTextEdit* m_memo; // Memo1
+    QGroupBox* m_countGroup; // gb1
+    QRadioButton* m_firstRadio; // rbb1 选择前
+    QLineEdit* m_countEdit; // Edit1
+    QRadioButton* m_allRadio; // rbb2 发送全部
+    QPushButton* m_okButton; // 确定
+    QPushButton* m_cancelButton; // 取消
     void limitText();
 };
 
@@ -45,15 +49,17 @@ class SmsFailurePanel : public QFrame {
     Q_OBJECT
 public:
     explicit SmsFailurePanel(QWidget* parent = nullptr);
-    QPlainTextEdit* m_memo; // Memo1
-    QPushButton* m_clearButton; // 清空
-    QPushButton* m_hideButton; // 隐藏
 
     // A send action starts: the list holds only its first line.
     void start();
     // One member's send failed: the panel shows, and the name and phone are listed.
     void addFailure(const QString& name, const QString& phone);
     QStringList lines() const;
+
+private:
+    QPlainTextEdit* m_memo; // Memo1
+    QPushButton* m_clearButton; // 清空
+    QPushButton* m_hideButton; // 隐藏
 };
 
 // One recipient: the member's name as the grid shows it and the phone to send to.

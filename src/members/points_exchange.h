@@ -19,6 +19,11 @@ class PointsExchangeWindow : public QWidget {
 public:
     explicit PointsExchangeWindow(QWidget* parent = nullptr);
 
+public Q_SLOTS:
+    void lookUp();
+    void exchange();
+
+private:
     QLineEdit* m_cardEdit; // Edit1 会员卡号
     QLineEdit* m_passwordEdit; // Edit2 会员密码
     QPushButton* m_lookupButton; // 查询
@@ -31,12 +36,6 @@ public:
     QPushButton* m_exchangeButton; // 兑换
     QPushButton* m_closeButton; // 返回
     QPushButton* m_helpButton; // 帮助&H
-
-public Q_SLOTS:
-    void lookUp();
-    void exchange();
-
-private:
     void clearMember();
     std::optional<ExchangeCard> m_card; // the card of the last lookup
 };
@@ -50,14 +49,6 @@ class PointsExchangeQueryWindow : public MemberQueryWindow {
 public:
     explicit PointsExchangeQueryWindow(QWidget* parent = nullptr);
 
-    DateField* m_fromField; // Edit1 日期从
-    DateField* m_toField; // Edit2 到
-    QLineEdit* m_cardEdit; // Edit3 会员卡号
-    QRadioButton* m_normalRadio; // 正常
-    QRadioButton* m_reversedRadio; // 冲正
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_printButton; // 打印预览
-    QPushButton* m_reverseButton; // 兑换冲正
     // m_totals 兑换积分合计
 
 public Q_SLOTS:
@@ -66,6 +57,14 @@ public Q_SLOTS:
     void reverse();
 
 private:
+    DateField* m_fromField; // Edit1 日期从
+    DateField* m_toField; // Edit2 到
+    QLineEdit* m_cardEdit; // Edit3 会员卡号
+    QRadioButton* m_normalRadio; // 正常
+    QRadioButton* m_reversedRadio; // 冲正
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_printButton; // 打印预览
+    QPushButton* m_reverseButton; // 兑换冲正
     // The list and its total for the fields' dates, card and state; false when it is empty.
     bool runList();
     QString m_sql;

@@ -17,12 +17,14 @@ class CardPickerDialog : public QDialog {
     Q_OBJECT
 public:
     CardPickerDialog(DisplayModel* cards, QWidget* parent = nullptr);
-    QTableView* m_grid;
-    QPushButton* m_okButton;
     int chosenRow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTableView* m_grid;
+    QPushButton* m_okButton;
 };
 
 class RechargeWindow : public QWidget {
@@ -30,6 +32,16 @@ class RechargeWindow : public QWidget {
 public:
     explicit RechargeWindow(QWidget* parent = nullptr);
 
+public Q_SLOTS:
+    void lookUpCard();
+    void recharge();
+    void reprintVoucher();
+    void dailyReport();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     QLineEdit* m_cardNoEdit;
     QPushButton* m_lookupButton;
     QLineEdit* m_holderEdit;
@@ -44,17 +56,6 @@ public:
     QPushButton* m_closeButton;
     QPushButton* m_helpButton; // 帮助&H
     QAction* m_reprintAction;
-
-public Q_SLOTS:
-    void lookUpCard();
-    void recharge();
-    void reprintVoucher();
-    void dailyReport();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
     void clearFields();
     void clearShownCard();
     QString m_cardNo; // the card the last lookup found

@@ -164,6 +164,7 @@ DepositForm::DepositForm(QWidget* parent) : QWidget(parent)
     connect(m_dateField, &DateField::datePicked, m_nameEdit, [this] { m_nameEdit->setFocus(); });
     connect(m_currentTimeBox, &QCheckBox::toggled, this, &DepositForm::currentTimeToggled);
     connect(m_clockTimer, &QTimer::timeout, this, &DepositForm::tick);
+    connect(m_phoneEdit, &QLineEdit::textChanged, this, &DepositForm::phoneChanged);
 }
 
 DepositInput DepositForm::input() const
@@ -236,6 +237,63 @@ void DepositForm::tick()
 
 // ---- edit dialog ----
 
+void DepositForm::fillFrom(const QVariantMap& row)
+{
+    auto s = [&row](const char* c) { return row.value(QLatin1String(c)).toString(); };
+    m_currentTimeBox->setChecked(false);
+    m_numberEdit->setText(s("djh"));
+    m_cardEdit->setText(s("jkbh"));
+    const QDateTime crdrq = dates::dateTimeFrom(row.value(QStringLiteral("crdrq")));
+    m_dateField->setText(crdrq.time() == QTime(0, 0) ? dates::toDb(crdrq.date())
+                                                     : crdrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_timeEdit->setTime(QTime::fromString(s("crsj"), QStringLiteral("HH:mm:ss")));
+    m_nameEdit->setText(s("khxm"));
+    m_phoneEdit->setText(s("lxdh"));
+    m_wineBox->setCurrentText(s("jlmc"));
+    const QVariant sl = row.value(QStringLiteral("sl"));
+    m_quantityEdit->setText(sl.isNull() ? QString() : FormatNumber(sl.toDouble()));
+    m_unitBox->setCurrentText(s("dw"));
+    m_handlerBox->setCurrentText(s("jsr"));
+    m_barStaffBox->setCurrentText(s("jby"));
+    m_remarkEdit->setText(s("bzsm"));
+}
+
+void DepositForm::clearFor(const QString& number)
+{
+    m_cardEdit->clear();
+    m_numberEdit->setText(number);
+    m_dateField->setDate(Clock::today());
+    m_timeEdit->setTime(wholeSecondsNow());
+    m_nameEdit->clear();
+    m_phoneEdit->clear();
+    m_quantityEdit->clear();
+    m_remarkEdit->clear();
+}
+
+void DepositForm::setNumber(const QString& number)
+{
+    m_numberEdit->setText(number);
+}
+
+DepositVoucher DepositForm::voucher() const
+{
+    DepositVoucher v;
+    v.card = m_cardEdit->text();
+    v.number = m_numberEdit->text();
+    v.customer = m_nameEdit->text();
+    v.dateTime = m_dateField->text() + QLatin1Char(' ') + m_timeEdit->time().toString(QStringLiteral("H:mm:ss"));
+    v.wine = m_wineBox->currentText();
+    v.handler = m_handlerBox->currentText();
+    v.quantity = m_quantityEdit->text();
+    v.barStaff = m_barStaffBox->currentText();
+    return v;
+}
+
+void DepositForm::stopClock()
+{
+    m_clockTimer->stop();
+}
+
 DepositEditDialog::DepositEditDialog(qint64 iid, QWidget* parent) : QDialog(parent), m_iid(iid)
 {
     setObjectName(QStringLiteral("TFormxgcqxx"));
@@ -253,27 +311,12 @@ DepositEditDialog::DepositEditDialog(qint64 iid, QWidget* parent) : QDialog(pare
     v->addLayout(buttons);
     connect(m_okButton, &QPushButton::clicked, this, [this] { Guarded([this] { confirm(); }); });
     connect(m_backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_form, &DepositForm::customerPicked, this, &DepositEditDialog::customerPicked);
 }
 
 void DepositEditDialog::fillFrom(const QVariantMap& row)
 {
-    auto s = [&row](const char* c) { return row.value(QLatin1String(c)).toString(); };
-    m_form->m_currentTimeBox->setChecked(false);
-    m_form->m_numberEdit->setText(s("djh"));
-    m_form->m_cardEdit->setText(s("jkbh"));
-    const QDateTime crdrq = dates::dateTimeFrom(row.value(QStringLiteral("crdrq")));
-    m_form->m_dateField->setText(crdrq.time() == QTime(0, 0) ? dates::toDb(crdrq.date())
-                                                             : crdrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    m_form->m_timeEdit->setTime(QTime::fromString(s("crsj"), QStringLiteral("HH:mm:ss")));
-    m_form->m_nameEdit->setText(s("khxm"));
-    m_form->m_phoneEdit->setText(s("lxdh"));
-    m_form->m_wineBox->setCurrentText(s("jlmc"));
-    const QVariant sl = row.value(QStringLiteral("sl"));
-    m_form->m_quantityEdit->setText(sl.isNull() ? QString() : FormatNumber(sl.toDouble()));
-    m_form->m_unitBox->setCurrentText(s("dw"));
-    m_form->m_handlerBox->setCurrentText(s("jsr"));
-    m_form->m_barStaffBox->setCurrentText(s("jby"));
-    m_form->m_remarkEdit->setText(s("bzsm"));
+    m_form->fillFrom(row);
 }
 
 void DepositEditDialog::confirm()
@@ -289,7 +332,7 @@ void DepositEditDialog::confirm()
 
 void DepositEditDialog::done(int r)
 {
-    m_form->m_clockTimer->stop();
+    m_form->stopClock();
     QDialog::done(r);
 }
 
@@ -331,7 +374,7 @@ DepositEntryWindow::DepositEntryWindow(QWidget* parent) : QWidget(parent)
     connect(m_queryButton, &QPushButton::clicked, this, [this] { Guarded([this] { query(); }); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { deleteDeposit(); }); });
     connect(m_exportButton, &QPushButton::clicked, this, [this] { Guarded([this] { exportList(); }); });
-    connect(m_form->m_phoneEdit, &QLineEdit::textChanged, this,
+    connect(m_form, &DepositForm::phoneChanged, this,
         [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
     connect(m_form, &DepositForm::customerPicked, this,
         [this](const QString& phone) { Guarded([this, phone] { listPhone(phone); }); });
@@ -352,7 +395,7 @@ void DepositEntryWindow::showEvent(QShowEvent* e)
 
 void DepositEntryWindow::closeEvent(QCloseEvent* e)
 {
-    m_form->m_clockTimer->stop();
+    m_form->stopClock();
     QWidget::closeEvent(e);
 }
 
@@ -370,14 +413,7 @@ void DepositEntryWindow::listPhone(const QString& phone)
 void DepositEntryWindow::reset()
 {
     m_form->fillLists();
-    m_form->m_cardEdit->clear();
-    m_form->m_numberEdit->setText(NextDepositNumber());
-    m_form->m_dateField->setDate(Clock::today());
-    m_form->m_timeEdit->setTime(wholeSecondsNow());
-    m_form->m_nameEdit->clear();
-    m_form->m_phoneEdit->clear();
-    m_form->m_quantityEdit->clear();
-    m_form->m_remarkEdit->clear();
+    m_form->clearFor(NextDepositNumber());
     openList(QStringLiteral("select * from x_cqjb where lxdh= :lxdh order by djh"),
         {{QStringLiteral("lxdh"), LastDepositPhone}});
     SelectRow(m_grid, 0);
@@ -394,7 +430,7 @@ void DepositEntryWindow::save()
         return;
     }
     if (!r.saved) {
-        m_form->m_numberEdit->setText(r.nextNumber);
+        m_form->setNumber(r.nextNumber);
         InfoBox(QStringLiteral("存酒单号%1已经被使用，没有保存。新的单号是%2，请重新打印存酒凭证后再保存！")
                     .arg(in.djh, r.nextNumber));
         return;
@@ -406,17 +442,8 @@ void DepositEntryWindow::save()
 
 void DepositEntryWindow::print()
 {
-    DepositVoucher v;
+    DepositVoucher v = m_form->voucher();
     v.venue = VoucherVenue();
-    v.card = m_form->m_cardEdit->text();
-    v.number = m_form->m_numberEdit->text();
-    v.customer = m_form->m_nameEdit->text();
-    v.dateTime = m_form->m_dateField->text() + QLatin1Char(' ')
-        + m_form->m_timeEdit->time().toString(QStringLiteral("H:mm:ss"));
-    v.wine = m_form->m_wineBox->currentText();
-    v.handler = m_form->m_handlerBox->currentText();
-    v.quantity = m_form->m_quantityEdit->text();
-    v.barStaff = m_form->m_barStaffBox->currentText();
     PreviewDepositVoucher(v);
 }
 
@@ -426,14 +453,14 @@ void DepositEntryWindow::query()
     if (RunModal(&conditions) != QDialog::Accepted)
         return;
     QString sql = QStringLiteral("select * from x_cqjb where  khxm like :khxm");
-    QVariantMap params {{QStringLiteral("khxm"), conditions.m_nameEdit->text() + QLatin1Char('%')}};
-    if (!conditions.m_phoneEdit->text().isEmpty()) {
+    QVariantMap params {{QStringLiteral("khxm"), conditions.name() + QLatin1Char('%')}};
+    if (!conditions.phone().isEmpty()) {
         sql += QStringLiteral(" and lxdh= :lxdh ");
-        params.insert(QStringLiteral("lxdh"), conditions.m_phoneEdit->text());
+        params.insert(QStringLiteral("lxdh"), conditions.phone());
     }
-    if (!conditions.m_cardEdit->text().isEmpty()) {
+    if (!conditions.cardNo().isEmpty()) {
         sql += QStringLiteral(" and jkbh= :jkbh ");
-        params.insert(QStringLiteral("jkbh"), conditions.m_cardEdit->text());
+        params.insert(QStringLiteral("jkbh"), conditions.cardNo());
     }
     openList(sql + QStringLiteral(" order by  djh"), params);
     SelectRow(m_grid, 0);
@@ -466,7 +493,7 @@ void DepositEntryWindow::edit()
     DepositEditDialog dialog(values.value(QStringLiteral("iid")).toLongLong(), this);
     dialog.fillFrom(values);
     // The customer search inside the dialog lists the picked phone's deposits here.
-    connect(dialog.m_form, &DepositForm::customerPicked, this, [this](const QString& phone) { listPhone(phone); });
+    connect(&dialog, &DepositEditDialog::customerPicked, this, [this](const QString& phone) { listPhone(phone); });
     if (RunModal(&dialog) != QDialog::Accepted)
         return;
     m_deposits->reload();

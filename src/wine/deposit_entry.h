@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "wine/deposit_voucher.h"
 #include "wine/wine_records.h"
 
 class DateField;
@@ -23,6 +24,31 @@ class DepositForm : public QWidget {
 public:
     explicit DepositForm(QWidget* parent = nullptr);
 
+    DepositInput input() const;
+    // The fields of a stored deposit row (columns of x_cqjb), the clock off.
+    void fillFrom(const QVariantMap& row);
+    // Empty fields for the next deposit under this number, dated now.
+    void clearFor(const QString& number);
+    void setNumber(const QString& number);
+    // What the voucher prints, as the fields show it (without the venue).
+    DepositVoucher voucher() const;
+    void stopClock();
+    // Refills the wine, unit and staff lists from their tables.
+    void fillLists();
+    void showRefusal(const WineRefused& refusal);
+
+public Q_SLOTS:
+    void pickCustomer();
+    void pickCardNumber();
+    void currentTimeToggled(bool on);
+    void tick();
+
+Q_SIGNALS:
+    // A customer was picked in the search beside the name.
+    void customerPicked(const QString& phone);
+    void phoneChanged(const QString& phone);
+
+private:
     QLineEdit* m_cardEdit; // 卡号/编号
     QPushButton* m_cardButton; // >>> beside it
     QLineEdit* m_nameEdit; // 客户姓名
@@ -39,21 +65,6 @@ public:
     QComboBox* m_barStaffBox; // 酒吧员
     QLineEdit* m_remarkEdit; // 备注说明
     QLineEdit* m_numberEdit; // the deposit number, hidden
-
-    DepositInput input() const;
-    // Refills the wine, unit and staff lists from their tables.
-    void fillLists();
-    void showRefusal(const WineRefused& refusal);
-
-public Q_SLOTS:
-    void pickCustomer();
-    void pickCardNumber();
-    void currentTimeToggled(bool on);
-    void tick();
-
-Q_SIGNALS:
-    // A customer was picked in the search beside the name.
-    void customerPicked(const QString& phone);
 };
 
 // "修改存酒记录": edits the deposit whose key it was opened with.
@@ -61,12 +72,13 @@ class DepositEditDialog : public QDialog {
     Q_OBJECT
 public:
     DepositEditDialog(qint64 iid, QWidget* parent = nullptr);
-    DepositForm* m_form;
-    QPushButton* m_okButton;
-    QPushButton* m_backButton;
     qint64 iid() const { return m_iid; }
     // Fills the boxes from a stored deposit row (column name → value).
     void fillFrom(const QVariantMap& row);
+
+Q_SIGNALS:
+    // A customer was picked in the search beside the name.
+    void customerPicked(const QString& phone);
 
 public Q_SLOTS:
     void confirm();
@@ -75,6 +87,9 @@ protected:
     void done(int r) override;
 
 private:
+    DepositForm* m_form;
+    QPushButton* m_okButton;
+    QPushButton* m_backButton;
     qint64 m_iid;
 };
 
@@ -82,18 +97,6 @@ class DepositEntryWindow : public QWidget {
     Q_OBJECT
 public:
     explicit DepositEntryWindow(QWidget* parent = nullptr);
-
-    DepositForm* m_form;
-    QPushButton* m_resetButton; // 重填
-    QPushButton* m_printButton; // 打印
-    QPushButton* m_saveButton; // 保存
-    QPushButton* m_backButton; // 返回
-    QPushButton* m_editButton; // 修改
-    QPushButton* m_queryButton; // 查询
-    QPushButton* m_deleteButton; // 删除一行
-    QPushButton* m_exportButton; // 导出Excel
-    QTableView* m_grid;
-    WineRowsModel* m_deposits;
 
 public Q_SLOTS:
     void reset();
@@ -111,6 +114,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    DepositForm* m_form;
+    QPushButton* m_resetButton; // 重填
+    QPushButton* m_printButton; // 打印
+    QPushButton* m_saveButton; // 保存
+    QPushButton* m_backButton; // 返回
+    QPushButton* m_editButton; // 修改
+    QPushButton* m_queryButton; // 查询
+    QPushButton* m_deleteButton; // 删除一行
+    QPushButton* m_exportButton; // 导出Excel
+    QTableView* m_grid;
+    WineRowsModel* m_deposits;
     bool m_prepared = false;
     void openList(const QString& sql, const QVariantMap& params);
     // The current row for 修改 and 删除一行; -1 (after a message for an empty list) when none.

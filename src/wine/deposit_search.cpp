@@ -172,12 +172,11 @@ void TakeOutWindow::takeOut()
     const int row = SelectedRowIndex(m_grid);
     if (!m_deposits->isOpen() || row < 0)
         return;
-    DepositStateDialog dialog(this);
-    dialog.m_stateBox->setCurrentText(m_deposits->value(row, QStringLiteral("zt")).toString());
+    DepositStateDialog dialog(m_deposits->value(row, QStringLiteral("zt")).toString(), this);
     if (RunModal(&dialog) != QDialog::Accepted)
         return;
     try {
-        SetDepositState(m_deposits->value(row, QStringLiteral("iid")).toLongLong(), dialog.m_stateBox->currentText());
+        SetDepositState(m_deposits->value(row, QStringLiteral("iid")).toLongLong(), dialog.state());
     } catch (const WineRefused& r) {
         InfoBox(r.text());
         return;

@@ -15,7 +15,13 @@ class WineRowsModel;
 
 class DepositSearchWindow : public QWidget {
     Q_OBJECT
-public:
+public Q_SLOTS:
+    void search();
+    void pickCustomer();
+    void exportList();
+    void back();
+
+protected:
     QLineEdit* m_customerEdit; // 客户姓名或电话
     QPushButton* m_customerButton; // >>> beside it
     QLineEdit* m_cardEdit; // 卡号/编号
@@ -28,14 +34,6 @@ public:
     QPushButton* m_backButton; // 返回
     QTableView* m_grid;
     WineRowsModel* m_deposits;
-
-public Q_SLOTS:
-    void search();
-    void pickCustomer();
-    void exportList();
-    void back();
-
-protected:
     // daysBack: the first date shown; takeOut: the newest deposit is selected after a search.
     DepositSearchWindow(const char* objectName, const QString& caption, int daysBack, const QString& state,
         bool takeOut, QWidget* parent);
@@ -54,12 +52,14 @@ class TakeOutWindow : public DepositSearchWindow {
     Q_OBJECT
 public:
     explicit TakeOutWindow(QWidget* parent = nullptr);
-    QPushButton* m_takeOutButton; // 取出
-    QPushButton* m_deleteButton; // 删除
 
 public Q_SLOTS:
     void takeOut();
     void deleteDeposit();
+
+private:
+    QPushButton* m_takeOutButton; // 取出
+    QPushButton* m_deleteButton; // 删除
 };
 
 class DepositHistoryWindow : public DepositSearchWindow {

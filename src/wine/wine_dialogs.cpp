@@ -121,6 +121,11 @@ QString WineFieldsDialog::text(int i) const
     return m_boxes.at(i)->text();
 }
 
+void WineFieldsDialog::setText(int i, const QString& text)
+{
+    m_boxes.at(i)->setText(text);
+}
+
 void WineFieldsDialog::clearBoxes()
 {
     for (QLineEdit* e : m_boxes)
@@ -181,6 +186,17 @@ void WinePickerDialog::showEvent(QShowEvent* e)
     m_grid->setFocus();
 }
 
+int WinePickerDialog::rowCount() const
+{
+    return m_rows->rowCount();
+}
+
+QString WinePickerDialog::selectedValue(const QString& column) const
+{
+    const int row = SelectedRowIndex(m_grid);
+    return row < 0 ? QString() : m_rows->value(row, column).toString();
+}
+
 void WinePickerDialog::find()
 {
     search(m_searchEdit->text());
@@ -231,7 +247,7 @@ std::optional<WineCustomer> PickWineCustomer(QWidget* parent, const QString& tex
 {
     CustomerPickerDialog picker(parent);
     picker.search(text);
-    if (picker.m_rows->rowCount() == 0) {
+    if (picker.rowCount() == 0) {
         InfoBox(QStringLiteral("没有查询到您需要的记录，直接输入就可以了"));
         return std::nullopt;
     }
@@ -261,11 +277,25 @@ std::optional<QString> PickWineCardNumber(QWidget* parent, const QString& text)
     picker.search(text);
     if (RunModal(&picker) != QDialog::Accepted)
         return std::nullopt;
-    const int row = SelectedRowIndex(picker.m_grid);
-    return row < 0 ? QString() : picker.m_rows->value(row, QStringLiteral("jkbh")).toString();
+    return picker.selectedValue(QStringLiteral("jkbh"));
 }
 
 // ---- deposit query conditions ----
+
+QString DepositQueryDialog::cardNo() const
+{
+    return m_cardEdit->text();
+}
+
+QString DepositQueryDialog::phone() const
+{
+    return m_phoneEdit->text();
+}
+
+QString DepositQueryDialog::name() const
+{
+    return m_nameEdit->text();
+}
 
 DepositQueryDialog::DepositQueryDialog(QWidget* parent) : QDialog(parent)
 {
@@ -320,7 +350,7 @@ void DepositQueryDialog::pickPhone()
 
 // ---- deposit state ----
 
-DepositStateDialog::DepositStateDialog(QWidget* parent) : QDialog(parent)
+DepositStateDialog::DepositStateDialog(const QString& current, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormcjzt"));
     setWindowTitle(QStringLiteral("状态信息"));
@@ -340,4 +370,10 @@ DepositStateDialog::DepositStateDialog(QWidget* parent) : QDialog(parent)
     v->addLayout(buttonRow({m_okButton, m_cancelButton}));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_stateBox->setCurrentText(current);
+}
+
+QString DepositStateDialog::state() const
+{
+    return m_stateBox->currentText();
 }

@@ -38,11 +38,9 @@ public:
     WineFieldsDialog(const char* objectName, const QString& caption, const QList<Field>& fields, const char* acceptName,
         const QString& acceptCaption, const char* backName, QWidget* parent = nullptr);
 
-    QLineEdit* box(int i) const { return m_boxes.at(i); }
     QString text(int i) const;
+    void setText(int i, const QString& text);
     void clearBoxes();
-    QPushButton* m_acceptButton;
-    QPushButton* m_backButton;
 
     // Without a handler the accept button closes with Yes. A handler runs on each click and keeps
     // the dialog open when it returns false (its refusal was shown).
@@ -51,6 +49,8 @@ public:
     bool attempt(const std::function<void()>& work);
 
 private:
+    QPushButton* m_acceptButton;
+    QPushButton* m_backButton;
     QList<QLineEdit*> m_boxes;
     QList<Field> m_fields;
     std::function<bool()> m_handler;
@@ -60,19 +60,21 @@ private:
 class WinePickerDialog : public QDialog {
     Q_OBJECT
 public:
+    virtual void search(const QString& text) = 0;
+    int rowCount() const;
+    // The column's value in the selected row; empty when no row is selected.
+    QString selectedValue(const QString& column) const;
+
+public Q_SLOTS:
+    void find();
+
+protected:
     QLineEdit* m_searchEdit;
     QPushButton* m_findButton;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
     QTableView* m_grid;
     WineRowsModel* m_rows;
-
-    virtual void search(const QString& text) = 0;
-
-public Q_SLOTS:
-    void find();
-
-protected:
     struct Names {
         const char* objectName;
         QString caption;
@@ -96,13 +98,15 @@ class CustomerPickerDialog : public WinePickerDialog {
     Q_OBJECT
 public:
     explicit CustomerPickerDialog(QWidget* parent = nullptr);
-    QPushButton* m_deleteButton;
 
     void search(const QString& text) override;
     std::optional<WineCustomer> chosen() const;
 
 public Q_SLOTS:
     void deleteCustomer();
+
+private:
+    QPushButton* m_deleteButton;
 };
 
 // Customer search beside a name box: none found shows a message; else the picker. The picked
@@ -126,13 +130,9 @@ class DepositQueryDialog : public QDialog {
     Q_OBJECT
 public:
     explicit DepositQueryDialog(QWidget* parent = nullptr);
-    QLineEdit* m_cardEdit;
-    QLineEdit* m_phoneEdit;
-    QLineEdit* m_nameEdit;
-    QPushButton* m_cardButton;
-    QPushButton* m_phoneButton;
-    QPushButton* m_okButton;
-    QPushButton* m_backButton;
+    QString cardNo() const;
+    QString phone() const;
+    QString name() const;
 
 public Q_SLOTS:
     void pickCard();
@@ -140,13 +140,26 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    QLineEdit* m_cardEdit;
+    QLineEdit* m_phoneEdit;
+    QLineEdit* m_nameEdit;
+    QPushButton* m_cardButton;
+    QPushButton* m_phoneButton;
+    QPushButton* m_okButton;
+    QPushButton* m_backButton;
 };
 
 // "状态信息": the state a deposit is given.
 class DepositStateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DepositStateDialog(QWidget* parent = nullptr);
+    // Opens showing the deposit's present state; state() is the one chosen.
+    explicit DepositStateDialog(const QString& current, QWidget* parent = nullptr);
+    QString state() const;
+
+private:
     QComboBox* m_stateBox;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;

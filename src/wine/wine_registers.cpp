@@ -99,7 +99,7 @@ void WineRegisterWindow::edit()
     WineFieldsDialog dialog(
         m_setup.editName, m_setup.editCaption, m_setup.fields, "BitBtn1", QStringLiteral("确定"), "BitBtn2", this);
     for (int i = 0; i < m_setup.fieldColumns.size(); ++i)
-        dialog.box(i)->setText(m_rows->value(row, m_setup.fieldColumns.at(i)).toString());
+        dialog.setText(i, m_rows->value(row, m_setup.fieldColumns.at(i)).toString());
     // The row is the one the dialog was opened for, whatever the list shows when it closes.
     const qint64 iid = m_rows->value(row, QStringLiteral("iid")).toLongLong();
     dialog.setAcceptHandler([this, &dialog, iid] {

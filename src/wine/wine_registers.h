@@ -19,16 +19,6 @@ class WineRowsModel;
 // A searched list with add and edit dialogs; the rows are found again by their key column.
 class WineRegisterWindow : public QWidget {
     Q_OBJECT
-public:
-    QLineEdit* m_searchEdit;
-    QPushButton* m_findButton; // 查询
-    QPushButton* m_addButton; // 新增
-    QPushButton* m_editButton; // 修改
-    QPushButton* m_exportButton; // 导出Excel
-    QPushButton* m_backButton; // 返回
-    QTableView* m_grid;
-    WineRowsModel* m_rows;
-
 public Q_SLOTS:
     void find();
     void add();
@@ -37,6 +27,14 @@ public Q_SLOTS:
     void back();
 
 protected:
+    QLineEdit* m_searchEdit;
+    QPushButton* m_findButton; // 查询
+    QPushButton* m_addButton; // 新增
+    QPushButton* m_editButton; // 修改
+    QPushButton* m_exportButton; // 导出Excel
+    QPushButton* m_backButton; // 返回
+    QTableView* m_grid;
+    WineRowsModel* m_rows;
     struct Setup {
         const char* objectName;
         QString caption;
@@ -78,8 +76,6 @@ class WineCardNumbersWindow : public WineRegisterWindow {
     Q_OBJECT
 public:
     explicit WineCardNumbersWindow(QWidget* parent = nullptr);
-    QPushButton* m_deleteButton; // 删除
-    QPushButton* m_importButton; // 导入卡号
 
     // The list of every number, as after an import.
     void listAll();
@@ -92,6 +88,10 @@ protected:
     void runSearch(const QString& text) override;
     void addRow(const QStringList& values) override;
     void updateRow(qint64 iid, const QStringList& values) override;
+
+private:
+    QPushButton* m_deleteButton; // 删除
+    QPushButton* m_importButton; // 导入卡号
 };
 
 // "导入卡号管理": card numbers read from the first worksheet of an .xls workbook.
@@ -99,15 +99,15 @@ class CardImportDialog : public QDialog {
     Q_OBJECT
 public:
     explicit CardImportDialog(WineCardNumbersWindow* list, QWidget* parent = nullptr);
-    QLabel* m_formatLink;
-    QPushButton* m_importButton;
-    QProgressBar* m_progressBar;
 
 public Q_SLOTS:
     void importFile();
     void openFormatFolder();
 
 private:
+    QLabel* m_formatLink;
+    QPushButton* m_importButton;
+    QProgressBar* m_progressBar;
     QPointer<WineCardNumbersWindow> m_list;
 };
 

@@ -233,8 +233,6 @@ private Q_SLOTS:
         QCOMPARE(d->m_card.cardNo->text(), QStringLiteral("K001"));
         QCOMPARE(d->m_card.holder->text(), QStringLiteral("张三"));
         QCOMPARE(d->m_card.amount->text(), QStringLiteral("500"));
-        QCOMPARE(CardTypeText, QStringLiteral("金卡"));
-        QCOMPARE(CardDiscountText, QStringLiteral("8"));
         QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
         QCOMPARE(d->m_card.due->text(), QStringLiteral("252"));

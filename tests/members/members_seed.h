@@ -44,9 +44,9 @@ inline void AnswerNewPassword(TestFixture& fx, const QString& fresh, const QStri
 {
     fx.prompts.onDialog([fresh, confirm](QDialog* d) {
         auto* p = static_cast<NewPasswordDialog*>(d);
-        p->m_newEdit->setText(fresh);
-        p->m_confirmEdit->setText(confirm);
-        p->m_okButton->click();
+        Control<QLineEdit>(p, "Edit2")->setText(fresh);
+        Control<QLineEdit>(p, "Edit3")->setText(confirm);
+        Control<QPushButton>(p, "BitBtn1")->click();
         return p->result();
     });
 }
@@ -56,10 +56,10 @@ inline void AnswerChangePassword(TestFixture& fx, const QString& old, const QStr
 {
     fx.prompts.onDialog([old, fresh](QDialog* d) {
         auto* p = static_cast<ChangePasswordDialog*>(d);
-        p->m_oldEdit->setText(old);
-        p->m_newEdit->setText(fresh);
-        p->m_confirmEdit->setText(fresh);
-        p->m_okButton->click();
+        Control<QLineEdit>(p, "Edit1")->setText(old);
+        Control<QLineEdit>(p, "Edit2")->setText(fresh);
+        Control<QLineEdit>(p, "Edit3")->setText(fresh);
+        Control<QPushButton>(p, "BitBtn1")->click();
         return p->result();
     });
 }

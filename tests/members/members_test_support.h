@@ -15,6 +15,7 @@
 
 #include "members/member_sms.h"
 #include "support/fixture.h"
+#include "support/unnamed_controls.h"
 
 struct CardSeed {
     CardSeed(QString number, QString name, QString phone)
@@ -98,11 +99,11 @@ inline void AnswerSms(TestFixture& fx, const QString& text, const QString& count
         auto* dialog = qobject_cast<SmsTextDialog*>(d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->m_memo->setPlainText(text);
+        Control<QPlainTextEdit>(dialog, "Memo1")->setPlainText(text);
         if (count == QLatin1String("all"))
-            dialog->m_allRadio->click();
+            Control<QRadioButton>(dialog, "rbb2")->click();
         else
-            dialog->m_countEdit->setText(count);
+            Control<QLineEdit>(dialog, "Edit1")->setText(count);
         return int(confirm ? QDialog::Accepted : QDialog::Rejected);
     });
 }

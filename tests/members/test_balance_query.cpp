@@ -64,16 +64,18 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         BalanceQueryWindow w;
-        w.m_queryButton->click(); // a first query that finds cards
-        w.m_cardEdit->setText(fields[0]);
-        w.m_nameEdit->setText(fields[1]);
-        w.m_fromField->setText(fields[2]);
-        w.m_toField->setText(fields[3]);
-        QRadioButton* radios[] = {w.m_byCard, w.m_byCash, w.m_byBalance, w.m_byIssueDate};
+        Control<QPushButton>(&w, "queryButton")->click(); // a first query that finds cards
+        Control<QLineEdit>(&w, "Edit1")->setText(fields[0]);
+        Control<QLineEdit>(&w, "Edit2")->setText(fields[1]);
+        Control<DateField>(&w, "Edit3")->setText(fields[2]);
+        Control<DateField>(&w, "Edit4")->setText(fields[3]);
+        QRadioButton* radios[] = {RadioByCaption(&w, "卡号"), RadioByCaption(&w, "总充值"), RadioByCaption(&w, "余额"),
+            RadioByCaption(&w, "办卡日期")};
         radios[order]->setChecked(true);
-        w.m_queryButton->click();
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(::cards(w.model()), cards);
-        QCOMPARE((QStringList {w.m_totals->value(0), w.m_totals->value(1)}), totals);
+        QCOMPARE(
+            (QStringList {Control<TotalsBar>(&w, "sb1")->value(0), Control<TotalsBar>(&w, "sb1")->value(1)}), totals);
         if (cards.isEmpty()) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据1"));
         } else {
@@ -93,11 +95,11 @@ private Q_SLOTS:
             printed = r.textLines();
             return true;
         });
-        w.m_printButton->click();
+        Control<QPushButton>(&w, "printButton")->click();
         QVERIFY(printed.isEmpty());
-        w.m_nameEdit->setText("张");
-        w.m_queryButton->click();
-        w.m_printButton->click();
+        Control<QLineEdit>(&w, "Edit2")->setText("张");
+        Control<QPushButton>(&w, "queryButton")->click();
+        Control<QPushButton>(&w, "printButton")->click();
         SetReportHook({});
         const QString all = printed.join('\n');
         QVERIFY2(all.contains(QStringLiteral("余额查询报表")), qPrintable(all));
@@ -117,13 +119,13 @@ private Q_SLOTS:
         QVERIFY(Sms_Connection(modem.path(), 9600, &chip) != 0);
         SmsDeviceConnected = true;
         BalanceQueryWindow w;
-        w.m_queryButton->click();
+        Control<QPushButton>(&w, "queryButton")->click();
         fx.exec("update fkb set tell='13900000009' where khkh='A1'");
         fx.exec("delete from fkb where khkh='A2'");
         AnswerSms(fx, QStringLiteral("余额提醒"));
-        w.m_smsOneButton->click();
+        Control<QPushButton>(&w, "BitBtn3")->click();
         AnswerSms(fx, QStringLiteral("余额提醒"), "all");
-        w.m_smsManyButton->click();
+        Control<QPushButton>(&w, "BitBtn10")->click();
         Sms_Disconnect();
         QList<QByteArray> expected;
         for (const char* p : {"13900000009", "13900000009", "13800000003", "13800000004"})
@@ -159,13 +161,13 @@ private Q_SLOTS:
         seed(fx);
         BirthdayQueryWindow w;
         // By keyboard: Enter in "日期从" moves to "到", Enter there queries.
-        w.m_fromField->setText(from);
-        QTest::keyClick(w.m_fromField->edit(), Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.m_toField->edit());
-        w.m_toField->setText(to);
-        QTest::keyClick(w.m_toField->edit(), Qt::Key_Return);
+        Control<DateField>(&w, "Edit1")->setText(from);
+        QTest::keyClick(Control<DateField>(&w, "Edit1")->edit(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), Control<DateField>(&w, "Edit2")->edit());
+        Control<DateField>(&w, "Edit2")->setText(to);
+        QTest::keyClick(Control<DateField>(&w, "Edit2")->edit(), Qt::Key_Return);
         QCOMPARE(::cards(w.model()), cards);
-        QCOMPARE(w.m_totals->value(0), count);
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), count);
         QCOMPARE(fx.prompts.last(), message);
     }
 
@@ -174,25 +176,25 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         BirthdayQueryWindow w;
-        QCOMPARE(w.m_fromField->text(), QStringLiteral("12-20"));
-        w.m_queryButton->click();
+        QCOMPARE(Control<DateField>(&w, "Edit1")->text(), QStringLiteral("12-20"));
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(::cards(w.model()), QStringList {"B1"});
-        QCOMPARE(w.m_grid->isColumnHidden(w.model()->record().indexOf("ye")), true);
+        QCOMPARE(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(w.model()->record().indexOf("ye")), true);
 
         // The export takes the range in the fields, queried or not.
-        w.m_fromField->setText("03-01");
-        w.m_toField->setText("03-31");
+        Control<DateField>(&w, "Edit1")->setText("03-01");
+        Control<DateField>(&w, "Edit2")->setText("03-31");
         const QString path = fx.folder() + QStringLiteral("会员生日");
         SaveAs(fx, path);
-        w.m_exportButton->click();
+        Control<QPushButton>(&w, "exportButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path + ".xls");
         QCOMPARE(sheet.rows(),
             (QList<QStringList> {{"卡号", "客户名称", "电话", "生日"}, {"A2", "李二", "13800000002", "03-02"},
                 {"A1", "张一", "13800000001", "03-15"}}));
-        w.m_fromField->setText("04-01");
-        w.m_toField->setText("04-30");
-        w.m_exportButton->click();
+        Control<DateField>(&w, "Edit1")->setText("04-01");
+        Control<DateField>(&w, "Edit2")->setText("04-30");
+        Control<QPushButton>(&w, "exportButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请先点击查询!"));
     }
 };

@@ -57,14 +57,14 @@ CardWindow* openWindow()
 
 void fill(CardWindow* w, const CardForm& f)
 {
-    w->m_typeBox->setCurrentText(f.type);
+    Control<QComboBox>(w, "ComboBox1")->setCurrentText(f.type);
     w->typeChosen();
-    w->m_cardNoEdit->setText(f.cardNo);
-    w->m_holderEdit->setText(f.holder);
-    w->m_cashEdit->setText(f.cash);
-    w->m_spendableEdit->setText(f.spendable);
-    w->m_staffBox->setEditText(f.staffName);
-    w->m_commissionEdit->setText(f.commission);
+    Control<QLineEdit>(w, "Edit1")->setText(f.cardNo);
+    Control<QLineEdit>(w, "Edit2")->setText(f.holder);
+    Control<QLineEdit>(w, "Edit7")->setText(f.cash);
+    Control<QLineEdit>(w, "Edit8")->setText(f.spendable);
+    Control<QComboBox>(w, "edit12")->setEditText(f.staffName);
+    Control<QLineEdit>(w, "Edit13")->setText(f.commission);
 }
 
 } // namespace
@@ -80,12 +80,12 @@ private Q_SLOTS:
         seed(fx);
         CardWindow* w = openWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("办理新卡"));
-        QCOMPARE(w->m_staffBox->itemText(0), QStringLiteral("张三"));
+        QCOMPARE(Control<QComboBox>(w, "edit12")->itemText(0), QStringLiteral("张三"));
         fill(w, storedCard(" 8001 "));
-        w->m_printCheck->setChecked(true);
+        Control<QCheckBox>(w, "CheckBox1")->setChecked(true);
         AnswerNewPassword(fx, "123", "123");
         ReportCatcher reports;
-        w->m_issueButton->click();
+        Control<QPushButton>(w, "spSkinButton5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您的卡存金额为:1200\n\r\n\r     发卡成功!"));
 
         Query c("select * from fkb");
@@ -117,9 +117,9 @@ private Q_SLOTS:
                 && reports.texts.first().contains("壹仟贰佰元整") && reports.texts.first().contains("收银员"),
             qPrintable(reports.texts.first()));
         // Ready for the next card: the type stays, the number and amounts are emptied.
-        QCOMPARE(w->m_typeBox->currentText(), QStringLiteral("金卡"));
-        QVERIFY(w->m_cardNoEdit->text().isEmpty() && w->m_cashEdit->text().isEmpty()
-            && w->m_staffBox->currentText().isEmpty());
+        QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentText(), QStringLiteral("金卡"));
+        QVERIFY(Control<QLineEdit>(w, "Edit1")->text().isEmpty() && Control<QLineEdit>(w, "Edit7")->text().isEmpty()
+            && Control<QComboBox>(w, "edit12")->currentText().isEmpty());
         CloseTaskWindow(w);
     }
 
@@ -224,21 +224,21 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         CardWindow* w = openWindow();
-        QTest::keyClick(w->m_typeBox, Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), w->m_cardNoEdit);
+        QTest::keyClick(Control<QComboBox>(w, "ComboBox1"), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), Control<QLineEdit>(w, "Edit1"));
         // The cash is copied into the spendable field, and what is typed there replaces the copy.
-        QTest::keyClicks(w->m_cashEdit, "500");
-        QTest::keyClick(w->m_cashEdit, Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), w->m_spendableEdit);
-        QTest::keyClicks(w->m_spendableEdit, "600");
-        QCOMPARE(w->m_spendableEdit->text(), QStringLiteral("600"));
-        QTest::keyClick(w->m_spendableEdit, Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), w->m_staffBox);
-        QTest::keyClick(w->m_staffBox->lineEdit(), Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), w->m_commissionEdit);
-        QTest::keyClick(w->m_remarkEdit, Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), w->m_issueButton);
-        QTest::keyClick(w->m_issueButton, Qt::Key_Return);
+        QTest::keyClicks(Control<QLineEdit>(w, "Edit7"), "500");
+        QTest::keyClick(Control<QLineEdit>(w, "Edit7"), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), Control<QLineEdit>(w, "Edit8"));
+        QTest::keyClicks(Control<QLineEdit>(w, "Edit8"), "600");
+        QCOMPARE(Control<QLineEdit>(w, "Edit8")->text(), QStringLiteral("600"));
+        QTest::keyClick(Control<QLineEdit>(w, "Edit8"), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), Control<QComboBox>(w, "edit12"));
+        QTest::keyClick(Control<QComboBox>(w, "edit12")->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), Control<QLineEdit>(w, "Edit13"));
+        QTest::keyClick(Control<QLineEdit>(w, "Edit11"), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "spSkinButton5"));
+        QTest::keyClick(Control<QPushButton>(w, "spSkinButton5"), Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), QStringLiteral("客户卡号不能为空！"));
         CloseTaskWindow(w);
     }
@@ -250,10 +250,10 @@ private Q_SLOTS:
         CardWindow* w = openWindow();
         fill(w, storedCard("8001"));
         fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); });
-        w->m_issueButton->click();
+        Control<QPushButton>(w, "spSkinButton5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
         QCOMPARE(fx.count("fkb"), 0);
-        QCOMPARE(w->m_cardNoEdit->text(), QStringLiteral("8001"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit1")->text(), QStringLiteral("8001"));
         CloseTaskWindow(w);
     }
 
@@ -306,31 +306,31 @@ private Q_SLOTS:
         IssueCard(storedCard("8001"), "123");
         IssueCard(plainCard("9001"), {});
         CardWindow* w = openWindow();
-        w->m_cardNoEdit->setText(" 8001");
-        w->m_queryButton->click();
-        QCOMPARE(w->m_typeBox->currentText(), QStringLiteral("金卡"));
-        QCOMPARE(w->m_holderEdit->text(), QStringLiteral("王五"));
-        QCOMPARE(w->m_cashEdit->text(), QStringLiteral("1000"));
-        QCOMPARE(w->m_spendableEdit->text(), QStringLiteral("1200"));
-        QCOMPARE(w->m_commissionEdit->text(), QStringLiteral("50"));
+        Control<QLineEdit>(w, "Edit1")->setText(" 8001");
+        Control<QPushButton>(w, "spSkinButton1")->click();
+        QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentText(), QStringLiteral("金卡"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit2")->text(), QStringLiteral("王五"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit7")->text(), QStringLiteral("1000"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit8")->text(), QStringLiteral("1200"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit13")->text(), QStringLiteral("50"));
         QVERIFY(w->storedValueKind());
         // Saved from the form after the query, with the old password asked.
-        w->m_holderEdit->setText("王六");
+        Control<QLineEdit>(w, "Edit2")->setText("王六");
         AnswerChangePassword(fx, "123", "321");
-        w->m_saveButton->click();
+        Control<QPushButton>(w, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功"));
         QCOMPARE(fx.scalar("select khmc from fkb where khkh='8001'").toString(), QStringLiteral("王六"));
 
-        w->m_cardNoEdit->setText("9001");
-        w->m_queryButton->click();
+        Control<QLineEdit>(w, "Edit1")->setText("9001");
+        Control<QPushButton>(w, "spSkinButton1")->click();
         QVERIFY(!w->storedValueKind());
         // A card whose stored kind no longer matches its type is not shown.
         fx.exec("update fyklxb set sfczk=1 where klx='银卡'");
-        w->m_queryButton->click();
+        Control<QPushButton>(w, "spSkinButton1")->click();
         QCOMPARE(
             fx.prompts.last(), QStringLiteral("没有找到您需要查询的数据，请您确认的选择的卡类型正确或卡号输入正确"));
-        w->m_cardNoEdit->setText("7");
-        w->m_queryButton->click();
+        Control<QLineEdit>(w, "Edit1")->setText("7");
+        Control<QPushButton>(w, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
 
         // The reprint shows the card's present amounts and the operator who reprints.
@@ -341,7 +341,7 @@ private Q_SLOTS:
             static_cast<QInputDialog*>(d)->setTextValue(" 8001 ");
             return int(QDialog::Accepted);
         });
-        w->m_reprintAction->trigger();
+        Control<QAction>(w, "N1")->trigger();
         QCOMPARE(reports.outputs, QList<ReportOutput> {ReportOutput::Preview});
         QVERIFY2(reports.texts.first().contains("1100.00") && reports.texts.first().contains("李四")
                 && reports.texts.first().contains("壹仟壹佰元整"),

@@ -21,8 +21,8 @@ void seed(TestFixture& fx)
 
 void fill(CardLossScreen* s, const QString& card, const QString& password)
 {
-    s->cardEdit()->setText(card);
-    s->passwordEdit()->setText(password);
+    Control<QLineEdit>(s, "Edit3")->setText(card);
+    Control<QLineEdit>(s, "Edit1")->setText(password);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QStringLiteral("卡挂失"));
         fill(s, card, password);
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), message);
         if (lostCard.isEmpty()) {
             QCOMPARE(Snapshot(), before);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(fx.prompts.saw("你是否真的要挂失此卡?"));
         QCOMPARE(LossFlag(fx, lostCard), QStringLiteral("Y"));
         QCOMPARE(fx.count("gsb", "gsflag='Y'"), 2); // the card and L001
-        QVERIFY(s->cardEdit()->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(s, "Edit3")->text().isEmpty());
     }
 
     void cancel_data()
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QStringLiteral("挂失取消"));
         fill(s, card, password);
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), message);
         if (!cancelled) {
             QCOMPARE(Snapshot(), before);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         // A second cancel finds nothing to cancel and leaves every table as it is.
         const QString after = Snapshot();
         fill(s, "L001", "123456");
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此卡没有挂失！"));
         QCOMPARE(Snapshot(), after);
     }
@@ -182,7 +182,7 @@ private Q_SLOTS:
         auto* s = Open<CardLossScreen>("s_fygs", "TFormgsk");
         fill(s, "A001", "123456");
         fx.prompts.answer(false);
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("你是否真的要挂失此卡?"));
         QCOMPARE(Snapshot(), before);
     }
@@ -195,11 +195,11 @@ private Q_SLOTS:
         const QString before = Snapshot();
         auto* s = Open<CardLossScreen>("s_fygs", "TFormgsk");
         fill(s, "110101", "123456");
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), SeveralCardsText());
         QCOMPARE(Snapshot(), before);
         fill(s, "A002", "123456");
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(LossFlag(fx, "A002"), QStringLiteral("Y"));
         QCOMPARE(LossFlag(fx, "A001"), QStringLiteral("N"));
     }
@@ -209,16 +209,16 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         auto* s = Open<CardLossScreen>("s_fygsqx", "TFormgsqx");
-        s->cardEdit()->setText("110101");
+        Control<QLineEdit>(s, "Edit3")->setText("110101");
         s->cardEntered();
-        QCOMPARE(s->cardEdit()->text(), QStringLiteral("A001"));
-        QCOMPARE(s->holderEdit()->text(), QStringLiteral("张三"));
+        QCOMPARE(Control<QLineEdit>(s, "Edit3")->text(), QStringLiteral("A001"));
+        QCOMPARE(Control<QLineEdit>(s, "Edit2")->text(), QStringLiteral("张三"));
         // Enter in the cancel screen's password field with a wrong password empties the card.
-        s->passwordEdit()->setText("000");
+        Control<QLineEdit>(s, "Edit1")->setText("000");
         s->passwordEntered();
-        QVERIFY(s->cardEdit()->text().isEmpty());
-        QVERIFY(s->holderEdit()->text().isEmpty());
-        s->cardEdit()->setText("X999");
+        QVERIFY(Control<QLineEdit>(s, "Edit3")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(s, "Edit2")->text().isEmpty());
+        Control<QLineEdit>(s, "Edit3")->setText("X999");
         s->cardEntered();
         QCOMPARE(fx.prompts.last(), QStringLiteral("不存在此卡号或密码！"));
     }

@@ -38,28 +38,28 @@ private Q_SLOTS:
         QCOMPARE(payRefusal("K100", "123456"), QString());
 
         auto* loss = Open<CardLossScreen>("s_fygs", "TFormgsk");
-        loss->cardEdit()->setText("K100");
-        loss->passwordEdit()->setText("123456");
-        loss->confirmButton()->click();
+        Control<QLineEdit>(loss, "Edit3")->setText("K100");
+        Control<QLineEdit>(loss, "Edit1")->setText("123456");
+        Control<QPushButton>(loss, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("你已成功的挂失了此卡！"));
         QCOMPARE(payRefusal("K100", "123456"), QStringLiteral("此卡已挂失，不能消费！"));
 
         auto* reissue = Open<CardReissueWindow>("s_fygsbb", "TFormgsbb");
         QCOMPARE(TaskArea()->subWindowList().size(), 1); // the command closed the other task windows
-        reissue->cardEdit()->setText("K100");
-        reissue->passwordEdit()->setText("123456");
-        reissue->newCardEdit()->setText("K200");
+        Control<QLineEdit>(reissue, "Edit4")->setText("K100");
+        Control<QLineEdit>(reissue, "Edit1")->setText("123456");
+        Control<QLineEdit>(reissue, "Edit3")->setText("K200");
         fx.prompts.onDialog([](QDialog* d) {
             auto* dialog = qobject_cast<NewPasswordDialog*>(d);
-            dialog->m_newEdit->setText("2468");
-            dialog->m_confirmEdit->setText("2468");
+            Control<QLineEdit>(dialog, "Edit2")->setText("2468");
+            Control<QLineEdit>(dialog, "Edit3")->setText("2468");
             dialog->confirm();
             return dialog->result();
         });
         // Enter in the new number leads to "确定", and Enter there confirms.
-        QTest::keyClick(reissue->newCardEdit(), Qt::Key_Return);
-        QCOMPARE(reissue->focusWidget(), reissue->confirmButton());
-        QTest::keyClick(reissue->confirmButton(), Qt::Key_Return);
+        QTest::keyClick(Control<QLineEdit>(reissue, "Edit3"), Qt::Key_Return);
+        QCOMPARE(reissue->focusWidget(), Control<QPushButton>(reissue, "spSkinButton1"));
+        QTest::keyClick(Control<QPushButton>(reissue, "spSkinButton1"), Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), QStringLiteral("挂失补办卡完毕!"));
         QCOMPARE(payRefusal("K200", "2468"), QString());
         QCOMPARE(payRefusal("K100", "123456"), QStringLiteral("卡号不存在,不能消费！"));
@@ -76,24 +76,24 @@ private Q_SLOTS:
         }
 
         auto* password = Open<CardPasswordWindow>("s_mmxg", "Tdgdwfm");
-        password->cardEdit()->setText("K200");
-        password->oldPasswordEdit()->setText("2468");
-        password->newPasswordEdit()->setText("1357");
-        password->confirmationEdit()->setText("1357");
-        password->confirmButton()->click();
+        Control<QLineEdit>(password, "Edit4")->setText("K200");
+        Control<QLineEdit>(password, "Edit1")->setText("2468");
+        Control<QLineEdit>(password, "Edit2")->setText("1357");
+        Control<QLineEdit>(password, "Edit3")->setText("1357");
+        Control<QPushButton>(password, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("你的个人密码已经成功修改!"));
         QCOMPARE(payRefusal("K200", "1357"), QString());
 
         password = Open<CardPasswordWindow>("s_mmxg", "Tdgdwfm");
-        password->cardEdit()->setText("K200");
-        password->resetButton()->click();
+        Control<QLineEdit>(password, "Edit4")->setText("K200");
+        Control<QPushButton>(password, "spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("重置成功，现在密码为：517294"));
         QCOMPARE(payRefusal("K200", "517294"), QString());
 
         auto* refund = Open<CardRefundWindow>("s_tkgl", "Tdgdwfmtk");
-        refund->cardEdit()->setText("K200");
-        refund->passwordEdit()->setText("517294");
-        refund->confirmButton()->click();
+        Control<QLineEdit>(refund, "Edit2")->setText("K200");
+        Control<QLineEdit>(refund, "Edit1")->setText("517294");
+        Control<QPushButton>(refund, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：300.5"));
         QCOMPARE(fx.count("fkb"), 0);
         QCOMPARE(fx.scalar("select khkh||' '||khmc from tkb").toString(), QStringLiteral("K200 周九"));

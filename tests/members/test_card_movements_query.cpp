@@ -63,18 +63,20 @@ private Q_SLOTS:
         addVoucher(fx, "V3", "901", "李三", 25, "2026-12-20", "否");
         addVoucher(fx, "V4", "902", "王四", 12.5, "2026-12-20", "否", "02");
         RechargeQueryWindow w;
-        QCOMPARE(w.m_fromField->text(), QStringLiteral("2026-12-20"));
-        w.m_cardEdit->setText(fields[0]);
-        w.m_nameEdit->setText(fields[1]);
-        w.m_fromField->setText(fields[2]);
-        w.m_toField->setText(fields[3]);
-        w.m_branchEdit->setText(fields[4]);
-        w.m_queryButton->click();
+        QCOMPARE(Control<DateField>(&w, "Edit3")->text(), QStringLiteral("2026-12-20"));
+        Control<QLineEdit>(&w, "Edit1")->setText(fields[0]);
+        Control<QLineEdit>(&w, "Edit2")->setText(fields[1]);
+        Control<DateField>(&w, "Edit3")->setText(fields[2]);
+        Control<DateField>(&w, "Edit4")->setText(fields[3]);
+        Control<QLineEdit>(&w, "Edit5")->setText(fields[4]);
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), message);
         QStringList shown = column(w.model(), "czpzh");
         shown.sort();
         QCOMPARE(shown, vouchers);
-        QCOMPARE((QStringList {w.m_totals->value(0), w.m_totals->value(1), w.m_totals->value(2)}), totals);
+        QCOMPARE((QStringList {Control<TotalsBar>(&w, "sb1")->value(0), Control<TotalsBar>(&w, "sb1")->value(1),
+                     Control<TotalsBar>(&w, "sb1")->value(2)}),
+            totals);
     }
 
     void rechargeReportAndEmptyAfterFound()
@@ -88,19 +90,19 @@ private Q_SLOTS:
             printed = r.textLines();
             return true;
         });
-        w.m_printButton->click();
+        Control<QPushButton>(&w, "printButton")->click();
         QVERIFY(printed.isEmpty());
-        w.m_queryButton->click();
-        w.m_printButton->click();
+        Control<QPushButton>(&w, "queryButton")->click();
+        Control<QPushButton>(&w, "printButton")->click();
         SetReportHook({});
         const QString all = printed.join('\n');
         QVERIFY2(all.contains(QStringLiteral("充值查询报表")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("充值合计: 120.50")));
         QVERIFY(all.contains(QStringLiteral("打印日期 2026-12-20 21:05:09")));
 
-        w.m_cardEdit->setText("9");
-        w.m_queryButton->click();
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("0"));
+        Control<QLineEdit>(&w, "Edit1")->setText("9");
+        Control<QPushButton>(&w, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("0"));
         QCOMPARE(w.model()->rowCount(), 0);
     }
 
@@ -110,19 +112,19 @@ private Q_SLOTS:
         fx.exec("insert into tkb(khkh,khmc,tkje,tkrq,czy) values('123','甲',1005000,'2026-12-19','张三'),"
                 "('1234','乙',200000,'2026-12-20','张三'),('123','甲',50000,'2026-12-20','李四')");
         RefundQueryWindow w;
-        w.m_queryButton->click();
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(w.model()->rowCount(), 3);
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("3"));
-        QCOMPARE(w.m_totals->value(1), QStringLiteral("125.5"));
-        w.m_cardEdit->setText("123");
-        w.m_queryButton->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("3"));
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(1), QStringLiteral("125.5"));
+        Control<QLineEdit>(&w, "Edit1")->setText("123");
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(column(w.model(), "khkh"), (QStringList {"123", "123"}));
-        QCOMPARE(w.m_totals->value(1), QStringLiteral("105.5"));
-        w.m_cardEdit->setText("12");
-        w.m_queryButton->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(1), QStringLiteral("105.5"));
+        Control<QLineEdit>(&w, "Edit1")->setText("12");
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需查询的数据"));
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("0"));
-        QCOMPARE(w.m_totals->value(1), QStringLiteral("0"));
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("0"));
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(1), QStringLiteral("0"));
     }
 
     void lostCardsAndReissues()
@@ -130,30 +132,30 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into gsb(khkh,sfzh,gsflag) values('501','甲','Y'),('502','乙','N'),('601','丙','Y')");
         LossQueryWindow loss;
-        loss.m_queryButton->click();
+        Control<QPushButton>(&loss, "queryButton")->click();
         QCOMPARE(column(loss.model(), "khkh"), (QStringList {"501", "601"}));
         // By keyboard: Enter in the card number leads to "查询", Enter there queries.
-        loss.m_cardEdit->setText("50");
-        QTest::keyClick(loss.m_cardEdit, Qt::Key_Return);
-        QCOMPARE(loss.focusWidget(), loss.m_queryButton);
-        QTest::keyClick(loss.m_queryButton, Qt::Key_Return);
+        Control<QLineEdit>(&loss, "Edit1")->setText("50");
+        QTest::keyClick(Control<QLineEdit>(&loss, "Edit1"), Qt::Key_Return);
+        QCOMPARE(loss.focusWidget(), Control<QPushButton>(&loss, "queryButton"));
+        QTest::keyClick(Control<QPushButton>(&loss, "queryButton"), Qt::Key_Return);
         QCOMPARE(column(loss.model(), "sfzh"), QStringList {"甲"});
-        loss.m_cardEdit->setText("502");
-        loss.m_queryButton->click();
+        Control<QLineEdit>(&loss, "Edit1")->setText("502");
+        Control<QPushButton>(&loss, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据"));
         QCOMPARE(loss.model()->rowCount(), 0);
 
         fx.exec("insert into gzkgs(ybh,xbh,khmc,ye,hkrq) values('701','801','张一',100000,'2026-12-19 10:00:00'),"
                 "('702','802','李二',0,'2026-12-18 10:00:00'),('801','901','张一',5000,'2026-12-20 09:00:00')");
         ReissueQueryWindow reissue;
-        reissue.m_queryButton->click();
+        Control<QPushButton>(&reissue, "queryButton")->click();
         QCOMPARE(column(reissue.model(), "ybh"), (QStringList {"702", "701", "801"}));
-        reissue.m_nameEdit->setText("张");
-        reissue.m_oldCardEdit->setText("7");
-        reissue.m_queryButton->click();
+        Control<QLineEdit>(&reissue, "Edit2")->setText("张");
+        Control<QLineEdit>(&reissue, "Edit1")->setText("7");
+        Control<QPushButton>(&reissue, "queryButton")->click();
         QCOMPARE(column(reissue.model(), "xbh"), QStringList {"801"});
-        reissue.m_oldCardEdit->setText("9");
-        reissue.m_queryButton->click();
+        Control<QLineEdit>(&reissue, "Edit1")->setText("9");
+        Control<QPushButton>(&reissue, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据!"));
     }
 };

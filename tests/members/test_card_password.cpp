@@ -106,11 +106,11 @@ private Q_SLOTS:
         const QString before = Snapshot();
         QPointer<CardPasswordWindow> s = Open<CardPasswordWindow>("s_mmxg", "Tdgdwfm");
         QCOMPARE(s->windowTitle(), QStringLiteral("口令修改"));
-        s->cardEdit()->setText(card);
-        s->oldPasswordEdit()->setText(old);
-        s->newPasswordEdit()->setText(fresh);
-        s->confirmationEdit()->setText(confirmation);
-        s->confirmButton()->click();
+        Control<QLineEdit>(s, "Edit4")->setText(card);
+        Control<QLineEdit>(s, "Edit1")->setText(old);
+        Control<QLineEdit>(s, "Edit2")->setText(fresh);
+        Control<QLineEdit>(s, "Edit3")->setText(confirmation);
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), message);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (message != QStringLiteral("你的个人密码已经成功修改!")) {
@@ -131,14 +131,14 @@ private Q_SLOTS:
         s->oldPasswordEntered();
         s->newPasswordEntered();
         s->confirmationEntered();
-        s->newPasswordEdit()->setText("11");
-        s->confirmationEdit()->setText("12");
+        Control<QLineEdit>(s, "Edit2")->setText("11");
+        Control<QLineEdit>(s, "Edit3")->setText("12");
         s->confirmationEntered();
         QCOMPARE(fx.prompts.texts(),
             QStringList({"原始密码不能为空!", "修改密码不能为空!", "确认密码不能为空!", "确认口令与修改口令不相同!"}));
-        s->cardEdit()->setText("A001");
-        s->oldPasswordEdit()->setText("123456");
-        s->confirmationEdit()->setText("11");
+        Control<QLineEdit>(s, "Edit4")->setText("A001");
+        Control<QLineEdit>(s, "Edit1")->setText("123456");
+        Control<QLineEdit>(s, "Edit3")->setText("11");
         s->confirmationEntered();
         QCOMPARE(fx.prompts.last(), QStringLiteral("你的个人密码已经成功修改!"));
         QVERIFY(opens(fx, "A001", "11"));
@@ -171,8 +171,8 @@ private Q_SLOTS:
         fx.loginAs(login, "管理员");
         const QString before = Snapshot();
         QPointer<CardPasswordWindow> s = Open<CardPasswordWindow>("s_mmxg", "Tdgdwfm");
-        s->cardEdit()->setText(card);
-        s->resetButton()->click();
+        Control<QLineEdit>(s, "Edit4")->setText(card);
+        Control<QPushButton>(s, "spSkinButton3")->click();
         QCOMPARE(fx.prompts.texts(), messages);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(s); // stays open
@@ -190,11 +190,11 @@ private Q_SLOTS:
         fx.settings().cardResetPassword = "880011";
         const QString before = Snapshot();
         auto* s = Open<CardPasswordWindow>("s_mmxg", "Tdgdwfm");
-        s->cardEdit()->setText("B001");
+        Control<QLineEdit>(s, "Edit4")->setText("B001");
         fx.prompts.answer(false);
-        s->resetButton()->click();
+        Control<QPushButton>(s, "spSkinButton3")->click();
         QCOMPARE(Snapshot(), before);
-        s->resetButton()->click();
+        Control<QPushButton>(s, "spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("重置成功，现在密码为：880011"));
         QVERIFY(opens(fx, "B001", "880011"));
         // Not by direct call either, for anyone but the administrator.

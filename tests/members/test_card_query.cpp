@@ -74,20 +74,20 @@ private Q_SLOTS:
         TestFixture fx;
         seedCards(fx);
         CardQueryWindow w;
-        w.m_cardEdit->setText(fields[0]);
-        w.m_fromField->setText(fields[1]);
-        w.m_toField->setText(fields[2]);
-        w.m_operatorEdit->setText(fields[3]);
-        w.m_birthdayEdit->setText(fields[4]);
-        w.m_branchEdit->setText(fields[5]);
-        w.m_queryButton->click();
+        Control<QLineEdit>(&w, "Edit1")->setText(fields[0]);
+        Control<DateField>(&w, "Edit2")->setText(fields[1]);
+        Control<DateField>(&w, "Edit3")->setText(fields[2]);
+        Control<QLineEdit>(&w, "Edit4")->setText(fields[3]);
+        Control<QLineEdit>(&w, "Edit5")->setText(fields[4]);
+        Control<QLineEdit>(&w, "Edit6")->setText(fields[5]);
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(cardsShown(w), cards);
-        QCOMPARE(w.m_totals->value(0), count);
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), count);
         if (!cards.isEmpty()) {
             QCOMPARE(w.model()->headerData(w.model()->record().indexOf("ye"), Qt::Horizontal).toString(),
                 QStringLiteral("可消费金额"));
-            QVERIFY(w.m_grid->isColumnHidden(w.model()->record().indexOf("mm")));
+            QVERIFY(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(w.model()->record().indexOf("mm")));
         }
     }
 
@@ -98,18 +98,18 @@ private Q_SLOTS:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.m_birthdayEdit->setFocus();
-        QTest::keyClicks(w.m_birthdayEdit, "1211");
-        QTest::keyClick(w.m_birthdayEdit, Qt::Key_Tab);
+        Control<QLineEdit>(&w, "Edit5")->setFocus();
+        QTest::keyClicks(Control<QLineEdit>(&w, "Edit5"), "1211");
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit5"), Qt::Key_Tab);
         QApplication::processEvents();
         QCOMPARE(fx.prompts.last(), QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位"));
-        QVERIFY(w.m_birthdayEdit->hasFocus());
+        QVERIFY(Control<QLineEdit>(&w, "Edit5")->hasFocus());
         fx.prompts.clear();
-        w.m_birthdayEdit->setText("12-11");
-        QTest::keyClick(w.m_birthdayEdit, Qt::Key_Tab);
+        Control<QLineEdit>(&w, "Edit5")->setText("12-11");
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit5"), Qt::Key_Tab);
         QApplication::processEvents();
         QVERIFY(fx.prompts.texts().isEmpty());
-        QVERIFY(!w.m_birthdayEdit->hasFocus());
+        QVERIFY(!Control<QLineEdit>(&w, "Edit5")->hasFocus());
     }
 
     void emptyQueryAfterOneThatFoundCardsShowsZero()
@@ -117,11 +117,11 @@ private Q_SLOTS:
         TestFixture fx;
         seedCards(fx);
         CardQueryWindow w;
-        w.m_queryButton->click();
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("4"));
-        w.m_cardEdit->setText("9");
-        w.m_queryButton->click();
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("0"));
+        Control<QPushButton>(&w, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("4"));
+        Control<QLineEdit>(&w, "Edit1")->setText("9");
+        Control<QPushButton>(&w, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("0"));
         QCOMPARE(w.model()->rowCount(), 0);
     }
 
@@ -137,11 +137,11 @@ private Q_SLOTS:
             printed = r.textLines();
             return true;
         });
-        w.m_printButton->click(); // nothing before a query
+        Control<QPushButton>(&w, "printButton")->click(); // nothing before a query
         QCOMPARE(previews, 0);
-        w.m_cardEdit->setText("10");
-        w.m_queryButton->click();
-        w.m_printButton->click();
+        Control<QLineEdit>(&w, "Edit1")->setText("10");
+        Control<QPushButton>(&w, "queryButton")->click();
+        Control<QPushButton>(&w, "printButton")->click();
         SetReportHook({});
         QCOMPARE(previews, 1);
         const QString all = printed.join('\n');
@@ -156,13 +156,13 @@ private Q_SLOTS:
         TestFixture fx;
         seedCards(fx);
         CardQueryWindow w;
-        w.m_exportButton->click(); // before any query
+        Control<QPushButton>(&w, "exportButton")->click(); // before any query
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据!"));
-        w.m_queryButton->click();
-        w.m_cardEdit->setText("10"); // changed after the query
+        Control<QPushButton>(&w, "queryButton")->click();
+        Control<QLineEdit>(&w, "Edit1")->setText("10"); // changed after the query
         const QString path = fx.folder() + QStringLiteral("会员表");
         SaveAs(fx, path);
-        w.m_exportButton->click();
+        Control<QPushButton>(&w, "exportButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path + ".xls");
         QCOMPARE(sheet.rowCount(), 3);
@@ -175,7 +175,7 @@ private Q_SLOTS:
 
         // A name that already ends in .xls (any case) gets nothing appended.
         SaveAs(fx, fx.folder() + QStringLiteral("cards.XLS"));
-        w.m_exportButton->click();
+        Control<QPushButton>(&w, "exportButton")->click();
         QVERIFY(QFile::exists(fx.folder() + QStringLiteral("cards.XLS")));
         QVERIFY(!QFile::exists(fx.folder() + QStringLiteral("cards.XLS.xls")));
     }

@@ -56,32 +56,32 @@ private Q_SLOTS:
         RechargeWindow* w = openWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("卡充值"));
         // "10" matches two stored-value cards: the picker offers them, the second is taken.
-        QTest::keyClicks(w->m_cardNoEdit, "10");
+        QTest::keyClicks(Control<QLineEdit>(w, "Edit6"), "10");
         int offered = 0;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* p = static_cast<CardPickerDialog*>(d);
-            offered = p->m_grid->model()->rowCount();
-            p->m_grid->selectRow(0);
-            p->m_okButton->click();
+            offered = Control<QTableView>(p, "DBGrid1")->model()->rowCount();
+            Control<QTableView>(p, "DBGrid1")->selectRow(0);
+            Control<QPushButton>(p, "BitBtn1")->click();
             return p->result();
         });
-        QTest::keyClick(w->m_cardNoEdit, Qt::Key_Return);
+        QTest::keyClick(Control<QLineEdit>(w, "Edit6"), Qt::Key_Return);
         QCOMPARE(offered, 2);
-        QCOMPARE(w->m_holderEdit->text(), QStringLiteral("王五"));
-        QCOMPARE(w->m_balanceEdit->text(), QStringLiteral("500"));
-        QCOMPARE(w->m_totalEdit->text(), QStringLiteral("1000"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit1")->text(), QStringLiteral("王五"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit4")->text(), QStringLiteral("500"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit3")->text(), QStringLiteral("1000"));
         // Pay 1000, credit 1200.
-        QTest::keyClicks(w->m_cashEdit, "1000");
-        QTest::keyClick(w->m_cashEdit, Qt::Key_Return);
-        QCOMPARE(w->m_creditEdit->text(), QStringLiteral("1000"));
+        QTest::keyClicks(Control<QLineEdit>(w, "Edit7"), "1000");
+        QTest::keyClick(Control<QLineEdit>(w, "Edit7"), Qt::Key_Return);
+        QCOMPARE(Control<QLineEdit>(w, "Edit5")->text(), QStringLiteral("1000"));
         // The credit typed replaces the copied cash; Enter leads to "充值", and Enter there recharges.
-        QTest::keyClicks(w->m_creditEdit, "1200");
-        QCOMPARE(w->m_creditEdit->text(), QStringLiteral("1200"));
-        QTest::keyClick(w->m_creditEdit, Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), w->m_rechargeButton);
-        w->m_printCheck->setChecked(true);
+        QTest::keyClicks(Control<QLineEdit>(w, "Edit5"), "1200");
+        QCOMPARE(Control<QLineEdit>(w, "Edit5")->text(), QStringLiteral("1200"));
+        QTest::keyClick(Control<QLineEdit>(w, "Edit5"), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), Control<QPushButton>(w, "spSkinButton3"));
+        Control<QCheckBox>(w, "CheckBox1")->setChecked(true);
         ReportCatcher reports;
-        QTest::keyClick(w->m_rechargeButton, Qt::Key_Return);
+        QTest::keyClick(Control<QPushButton>(w, "spSkinButton3"), Qt::Key_Return);
         QCOMPARE(fx.prompts.last(),
             QStringLiteral("卡原余额为:500\n\r\n\r本次充值:1000\n\r\n\r本次可消费金额:1200\n\r\n\r"
                            "现余额:1700\n\r\n\r     充值成功!"));
@@ -96,11 +96,11 @@ private Q_SLOTS:
         QVERIFY2(reports.texts.first().contains("充值凭证表") && reports.texts.first().contains("CZ2612200010001")
                 && reports.texts.first().contains("壹仟柒佰元整") && reports.texts.first().contains("500"),
             qPrintable(reports.texts.first()));
-        QVERIFY(w->m_cardNoEdit->text().isEmpty() && w->m_balanceEdit->text().isEmpty());
-        QCOMPARE(w->focusWidget(), w->m_cardNoEdit); // ready for the next card
+        QVERIFY(Control<QLineEdit>(w, "Edit6")->text().isEmpty() && Control<QLineEdit>(w, "Edit4")->text().isEmpty());
+        QCOMPARE(w->focusWidget(), Control<QLineEdit>(w, "Edit6")); // ready for the next card
 
         // Nothing found: plain cards are never offered.
-        w->m_cardNoEdit->setText("20");
+        Control<QLineEdit>(w, "Edit6")->setText("20");
         w->lookUpCard();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据(或者您输入的卡号不是储值卡)！"));
         CloseTaskWindow(w);
@@ -111,14 +111,14 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         RechargeWindow* w = openWindow();
-        w->m_cardNoEdit->setText("1001");
+        Control<QLineEdit>(w, "Edit6")->setText("1001");
         w->lookUpCard();
-        QTest::keyClick(w->m_cardNoEdit, Qt::Key_Backspace);
-        QVERIFY(w->m_balanceEdit->text().isEmpty());
-        w->m_cashEdit->setText("100");
-        w->m_creditEdit->setText("100");
+        QTest::keyClick(Control<QLineEdit>(w, "Edit6"), Qt::Key_Backspace);
+        QVERIFY(Control<QLineEdit>(w, "Edit4")->text().isEmpty());
+        Control<QLineEdit>(w, "Edit7")->setText("100");
+        Control<QLineEdit>(w, "Edit5")->setText("100");
         const QString before = CardTablesSnapshot();
-        w->m_rechargeButton->click();
+        Control<QPushButton>(w, "spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请先进行查询！"));
         QCOMPARE(CardTablesSnapshot(), before);
         CloseTaskWindow(w);
@@ -180,12 +180,12 @@ private Q_SLOTS:
             static_cast<QInputDialog*>(d)->setTextValue("2612200010001");
             return int(QDialog::Accepted);
         });
-        w->m_reprintAction->trigger();
+        Control<QAction>(w, "N1")->trigger();
         fx.prompts.onDialog([](QDialog* d) {
             static_cast<QInputDialog*>(d)->setTextValue("cz2612200019999");
             return int(QDialog::Accepted);
         });
-        w->m_reprintAction->trigger(); // no such voucher: nothing
+        Control<QAction>(w, "N1")->trigger(); // no such voucher: nothing
         QCOMPARE(reports.titles, QStringList {"Selvane充值凭证表"});
         QVERIFY(reports.texts.first().startsWith("Selvane充值凭证表"));
         QCOMPARE(reports.outputs, QList<ReportOutput> {ReportOutput::Preview});
@@ -193,14 +193,14 @@ private Q_SLOTS:
         QVERIFY2(reports.texts.first().contains("1200") && reports.texts.first().contains("2026-12-20 21:05:09"),
             qPrintable(reports.texts.first()));
 
-        w->m_dailyReportButton->click();
+        Control<QPushButton>(w, "spSkinButton1")->click();
         QCOMPARE(reports.titles.last(), QStringLiteral("充值日报表"));
         const QString report = reports.texts.last();
         QVERIFY2(report.contains("CZ2612200010001") && !report.contains("CZ2612190010001")
                 && report.contains("合计: 1000.00") && report.contains("收银员"),
             qPrintable(report));
         BusinessDate = QDate(2026, 12, 18);
-        w->m_dailyReportButton->click();
+        Control<QPushButton>(w, "spSkinButton1")->click();
         QCOMPARE(reports.titles.size(), 2);
         CloseTaskWindow(w);
     }
@@ -224,12 +224,12 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         RechargeWindow* w = openWindow();
-        w->m_cardNoEdit->setText("1001");
+        Control<QLineEdit>(w, "Edit6")->setText("1001");
         w->lookUpCard();
-        w->m_cashEdit->setText("100");
-        w->m_creditEdit->setText("120");
-        w->m_printCheck->setChecked(true);
-        w->m_rechargeButton->click();
+        Control<QLineEdit>(w, "Edit7")->setText("100");
+        Control<QLineEdit>(w, "Edit5")->setText("120");
+        Control<QCheckBox>(w, "CheckBox1")->setChecked(true);
+        Control<QPushButton>(w, "spSkinButton3")->click();
         QCOMPARE(fx.prompts.texts(),
             QStringList({QStringLiteral("卡原余额为:500\n\r\n\r本次充值:100\n\r\n\r本次可消费金额:120\n\r\n\r"
                                         "现余额:620\n\r\n\r     充值成功!"),

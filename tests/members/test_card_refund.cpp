@@ -23,8 +23,8 @@ void seed(TestFixture& fx)
 CardRefundWindow* openFilled(const QString& card, const QString& password)
 {
     auto* s = Open<CardRefundWindow>("s_tkgl", "Tdgdwfmtk");
-    s->cardEdit()->setText(card);
-    s->passwordEdit()->setText(password);
+    Control<QLineEdit>(s, "Edit2")->setText(card);
+    Control<QLineEdit>(s, "Edit1")->setText(password);
     return s;
 }
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
         const QString before = Snapshot();
         auto* s = openFilled(card, password);
         QCOMPARE(s->windowTitle(), QStringLiteral("退卡操作"));
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.texts(), QStringList {message});
         QCOMPARE(Snapshot(), before);
     }
@@ -104,9 +104,9 @@ private Q_SLOTS:
         fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) values('王五','啤酒',:no,'报表'),('王五','啤酒',:no,'结帐')",
             {{"no", no}});
         auto* s = openFilled(card, password);
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：") + amount);
-        QVERIFY(s->cardEdit()->text().isEmpty() && s->passwordEdit()->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(s, "Edit2")->text().isEmpty() && Control<QLineEdit>(s, "Edit1")->text().isEmpty());
 
         const QVariantMap k {{"k", no}};
         QCOMPARE(fx.count("fkb", "khkh=:k", k), 0);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         s->passwordEntered();
         QCOMPARE(fx.prompts.texts(), QStringList {"原始密码不能为空!"});
         QCOMPARE(Snapshot(), before);
-        s->passwordEdit()->setText("x");
+        Control<QLineEdit>(s, "Edit1")->setText("x");
         s->passwordEntered();
         QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：20"));
     }
@@ -151,13 +151,14 @@ private Q_SLOTS:
         fx.exec("create trigger refuse_refund before insert on tkb begin select raise(abort, 'disk full'); end");
         const QString before = Snapshot();
         auto* s = openFilled("A001", "123456");
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.entries.size(), 1);
         QCOMPARE(fx.prompts.entries.first().kind, PromptResponder::Error);
         QVERIFY2(fx.prompts.last().contains("disk full"), qPrintable(fx.prompts.last()));
         QCOMPARE(Snapshot(), before);
         QCOMPARE(fx.scalar("select ye from fkb where khkh='A001'").toLongLong(), qlonglong(350.5 * 10000));
-        QCOMPARE(s->cardEdit()->text(), QStringLiteral("A001")); // nothing happened, so nothing is cleared
+        QCOMPARE(
+            Control<QLineEdit>(s, "Edit2")->text(), QStringLiteral("A001")); // nothing happened, so nothing is cleared
         QVERIFY_THROWS_EXCEPTION(DbError, RefundCard("A001", "123456"));
         QCOMPARE(Snapshot(), before);
     }

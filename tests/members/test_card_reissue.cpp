@@ -21,9 +21,9 @@ void seed(TestFixture& fx)
 CardReissueWindow* openFilled(const QString& card, const QString& password, const QString& newCard)
 {
     auto* s = Open<CardReissueWindow>("s_fygsbb", "TFormgsbb");
-    s->cardEdit()->setText(card);
-    s->passwordEdit()->setText(password);
-    s->newCardEdit()->setText(newCard);
+    Control<QLineEdit>(s, "Edit4")->setText(card);
+    Control<QLineEdit>(s, "Edit1")->setText(password);
+    Control<QLineEdit>(s, "Edit3")->setText(newCard);
     return s;
 }
 
@@ -34,8 +34,8 @@ std::function<int(QDialog*)> typeNewPassword(const QString& password, std::funct
         auto* dialog = qobject_cast<NewPasswordDialog*>(d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->m_newEdit->setText(password);
-        dialog->m_confirmEdit->setText(password);
+        Control<QLineEdit>(dialog, "Edit2")->setText(password);
+        Control<QLineEdit>(dialog, "Edit3")->setText(password);
         dialog->confirm();
         if (meanwhile)
             meanwhile();
@@ -100,7 +100,7 @@ private Q_SLOTS:
         const QString before = Snapshot();
         auto* s = openFilled(card, password, newCard);
         QCOMPARE(s->windowTitle(), QStringLiteral("挂失补办"));
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(Snapshot(), before);
     }
@@ -124,9 +124,9 @@ private Q_SLOTS:
         // A payment lands while the password dialog is open: the balance it leaves is the one that moves.
         fx.prompts.onDialog(
             typeNewPassword("2468", [&fx] { fx.exec("update fkb set ye=ye-10000 where khkh='L001'"); }));
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("挂失补办卡完毕!"));
-        QVERIFY(s->cardEdit()->text().isEmpty() && s->newCardEdit()->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(s, "Edit4")->text().isEmpty() && Control<QLineEdit>(s, "Edit3")->text().isEmpty());
 
         QCOMPARE(fx.count("fkb", "khkh='L001'"), 0);
         QCOMPARE(fx.scalar("select ye from fkb where khkh='N001'").toLongLong(), qlonglong(349.5 * 10000));
@@ -159,10 +159,10 @@ private Q_SLOTS:
         QVERIFY(h.str("ymm").isEmpty());
 
         // The old number is gone: a second reissue does not find it.
-        s->cardEdit()->setText("L001");
-        s->passwordEdit()->setText("123456");
-        s->newCardEdit()->setText("N002");
-        s->confirmButton()->click();
+        Control<QLineEdit>(s, "Edit4")->setText("L001");
+        Control<QLineEdit>(s, "Edit1")->setText("123456");
+        Control<QLineEdit>(s, "Edit3")->setText("N002");
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("不存在此卡号！"));
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         auto* s = openFilled("L002", "", "N002");
-        s->confirmButton()->click(); // no dialog is answered: none may be shown
+        Control<QPushButton>(s, "spSkinButton1")->click(); // no dialog is answered: none may be shown
         QCOMPARE(fx.prompts.last(), QStringLiteral("挂失补办卡完毕!"));
         QVERIFY(VerifyPassword(fx.scalar("select mm from fkb where khkh='N002'").toString(), "517"));
     }
@@ -183,7 +183,7 @@ private Q_SLOTS:
         const QString before = Snapshot();
         auto* s = openFilled("L001", "123456", "N001");
         fx.prompts.onDialog([](QDialog*) { return int(QDialog::Rejected); });
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("你是否真的要换卡吗?"));
         QCOMPARE(Snapshot(), before);
     }
@@ -196,7 +196,7 @@ private Q_SLOTS:
         const QString before = Snapshot();
         auto* s = openFilled("L001", "123456", "N001");
         fx.prompts.onDialog(typeNewPassword("2468"));
-        s->confirmButton()->click();
+        Control<QPushButton>(s, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("补办卡失败，请核对数据，再重新操作！"));
         QCOMPARE(Snapshot(), before);
     }

@@ -18,6 +18,7 @@
 #include "platform/widgets/task_windows.h"
 #include "staff/staff_register.h"
 #include "support/pdf_text.h"
+#include "support/unnamed_controls.h"
 
 class TestCardRoad : public QObject {
     Q_OBJECT
@@ -33,10 +34,10 @@ private Q_SLOTS:
         // The card type: stored value, with password, 9.0.
         auto* types = new CardTypesWindow;
         ShowTaskWindow(types);
-        QStandardItemModel* m = types->m_model;
+        QStandardItemModel* m = GridModel<QStandardItemModel>(types);
         m->item(0, CardTypesWindow::ColName)->setText("金卡");
         m->item(0, CardTypesWindow::ColRate)->setText("9.0");
-        types->m_saveButton->click();
+        Control<QPushButton>(types, "spSkinButton3")->click();
         m->item(0, CardTypesWindow::ColPassword)->setCheckState(Qt::Checked);
         QTest::qWait(1);
         m->item(0, CardTypesWindow::ColStoredValue)->setCheckState(Qt::Checked);
@@ -48,19 +49,20 @@ private Q_SLOTS:
         auto* cards = new CardWindow;
         cardWindow = cards;
         ShowTaskWindow(cards);
-        cards->m_typeBox->setCurrentIndex(cards->m_typeBox->findText("金卡"));
+        Control<QComboBox>(cards, "ComboBox1")
+            ->setCurrentIndex(Control<QComboBox>(cards, "ComboBox1")->findText("金卡"));
         cards->typeChosen();
-        cards->m_cardNoEdit->setText("8001");
-        cards->m_holderEdit->setText("王五");
-        QTest::keyClicks(cards->m_cashEdit, "1000");
-        QTest::keyClick(cards->m_cashEdit, Qt::Key_Return);
-        cards->m_staffBox->setCurrentIndex(cards->m_staffBox->findText("张三"));
-        cards->m_commissionEdit->setText("20");
-        cards->m_printCheck->setChecked(true);
+        Control<QLineEdit>(cards, "Edit1")->setText("8001");
+        Control<QLineEdit>(cards, "Edit2")->setText("王五");
+        QTest::keyClicks(Control<QLineEdit>(cards, "Edit7"), "1000");
+        QTest::keyClick(Control<QLineEdit>(cards, "Edit7"), Qt::Key_Return);
+        Control<QComboBox>(cards, "edit12")->setCurrentIndex(Control<QComboBox>(cards, "edit12")->findText("张三"));
+        Control<QLineEdit>(cards, "Edit13")->setText("20");
+        Control<QCheckBox>(cards, "CheckBox1")->setChecked(true);
         AnswerNewPassword(fx, "2468", "2468");
         {
             ReportCatcher reports;
-            cards->m_issueButton->click();
+            Control<QPushButton>(cards, "spSkinButton5")->click();
             QCOMPARE(reports.titles, QStringList {"办卡凭证表"});
         }
         QCOMPARE(fx.prompts.last(), QStringLiteral("您的卡存金额为:1000\n\r\n\r     发卡成功!"));
@@ -95,15 +97,15 @@ private Q_SLOTS:
         auto* recharge = new RechargeWindow;
         rechargeWindow = recharge;
         ShowTaskWindow(recharge);
-        recharge->m_cardNoEdit->setText("8001");
+        Control<QLineEdit>(recharge, "Edit6")->setText("8001");
         recharge->lookUpCard();
-        QCOMPARE(recharge->m_balanceEdit->text(), QStringLiteral("910"));
-        QTest::keyClicks(recharge->m_cashEdit, "500");
-        QTest::keyClick(recharge->m_cashEdit, Qt::Key_Return);
-        recharge->m_printCheck->setChecked(true);
+        QCOMPARE(Control<QLineEdit>(recharge, "Edit4")->text(), QStringLiteral("910"));
+        QTest::keyClicks(Control<QLineEdit>(recharge, "Edit7"), "500");
+        QTest::keyClick(Control<QLineEdit>(recharge, "Edit7"), Qt::Key_Return);
+        Control<QCheckBox>(recharge, "CheckBox1")->setChecked(true);
         const QString pdf = fx.folder() + "voucher.pdf";
         SetReportHook([&](BandedReport& r, ReportOutput) { return r.renderToPdf(pdf); });
-        recharge->m_rechargeButton->click();
+        Control<QPushButton>(recharge, "spSkinButton3")->click();
         SetReportHook({});
         QCOMPARE(fx.scalar("select ye from fkb").toLongLong(), 14100000);
         if (const auto text = PdfText(pdf)) {
@@ -115,7 +117,7 @@ private Q_SLOTS:
         // The daily report lists the issue and the recharge.
         {
             ReportCatcher reports;
-            recharge->m_dailyReportButton->click();
+            Control<QPushButton>(recharge, "spSkinButton1")->click();
             QCOMPARE(reports.titles, QStringList {"充值日报表"});
             QVERIFY2(
                 reports.texts.first().contains("CZ2612200010002") && reports.texts.first().contains("合计: 1500.00"),
@@ -124,16 +126,16 @@ private Q_SLOTS:
         CloseTaskWindow(recharge);
 
         // Found by the single-card query; its voucher reprinted with the present balance.
-        cards->m_cardNoEdit->setText("8001");
-        cards->m_queryButton->click();
-        QCOMPARE(cards->m_spendableEdit->text(), QStringLiteral("1410"));
-        QCOMPARE(cards->m_cashEdit->text(), QStringLiteral("1500"));
+        Control<QLineEdit>(cards, "Edit1")->setText("8001");
+        Control<QPushButton>(cards, "spSkinButton1")->click();
+        QCOMPARE(Control<QLineEdit>(cards, "Edit8")->text(), QStringLiteral("1410"));
+        QCOMPARE(Control<QLineEdit>(cards, "Edit7")->text(), QStringLiteral("1500"));
         ReportCatcher reports;
         fx.prompts.onDialog([](QDialog* d) {
             static_cast<QInputDialog*>(d)->setTextValue("8001");
             return int(QDialog::Accepted);
         });
-        cards->m_reprintAction->trigger();
+        Control<QAction>(cards, "N1")->trigger();
         QCOMPARE(reports.titles, QStringList {"办卡凭证表"});
         QVERIFY(reports.texts.first().contains("1410.00"));
         CloseTaskWindow(cards);

@@ -7,6 +7,7 @@
 #include "members/card_types.h"
 #include "members_seed.h"
 #include "platform/widgets/task_windows.h"
+#include "support/unnamed_controls.h"
 
 namespace {
 
@@ -147,25 +148,25 @@ private Q_SLOTS:
         ShowTaskWindow(w);
         QCOMPARE(w->objectName(), QStringLiteral("TFormklx"));
         QCOMPARE(w->windowTitle(), QStringLiteral("会员类型设置"));
-        QCOMPARE(w->m_model->rowCount(), 1);
+        QCOMPARE(GridModel<QStandardItemModel>(w)->rowCount(), 1);
         // A check-box cell is stored at once.
-        w->m_model->item(0, CardTypesWindow::ColPassword)->setCheckState(Qt::Checked);
+        GridModel<QStandardItemModel>(w)->item(0, CardTypesWindow::ColPassword)->setCheckState(Qt::Checked);
         QTest::qWait(1);
         QCOMPARE(fx.scalar("select sfymm from fyklxb").toInt(), 1);
         // A new row typed and saved; a duplicate is refused with its message.
-        w->m_addButton->click();
-        w->m_model->item(1, CardTypesWindow::ColName)->setText("银卡");
-        w->m_model->item(1, CardTypesWindow::ColRate)->setText("8");
-        w->m_saveButton->click();
+        Control<QPushButton>(w, "spSkinButton1")->click();
+        GridModel<QStandardItemModel>(w)->item(1, CardTypesWindow::ColName)->setText("银卡");
+        GridModel<QStandardItemModel>(w)->item(1, CardTypesWindow::ColRate)->setText("8");
+        Control<QPushButton>(w, "spSkinButton3")->click();
         QCOMPARE(fx.scalar("select zk from fyklxb where klx='银卡'").toDouble(), 8.0);
-        w->m_addButton->click();
-        w->m_model->item(2, CardTypesWindow::ColName)->setText("vip");
-        w->m_saveButton->click();
+        Control<QPushButton>(w, "spSkinButton1")->click();
+        GridModel<QStandardItemModel>(w)->item(2, CardTypesWindow::ColName)->setText("vip");
+        Control<QPushButton>(w, "spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
         QCOMPARE(fx.count("fyklxb"), 2);
         fx.exec("insert into fkb(khkh,klx,kzk) values('1','银卡',0)");
         fx.prompts.answer(true);
-        w->m_pushButton->click();
+        Control<QPushButton>(w, "spSkinButton4")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("更新成功！"));
         QCOMPARE(fx.scalar("select kzk from fkb").toDouble(), 8.0);
         CloseTaskWindow(w);
@@ -188,20 +189,21 @@ private Q_SLOTS:
         auto* w = new CardTypesWindow;
         cardTypesWindow = w;
         ShowTaskWindow(w);
-        w->m_addButton->click();
-        w->m_model->item(1, CardTypesWindow::ColName)->setText("vip");
-        w->m_model->item(1, CardTypesWindow::ColRate)->setText("8");
+        Control<QPushButton>(w, "spSkinButton1")->click();
+        GridModel<QStandardItemModel>(w)->item(1, CardTypesWindow::ColName)->setText("vip");
+        GridModel<QStandardItemModel>(w)->item(1, CardTypesWindow::ColRate)->setText("8");
         if (byLeavingRow)
-            Control<QTableView>(w, "DBGrid1")->setCurrentIndex(w->m_model->index(0, CardTypesWindow::ColName));
+            Control<QTableView>(w, "DBGrid1")
+                ->setCurrentIndex(GridModel<QStandardItemModel>(w)->index(0, CardTypesWindow::ColName));
         else
-            w->m_saveButton->click();
+            Control<QPushButton>(w, "spSkinButton3")->click();
         QTest::qWait(1);
         QCOMPARE(fx.prompts.last(), QStringLiteral("会员类型相同不能保存！"));
-        QCOMPARE(w->m_model->rowCount(), 2);
+        QCOMPARE(GridModel<QStandardItemModel>(w)->rowCount(), 2);
         QCOMPARE(Control<QTableView>(w, "DBGrid1")->currentIndex().row(), 1);
-        QCOMPARE(w->m_model->item(1, CardTypesWindow::ColRate)->text(), QStringLiteral("8"));
-        w->m_model->item(1, CardTypesWindow::ColName)->setText("银卡");
-        w->m_saveButton->click();
+        QCOMPARE(GridModel<QStandardItemModel>(w)->item(1, CardTypesWindow::ColRate)->text(), QStringLiteral("8"));
+        GridModel<QStandardItemModel>(w)->item(1, CardTypesWindow::ColName)->setText("银卡");
+        Control<QPushButton>(w, "spSkinButton3")->click();
         QCOMPARE(
             fx.scalar("select group_concat(klx || ':' || zk, ',') from (select * from fyklxb order by iid)").toString(),
             QStringLiteral("VIP:10.0,银卡:8.0"));

@@ -57,14 +57,14 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         EarnedPointsWindow w;
-        QCOMPARE(w.m_fromField->text(), QStringLiteral("2026-12-20"));
-        w.m_fromField->setText(fields[0]);
-        w.m_toField->setText(fields[1]);
-        w.m_cardEdit->setText(fields[2]);
-        w.m_queryButton->click();
+        QCOMPARE(Control<DateField>(&w, "Edit1")->text(), QStringLiteral("2026-12-20"));
+        Control<DateField>(&w, "Edit1")->setText(fields[0]);
+        Control<DateField>(&w, "Edit2")->setText(fields[1]);
+        Control<QLineEdit>(&w, "Edit3")->setText(fields[2]);
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(bills(w.model()), listed);
-        QCOMPARE(w.m_totals->value(0), total);
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), total);
         if (!listed.isEmpty())
             QCOMPARE(w.model()->rawValue(0, "khmc").toString(),
                 listed[0] == "XH1" ? QStringLiteral("李二") : QStringLiteral("张一"));
@@ -77,14 +77,14 @@ private Q_SLOTS:
         EarnedPointsWindow w;
         const QString path = fx.folder() + QStringLiteral("积分.xls");
         SaveAs(fx, path);
-        w.m_exportButton->click();
+        Control<QPushButton>(&w, "exportButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经导出"));
         const XlsSheet sheet = ReadXlsFirstSheet(path);
         QCOMPARE(sheet.rows(),
             (QList<QStringList> {{"会员卡号", "名称", "结帐单号", "本次积分", "日期", "操作员"},
                 {"C2", "李二", "XH1", "3", "2026-12-20", "乙"}, {"C1", "张一", "XH2", "12.5", "2026-12-20", "甲"}}));
-        w.m_cardEdit->setText("C9");
-        w.m_exportButton->click();
+        Control<QLineEdit>(&w, "Edit3")->setText("C9");
+        Control<QPushButton>(&w, "exportButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
     }
 };

@@ -67,16 +67,16 @@ private Q_SLOTS:
         QVERIFY(Sms_Connection(modem.path(), 9600, &chip) != 0);
         SmsDeviceConnected = true;
         CardQueryWindow w;
-        w.m_queryButton->click();
-        w.m_grid->setCurrentIndex(w.model()->index(3, 0));
+        Control<QPushButton>(&w, "queryButton")->click();
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(3, 0));
         AnswerSms(fx, QStringLiteral("生日快乐"), count);
-        w.m_smsManyButton->click();
+        Control<QPushButton>(&w, "BitBtn10")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("发送完成！"));
         QCOMPARE(modem.pdus(), expectedPdus(phones, QStringLiteral("生日快乐【本店】")));
-        QCOMPARE(w.m_failures->lines(), failures);
-        QCOMPARE(w.m_failures->isVisibleTo(&w), failures.size() > 1);
-        QCOMPARE(w.m_grid->currentIndex().row(), 0);
-        QVERIFY(w.m_progress->text().isEmpty());
+        QCOMPARE(Control<SmsFailurePanel>(&w, "Panel3")->lines(), failures);
+        QCOMPARE(Control<SmsFailurePanel>(&w, "Panel3")->isVisibleTo(&w), failures.size() > 1);
+        QCOMPARE(Control<QTableView>(&w, "DBGrid1")->currentIndex().row(), 0);
+        QVERIFY(Control<QLabel>(&w, "lts")->text().isEmpty());
     }
 
     void single()
@@ -88,73 +88,74 @@ private Q_SLOTS:
         QString chip;
         QVERIFY(Sms_Connection(modem.path(), 9600, &chip) != 0);
         CardQueryWindow w;
-        w.m_smsOneButton->click(); // no result yet: nothing
+        Control<QPushButton>(&w, "BitBtn9")->click(); // no result yet: nothing
         QVERIFY(fx.prompts.entries.isEmpty());
-        w.m_queryButton->click();
+        Control<QPushButton>(&w, "queryButton")->click();
 
         // Not connected at start-up: refused, nothing asked.
-        w.m_smsOneButton->click();
+        Control<QPushButton>(&w, "BitBtn9")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("发短信设备没有正确连接，请先检查设备,退出软件再进入！"));
         SmsDeviceConnected = true;
 
         // Sent to the current row; the recipient line names it; an empty suffix adds nothing.
-        w.m_grid->setCurrentIndex(w.model()->index(2, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(2, 0));
         QString recipient;
         bool hiddenGroup = false;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<SmsTextDialog*>(d);
-            recipient = dialog->m_recipientLabel->text();
-            hiddenGroup = dialog->m_countGroup->isHidden();
-            dialog->m_memo->setPlainText(QStringLiteral("您好"));
+            recipient = Control<QLabel>(dialog, "lts")->text();
+            hiddenGroup = Control<QGroupBox>(dialog, "gb1")->isHidden();
+            Control<QPlainTextEdit>(dialog, "Memo1")->setPlainText(QStringLiteral("您好"));
             return int(QDialog::Accepted);
         });
-        w.m_smsOneButton->click();
+        Control<QPushButton>(&w, "BitBtn9")->click();
         QCOMPARE(recipient, QStringLiteral("要发送给:13800000003;丙"));
         QVERIFY(hiddenGroup);
         QCOMPARE(fx.prompts.last(), QStringLiteral("发送成功！"));
         QCOMPARE(modem.pdus(), expectedPdus({"13800000003"}, QStringLiteral("您好")));
 
         // Cancelled, or confirmed empty: nothing sent, the failure list untouched.
-        w.m_failures->m_memo->setPlainText("old");
+        Control<QPlainTextEdit>(Control<SmsFailurePanel>(&w, "Panel3"), "Memo1")->setPlainText("old");
         AnswerSms(fx, QStringLiteral("您好"), {}, false);
-        w.m_smsOneButton->click();
+        Control<QPushButton>(&w, "BitBtn9")->click();
         AnswerSms(fx, QString());
-        w.m_smsOneButton->click();
-        QCOMPARE(w.m_failures->lines(), QStringList {"old"});
+        Control<QPushButton>(&w, "BitBtn9")->click();
+        QCOMPARE(Control<SmsFailurePanel>(&w, "Panel3")->lines(), QStringList {"old"});
 
         // A row without a phone: after the dialog nothing, the list holds only its first line.
         fx.prompts.clear();
-        w.m_grid->setCurrentIndex(w.model()->index(1, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(1, 0));
         AnswerSms(fx, QStringLiteral("您好"));
-        w.m_smsOneButton->click();
+        Control<QPushButton>(&w, "BitBtn9")->click();
         QVERIFY(fx.prompts.texts().isEmpty());
-        QCOMPARE(w.m_failures->lines(), QStringList {QStringLiteral("以下客户短息没有发送成功：")});
+        QCOMPARE(Control<SmsFailurePanel>(&w, "Panel3")->lines(),
+            QStringList {QStringLiteral("以下客户短息没有发送成功：")});
 
         // The modem refuses: the member is listed, no message box.
         modem.refuse = true;
-        w.m_grid->setCurrentIndex(w.model()->index(4, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(4, 0));
         AnswerSms(fx, QStringLiteral("您好"));
-        w.m_smsOneButton->click();
+        Control<QPushButton>(&w, "BitBtn9")->click();
         QVERIFY(fx.prompts.texts().isEmpty());
-        QCOMPARE(w.m_failures->lines(),
+        QCOMPARE(Control<SmsFailurePanel>(&w, "Panel3")->lines(),
             (QStringList {QStringLiteral("以下客户短息没有发送成功："), QStringLiteral("戊;13800000005")}));
-        QVERIFY(w.m_failures->isVisibleTo(&w));
-        w.m_failures->m_hideButton->click();
-        QVERIFY(!w.m_failures->isVisibleTo(&w));
+        QVERIFY(Control<SmsFailurePanel>(&w, "Panel3")->isVisibleTo(&w));
+        Control<QPushButton>(Control<SmsFailurePanel>(&w, "Panel3"), "hideButton")->click();
+        QVERIFY(!Control<SmsFailurePanel>(&w, "Panel3")->isVisibleTo(&w));
     }
 
     void textLimitedTo600Bytes()
     {
         TestFixture fx;
         SmsTextDialog d;
-        d.m_memo->setPlainText(QString(301, QChar(0x4F60)));
-        QCOMPARE(d.m_memo->toPlainText().size(), 300);
-        d.m_memo->setPlainText(QString(600, 'a'));
-        QCOMPARE(d.m_memo->toPlainText().size(), 600);
-        d.m_allRadio->click();
-        QVERIFY(!d.m_countEdit->isEnabled());
-        d.m_firstRadio->click();
-        QVERIFY(d.m_countEdit->isEnabled());
+        Control<QPlainTextEdit>(&d, "Memo1")->setPlainText(QString(301, QChar(0x4F60)));
+        QCOMPARE(Control<QPlainTextEdit>(&d, "Memo1")->toPlainText().size(), 300);
+        Control<QPlainTextEdit>(&d, "Memo1")->setPlainText(QString(600, 'a'));
+        QCOMPARE(Control<QPlainTextEdit>(&d, "Memo1")->toPlainText().size(), 600);
+        Control<QRadioButton>(&d, "rbb2")->click();
+        QVERIFY(!Control<QLineEdit>(&d, "Edit1")->isEnabled());
+        Control<QRadioButton>(&d, "rbb1")->click();
+        QVERIFY(Control<QLineEdit>(&d, "Edit1")->isEnabled());
     }
 };
 

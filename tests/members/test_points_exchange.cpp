@@ -48,9 +48,9 @@ QString tables(TestFixture& fx)
 
 void lookUp(PointsExchangeWindow& w, const QString& card, const QString& password = {})
 {
-    w.m_cardEdit->setText(card);
-    w.m_passwordEdit->setText(password);
-    w.m_lookupButton->click();
+    Control<QLineEdit>(&w, "Edit1")->setText(card);
+    Control<QLineEdit>(&w, "Edit2")->setText(password);
+    Control<QPushButton>(&w, "lookupButton")->click();
 }
 
 void addExchange(TestFixture& fx, const QString& card, double points, const QString& day, const QString& state = "正常")
@@ -105,10 +105,10 @@ private Q_SLOTS:
         PointsExchangeWindow w;
         lookUp(w, card, password);
         QCOMPARE(fx.prompts.last(), message);
-        QCOMPARE(w.m_pointsEdit->text(), points);
+        QCOMPARE(Control<QLineEdit>(&w, "Edit6")->text(), points);
         if (card == QLatin1String("P1") && !points.isEmpty()) {
-            QCOMPARE(w.m_nameEdit->text(), QStringLiteral("张一"));
-            QCOMPARE(w.m_addressEdit->text(), QStringLiteral("东街1号"));
+            QCOMPARE(Control<QLineEdit>(&w, "Edit3")->text(), QStringLiteral("张一"));
+            QCOMPARE(Control<QLineEdit>(&w, "Edit5")->text(), QStringLiteral("东街1号"));
         }
     }
 
@@ -156,9 +156,9 @@ private Q_SLOTS:
         PointsExchangeWindow w;
         if (!card.isEmpty())
             lookUp(w, card);
-        w.m_exchangeEdit->setText(points);
+        Control<QLineEdit>(&w, "Edit7")->setText(points);
         fx.prompts.answer(false);
-        w.m_exchangeButton->click();
+        Control<QPushButton>(&w, "exchangeButton")->click();
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(tables(fx), before);
     }
@@ -169,10 +169,10 @@ private Q_SLOTS:
         seed(fx);
         PointsExchangeWindow w;
         lookUp(w, "N1");
-        QTest::keyClick(w.m_cardEdit, Qt::Key_2); // now "N12"
-        QVERIFY(w.m_nameEdit->text().isEmpty());
-        w.m_exchangeEdit->setText("10");
-        w.m_exchangeButton->click();
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit1"), Qt::Key_2); // now "N12"
+        QVERIFY(Control<QLineEdit>(&w, "Edit3")->text().isEmpty());
+        Control<QLineEdit>(&w, "Edit7")->setText("10");
+        Control<QPushButton>(&w, "exchangeButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("可兑换积分不能为空！"));
     }
 
@@ -182,26 +182,26 @@ private Q_SLOTS:
         seed(fx);
         PointsExchangeWindow w;
         // By keyboard: card, password, Enter on "查询", the points, the remark, Enter presses "兑换".
-        w.m_cardEdit->setText("P1");
-        QTest::keyClick(w.m_cardEdit, Qt::Key_Return);
-        QTest::keyClicks(w.m_passwordEdit, "123");
-        QTest::keyClick(w.m_passwordEdit, Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.m_lookupButton);
-        QTest::keyClick(w.m_lookupButton, Qt::Key_Return);
-        QCOMPARE(w.m_pointsEdit->text(), QStringLiteral("120"));
-        QCOMPARE(w.focusWidget(), w.m_exchangeEdit);
-        QTest::keyClicks(w.m_exchangeEdit, "120");
-        QTest::keyClick(w.m_exchangeEdit, Qt::Key_Return);
-        w.m_remarkEdit->setText(QStringLiteral("毛巾一条"));
-        QTest::keyClick(w.m_remarkEdit, Qt::Key_Return);
+        Control<QLineEdit>(&w, "Edit1")->setText("P1");
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit1"), Qt::Key_Return);
+        QTest::keyClicks(Control<QLineEdit>(&w, "Edit2"), "123");
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit2"), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), Control<QPushButton>(&w, "lookupButton"));
+        QTest::keyClick(Control<QPushButton>(&w, "lookupButton"), Qt::Key_Return);
+        QCOMPARE(Control<QLineEdit>(&w, "Edit6")->text(), QStringLiteral("120"));
+        QCOMPARE(w.focusWidget(), Control<QLineEdit>(&w, "Edit7"));
+        QTest::keyClicks(Control<QLineEdit>(&w, "Edit7"), "120");
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit7"), Qt::Key_Return);
+        Control<QLineEdit>(&w, "Edit8")->setText(QStringLiteral("毛巾一条"));
+        QTest::keyClick(Control<QLineEdit>(&w, "Edit8"), Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), QStringLiteral("本次兑换积分为:120\n\r\n\r余积分：0\n\r\n\r    兑换成功!"));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='P1'").toDouble(), 0.0);
         QCOMPARE(fx.scalar("select khmc||addr||tell||bcdhjf||'/'||yjf||rq||czy||bz||sm from jfdhmxb").toString(),
             QStringLiteral("张一东街1号13800000001120.0/0.02026-12-20收银员正常毛巾一条"));
-        QVERIFY(w.m_cardEdit->text().isEmpty());
-        QVERIFY(w.m_pointsEdit->text().isEmpty());
-        QVERIFY(w.m_exchangeEdit->text().isEmpty());
-        QCOMPARE(w.m_remarkEdit->text(), QStringLiteral("毛巾一条"));
+        QVERIFY(Control<QLineEdit>(&w, "Edit1")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(&w, "Edit6")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(&w, "Edit7")->text().isEmpty());
+        QCOMPARE(Control<QLineEdit>(&w, "Edit8")->text(), QStringLiteral("毛巾一条"));
     }
 
     void storedPointsDecide()
@@ -212,8 +212,8 @@ private Q_SLOTS:
         // Checkout added points after the lookup: they stay on the card, and the row says so.
         lookUp(w, "N1");
         fx.exec("update fkb set kdhzjf=kdhzjf+30 where khkh='N1'");
-        w.m_exchangeEdit->setText("100");
-        w.m_exchangeButton->click();
+        Control<QLineEdit>(&w, "Edit7")->setText("100");
+        Control<QPushButton>(&w, "exchangeButton")->click();
         QVERIFY(fx.prompts.last().contains(QStringLiteral("余积分：50")));
         QCOMPARE(fx.scalar("select yjf from jfdhmxb").toDouble(), 50.0);
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 50.0);
@@ -222,16 +222,16 @@ private Q_SLOTS:
         lookUp(w, "N1");
         fx.exec("update fkb set kdhzjf=10 where khkh='N1'");
         const QString before = tables(fx);
-        w.m_exchangeEdit->setText("40");
-        w.m_exchangeButton->click();
+        Control<QLineEdit>(&w, "Edit7")->setText("40");
+        Control<QPushButton>(&w, "exchangeButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("兑换积分失败！"));
         QCOMPARE(tables(fx), before);
-        QCOMPARE(w.m_nameEdit->text(), QStringLiteral("李二"));
+        QCOMPARE(Control<QLineEdit>(&w, "Edit3")->text(), QStringLiteral("李二"));
 
         // Reported lost after the lookup.
         fx.exec("update gsb set gsflag='Y' where khkh='N1'");
-        w.m_exchangeEdit->setText("5");
-        w.m_exchangeButton->click();
+        Control<QLineEdit>(&w, "Edit7")->setText("5");
+        Control<QPushButton>(&w, "exchangeButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此卡已挂失，不能消费！"));
         QCOMPARE(tables(fx), before);
     }
@@ -244,11 +244,11 @@ private Q_SLOTS:
         const QString before = tables(fx);
         PointsExchangeWindow w;
         lookUp(w, "N1");
-        w.m_exchangeEdit->setText("20");
-        w.m_exchangeButton->click();
+        Control<QLineEdit>(&w, "Edit7")->setText("20");
+        Control<QPushButton>(&w, "exchangeButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("兑换积分失败！"));
         QCOMPARE(tables(fx), before);
-        QCOMPARE(w.m_pointsEdit->text(), QStringLiteral("120"));
+        QCOMPARE(Control<QLineEdit>(&w, "Edit6")->text(), QStringLiteral("120"));
     }
 
     void query()
@@ -263,36 +263,36 @@ private Q_SLOTS:
         addExchange(fx, "N1", 60, "2026-06-04", "冲正");
         addExchange(fx, "N12", 70, "2026-06-04");
         PointsExchangeQueryWindow w;
-        QCOMPARE(w.m_fromField->text(), QStringLiteral("2026-12-20"));
-        w.m_fromField->setText("2026-06-02");
-        w.m_toField->setText("2026-06-05");
-        w.m_queryButton->click();
+        QCOMPARE(Control<DateField>(&w, "Edit1")->text(), QStringLiteral("2026-12-20"));
+        Control<DateField>(&w, "Edit1")->setText("2026-06-02");
+        Control<DateField>(&w, "Edit2")->setText("2026-06-05");
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(w.model()->rowCount(), 4);
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("160"));
-        w.m_cardEdit->setText("N1");
-        w.m_queryButton->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("160"));
+        Control<QLineEdit>(&w, "Edit3")->setText("N1");
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(w.model()->rowCount(), 2);
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("60"));
-        w.m_reversedRadio->setChecked(true);
-        w.m_queryButton->click();
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("60"));
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("60"));
+        RadioByCaption(&w, "冲正")->setChecked(true);
+        Control<QPushButton>(&w, "queryButton")->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("60"));
 
         QStringList printed;
         SetReportHook([&](BandedReport& r, ReportOutput) {
             printed = r.textLines();
             return true;
         });
-        w.m_printButton->click();
+        Control<QPushButton>(&w, "printButton")->click();
         SetReportHook({});
         QVERIFY2(printed.join('\n').contains(QStringLiteral("合计栏： 60")), qPrintable(printed.join('\n')));
         QVERIFY(printed.join('\n').contains(QStringLiteral("积分兑换明细表")));
 
-        w.m_cardEdit->setText("P1");
-        w.m_queryButton->click();
+        Control<QLineEdit>(&w, "Edit3")->setText("P1");
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有查询到您需要的数据！"));
-        QCOMPARE(w.m_totals->value(0), QStringLiteral("0"));
-        w.m_toField->setText("");
-        w.m_queryButton->click();
+        QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("0"));
+        Control<DateField>(&w, "Edit2")->setText("");
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("日期不能为空！"));
     }
 
@@ -303,9 +303,9 @@ private Q_SLOTS:
         addExchange(fx, "N1", 30, "2026-12-20");
         PointsExchangeQueryWindow w;
         PointsExchangeQueryWindow second;
-        w.m_queryButton->click();
-        second.m_queryButton->click();
-        w.m_reverseButton->click();
+        Control<QPushButton>(&w, "queryButton")->click();
+        Control<QPushButton>(&second, "queryButton")->click();
+        Control<QPushButton>(&w, "reverseButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 150.0);
         QCOMPARE(w.model()->rowCount(), 0); // "正常" no longer lists it, without a message
@@ -313,16 +313,16 @@ private Q_SLOTS:
 
         // The same row shown in a second window cannot be reversed again.
         const QString before = tables(fx);
-        second.m_reverseButton->click();
+        Control<QPushButton>(&second, "reverseButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("冲正失败！"));
         QCOMPARE(tables(fx), before);
 
         // A reversed row shown as such does nothing.
-        w.m_reversedRadio->setChecked(true);
-        w.m_queryButton->click();
+        RadioByCaption(&w, "冲正")->setChecked(true);
+        Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(w.model()->rawValue(0, "bz").toString(), QStringLiteral("冲正"));
         fx.prompts.clear();
-        w.m_reverseButton->click();
+        Control<QPushButton>(&w, "reverseButton")->click();
         QVERIFY2(fx.prompts.entries.isEmpty(), qPrintable(fx.prompts.texts().join(',')));
         QCOMPARE(tables(fx), before);
     }

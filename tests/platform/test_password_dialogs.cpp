@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/globals.h"
 #include "platform/widgets/password_dialogs.h"
 #include "support/fixture.h"
 
@@ -44,63 +43,62 @@ private Q_SLOTS:
         QFETCH(QString, confirm);
         QFETCH(QString, message);
         TestFixture fx;
-        EnteredPassword = "before";
-        ConfirmedPassword = "before";
         ChangePasswordDialog d;
-        QTest::keyClicks(d.m_oldEdit, oldPw);
-        QTest::keyClicks(d.m_newEdit, newPw);
-        QTest::keyClicks(d.m_confirmEdit, confirm);
-        QTest::keyClick(d.m_confirmEdit, Qt::Key_Return); // Enter in the last box runs the checks like 确定
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit1"), oldPw);
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit2"), newPw);
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit3"), confirm);
+        QTest::keyClick(
+            Control<QLineEdit>(&d, "Edit3"), Qt::Key_Return); // Enter in the last box runs the checks like 确定
         QCOMPARE(fx.prompts.last(), message);
         const bool ok = message.isEmpty();
         QCOMPARE(d.result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
-        QCOMPARE(EnteredPassword, ok ? oldPw : QStringLiteral("before"));
-        QCOMPARE(ConfirmedPassword, ok ? confirm : QStringLiteral("before"));
+        QCOMPARE(d.oldPassword(), ok ? oldPw : QString());
+        QCOMPARE(d.password(), ok ? confirm : QString());
     }
 
     void fieldsTakeSevenDigits()
     {
         TestFixture fx;
         ChangePasswordDialog d;
-        for (QLineEdit* e : {d.m_oldEdit, d.m_newEdit, d.m_confirmEdit}) {
+        for (QLineEdit* e :
+            {Control<QLineEdit>(&d, "Edit1"), Control<QLineEdit>(&d, "Edit2"), Control<QLineEdit>(&d, "Edit3")}) {
             QTest::keyClicks(e, "1a2345678");
             QCOMPARE(e->text(), QStringLiteral("1234567"));
             QCOMPARE(e->echoMode(), QLineEdit::Password);
         }
     }
 
-    void exitLeavesTheGlobals()
+    void exitGivesNoPassword()
     {
         TestFixture fx;
-        EnteredPassword = "e";
-        ConfirmedPassword = "c";
         ChangePasswordDialog d;
-        d.m_oldEdit->setText("1");
-        d.m_newEdit->setText("2");
-        d.m_confirmEdit->setText("2");
+        Control<QLineEdit>(&d, "Edit1")->setText("1");
+        Control<QLineEdit>(&d, "Edit2")->setText("2");
+        Control<QLineEdit>(&d, "Edit3")->setText("2");
         d.quit();
-        QCOMPARE(EnteredPassword, QStringLiteral("e"));
-        QCOMPARE(ConfirmedPassword, QStringLiteral("c"));
+        QCOMPARE(d.oldPassword(), QString());
+        QCOMPARE(d.password(), QString());
         NewPasswordDialog n;
-        n.m_newEdit->setText("5");
-        n.m_confirmEdit->setText("5");
+        Control<QLineEdit>(&n, "Edit2")->setText("5");
+        Control<QLineEdit>(&n, "Edit3")->setText("5");
         QTest::keyClick(&n, Qt::Key_Escape);
-        QCOMPARE(EnteredPassword, QStringLiteral("e"));
+        QCOMPARE(n.password(), QString());
     }
 
     void newPasswordTwice()
     {
         TestFixture fx;
         NewPasswordDialog d;
-        QTest::keyClicks(d.m_newEdit, "1a2");
-        QTest::keyClicks(d.m_confirmEdit, "1a2"); // a letter reaches only the confirmation: they never match
-        d.m_okButton->click();
+        QTest::keyClicks(Control<QLineEdit>(&d, "Edit2"), "1a2");
+        QTest::keyClicks(
+            Control<QLineEdit>(&d, "Edit3"), "1a2"); // a letter reaches only the confirmation: they never match
+        Control<QPushButton>(&d, "BitBtn1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("新密码与确认密码不相符,请重输！"));
-        d.m_confirmEdit->setText("12");
-        d.m_okButton->click();
+        Control<QLineEdit>(&d, "Edit3")->setText("12");
+        Control<QPushButton>(&d, "BitBtn1")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(EnteredPassword, QStringLiteral("12"));
-        QCOMPARE(ConfirmedPassword, QStringLiteral("12"));
+        QCOMPARE(d.oldPassword(), QString());
+        QCOMPARE(d.password(), QStringLiteral("12"));
     }
 };
 

@@ -36,7 +36,7 @@ void answerState(TestFixture& fx, const QString& state, bool ok = true)
         auto* s = qobject_cast<DepositStateDialog*>(d);
         if (!s)
             return int(QDialog::Rejected);
-        s->m_stateBox->setCurrentText(state);
+        Control<QComboBox>(s, "ComboBox1")->setCurrentText(state);
         return int(ok ? QDialog::Accepted : QDialog::Rejected);
     });
 }
@@ -51,26 +51,26 @@ private Q_SLOTS:
         addDeposits(fx);
         TakeOutWindow* out = open("N16", takeOutWindow);
         QCOMPARE(out->windowTitle(), QStringLiteral("酒取出管理"));
-        QCOMPARE(out->m_fromField->text(), dates::toDb(QDate(2026, 12, 20).addDays(-1825)));
-        QCOMPARE(out->m_stateBox->currentText(), QStringLiteral("未取出"));
-        QCOMPARE(Column(out->m_grid, "khxm"), (QStringList {"王一", "李三"}));
-        QCOMPARE(out->m_grid->currentIndex().row(), 1); // the newest last, selected
+        QCOMPARE(Control<DateField>(out, "Edit3")->text(), dates::toDb(QDate(2026, 12, 20).addDays(-1825)));
+        QCOMPARE(Control<QComboBox>(out, "ComboBox1")->currentText(), QStringLiteral("未取出"));
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "khxm"), (QStringList {"王一", "李三"}));
+        QCOMPARE(Control<QTableView>(out, "DBGrid1")->currentIndex().row(), 1); // the newest last, selected
         CloseAllChildForms();
         QApplication::processEvents();
         DepositHistoryWindow* history = open("N18", depositHistoryWindow);
         QCOMPARE(history->windowTitle(), QStringLiteral("酒水存取明细记录查询"));
-        QCOMPARE(history->m_stateBox->currentText(), QStringLiteral("所有"));
-        QCOMPARE(Column(history->m_grid, "khxm"), (QStringList {"王二", "李三"}));
-        QCOMPARE(history->m_grid->currentIndex().row(), 0);
+        QCOMPARE(Control<QComboBox>(history, "ComboBox1")->currentText(), QStringLiteral("所有"));
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "khxm"), (QStringList {"王二", "李三"}));
+        QCOMPARE(Control<QTableView>(history, "DBGrid1")->currentIndex().row(), 0);
         // Typing does not search here; 查询 does.
-        history->m_customerEdit->setText("王");
-        QCOMPARE(Column(history->m_grid, "khxm").size(), 2);
-        history->m_findButton->click();
-        QCOMPARE(Column(history->m_grid, "khxm"), QStringList {"王二"});
-        history->m_fromField->setText("2026-12-3x");
-        history->m_findButton->click();
+        Control<QLineEdit>(history, "Edit1")->setText("王");
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "khxm").size(), 2);
+        Control<QPushButton>(history, "spSkinButton5")->click();
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "khxm"), QStringList {"王二"});
+        Control<DateField>(history, "Edit3")->setText("2026-12-3x");
+        Control<QPushButton>(history, "spSkinButton5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("“存入日期从”不是有效的日期：2026-12-3x"));
-        QCOMPARE(history->m_deposits->rowCount(), 0);
+        QCOMPARE(GridModel<WineRowsModel>(history)->rowCount(), 0);
     }
 
     void theNameBoxSearchesAsItIsTyped()
@@ -78,14 +78,14 @@ private Q_SLOTS:
         TestFixture fx;
         addDeposits(fx);
         TakeOutWindow* out = open("N16", takeOutWindow);
-        out->m_customerEdit->setText("13800000001");
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"王一"});
-        out->m_customerEdit->setText("1380000000"); // a phone must match whole
-        QVERIFY(Column(out->m_grid, "khxm").isEmpty());
-        out->m_customerEdit->clear();
-        out->m_cardEdit->setText("J3");
-        out->m_findButton->click();
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"李三"});
+        Control<QLineEdit>(out, "Edit1")->setText("13800000001");
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "khxm"), QStringList {"王一"});
+        Control<QLineEdit>(out, "Edit1")->setText("1380000000"); // a phone must match whole
+        QVERIFY(Column(Control<QTableView>(out, "DBGrid1"), "khxm").isEmpty());
+        Control<QLineEdit>(out, "Edit1")->clear();
+        Control<QLineEdit>(out, "Edit2")->setText("J3");
+        Control<QPushButton>(out, "spSkinButton5")->click();
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "khxm"), QStringList {"李三"});
     }
 
     void takeOutAndBack()
@@ -93,32 +93,34 @@ private Q_SLOTS:
         TestFixture fx;
         addDeposits(fx);
         TakeOutWindow* out = open("N16", takeOutWindow);
-        out->m_stateBox->setCurrentText("所有");
-        out->m_findButton->click();
-        SelectRow(out->m_grid, 1);
-        QTest::mouseClick(
-            out->m_grid->viewport(), Qt::LeftButton, {}, out->m_grid->visualRect(out->m_grid->currentIndex()).center());
+        Control<QComboBox>(out, "ComboBox1")->setCurrentText("所有");
+        Control<QPushButton>(out, "spSkinButton5")->click();
+        SelectRow(Control<QTableView>(out, "DBGrid1"), 1);
+        QTest::mouseClick(Control<QTableView>(out, "DBGrid1")->viewport(), Qt::LeftButton, {},
+            Control<QTableView>(out, "DBGrid1")
+                ->visualRect(Control<QTableView>(out, "DBGrid1")->currentIndex())
+                .center());
         QCOMPARE(CurRowKey, QStringLiteral("CQ26121000100001"));
         // 取消 and an empty state change nothing.
         answerState(fx, "未取出", false);
-        out->m_takeOutButton->click();
+        Control<QPushButton>(out, "spSkinButton7")->click();
         answerState(fx, "");
-        out->m_takeOutButton->click();
+        Control<QPushButton>(out, "spSkinButton7")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("状态不能为空！"));
         QCOMPARE(fx.scalar("select zt||qcxssj from x_cqjb where khxm='王二'").toString(),
             QStringLiteral("已取出2026-12-11 20:00:00"));
         // Set back: the stamps are cleared and the list finds the clicked row again.
         answerState(fx, "未取出");
-        out->m_takeOutButton->click();
+        Control<QPushButton>(out, "spSkinButton7")->click();
         QCOMPARE(
             fx.scalar("select zt||'|'||ifnull(qcdrq,'null')||'|'||qcxssj from x_cqjb where khxm='王二'").toString(),
             QStringLiteral("未取出|null|"));
-        QCOMPARE(out->m_grid->currentIndex().row(), 1);
+        QCOMPARE(Control<QTableView>(out, "DBGrid1")->currentIndex().row(), 1);
         answerState(fx, "已取出");
-        out->m_takeOutButton->click();
+        Control<QPushButton>(out, "spSkinButton7")->click();
         QCOMPARE(fx.scalar("select zt||'|'||qcdrq||'|'||qcxssj from x_cqjb where khxm='王二'").toString(),
             QStringLiteral("已取出|2026-12-20|2026-12-20 21:05:09"));
-        QCOMPARE(out->m_grid->currentIndex().row(), 1);
+        QCOMPARE(Control<QTableView>(out, "DBGrid1")->currentIndex().row(), 1);
     }
 
     void aRowNoLongerListedFallsBackToTheFirst()
@@ -128,9 +130,10 @@ private Q_SLOTS:
         TakeOutWindow* out = open("N16", takeOutWindow); // lists 未取出 only
         CurRowKey = "CQ26122000100001";
         answerState(fx, "已取出");
-        out->m_takeOutButton->click();
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"王一"}); // reopened with the same search
-        QCOMPARE(out->m_grid->currentIndex().row(), 0);
+        Control<QPushButton>(out, "spSkinButton7")->click();
+        QCOMPARE(
+            Column(Control<QTableView>(out, "DBGrid1"), "khxm"), QStringList {"王一"}); // reopened with the same search
+        QCOMPARE(Control<QTableView>(out, "DBGrid1")->currentIndex().row(), 0);
     }
 
     void deleteAsks()
@@ -140,13 +143,13 @@ private Q_SLOTS:
         fx.exec("insert into x_cjrb(khxm,lxdh) values('李三','13900000003')");
         TakeOutWindow* out = open("N16", takeOutWindow);
         fx.prompts.answer(false);
-        out->m_deleteButton->click();
+        Control<QPushButton>(out, "spSkinButton1")->click();
         QCOMPARE(fx.count("x_cqjb"), 4);
-        out->m_deleteButton->click();
+        Control<QPushButton>(out, "spSkinButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除您选择的这条记录吗？"));
         QCOMPARE(fx.count("x_cqjb", "khxm='李三'"), 0);
         QCOMPARE(fx.count("x_cjrb"), 1); // the customer stays
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"王一"});
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "khxm"), QStringList {"王一"});
     }
 
     void theCustomerButtonFillsTheNameAndSearches()
@@ -155,15 +158,15 @@ private Q_SLOTS:
         addDeposits(fx);
         fx.exec("insert into x_cjrb(khxm,lxdh) values('李三','13900000003')");
         TakeOutWindow* out = open("N16", takeOutWindow);
-        out->m_customerEdit->setText("139");
+        Control<QLineEdit>(out, "Edit1")->setText("139");
         fx.prompts.onDialog([](QDialog* d) {
             static_cast<QDialog*>(d)->accept();
             return int(QDialog::Accepted);
         });
-        out->m_customerButton->click();
-        QCOMPARE(out->m_customerEdit->text(), QStringLiteral("李三"));
-        QCOMPARE(Column(out->m_grid, "khxm"), QStringList {"李三"});
-        QVERIFY(out->m_customerButton->isHidden());
+        Control<QPushButton>(out, "BitBtn4")->click();
+        QCOMPARE(Control<QLineEdit>(out, "Edit1")->text(), QStringLiteral("李三"));
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "khxm"), QStringList {"李三"});
+        QVERIFY(Control<QPushButton>(out, "BitBtn4")->isHidden());
     }
 };
 

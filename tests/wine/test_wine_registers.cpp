@@ -45,13 +45,13 @@ bool importThroughDialog(TestFixture& fx, WineCardNumbersWindow* w, const QStrin
             static_cast<QFileDialog*>(files)->selectFile(path);
             return int(QDialog::Accepted);
         });
-        dialog->m_importButton->click();
+        Control<QPushButton>(dialog, "BitBtn1")->click();
         closed = dialog->result() == QDialog::Accepted;
-        if (dialog->m_progressBar->value() != 0)
+        if (Control<QProgressBar>(dialog, "pg1")->value() != 0)
             closed = false;
         return dialog->result();
     });
-    w->m_importButton->click();
+    Control<QPushButton>(w, "BitBtn7")->click();
     return closed;
 }
 
@@ -74,12 +74,13 @@ private Q_SLOTS:
         fx.exec("insert into x_cjrb(khxm,lxdh,bzsm) values('王先生','13800000001',''),('李女士','13900000002','常客')");
         WineCustomersWindow* w = open("N13", wineCustomersWindow);
         QCOMPARE(w->windowTitle(), QStringLiteral("存酒人(客户管理)"));
-        QCOMPARE(Column(w->m_grid, "khxm"), (QStringList {"李女士", "王先生"})); // in pinyin order
-        w->m_searchEdit->setText("1380");
-        w->m_findButton->click();
-        QCOMPARE(Column(w->m_grid, "khxm"), QStringList {"王先生"});
-        w->m_searchEdit->clear();
-        w->m_findButton->click();
+        QCOMPARE(
+            Column(Control<QTableView>(w, "DBGrid1"), "khxm"), (QStringList {"李女士", "王先生"})); // in pinyin order
+        Control<QLineEdit>(w, "Edit1")->setText("1380");
+        Control<QPushButton>(w, "BitBtn1")->click();
+        QCOMPARE(Column(Control<QTableView>(w, "DBGrid1"), "khxm"), QStringList {"王先生"});
+        Control<QLineEdit>(w, "Edit1")->clear();
+        Control<QPushButton>(w, "BitBtn1")->click();
         // Two saves in one visit of the dialog; a phone in use replaces its customer.
         int saves = 0;
         bool enterMoved = false;
@@ -87,22 +88,22 @@ private Q_SLOTS:
             auto* add = qobject_cast<WineFieldsDialog*>(d);
             if (!add || add->objectName() != "TFormxzcjr" || add->windowTitle() != "新增存酒人")
                 return int(QDialog::Rejected);
-            add->box(1)->setText("13700000003");
-            add->m_acceptButton->click(); // no name
-            add->box(0)->setText("赵总");
-            add->m_acceptButton->click();
-            saves += add->box(0)->text().isEmpty();
+            Control<QLineEdit>(add, "Edit2")->setText("13700000003");
+            Control<QPushButton>(add, "BitBtn1")->click(); // no name
+            Control<QLineEdit>(add, "Edit1")->setText("赵总");
+            Control<QPushButton>(add, "BitBtn1")->click();
+            saves += Control<QLineEdit>(add, "Edit1")->text().isEmpty();
             // By keyboard: Enter walks the boxes and saves from the last one.
-            add->box(0)->setText("王总");
-            QTest::keyClick(add->box(0), Qt::Key_Return);
-            enterMoved = add->focusWidget() == add->box(1);
-            add->box(1)->setText("13800000001");
-            add->box(2)->setText("改名");
-            QTest::keyClick(add->box(2), Qt::Key_Return);
-            saves += add->box(0)->text().isEmpty();
+            Control<QLineEdit>(add, "Edit1")->setText("王总");
+            QTest::keyClick(Control<QLineEdit>(add, "Edit1"), Qt::Key_Return);
+            enterMoved = add->focusWidget() == Control<QLineEdit>(add, "Edit2");
+            Control<QLineEdit>(add, "Edit2")->setText("13800000001");
+            Control<QLineEdit>(add, "Edit3")->setText("改名");
+            QTest::keyClick(Control<QLineEdit>(add, "Edit3"), Qt::Key_Return);
+            saves += Control<QLineEdit>(add, "Edit1")->text().isEmpty();
             return int(QDialog::Rejected);
         });
-        w->m_addButton->click();
+        Control<QPushButton>(w, "BitBtn2")->click();
         QVERIFY(fx.prompts.saw("存酒人姓名不能为空！"));
         QCOMPARE(saves, 2);
         QVERIFY(enterMoved);
@@ -111,20 +112,23 @@ private Q_SLOTS:
                 .toString(),
             QStringLiteral("赵总/13700000003/;王总/13800000001/改名;李女士/13900000002/常客"));
         // The edit changes the row it was opened for and finds the clicked phone again.
-        SelectRow(w->m_grid, 0);
+        SelectRow(Control<QTableView>(w, "DBGrid1"), 0);
         CurRowKey = "139";
         fx.prompts.onDialog([w](QDialog* d) {
             auto* edit = qobject_cast<WineFieldsDialog*>(d);
-            if (edit->objectName() != "TFormxgcjr" || edit->box(0)->text() != "李女士")
+            if (edit->objectName() != "TFormxgcjr" || Control<QLineEdit>(edit, "Edit1")->text() != "李女士")
                 return int(QDialog::Rejected);
-            edit->box(2)->setText("老客户");
-            SelectRow(w->m_grid, 2);
-            edit->m_acceptButton->click();
+            Control<QLineEdit>(edit, "Edit3")->setText("老客户");
+            SelectRow(Control<QTableView>(w, "DBGrid1"), 2);
+            Control<QPushButton>(edit, "BitBtn1")->click();
             return edit->result();
         });
-        w->m_editButton->click();
+        Control<QPushButton>(w, "BitBtn3")->click();
         QCOMPARE(fx.scalar("select bzsm from x_cjrb where khxm='李女士'").toString(), QStringLiteral("老客户"));
-        QCOMPARE(w->m_rows->value(w->m_grid->currentIndex().row(), "khxm").toString(), QStringLiteral("李女士"));
+        QCOMPARE(GridModel<WineRowsModel>(w)
+                     ->value(Control<QTableView>(w, "DBGrid1")->currentIndex().row(), "khxm")
+                     .toString(),
+            QStringLiteral("李女士"));
     }
 
     void cardNumbersAreAddedEditedAndDeleted()
@@ -134,27 +138,27 @@ private Q_SLOTS:
         fx.exec("insert into x_cqjb(djh,jkbh,zt) values('CQ1','J001','未取出')");
         WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
         QCOMPARE(w->windowTitle(), QStringLiteral("酒卡号管理"));
-        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList {"J001", "J002"}));
+        QCOMPARE(Column(Control<QTableView>(w, "DBGrid1"), "jkbh"), (QStringList {"J001", "J002"}));
         fx.prompts.onDialog([](QDialog* d) {
             auto* add = qobject_cast<WineFieldsDialog*>(d);
-            add->m_acceptButton->click();
-            add->box(0)->setText("J002");
-            add->box(1)->setText("新");
-            add->m_acceptButton->click();
+            Control<QPushButton>(add, "BitBtn1")->click();
+            Control<QLineEdit>(add, "Edit1")->setText("J002");
+            Control<QLineEdit>(add, "Edit3")->setText("新");
+            Control<QPushButton>(add, "BitBtn1")->click();
             return int(QDialog::Rejected);
         });
-        w->m_addButton->click();
+        Control<QPushButton>(w, "BitBtn2")->click();
         QVERIFY(fx.prompts.saw("卡号不能为空！"));
         QCOMPARE(fx.scalar("select group_concat(jkbh||'/'||bzsm) from x_jkb where jkbh='J002'").toString(),
             QStringLiteral("J002/新"));
-        QCOMPARE(w->m_grid->currentIndex().row(), 1); // the list's last row
-        SelectRow(w->m_grid, 0);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->currentIndex().row(), 1); // the list's last row
+        SelectRow(Control<QTableView>(w, "DBGrid1"), 0);
         fx.prompts.answer(false);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "BitBtn4")->click();
         QCOMPARE(fx.count("x_jkb"), 2);
-        w->m_deleteButton->click();
+        Control<QPushButton>(w, "BitBtn4")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除你选择的这条记录吗？"));
-        QCOMPARE(Column(w->m_grid, "jkbh"), QStringList {"J002"});
+        QCOMPARE(Column(Control<QTableView>(w, "DBGrid1"), "jkbh"), QStringList {"J002"});
         QCOMPARE(fx.count("x_cqjb", "jkbh='J001'"), 1); // deposits keep the number
     }
 
@@ -163,14 +167,15 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into x_jkb(jkbh,bzsm) values('J001','旧')");
         WineCardNumbersWindow* w = open("N14", wineCardNumbersWindow);
-        w->m_searchEdit->setText("X");
-        w->m_findButton->click();
+        Control<QLineEdit>(w, "Edit1")->setText("X");
+        Control<QPushButton>(w, "BitBtn1")->click();
         const QString path = fx.folder() + "numbers.xls";
         writeWorkbook(path, {{"卡号/编号", "备注说明"}, {"J001", "新"}, {}, {QString(51, '7'), "太长"}, {"J002", ""}});
         QVERIFY(importThroughDialog(fx, w, path));
         QCOMPARE(fx.prompts.last(),
             "导入成功，共导入2个卡号/编号\n以下行没有导入：\n第4行：卡号“" + QString(51, '7') + "”超过50个字符");
-        QCOMPARE(Column(w->m_grid, "jkbh"), (QStringList {"J001", "J002"})); // every number, whatever was searched
+        QCOMPARE(Column(Control<QTableView>(w, "DBGrid1"), "jkbh"),
+            (QStringList {"J001", "J002"})); // every number, whatever was searched
         QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='J001'").toString(), QStringLiteral("新"));
     }
 

@@ -49,15 +49,16 @@ private Q_SLOTS:
 
         // Each bottle is a deposit of its own: print the voucher, then save.
         DepositEntryWindow* entry = open("N15", depositEntryWindow);
-        FillDeposit(entry->m_form, "J001", "王先生", "13800000001", "轩尼诗XO", "1");
-        entry->m_printButton->click();
-        entry->m_saveButton->click();
+        FillDeposit(FormOf(entry), "J001", "王先生", "13800000001", "轩尼诗XO", "1");
+        Control<QPushButton>(entry, "BitBtn4")->click();
+        Control<QPushButton>(entry, "BitBtn2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
-        FillDeposit(entry->m_form, "J002", "王先生", "13800000001", "长城干红", "1");
-        entry->m_printButton->click();
-        entry->m_saveButton->click();
+        FillDeposit(FormOf(entry), "J002", "王先生", "13800000001", "长城干红", "1");
+        Control<QPushButton>(entry, "BitBtn4")->click();
+        Control<QPushButton>(entry, "BitBtn2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
-        QCOMPARE(Column(entry->m_grid, "djh"), (QStringList {"CQ26122000300001", "CQ26122000300002"}));
+        QCOMPARE(Column(Control<QTableView>(entry, "DBGrid1"), "djh"),
+            (QStringList {"CQ26122000300001", "CQ26122000300002"}));
         SetReportHook({});
         QCOMPARE(pdfs.size(), 2);
         if (qEnvironmentVariableIsSet("KARVEX_LOOK_DIR"))
@@ -77,32 +78,34 @@ private Q_SLOTS:
         // A week later the guest takes the brandy out, found by phone.
         Clock::setFixed(QDateTime(QDate(2026, 12, 27), QTime(20, 30, 0)));
         TakeOutWindow* out = open("N16", takeOutWindow);
-        out->m_customerEdit->setText("13800000001");
-        QCOMPARE(Column(out->m_grid, "jlmc"), (QStringList {"轩尼诗XO", "长城干红"}));
-        SelectRow(out->m_grid, 0);
+        Control<QLineEdit>(out, "Edit1")->setText("13800000001");
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "jlmc"), (QStringList {"轩尼诗XO", "长城干红"}));
+        SelectRow(Control<QTableView>(out, "DBGrid1"), 0);
         fx.prompts.onDialog([](QDialog* d) {
             auto* state = qobject_cast<DepositStateDialog*>(d);
-            if (!state || state->m_stateBox->currentText() != "未取出")
+            if (!state || Control<QComboBox>(state, "ComboBox1")->currentText() != "未取出")
                 return int(QDialog::Rejected);
-            state->m_stateBox->setCurrentText("已取出");
-            state->m_okButton->click();
+            Control<QComboBox>(state, "ComboBox1")->setCurrentText("已取出");
+            Control<QPushButton>(state, "BitBtn1")->click();
             return state->result();
         });
-        out->m_takeOutButton->click();
-        QCOMPARE(Column(out->m_grid, "jlmc"), (QStringList {"长城干红"})); // the list holds what is left
+        Control<QPushButton>(out, "spSkinButton7")->click();
+        QCOMPARE(Column(Control<QTableView>(out, "DBGrid1"), "jlmc"),
+            (QStringList {"长城干红"})); // the list holds what is left
 
         // The history shows both movements.
         DepositHistoryWindow* history = open("N18", depositHistoryWindow);
-        QCOMPARE(Column(history->m_grid, "jlmc"), (QStringList {"轩尼诗XO", "长城干红"}));
-        QCOMPARE(Column(history->m_grid, "zt"), (QStringList {"已取出", "未取出"}));
-        QCOMPARE(Column(history->m_grid, "crxssj"), (QStringList {"2026-12-20 21:05:09", "2026-12-20 21:05:09"}));
-        QCOMPARE(Column(history->m_grid, "qcxssj"), (QStringList {"2026-12-27 20:30:00", ""}));
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "jlmc"), (QStringList {"轩尼诗XO", "长城干红"}));
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "zt"), (QStringList {"已取出", "未取出"}));
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "crxssj"),
+            (QStringList {"2026-12-20 21:05:09", "2026-12-20 21:05:09"}));
+        QCOMPARE(Column(Control<QTableView>(history, "DBGrid1"), "qcxssj"), (QStringList {"2026-12-27 20:30:00", ""}));
 
         // The customer, added by the first save, is found by phone.
         WineCustomersWindow* customers = open("N13", wineCustomersWindow);
-        customers->m_searchEdit->setText("13800000001");
-        customers->m_findButton->click();
-        QCOMPARE(Column(customers->m_grid, "khxm"), QStringList {"王先生"});
+        Control<QLineEdit>(customers, "Edit1")->setText("13800000001");
+        Control<QPushButton>(customers, "BitBtn1")->click();
+        QCOMPARE(Column(Control<QTableView>(customers, "DBGrid1"), "khxm"), QStringList {"王先生"});
     }
 
     void twoHundredCardNumbersImportAcrossEmptyRows()
@@ -130,14 +133,14 @@ private Q_SLOTS:
                 static_cast<QFileDialog*>(files)->selectFile(path);
                 return int(QDialog::Accepted);
             });
-            dialog->m_importButton->click();
+            Control<QPushButton>(dialog, "BitBtn1")->click();
             return dialog->result();
         });
-        w->m_importButton->click();
+        Control<QPushButton>(w, "BitBtn7")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("导入成功，共导入200个卡号/编号"));
         QCOMPARE(fx.count("x_jkb"), 200);
         QCOMPARE(fx.scalar("select bzsm from x_jkb where jkbh='JK0200'").toString(), QStringLiteral("第200号"));
-        QCOMPARE(w->m_rows->rowCount(), 200);
+        QCOMPARE(GridModel<WineRowsModel>(w)->rowCount(), 200);
     }
 };
 

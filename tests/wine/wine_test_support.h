@@ -9,6 +9,7 @@
 
 #include "platform/widgets/dialogs.h"
 #include "support/fixture.h"
+#include "support/unnamed_controls.h"
 #include "wine/deposit_entry.h"
 #include "wine/wine_grid.h"
 
@@ -19,17 +20,26 @@ inline void AddWineLists(TestFixture& fx)
     fx.exec("insert into dwb(dwmc) values('瓶')");
 }
 
+// The deposit form inside a window (it has no given name of its own).
+inline DepositForm* FormOf(const QWidget* window)
+{
+    auto* form = window->findChild<DepositForm*>();
+    if (!form)
+        qFatal("no deposit form");
+    return form;
+}
+
 inline void FillDeposit(DepositForm* f, const QString& card, const QString& name, const QString& phone,
     const QString& wine, const QString& quantity)
 {
-    f->m_cardEdit->setText(card);
-    f->m_nameEdit->setText(name);
-    f->m_phoneEdit->setText(phone);
-    f->m_wineBox->setCurrentText(wine);
-    f->m_quantityEdit->setText(quantity);
-    f->m_unitBox->setCurrentText(QStringLiteral("瓶"));
-    f->m_handlerBox->setCurrentText(QStringLiteral("小李"));
-    f->m_barStaffBox->setCurrentText(QStringLiteral("小张"));
+    Control<QLineEdit>(f, "Edit1")->setText(card);
+    Control<QLineEdit>(f, "Edit2")->setText(name);
+    Control<QLineEdit>(f, "Edit3")->setText(phone);
+    Control<QComboBox>(f, "ComboBox1")->setCurrentText(wine);
+    Control<QLineEdit>(f, "Edit5")->setText(quantity);
+    Control<QComboBox>(f, "ComboBox3")->setCurrentText(QStringLiteral("瓶"));
+    Control<QComboBox>(f, "ComboBox2")->setCurrentText(QStringLiteral("小李"));
+    Control<QComboBox>(f, "ComboBox4")->setCurrentText(QStringLiteral("小张"));
 }
 
 // A column of the list, top to bottom, by field name.

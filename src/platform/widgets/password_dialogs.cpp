@@ -9,7 +9,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/prompts.h"
 
@@ -111,8 +110,8 @@ void PasswordEntryDialog::confirm()
         return refuse(QStringLiteral("请重输确认密码！"), m_confirmEdit);
     if (m_newEdit->text() != m_confirmEdit->text())
         return refuse(QStringLiteral("新密码与确认密码不相符,请重输！"), m_confirmEdit);
-    EnteredPassword = (m_oldEdit ? m_oldEdit : m_newEdit)->text();
-    ConfirmedPassword = m_confirmEdit->text();
+    m_oldPassword = m_oldEdit ? m_oldEdit->text() : QString();
+    m_password = m_confirmEdit->text();
     accept();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -9,17 +10,13 @@ class QPushButton;
 class QStatusBar;
 
 // What both dialogs share: the edits, 确定, the status bar, 退出 on Esc, and the checks.
-// On 确定 sets EnteredPassword (the old password, or the new one when none is asked) and
-// ConfirmedPassword (the new one). Whether the old one is right is for the caller to decide.
+// Once accepted it gives the old password (empty when none is asked) and the new one; both stay
+// empty otherwise. Whether the old one is right is for the caller to decide.
 class PasswordEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* m_oldEdit = nullptr; // only when the old password is asked
-    QLineEdit* m_newEdit;
-    QLineEdit* m_confirmEdit;
-    QLabel* m_hintLabel = nullptr; // only with a hint
-    QPushButton* m_okButton;
-    QStatusBar* m_statusBar;
+    QString oldPassword() const { return m_oldPassword; }
+    QString password() const { return m_password; }
 
 public Q_SLOTS:
     void oldEntered();
@@ -39,6 +36,16 @@ protected:
     };
     PasswordEntryDialog(QWidget* parent, const Shape& shape);
     void showEvent(QShowEvent* e) override;
+
+private:
+    QLineEdit* m_oldEdit = nullptr; // only when the old password is asked
+    QLineEdit* m_newEdit;
+    QLineEdit* m_confirmEdit;
+    QLabel* m_hintLabel = nullptr; // only with a hint
+    QPushButton* m_okButton;
+    QStatusBar* m_statusBar;
+    QString m_oldPassword;
+    QString m_password;
 };
 
 // Asks for a new password and its confirmation.
