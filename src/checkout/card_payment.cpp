@@ -30,7 +30,6 @@ QString CheckCardForCheckout(int method, const QString& cardNo, const QString& p
         card->rate = 10;
         card->pointsRate = 0;
     }
-    CardNeedsPassword = card->needsPassword ? QStringLiteral("是") : QStringLiteral("否");
 
     if (card->needsPassword) {
         // The stored password is a one-way hash: it is verified in code, never compared in SQL.

@@ -18,7 +18,7 @@ struct CardAccount {
 };
 
 // Card lookup, password, loss and kind checks for method 7 (stored-value) or 12 (without stored value).
-// Returns the refusal text, empty when the card may pay; sets CardNeedsPassword. Reads only.
+// Returns the refusal text, empty when the card may pay. Reads only.
 QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, CardAccount* card);
 
 // Inside the settlement transaction. Takes `amount` off a stored-value card with a guarded update; false when the

@@ -18,7 +18,6 @@ std::optional<MemberCard> ReadCard(const QString& cardNo)
     card.type = c.str(QStringLiteral("klx"));
     card.storedHash = c.str(QStringLiteral("mm"));
     card.needsPassword = CardTypeNeedsPassword(card.type);
-    CardNeedsPassword = card.needsPassword ? QStringLiteral("是") : QStringLiteral("否");
     return card;
 }
 

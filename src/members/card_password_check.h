@@ -18,7 +18,7 @@ struct MemberCard {
     bool needsPassword = true;
 };
 
-// The card with exactly this number; nullopt when there is none. Sets CardNeedsPassword from its type.
+// The card with exactly this number; nullopt when there is none.
 std::optional<MemberCard> ReadCard(const QString& cardNo);
 
 // The typed password (trimmed) opens the card; always true for a card that needs none.

@@ -96,11 +96,11 @@ private Q_SLOTS:
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01")});
         OpeningDialog dialog;
-        dialog.m_roomCaptionEdit->setText(QStringLiteral("A01 大包"));
+        Control<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
         dialog.show();
         fx.prompts.answer(false); // no deposit receipt
-        pressEnter(dialog.m_openButton);
+        pressEnter(Control<QPushButton>(&dialog, "spSkinButton5"));
         QCOMPARE(fx.scalar("select fjzt from ftb where fjh='A01'").toString(), QStringLiteral("占用"));
     }
 
@@ -112,12 +112,12 @@ private Q_SLOTS:
         fx.exec("update ftb set zdlsh='XH26122000100001',fwy='小王',xhrs=4 where fjh='A01'");
         AddItem(fx, QStringLiteral("可乐"), QStringLiteral("KL"), 5);
         ConsumptionDialog screen;
-        screen.m_roomEdit->setText(QStringLiteral("A01"));
+        Control<QLineEdit>(&screen, "Edit3")->setText(QStringLiteral("A01"));
         screen.show();
         screen.prepare();
-        screen.m_searchEdit->setText(QStringLiteral("KL"));
-        screen.m_quantityEdit->setText(QStringLiteral("2"));
-        pressEnter(screen.m_addButton);
+        Control<QLineEdit>(&screen, "Edit1")->setText(QStringLiteral("KL"));
+        Control<QLineEdit>(&screen, "Edit2")->setText(QStringLiteral("2"));
+        pressEnter(Control<QPushButton>(&screen, "spSkinButton1"));
         QCOMPARE(fx.count("ftxhmxlsb", "fjh='A01' and xmmc='可乐' and sl=2"), 1);
     }
 
@@ -130,18 +130,19 @@ private Q_SLOTS:
         seed::openLine(fx, "B01", "果盘", 1, 38);
         CashierWindow screen;
         screen.prepareOnShow();
-        screen.m_waitingGrid->setCurrentIndex(screen.m_waitingGrid->model()->index(0, 0));
-        QMetaObject::invokeMethod(
-            screen.m_waitingGrid, "doubleClicked", Q_ARG(QModelIndex, screen.m_waitingGrid->model()->index(0, 0)));
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(Control<QTableView>(&screen, "DBGrid1")->model()->index(0, 0));
+        QMetaObject::invokeMethod(Control<QTableView>(&screen, "DBGrid1"), "doubleClicked",
+            Q_ARG(QModelIndex, Control<QTableView>(&screen, "DBGrid1")->model()->index(0, 0)));
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = static_cast<CheckoutDialog*>(d);
             q->show();
             q->chooseFirstMethod();
-            q->m_receivedEdit->setText("50");
-            pressEnter(q->m_confirmButton);
+            Control<QLineEdit>(q, "Edit1")->setText("50");
+            pressEnter(Control<QPushButton>(q, "spSkinButton5"));
             return q->result();
         });
-        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.count("ftxhhzb", "jzfs='现金结帐'"), 1);
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 0);
     }

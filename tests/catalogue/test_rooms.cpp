@@ -229,7 +229,7 @@ private Q_SLOTS:
         TestFixture fx;
         seedTypes(fx);
         OpenTaskWindow(roomBoardWindow);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 0);
         CommandFor("s_ctsz")();
         QVERIFY(FindTaskWindow("TFormftszr"));
         QVERIFY(FindTaskWindow("TFormftgl")); // the board stays
@@ -241,11 +241,11 @@ private Q_SLOTS:
             click(d, "spSkinButton2");
         });
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 0);
         click(roomListWindow, "spSkinButton4");
         QVERIFY(!roomListWindow);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1); // the board shows the new room
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 1); // the board shows the new room
     }
 
     void batchCreation_data()
