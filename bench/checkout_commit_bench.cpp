@@ -562,9 +562,9 @@ void BM_BoardRefreshPainted(benchmark::State& state)
     QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
     board.refresh();
     board.render(&image);
-    if (board.m_tiles->tileCount() != kBoardRooms
-        || !board.m_tiles->viewport()->rect().contains(
-            board.m_tiles->visualRect(board.m_tiles->model()->index(kBoardRooms - 1, 0)))) {
+    auto* tiles = board.findChild<ThumbnailView*>(QStringLiteral("tiles"));
+    if (!tiles || tiles->tileCount() != kBoardRooms
+        || !tiles->viewport()->rect().contains(tiles->visualRect(tiles->model()->index(kBoardRooms - 1, 0)))) {
         state.SkipWithError("not every tile shows");
         return;
     }

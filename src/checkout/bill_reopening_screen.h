@@ -18,6 +18,17 @@ public:
     explicit BillReopeningWindow(QWidget* parent = nullptr);
     ~BillReopeningWindow() override;
 
+    DisplayModel* m_model;
+
+public Q_SLOTS:
+    void query(); // "查询"
+    void reopen(); // "置未结帐状态"
+    void pickBill(); // ">>>"
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
     QLineEdit* m_billEdit; // Edit1
     QPushButton* m_pickButton; // BitBtn3 ">>>"
     QLabel* m_roomLabel; // lcth
@@ -31,17 +42,6 @@ public:
     QLabel* m_balanceCaption; // "会员余额"
     QLineEdit* m_balanceEdit; // Edit10
     QTableView* m_grid; // DBGrid1
-    DisplayModel* m_model;
-
-public Q_SLOTS:
-    void query(); // "查询"
-    void reopen(); // "置未结帐状态"
-    void pickBill(); // ">>>"
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
     void clearResults();
     void showLines(const QString& reallsh);
     QString m_shownBill;
@@ -53,9 +53,6 @@ class SettledBillPicker : public QDialog {
     Q_OBJECT
 public:
     explicit SettledBillPicker(QWidget* parent = nullptr);
-    DateField* m_fromDate; // Edit1
-    DateField* m_toDate; // Edit2
-    QTableView* m_grid; // DBGrid1
     DisplayModel* m_model;
     // The bill number chosen with "确定", empty when none.
     QString chosenBill() const { return m_chosen; }
@@ -65,5 +62,8 @@ public Q_SLOTS:
     void choose(); // "确定", double click, Enter
 
 private:
+    DateField* m_fromDate; // Edit1
+    DateField* m_toDate; // Edit2
+    QTableView* m_grid; // DBGrid1
     QString m_chosen;
 };

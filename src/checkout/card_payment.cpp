@@ -9,9 +9,7 @@
 QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, MemberCard* card)
 {
     const CardKind kind = method == MethodStoredCard ? CardKind::StoredValue : CardKind::WithoutStoredValue;
-    const QString refusal = CheckCardMayPay(kind, cardNo, password, card);
-    CardNeedsPassword = card->needsPassword ? QStringLiteral("是") : QStringLiteral("否");
-    return refusal;
+    return CheckCardMayPay(kind, cardNo, password, card);
 }
 
 void WriteCardVoucherNow(CardVoucher v)

@@ -6,7 +6,7 @@
 #include "ledger/card_accounts.h"
 
 // Card lookup, password, loss and kind checks for method 7 (stored-value) or 12 (without stored value).
-// Returns the refusal text, empty when the card may pay; sets CardNeedsPassword. Reads only.
+// Returns the refusal text, empty when the card may pay. Reads only.
 QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, MemberCard* card);
 
 // The consumption voucher of a card bill, written by the ledger with this session's cashier, time, day and venue.

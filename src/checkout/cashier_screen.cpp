@@ -264,17 +264,10 @@ void CashierWindow::checkout()
                 AppSettings().strtsp = QStringLiteral("1");
         }
     } reminderOff;
-    const Money deposit = ChosenRoomsDeposit();
     LeadingRoom lead;
     FirstChosenRoom(&lead);
     {
-        CheckoutDialog dialog(this);
-        dialog.m_roomNameEdit->setText(lead.fjmc);
-        dialog.m_roomNoEdit->setText(lead.fjh);
-        dialog.m_totalEdit->setText(WorkLinesTotal().toShortText());
-        dialog.m_depositEdit->setText(FormatNumber(deposit.toDouble()));
-        dialog.m_receivedEdit->clear();
-        dialog.m_changeEdit->clear();
+        CheckoutDialog dialog({lead.fjh, lead.fjmc, WorkLinesTotal(), ChosenRoomsDeposit()}, this);
         RunModal(&dialog);
     }
     // A rate previewed and left behind by a dialog that did not settle goes back to full price.

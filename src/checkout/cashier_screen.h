@@ -16,14 +16,6 @@ public:
     explicit CashierWindow(QWidget* parent = nullptr);
     ~CashierWindow() override;
 
-    QTableView* m_waitingGrid; // 待选包厢
-    QTableView* m_chosenGrid; // 准备结帐包厢
-    QTableView* m_linesGrid; // 消费清单
-    QLineEdit* m_roomNoEdit;
-    QPushButton* m_chooseButton; // 确定
-    QPushButton* m_checkoutButton; // 结帐 (F7)
-    QPushButton* m_backButton; // 返回 (F5)
-    QLabel* m_totalLabel;
     DisplayModel* m_waitingModel;
     DisplayModel* m_chosenModel;
     DisplayModel* m_linesModel;
@@ -40,6 +32,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QTableView* m_waitingGrid; // 待选包厢
+    QTableView* m_chosenGrid; // 准备结帐包厢
+    QTableView* m_linesGrid; // 消费清单
+    QLineEdit* m_roomNoEdit;
+    QPushButton* m_chooseButton; // 确定
+    QPushButton* m_checkoutButton; // 结帐 (F7)
+    QPushButton* m_backButton; // 返回 (F5)
+    QLabel* m_totalLabel;
     void chooseRoom(const QString& fjh, const QString& fjmc);
     void openWaiting(const QString& fjh = {});
     void openChosen();

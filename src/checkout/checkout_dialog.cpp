@@ -79,7 +79,7 @@ void DiscountPasswordDialog::showEvent(QShowEvent* e)
 
 void DiscountPasswordDialog::prepareOnShow()
 {
-    InputBoxText.clear();
+    m_password.clear();
     m_passwordEdit->clear();
     m_passwordEdit->setFocus();
 }
@@ -91,19 +91,19 @@ void DiscountPasswordDialog::confirm()
         m_passwordEdit->setFocus();
         return;
     }
-    InputBoxText = m_passwordEdit->text();
+    m_password = m_passwordEdit->text();
     accept();
 }
 
 void DiscountPasswordDialog::back()
 {
-    InputBoxText.clear();
+    m_password.clear();
     reject();
 }
 
 // ---- checkout dialog ----
 
-CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
+CheckoutDialog::CheckoutDialog(const CheckoutStart& start, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormqrjz"));
     setWindowTitle(QStringLiteral("消费结帐"));
@@ -200,6 +200,11 @@ CheckoutDialog::CheckoutDialog(QWidget* parent) : QDialog(parent)
     m_manualRateHintLabel->hide();
     m_company.frame->hide();
     m_card.frame->hide();
+
+    m_roomNoEdit->setText(start.roomNo);
+    m_roomNameEdit->setText(start.roomName);
+    m_totalEdit->setText(start.total.toShortText());
+    m_depositEdit->setText(start.deposit.toShortText());
 
     m_receivedEdit->installEventFilter(this);
     m_discountEdit->installEventFilter(this);
@@ -395,13 +400,12 @@ void CheckoutDialog::manualDiscountToggled()
         ResetWorkLineRates();
         return;
     }
-    InputBoxText.clear();
+    QString typed;
     {
         DiscountPasswordDialog box(this);
         RunModal(&box);
-    }
-    const QString typed = InputBoxText;
-    InputBoxText.clear(); // the password does not linger in memory
+        typed = box.password();
+    } // the password does not outlive this check
     if (typed.isEmpty()) {
         m_manualDiscountCheck->setChecked(false);
         return;
@@ -476,11 +480,9 @@ void CheckoutDialog::lookUpCard()
         return;
     }
     if (!card.typeFound) {
-        CardNeedsPassword = QStringLiteral("是"); // never let an unknown type pass without its password
         InfoBox(QStringLiteral("卡类型不存在！"));
         return;
     }
-    CardNeedsPassword = card.needsPassword ? QStringLiteral("是") : QStringLiteral("否");
     if (!IsValidRate(card.rate)) {
         InfoBox(InvalidRateText());
         return;

@@ -13,8 +13,6 @@ class DebtListWindow : public QWidget {
 public:
     explicit DebtListWindow(QWidget* parent = nullptr);
 
-    QComboBox* m_billList; // ComboBox1 "欠款流水号"
-    QTableView* m_grid; // DBGrid1 (qqkbj)
     DisplayModel* m_model;
 
 public Q_SLOTS:
@@ -23,6 +21,8 @@ public Q_SLOTS:
     void preview(); // "预览"
 
 private:
+    QComboBox* m_billList; // ComboBox1 "欠款流水号"
+    QTableView* m_grid; // DBGrid1 (qqkbj)
     void fillBills();
 };
 

@@ -126,7 +126,6 @@ void DebtPaymentDialog::lookUpCard()
         m_card.due->clear();
         return;
     }
-    CardNeedsPassword = t.flag(QStringLiteral("sfymm")) ? QStringLiteral("是") : QStringLiteral("否");
     const double rate = t.isNull(QStringLiteral("zk")) ? 10 : t.dbl(QStringLiteral("zk"));
     m_card.due->setText(BillAmountAtRate(bill(), rate).toShortText());
 }

@@ -9,9 +9,6 @@ class DebtPaymentDialog : public LaterPaymentDialog {
 public:
     explicit DebtPaymentDialog(QWidget* parent = nullptr);
 
-    CompanyPanel m_company; // the sign-bill company
-    CardPanel m_card; // the member card
-
 public Q_SLOTS:
     void methodChosen() override;
     void lookUpCard();
@@ -22,6 +19,10 @@ protected:
     LaterPaymentOutcome pay() override;
     void clearAfterPayment() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    CompanyPanel m_company; // the sign-bill company
+    CardPanel m_card; // the member card
 };
 
 // Opens the settlement of one debt bill as the debt list does: room name, room number and the

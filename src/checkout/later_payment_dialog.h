@@ -25,6 +25,15 @@ public:
     // The method chosen in the list, MethodNone when none.
     PaymentMethod chosenMethod() const;
 
+public Q_SLOTS:
+    virtual void prepareOnShow();
+    virtual void methodChosen() = 0;
+    void updateChange();
+    void invoiceToggled();
+    void confirm();
+    void back();
+
+protected:
     QComboBox* m_methodCombo;
     QLineEdit* m_totalEdit; // "消费金额合计": the amount due
     QLabel* m_discountLabel; // "优惠金额" or "其中赠卷金额"
@@ -40,16 +49,6 @@ public:
     QLineEdit* m_roomNoEdit;
     QPushButton* m_confirmButton; // "确定"
     QPushButton* m_backButton; // "返回"
-
-public Q_SLOTS:
-    virtual void prepareOnShow();
-    virtual void methodChosen() = 0;
-    void updateChange();
-    void invoiceToggled();
-    void confirm();
-    void back();
-
-protected:
     LaterPaymentDialog(const char* objectName, MethodList list, QWidget* parent);
     // Pays the bill with what the dialog holds.
     virtual LaterPaymentOutcome pay() = 0;

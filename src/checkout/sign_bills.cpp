@@ -119,7 +119,7 @@ void SignBillsWindow::pay()
     const QString reallsh = m_model->rawValue(row, QStringLiteral("reallsh")).toString();
     if (!AskYesNo(QStringLiteral("您确定要补款流水号为") + reallsh))
         return;
-    SignBillCompanyNo = m_companyCombo->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
+    const QString companyNo = m_companyCombo->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
     try {
         Transaction t;
         EmptyLaterPaymentWorkCopy();
@@ -129,7 +129,7 @@ void SignBillsWindow::pay()
         return;
     }
     const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
-    auto* dlg = new SignBillPaymentDialog(this);
+    auto* dlg = new SignBillPaymentDialog(companyNo, this);
     dlg->showBill(reallsh, fjh, Money::fromVariant(m_model->rawValue(row, QStringLiteral("zkhje"))));
     const int result = RunModal(dlg);
     delete dlg;
@@ -151,8 +151,8 @@ void SignBillsWindow::back()
 
 // ---------------------------------------------------------------- settlement dialog
 
-SignBillPaymentDialog::SignBillPaymentDialog(QWidget* parent)
-    : LaterPaymentDialog("Tformqrjzbj", MethodList::SignBillPayment, parent)
+SignBillPaymentDialog::SignBillPaymentDialog(const QString& companyNo, QWidget* parent)
+    : LaterPaymentDialog("Tformqrjzbj", MethodList::SignBillPayment, parent), m_companyNo(companyNo)
 {
     setWindowTitle(QStringLiteral("签单补交"));
     m_startTimer = new QTimer(this);
@@ -200,6 +200,6 @@ LaterPaymentOutcome SignBillPaymentDialog::pay()
     p.discountText = m_discountEdit->text();
     p.invoice = m_invoiceCheck->isChecked();
     p.invoiceText = m_invoiceAmountEdit->text();
-    p.companyNo = SignBillCompanyNo;
+    p.companyNo = m_companyNo;
     return PaySignBill(p);
 }

@@ -18,8 +18,6 @@ class SignBillsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SignBillsWindow(QWidget* parent = nullptr);
-    QComboBox* m_companyCombo = nullptr; // "挂帐单位"
-    QTableView* m_billsGrid = nullptr;
     DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:
@@ -29,6 +27,8 @@ public Q_SLOTS:
     void back();
 
 private:
+    QComboBox* m_companyCombo = nullptr; // "挂帐单位"
+    QTableView* m_billsGrid = nullptr;
     void fillCompanies();
     void closeList();
     DisplayModel* m_model = nullptr;
@@ -40,9 +40,9 @@ extern QPointer<SignBillsWindow> signBillsWindow;
 class SignBillPaymentDialog : public LaterPaymentDialog {
     Q_OBJECT
 public:
-    explicit SignBillPaymentDialog(QWidget* parent = nullptr);
-
-    QTimer* m_startTimer; // chooses the first method once the dialog is up
+    // companyNo: the number of the company whose bill is paid.
+    explicit SignBillPaymentDialog(const QString& companyNo, QWidget* parent = nullptr);
+    QString companyNo() const { return m_companyNo; }
 
 public Q_SLOTS:
     void prepareOnShow() override;
@@ -51,6 +51,10 @@ public Q_SLOTS:
 
 protected:
     LaterPaymentOutcome pay() override;
+
+private:
+    QString m_companyNo;
+    QTimer* m_startTimer; // chooses the first method once the dialog is up
 };
 
 // The sign-bill companies as "number name" items, none chosen.

@@ -20,11 +20,6 @@ class SignCompaniesWindow : public EditableGridWindow {
 public:
     explicit SignCompaniesWindow(QWidget* parent = nullptr);
 
-    QPushButton* m_addButton; // 新增
-    QPushButton* m_deleteButton; // 删除
-    QPushButton* m_saveButton; // 保存
-    QPushButton* m_findButton; // 查询
-    QPushButton* m_backButton; // 返回
     QStandardItemModel* m_companies;
 
     enum Column { ColNumber, ColName, ColRate, ColRemark };
@@ -41,6 +36,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QPushButton* m_addButton; // 新增
+    QPushButton* m_deleteButton; // 删除
+    QPushButton* m_saveButton; // 保存
+    QPushButton* m_findButton; // 查询
+    QPushButton* m_backButton; // 返回
     void reload(qint64 currentIid = 0) override;
     // Saves a row with pending changes; false when it was refused (its changes are discarded).
     bool post(int row) override;

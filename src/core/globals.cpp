@@ -14,19 +14,6 @@ QString StockOnCheckout;
 bool SmsDeviceConnected;
 qint64 CurIid;
 QString CurRowKey;
-Money ReturnLinePrice;
-QString ReturnLineCategory;
-QString ReturnLineSubcategory;
-QString ReturnLineUnit;
-QString ReturnLinePinyinCode;
-QString InputBoxText;
-QString CardNeedsPassword;
-bool PackageChosen;
-QString PackageName;
-double PackageCommission;
-int PackageCount;
-double PackageItemsTotal;
-QString SignBillCompanyNo;
 
 void ResetGlobals()
 {
@@ -43,19 +30,6 @@ void ResetGlobals()
     SmsDeviceConnected = false;
     CurIid = 0;
     CurRowKey.clear();
-    ReturnLinePrice = Money();
-    ReturnLineCategory.clear();
-    ReturnLineSubcategory.clear();
-    ReturnLineUnit.clear();
-    ReturnLinePinyinCode.clear();
-    InputBoxText.clear();
-    CardNeedsPassword.clear();
-    PackageChosen = false;
-    PackageName.clear();
-    PackageCommission = 0;
-    PackageCount = 1;
-    PackageItemsTotal = 0;
-    SignBillCompanyNo.clear();
 }
 
 namespace {

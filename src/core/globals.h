@@ -19,19 +19,6 @@ extern QString StockOnCheckout;
 extern bool SmsDeviceConnected;
 extern qint64 CurIid;
 extern QString CurRowKey;
-extern Money ReturnLinePrice;
-extern QString ReturnLineCategory;
-extern QString ReturnLineSubcategory;
-extern QString ReturnLineUnit;
-extern QString ReturnLinePinyinCode;
-extern QString InputBoxText;
-extern QString CardNeedsPassword;
-extern bool PackageChosen;
-extern QString PackageName;
-extern double PackageCommission;
-extern int PackageCount;
-extern double PackageItemsTotal;
-extern QString SignBillCompanyNo;
 
 // Back to the initial values (a fresh run); tests call it before each case.
 void ResetGlobals();

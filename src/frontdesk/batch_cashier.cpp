@@ -354,7 +354,6 @@ void BatchCashierDialog::chooseItem()
         takeItem(names.first());
     } else {
         ItemSearchDialog picker(this);
-        picker.m_searchEdit->setText(m_searchEdit->text());
         picker.search(m_searchEdit->text());
         if (RunModal(&picker) == QDialog::Accepted && !picker.chosenItem().isEmpty())
             takeItem(picker.chosenItem());
@@ -407,14 +406,11 @@ void BatchCashierDialog::changeLine()
     if (!q.first())
         return;
     StagedLineEditDialog dlg(this);
-    dlg.m_itemEdit->setText(q.str(QStringLiteral("xmmc")));
-    dlg.m_quantityEdit->setText(FormatNumber(q.dbl(QStringLiteral("sl"))));
-    dlg.m_priceEdit->setText(q.money(QStringLiteral("yfhdj")).format(2));
-    dlg.m_priceEdit->setReadOnly(!IsAdminLogin());
+    dlg.setup(q.str(QStringLiteral("xmmc")), FormatNumber(q.dbl(QStringLiteral("sl"))),
+        q.money(QStringLiteral("yfhdj")).format(2), IsAdminLogin());
     if (RunModal(&dlg) != QDialog::Accepted)
         return;
-    const QString refused
-        = batchops::ChangeStagedLine(m_owner, iid, dlg.m_quantityEdit->text(), dlg.m_priceEdit->text());
+    const QString refused = batchops::ChangeStagedLine(m_owner, iid, dlg.quantity(), dlg.price());
     if (!refused.isEmpty()) {
         InfoBox(refused);
         return;

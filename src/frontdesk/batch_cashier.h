@@ -52,6 +52,18 @@ public:
     void setRoom(const QString& room, const QString& roomLabel, const QString& salesman);
     QString owner() const { return m_owner; }
 
+public Q_SLOTS:
+    void chooseItem();
+    void stageLine();
+    void changeLine();
+    void deleteLine();
+    void previewBatch();
+    void saveBatch();
+
+protected:
+    void done(int r) override;
+
+private:
     QLineEdit* m_searchEdit; // 拼音检索码/名称
     QLineEdit* m_quantityEdit; // 消费数量
     QLineEdit* m_priceEdit; // 单价
@@ -71,19 +83,6 @@ public:
     QPushButton* m_saveBatchButton; // 保存整张单据F4
     QPushButton* m_backButton; // 返回
     QPushButton* m_chooseButton; // 选择
-
-public Q_SLOTS:
-    void chooseItem();
-    void stageLine();
-    void changeLine();
-    void deleteLine();
-    void previewBatch();
-    void saveBatch();
-
-protected:
-    void done(int r) override;
-
-private:
     void refresh();
     void clearEntry();
     void takeItem(const QString& name);

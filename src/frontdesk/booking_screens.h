@@ -17,6 +17,9 @@ public:
     explicit RoomBookingWindow(QWidget* parent = nullptr);
     ~RoomBookingWindow() override;
 
+public Q_SLOTS:
+    void book(); // "预定"
+private:
     QComboBox* m_roomList; // cb1
     QLineEdit* m_guestsEdit; // Edit1
     DateField* m_dateField; // Edit2, BitBtn1
@@ -24,9 +27,6 @@ public:
     QComboBox* m_periodList; // cb2
     QLineEdit* m_contactEdit; // Edit3
     QLineEdit* m_remarkEdit; // Edit4
-
-public Q_SLOTS:
-    void book(); // "预定"
 };
 
 extern QPointer<RoomBookingWindow> roomBookingWindow;
@@ -40,10 +40,6 @@ public:
     explicit BookingQueryWindow(QWidget* parent = nullptr);
     ~BookingQueryWindow() override;
 
-    DateField* m_fromDate; // Edit1
-    DateField* m_toDate; // Edit2
-    QComboBox* m_roomBox; // cb1
-    QTableView* m_grid; // DBGrid1
     DisplayModel* m_model; // ydcx
 
 public Q_SLOTS:
@@ -52,6 +48,10 @@ public Q_SLOTS:
     void preview(); // "打印预览"
 
 private:
+    DateField* m_fromDate; // Edit1
+    DateField* m_toDate; // Edit2
+    QComboBox* m_roomBox; // cb1
+    QTableView* m_grid; // DBGrid1
     bool runQuery();
     bool m_changedRooms = false;
 };

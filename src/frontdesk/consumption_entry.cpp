@@ -211,6 +211,13 @@ void ConsumptionDialog::showEvent(QShowEvent* event)
     m_searchEdit->setFocus();
 }
 
+void ConsumptionDialog::setup(const QString& room, const QString& caption, Money total)
+{
+    m_roomEdit->setText(room);
+    m_linesBox->setTitle(caption + QStringLiteral("->消费清单"));
+    m_totalLabel->setText(total.toShortText());
+}
+
 void ConsumptionDialog::prepare()
 {
     if (m_prepared)
@@ -359,15 +366,11 @@ void ConsumptionDialog::returnLine()
         if (row < 0)
             return;
         RequireReturnable(m_lines->iidAt(row));
-        ReturnLineCategory = m_lines->field(row, QStringLiteral("dl")).toString();
-        ReturnLineSubcategory = m_lines->field(row, QStringLiteral("xl")).toString();
-        ReturnLinePrice = Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj")));
-        ReturnLineUnit = m_lines->field(row, QStringLiteral("dw")).toString();
-        ReturnLinePinyinCode = m_lines->field(row, QStringLiteral("pyjsm")).toString();
+        const Money price = Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj")));
         ReturnDialog dialog(this);
         dialog.setLine(m_roomEdit->text(), m_lines->iidAt(row),
             m_lines->field(row, QStringLiteral("reallsh")).toString(),
-            m_lines->field(row, QStringLiteral("xmmc")).toString(), ReturnLinePrice.format(2),
+            m_lines->field(row, QStringLiteral("xmmc")).toString(), price.format(2),
             FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted)
             reopenLines(-1);
@@ -475,10 +478,10 @@ void ConsumptionDialog::changeQuantity()
             return;
         const qint64 iid = m_lines->iidAt(row);
         QuantityEditDialog dialog(this);
-        dialog.m_itemEdit->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
-        dialog.m_oldValueEdit->setText(FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
+        dialog.setup(m_lines->field(row, QStringLiteral("xmmcbz")).toString(),
+            FormatNumber(m_lines->field(row, QStringLiteral("sl")).toDouble()));
         if (RunModal(&dialog) == QDialog::Accepted) {
-            const QString text = dialog.m_newValueEdit->text().trimmed();
+            const QString text = dialog.newValue().trimmed();
             double quantity = 0;
             if (text.isEmpty())
                 InfoBox(QStringLiteral("数量不能为空！"));
@@ -507,10 +510,10 @@ void ConsumptionDialog::changePrice()
             return;
         const qint64 iid = m_lines->iidAt(row);
         PriceEditDialog dialog(this);
-        dialog.m_itemEdit->setText(m_lines->field(row, QStringLiteral("xmmcbz")).toString());
-        dialog.m_oldValueEdit->setText(Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).toShortText());
+        dialog.setup(m_lines->field(row, QStringLiteral("xmmcbz")).toString(),
+            Money::fromVariant(m_lines->field(row, QStringLiteral("yfhdj"))).toShortText());
         if (RunModal(&dialog) == QDialog::Accepted) {
-            const QString text = dialog.m_newValueEdit->text().trimmed();
+            const QString text = dialog.newValue().trimmed();
             const auto price = Money::parse(text);
             if (text.isEmpty())
                 InfoBox(QStringLiteral("单价不能为空！"));

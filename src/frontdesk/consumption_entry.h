@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "core/money.h"
+
 class DisplayModel;
 class QComboBox;
 class QGroupBox;
@@ -18,28 +20,10 @@ class ConsumptionDialog : public QDialog {
 public:
     explicit ConsumptionDialog(QWidget* parent = nullptr);
 
-    QLineEdit* m_searchEdit; // 拼音检索码/名称
-    QComboBox* m_categoryCombo; // 查看类别
-    QLineEdit* m_quantityEdit; // 消费数量
-    QLineEdit* m_roomEdit; // room number, hidden
-    QTableView* m_pickGrid; // pick list
-    QTableView* m_linesGrid; // the room's lines
-    QGroupBox* m_linesBox;
-    QLabel* m_totalLabel;
-    QPushButton* m_addButton; // 添加
-    QPushButton* m_hiddenAddButton; // the add itself, pressed by Enter and double-click
-    QPushButton* m_batchCashierButton; // 临时收银
-    QPushButton* m_editOpeningButton; // 修改业务员
-    QPushButton* m_returnButton; // 退单
-    QPushButton* m_packageButton; // 套餐
-    QPushButton* m_giveAwayButton; // 赠送
-    QPushButton* m_statementButton; // 结帐前打印
-    QPushButton* m_backButton; // 返回
-    QPushButton* m_voucherReprintButton; // 临时收银重打印
-    QMenu* m_popupMenu;
-
     DisplayModel* pickList() const { return m_pick; }
     RoomLinesModel* lines() const { return m_lines; }
+    // The room, its tile caption and its total so far; before prepare().
+    void setup(const QString& room, const QString& caption, Money total);
     // Opens the pick list, the lines and the category list; done once, also by showing.
     void prepare();
     QString roomLabel() const;
@@ -69,6 +53,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QLineEdit* m_searchEdit; // 拼音检索码/名称
+    QComboBox* m_categoryCombo; // 查看类别
+    QLineEdit* m_quantityEdit; // 消费数量
+    QLineEdit* m_roomEdit; // room number, hidden
+    QTableView* m_pickGrid; // pick list
+    QTableView* m_linesGrid; // the room's lines
+    QGroupBox* m_linesBox;
+    QLabel* m_totalLabel;
+    QPushButton* m_addButton; // 添加
+    QPushButton* m_hiddenAddButton; // the add itself, pressed by Enter and double-click
+    QPushButton* m_batchCashierButton; // 临时收银
+    QPushButton* m_editOpeningButton; // 修改业务员
+    QPushButton* m_returnButton; // 退单
+    QPushButton* m_packageButton; // 套餐
+    QPushButton* m_giveAwayButton; // 赠送
+    QPushButton* m_statementButton; // 结帐前打印
+    QPushButton* m_backButton; // 返回
+    QPushButton* m_voucherReprintButton; // 临时收银重打印
+    QMenu* m_popupMenu;
     void refreshTotal();
     // Reopens the lines; the cursor goes to the line of iid, or the last (-1) or first (0) line.
     void reopenLines(qint64 iid);

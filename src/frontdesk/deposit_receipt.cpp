@@ -14,10 +14,9 @@ DepositReceipt DepositReceiptFrom(const OpeningDialog* d)
 {
     DepositReceipt r;
     r.venue = Scalar(QStringLiteral("select gsmc from dycsb order by iid")).toString();
-    r.room = d->m_roomCaptionEdit->text();
-    r.start = d->m_dateEdit->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + d->m_timeEdit->time().toString(QStringLiteral("HH:mm:ss"));
-    r.deposit = d->m_depositEdit->text();
+    r.room = d->roomCaption();
+    r.start = d->start().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    r.deposit = d->deposit();
     r.operatorName = CurLoginUser;
     return r;
 }

@@ -207,7 +207,6 @@ PackageDialog::PackageDialog(const QString& room, QWidget* parent) : QDialog(par
     while (q.next())
         m_packageCombo->addItem(q.str(QStringLiteral("tcmc")));
     m_packageCombo->setCurrentIndex(-1);
-    PackageCommission = 0;
 }
 
 void PackageDialog::confirm()
@@ -259,6 +258,8 @@ ItemSearchDialog::ItemSearchDialog(QWidget* parent) : QDialog(parent)
 
 void ItemSearchDialog::search(const QString& text)
 {
+    if (m_searchEdit->text() != text)
+        m_searchEdit->setText(text);
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc "
                                          "like :xmmc  order by xmmc collate gbk "),
@@ -299,4 +300,22 @@ StagedLineEditDialog::StagedLineEditDialog(QWidget* parent) : QDialog(parent)
     v->addLayout(buttonRow(m_okButton, m_cancelButton));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void StagedLineEditDialog::setup(const QString& item, const QString& quantity, const QString& price, bool priceEditable)
+{
+    m_itemEdit->setText(item);
+    m_quantityEdit->setText(quantity);
+    m_priceEdit->setText(price);
+    m_priceEdit->setReadOnly(!priceEditable);
+}
+
+QString StagedLineEditDialog::quantity() const
+{
+    return m_quantityEdit->text();
+}
+
+QString StagedLineEditDialog::price() const
+{
+    return m_priceEdit->text();
 }

@@ -37,6 +37,17 @@ LineValueDialog::LineValueDialog(
     connect(m_newValueEdit, &QLineEdit::returnPressed, m_okButton, &QPushButton::click);
 }
 
+void LineValueDialog::setup(const QString& item, const QString& oldValue)
+{
+    m_itemEdit->setText(item);
+    m_oldValueEdit->setText(oldValue);
+}
+
+QString LineValueDialog::newValue() const
+{
+    return m_newValueEdit->text();
+}
+
 QuantityEditDialog::QuantityEditDialog(QWidget* parent)
     : LineValueDialog(QStringLiteral("修改数量"), QStringLiteral("原数量"), QStringLiteral("现数量"), parent)
 {

@@ -6,11 +6,16 @@
 class QLineEdit;
 class QPushButton;
 
-// Filled and read by the opener; 确定 accepts, 取肖 rejects.
+// A line's item and old value shown; 确定 accepts, 取肖 rejects.
 class LineValueDialog : public QDialog {
     Q_OBJECT
 public:
     LineValueDialog(const QString& title, const QString& oldCaption, const QString& newCaption, QWidget* parent);
+    void setup(const QString& item, const QString& oldValue);
+    // The new value as typed.
+    QString newValue() const;
+
+protected:
     QLineEdit* m_itemEdit; // 项目名称
     QLineEdit* m_oldValueEdit; // the old value
     QLineEdit* m_newValueEdit; // the new value

@@ -184,12 +184,6 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
         return refusal; // the transaction rolls back
     RecordPackageSale({0, r.billNumber, room, name, count, commission, itemsTotal});
     t.commit();
-
-    PackageCommission = commission;
-    PackageName = name;
-    PackageCount = count;
-    PackageItemsTotal = itemsTotal;
-    PackageChosen = true;
     return {};
 }
 

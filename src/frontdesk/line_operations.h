@@ -21,7 +21,7 @@ QString ReturnLine(const QString& room, qint64 lineIid, const QString& quantityT
 QString GiveAwayLine(const QString& room, qint64 lineIid, const QString& reason);
 
 // Adds `countText` packages to the room; with replaceLines the room's earlier lines go first.
-// One transaction. Sets the package hand-over values and records the commission with the opening.
+// One transaction. Records the sale, with its commission, with the opening.
 QString AddPackage(const QString& room, const QString& packageName, const QString& countText, bool replaceLines);
 
 } // namespace lineops

@@ -109,6 +109,28 @@ void OpeningDialog::showEvent(QShowEvent* event)
     prepare();
 }
 
+void OpeningDialog::setup(const QString& roomCaption, std::optional<Money> deposit)
+{
+    m_roomCaptionEdit->setText(roomCaption);
+    if (deposit)
+        m_depositEdit->setText(deposit->toShortText());
+}
+
+QString OpeningDialog::roomCaption() const
+{
+    return m_roomCaptionEdit->text();
+}
+
+QDateTime OpeningDialog::start() const
+{
+    return QDateTime(m_dateEdit->date(), m_timeEdit->time());
+}
+
+QString OpeningDialog::deposit() const
+{
+    return m_depositEdit->text();
+}
+
 void OpeningDialog::prepare()
 {
     if (m_prepared)

@@ -1,7 +1,12 @@
 // The opening dialog "开台管理" and the open-room edit "信息修改".
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+
+#include "core/money.h"
+
+#include <optional>
 
 #include "core/staff_names.h"
 
@@ -15,6 +20,25 @@ class OpeningDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpeningDialog(QWidget* parent = nullptr);
+    // The room was opened by this dialog.
+    bool opened() const { return m_opened; }
+    // The tile's caption, and the room's deposit when it takes one; before prepare().
+    void setup(const QString& roomCaption, std::optional<Money> deposit);
+    // Bill number, staff list, cleared boxes and the pickers; done once, also by showing.
+    void prepare();
+    // What the deposit receipt shows of the opening.
+    QString roomCaption() const;
+    QDateTime start() const; // the picked date and time
+    QString deposit() const; // as typed
+
+public Q_SLOTS:
+    void openRoom(); // 开台
+    void previewReceipt(); // 打印押金收据
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLineEdit* m_ticketEdit; // 手工单号
     QComboBox* m_salesmanCombo; // 业务员
     QLineEdit* m_guestsEdit; // 消费人数
@@ -26,19 +50,6 @@ public:
     QPushButton* m_openButton;
     QPushButton* m_backButton;
     QPushButton* m_printReceiptButton;
-    // The room was opened by this dialog.
-    bool opened() const { return m_opened; }
-    // Bill number, staff list, cleared boxes and the pickers; done once, also by showing.
-    void prepare();
-
-public Q_SLOTS:
-    void openRoom(); // 开台
-    void previewReceipt(); // 打印押金收据
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     bool m_opened = false;
     bool m_prepared = false;
 };
@@ -47,6 +58,13 @@ class OpenRoomEditDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OpenRoomEditDialog(QWidget* parent = nullptr);
+    // Fills the fields from the room's row.
+    void loadRoom(const QString& room);
+
+public Q_SLOTS:
+    void save();
+
+private:
     QLineEdit* m_ticketEdit; // 手工单号
     QLineEdit* m_billNumberEdit; // 自动流水号
     QLineEdit* m_roomNameEdit; // 餐名称
@@ -59,9 +77,4 @@ public:
     QTimeEdit* m_timeEdit;
     QPushButton* m_okButton; // 确定
     QPushButton* m_backButton; // 返回
-    // Fills the fields from the room's row.
-    void loadRoom(const QString& room);
-
-public Q_SLOTS:
-    void save();
 };

@@ -232,12 +232,11 @@ bool RoomBoardWindow::confirmBookedGuest(const QString& room)
 bool RoomBoardWindow::runOpeningDialog(const QString& room, bool withDeposit)
 {
     OpeningDialog dialog(this);
-    dialog.m_roomCaptionEdit->setText(selectedCaption());
-    if (withDeposit) {
-        const Money deposit = Money::fromVariant(
+    std::optional<Money> deposit;
+    if (withDeposit)
+        deposit = Money::fromVariant(
             Scalar(QStringLiteral("select yjje from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), room}}));
-        dialog.m_depositEdit->setText(deposit.toShortText());
-    }
+    dialog.setup(selectedCaption(), deposit);
     dialog.prepare();
     RunModal(&dialog);
     return dialog.opened();
@@ -246,9 +245,7 @@ bool RoomBoardWindow::runOpeningDialog(const QString& room, bool withDeposit)
 void RoomBoardWindow::showConsumption(const QString& room)
 {
     ConsumptionDialog screen(this);
-    screen.m_roomEdit->setText(room);
-    screen.m_linesBox->setTitle(selectedCaption() + QStringLiteral("->消费清单"));
-    screen.m_totalLabel->setText(RoomTotal(room).toShortText());
+    screen.setup(room, selectedCaption(), RoomTotal(room));
     screen.prepare();
     RunModal(&screen);
 }

@@ -16,19 +16,6 @@ public:
     explicit RoomBoardWindow(QWidget* parent = nullptr);
     ~RoomBoardWindow() override;
 
-    QToolButton* m_openButton; // 开台
-    QToolButton* m_consumptionButton; // 消费录入
-    QPushButton* m_cancelOpeningButton; // 开台取消
-    QToolButton* m_refreshRoomsButton; // 刷新包厢
-    QComboBox* m_roomTypeCombo; // room types
-    QPushButton* m_byTypeButton; // 分类查询
-    QLineEdit* m_roomNumberEdit; // 输入包厢号
-    QPushButton* m_findRoomButton; // 查询包厢
-    QToolButton* m_backButton; // 返回
-    QPushButton* m_refreshButton; // refresh, hidden
-    QPushButton* m_findButton; // search, hidden
-    ThumbnailView* m_tiles;
-
     // The room number of the selected tile, empty when the remembered index names no shown tile.
     QString selectedRoom() const;
     QString selectedCaption() const;
@@ -48,6 +35,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QToolButton* m_openButton; // 开台
+    QToolButton* m_consumptionButton; // 消费录入
+    QPushButton* m_cancelOpeningButton; // 开台取消
+    QToolButton* m_refreshRoomsButton; // 刷新包厢
+    QComboBox* m_roomTypeCombo; // room types
+    QPushButton* m_byTypeButton; // 分类查询
+    QLineEdit* m_roomNumberEdit; // 输入包厢号
+    QPushButton* m_findRoomButton; // 查询包厢
+    QToolButton* m_backButton; // 返回
+    QPushButton* m_refreshButton; // refresh, hidden
+    QPushButton* m_findButton; // search, hidden
+    ThumbnailView* m_tiles;
     void fillTiles(const QString& sql, const QVariantMap& params);
     // Shows the opening dialog; true when the room was opened.
     bool runOpeningDialog(const QString& room, bool withDeposit);

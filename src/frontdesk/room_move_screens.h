@@ -16,13 +16,7 @@ class RoomMoveWindow : public QWidget {
 public:
     ~RoomMoveWindow() override;
 
-    QComboBox* m_sourceList; // ComboBox1 "包厢号"
-    QComboBox* m_targetList; // ComboBox2
-    QLabel* m_totalCaption; // "合计金额："
-    QLabel* m_totalLabel; // lhj
-    QTableView* m_grid; // DBGrid1 (qhbfj)
     DisplayModel* m_model;
-    QPushButton* m_moveButton; // spSkinButton1
 
 public Q_SLOTS:
     void sourceChosen(); // ComboBox1Change
@@ -30,6 +24,12 @@ public Q_SLOTS:
     virtual void move() = 0;
 
 protected:
+    QComboBox* m_sourceList; // ComboBox1 "包厢号"
+    QComboBox* m_targetList; // ComboBox2
+    QLabel* m_totalCaption; // "合计金额："
+    QLabel* m_totalLabel; // lhj
+    QTableView* m_grid; // DBGrid1 (qhbfj)
+    QPushButton* m_moveButton; // spSkinButton1
     RoomMoveWindow(const char* objectName, const QString& caption, const QString& targetCaption,
         const QString& buttonCaption, const QString& targetState);
     bool ready() const; // a target known and both lists chosen

@@ -277,17 +277,17 @@ private Q_SLOTS:
 
         queryButton->click();
         QCOMPARE(fx.prompts.last(), QString("结帐单号不能为空！"));
-        w->m_billEdit->setText("QD1");
+        Control<QLineEdit>(w, "Edit1")->setText("QD1");
         queryButton->click();
-        QCOMPARE(w->m_cardCaption->text(), QString("单位编号"));
-        QVERIFY(w->m_balanceEdit->isHidden());
-        w->m_billEdit->setText(c.billNumber);
+        QCOMPARE(Control<QLabel>(w, "Label6")->text(), QString("单位编号"));
+        QVERIFY(Control<QLineEdit>(w, "Edit10")->isHidden());
+        Control<QLineEdit>(w, "Edit1")->setText(c.billNumber);
         queryButton->click();
-        QCOMPARE(w->m_cardCaption->text(), QString("会员卡号"));
-        QVERIFY(!w->m_balanceEdit->isHidden());
-        QCOMPARE(w->m_roomLabel->text(), QString("A01"));
-        QCOMPARE(w->m_methodEdit->text(), QString("储值卡结帐"));
-        QCOMPARE(w->m_amountLabel->text(),
+        QCOMPARE(Control<QLabel>(w, "Label6")->text(), QString("会员卡号"));
+        QVERIFY(!Control<QLineEdit>(w, "Edit10")->isHidden());
+        QCOMPARE(Control<QLabel>(w, "lcth")->text(), QString("A01"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit4")->text(), QString("储值卡结帐"));
+        QCOMPARE(Control<QLabel>(w, "lhj")->text(),
             Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", c.billNumber}})).format(2));
         QCOMPARE(w->m_model->rowCount(), fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
 
@@ -298,7 +298,7 @@ private Q_SLOTS:
         reopenButton->click();
         QCOMPARE(fx.prompts.last(), QString("转换成功！"));
         QCOMPARE(w->m_model->rowCount(), 0);
-        QVERIFY(w->m_methodEdit->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(w, "Edit4")->text().isEmpty());
         fx.prompts.clear();
         reopenButton->click(); // nothing shown any more
         QVERIFY(fx.prompts.entries.isEmpty());
@@ -321,25 +321,25 @@ private Q_SLOTS:
         QList<int> counts;
         QString proposedFrom;
         auto list = [&counts](SettledBillPicker* p, const QString& from, const QString& to) {
-            p->m_fromDate->setText(from);
-            p->m_toDate->setText(to);
+            Control<QLineEdit>(p, "Edit1")->setText(from);
+            Control<QLineEdit>(p, "Edit2")->setText(to);
             p->findChild<QPushButton*>("spSkinButton2")->click();
             counts << p->m_model->rowCount();
         };
         fx.prompts.onDialog([&](QDialog* d) {
             auto* p = qobject_cast<SettledBillPicker*>(d);
-            proposedFrom = p->m_fromDate->text();
-            list(p, p->m_fromDate->text(), p->m_toDate->text());
+            proposedFrom = Control<QLineEdit>(p, "Edit1")->text();
+            list(p, Control<QLineEdit>(p, "Edit1")->text(), Control<QLineEdit>(p, "Edit2")->text());
             list(p, "", "2026-12-18");
             list(p, "", "");
-            p->m_grid->selectRow(1);
+            Control<QTableView>(p, "DBGrid1")->selectRow(1);
             p->findChild<QPushButton*>("spSkinButton1")->click();
             return p->result();
         });
         w->pickBill();
         QCOMPARE(proposedFrom, QString("2026-12-17"));
         QCOMPARE(counts, (QList<int> {2, 2, 3}));
-        QCOMPARE(w->m_billEdit->text(), QString("B2"));
+        QCOMPARE(Control<QLineEdit>(w, "Edit1")->text(), QString("B2"));
         CloseTaskWindow(w);
         SetTaskArea(nullptr);
     }

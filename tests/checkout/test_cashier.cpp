@@ -50,9 +50,9 @@ private Q_SLOTS:
         QCOMPARE(screen.m_waitingModel->rowCount(), 2); // C01 is free
         QCOMPARE(fx.count("dxjzfjb", "fjmc='小包A01'"), 1);
 
-        screen.m_roomNoEdit->setText("B01");
-        QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
-        doubleClickRow(screen.m_waitingGrid, 0); // A01, the last room waiting
+        Control<QLineEdit>(&screen, "Edit1")->setText("B01");
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton5"), Qt::LeftButton);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0); // A01, the last room waiting
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(fx.count("zbjzfjb"), 2);
         QCOMPARE(fx.count("dxjzfjb"), 0);
@@ -98,7 +98,7 @@ private Q_SLOTS:
             rooms << order.str("fjh");
         }
         QCOMPARE(rooms, (QStringList {"A01", "A01", "A01", "B01", "B01"}));
-        QCOMPARE(screen.m_totalLabel->text(),
+        QCOMPARE(Control<QLabel>(&screen, "lhj")->text(),
             QStringLiteral("合计金额：") + Money::fromYuan(60 + 30 + 150 + 300 + 38).toShortText());
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         screen.prepareOnShow();
         fx.exec(sabotage); // another window acts after the list was built
         const int chosenBefore = fx.count("zbjzfjb");
-        doubleClickRow(screen.m_waitingGrid, 0);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
         QCOMPARE(fx.prompts.last(), CashierFailureText());
         QCOMPARE(fx.count("zbjzfjb"), chosenBefore);
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         CashierWindow screen;
         screen.prepareOnShow();
         QCOMPARE(screen.m_chosenModel->rowCount(), 2);
-        doubleClickRow(screen.m_chosenGrid, 0); // A01, chosen first
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid2"), 0); // A01, chosen first
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='A01'"), 0);
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='B01'"), 2);
         QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftjzmxlsb order by iid)").toString(),
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("zbjzfjb"), 1);
         QCOMPARE(fx.count("dxjzfjb", "fjh='A01' and fjmc='小包A01'"), 1);
         QCOMPARE(fx.count("ftxhmxlsb"), 4); // the open lines themselves are untouched
-        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：338"));
+        QCOMPARE(Control<QLabel>(&screen, "lhj")->text(), QStringLiteral("合计金额：338"));
 
         // Chosen again: a fresh copy and a fresh fee.
         QVERIFY(ChooseRoomForCheckout("A01", "小包A01"));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         {
             CashierWindow screen;
             screen.prepareOnShow();
-            doubleClickRow(screen.m_waitingGrid, 0);
+            doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
         }
         QCOMPARE(boardTold.count(), 1); // the room board refreshes when the screen closes
         const int lines = fx.count("ftjzmxlsb");
@@ -206,7 +206,7 @@ private Q_SLOTS:
         AppSettings().str_cgf = "abc";
         CashierWindow screen;
         screen.prepareOnShow();
-        doubleClickRow(screen.m_waitingGrid, 0);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
         QCOMPARE(fx.prompts.last(), CashierFailureText());
         QCOMPARE(fx.count("zbjzfjb"), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
@@ -235,8 +235,8 @@ private Q_SLOTS:
         QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
         CashierWindow screen;
         screen.prepareOnShow();
-        screen.m_roomNoEdit->setText(typed);
-        QTest::keyClick(screen.m_roomNoEdit, Qt::Key_Return);
+        Control<QLineEdit>(&screen, "Edit1")->setText(typed);
+        QTest::keyClick(Control<QLineEdit>(&screen, "Edit1"), Qt::Key_Return);
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("zbjzfjb"), 1);
     }
@@ -254,15 +254,16 @@ private Q_SLOTS:
         AppSettings().strtsp = "1";
         CashierWindow screen;
         screen.prepareOnShow();
-        doubleClickRow(screen.m_waitingGrid, 1); // B01 first
-        doubleClickRow(screen.m_waitingGrid, 0);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 1); // B01 first
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
         QString seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = qobject_cast<CheckoutDialog*>(d);
             if (!q)
                 return int(QDialog::Rejected);
-            seen = QStringList {q->m_roomNameEdit->text(), q->m_roomNoEdit->text(), q->m_totalEdit->text(),
-                q->m_depositEdit->text(), q->m_receivedEdit->text(), q->m_changeEdit->text(), AppSettings().strtsp,
+            seen = QStringList {Control<QLineEdit>(q, "Edit4")->text(), Control<QLineEdit>(q, "Edit6")->text(),
+                Control<QLineEdit>(q, "Edit5")->text(), Control<QLineEdit>(q, "Edit16")->text(),
+                Control<QLineEdit>(q, "Edit1")->text(), Control<QLineEdit>(q, "Edit2")->text(), AppSettings().strtsp,
                 pausedDuring ? "paused" : "running"}
                        .join('|');
             return int(QDialog::Rejected);
@@ -270,8 +271,9 @@ private Q_SLOTS:
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QTest::keyClick(screen.m_linesGrid, Qt::Key_F7);
-        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton); // no dialog handler left: rejected
+        QTest::keyClick(Control<QTableView>(&screen, "DBGrid3"), Qt::Key_F7);
+        QTest::mouseClick(
+            Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton); // no dialog handler left: rejected
         QCOMPARE(seen, QStringLiteral("中包B01|B01|578|300|||0|paused"));
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
         QVERIFY(!pausedDuring);
@@ -288,19 +290,19 @@ private Q_SLOTS:
         twoRooms(fx);
         CashierWindow screen;
         screen.prepareOnShow();
-        doubleClickRow(screen.m_waitingGrid, 0);
-        doubleClickRow(screen.m_waitingGrid, 0);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
         QString change;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = static_cast<CheckoutDialog*>(d);
             q->prepareOnShow();
             q->chooseFirstMethod();
-            q->m_receivedEdit->setText("600");
-            QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
-            change = q->m_changeEdit->text();
+            Control<QLineEdit>(q, "Edit1")->setText("600");
+            QTest::mouseClick(Control<QPushButton>(q, "spSkinButton5"), Qt::LeftButton);
+            change = Control<QLineEdit>(q, "Edit2")->text();
             return q->result();
         });
-        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(change, QStringLiteral("22")); // 600 received, 578 due
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
         QCOMPARE(fx.count("zbjzfjb"), 0);
@@ -341,26 +343,27 @@ private Q_SLOTS:
         fx.exec("insert into fkb(khkh,khmc,tell,ye,klx,kbz) values('P001','李四','13900000002',0,'普通卡','否')");
         CashierWindow screen;
         screen.prepareOnShow();
-        doubleClickRow(screen.m_waitingGrid, 0);
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
         QString total;
         QString shownChange;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* q = static_cast<CheckoutDialog*>(d);
             q->prepareOnShow();
             q->chooseFirstMethod();
-            q->m_methodCombo->setCurrentIndex(method);
+            Control<QComboBox>(q, "ComboBox1")->setCurrentIndex(method);
             q->methodChosen();
             if (method == MethodPlainCard) {
-                q->m_card.cardNo->setText("P001");
+                Control<QLineEdit>(q, "Edit8")->setText("P001");
                 q->lookUpCard();
             }
-            q->m_receivedEdit->setText(received);
-            total = q->m_totalEdit->text();
-            shownChange = (method == MethodPlainCard ? q->m_card.change : q->m_changeEdit)->text();
-            QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
+            Control<QLineEdit>(q, "Edit1")->setText(received);
+            total = Control<QLineEdit>(q, "Edit5")->text();
+            shownChange = (method == MethodPlainCard ? Control<QLineEdit>(q, "edit14") : Control<QLineEdit>(q, "Edit2"))
+                              ->text();
+            QTest::mouseClick(Control<QPushButton>(q, "spSkinButton5"), Qt::LeftButton);
             return q->result();
         });
-        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QVERIFY2(fx.prompts.texts().isEmpty(), qPrintable(fx.prompts.texts().join(QLatin1Char('\n'))));
         QCOMPARE(total, QStringLiteral("100000000"));
         QCOMPARE(shownChange, change);
@@ -380,10 +383,10 @@ private Q_SLOTS:
             opened = true;
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(screen.m_checkoutButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QVERIFY(!opened);
         QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
-        QCOMPARE(screen.m_totalLabel->text(), QStringLiteral("合计金额：0"));
+        QCOMPARE(Control<QLabel>(&screen, "lhj")->text(), QStringLiteral("合计金额：0"));
     }
 
     void wheelMovesTheFocusedGridByOneRow()
@@ -396,22 +399,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QCOMPARE(screen.m_waitingModel->rowCount(), 2);
         auto wheel = [&](int delta) {
-            const QPoint at = screen.m_waitingGrid->viewport()->rect().center();
-            QWheelEvent e(at, screen.m_waitingGrid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(screen.m_waitingGrid->viewport(), &e);
+            const QPoint at = Control<QTableView>(&screen, "DBGrid1")->viewport()->rect().center();
+            QWheelEvent e(at, Control<QTableView>(&screen, "DBGrid1")->viewport()->mapToGlobal(at), QPoint(),
+                QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Control<QTableView>(&screen, "DBGrid1")->viewport(), &e);
         };
-        screen.m_waitingGrid->setFocus();
-        screen.m_waitingGrid->setCurrentIndex(screen.m_waitingModel->index(0, 0));
+        Control<QTableView>(&screen, "DBGrid1")->setFocus();
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_waitingModel->index(0, 0));
         wheel(-120); // toward the user
-        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 1);
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 1);
         wheel(-120); // no row below
-        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 1);
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 1);
         wheel(120);
-        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 0);
-        screen.m_roomNoEdit->setFocus();
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 0);
+        Control<QLineEdit>(&screen, "Edit1")->setFocus();
         wheel(-120); // not focused: nothing moves
-        QCOMPARE(screen.m_waitingGrid->currentIndex().row(), 0);
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 0);
     }
 
     void quantityColumnTitle_data()

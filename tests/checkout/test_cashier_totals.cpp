@@ -26,13 +26,13 @@ private Q_SLOTS:
                 seed::openLine(fx, room, "洋酒", 99999, 99999999.99);
         CashierWindow screen;
         screen.prepareOnShow();
-        screen.m_roomNoEdit->setText("A01");
-        QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
+        Control<QLineEdit>(&screen, "Edit1")->setText("A01");
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton5"), Qt::LeftButton);
         QVERIFY(fx.prompts.entries.isEmpty());
         seed::openLine(fx, "B01", "洋酒", 99999, 99999999.99);
         const QString before = EveryTableText();
-        screen.m_roomNoEdit->setText("B01");
-        QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
+        Control<QLineEdit>(&screen, "Edit1")->setText("B01");
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton5"), Qt::LeftButton);
         QCOMPARE(fx.prompts.texts(), QStringList {QStringLiteral("“合计金额”超出了金额的范围！")});
         QCOMPARE(EveryTableText(), before);
         // Without its last line B01 joins A01.

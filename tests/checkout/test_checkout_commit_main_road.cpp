@@ -43,7 +43,7 @@ void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& na
 
 void SelectTile(RoomBoardWindow& board, int index)
 {
-    board.m_tiles->setCurrentRow(index);
+    Control<ThumbnailView>(&board, "tiles")->setCurrentRow(index);
 }
 
 void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& guests)
@@ -53,11 +53,11 @@ void OpenRoom(TestFixture& fx, RoomBoardWindow& board, int tile, const QString& 
         auto* dlg = qobject_cast<OpeningDialog*>(d);
         if (!dlg)
             return int(QDialog::Rejected);
-        QTest::keyClicks(dlg->m_guestsEdit, guests);
-        dlg->m_openButton->click();
+        QTest::keyClicks(Control<QLineEdit>(dlg, "Edit4"), guests);
+        Control<QPushButton>(dlg, "spSkinButton5")->click();
         return dlg->result();
     });
-    board.m_openButton->click();
+    Control<QToolButton>(&board, "ToolButton1")->click();
 }
 
 // Consumption entry for the tile's room: `enter` runs inside the screen.
@@ -69,14 +69,14 @@ void EnterLines(TestFixture& fx, RoomBoardWindow& board, int tile, std::function
             enter(s);
         return int(QDialog::Rejected);
     });
-    board.m_consumptionButton->click();
+    Control<QToolButton>(&board, "ToolButton2")->click();
 }
 
 void Add(ConsumptionDialog* s, const QString& code, const QString& quantity)
 {
-    s->m_searchEdit->setText(code);
-    s->m_quantityEdit->setText(quantity);
-    s->m_addButton->click();
+    Control<QLineEdit>(s, "Edit1")->setText(code);
+    Control<QLineEdit>(s, "Edit2")->setText(quantity);
+    Control<QPushButton>(s, "spSkinButton1")->click();
 }
 
 void DoubleClickRow(QTableView* grid, int row)
@@ -128,12 +128,12 @@ private Q_SLOTS:
         RoomBoardWindow board;
         board.resize(900, 500);
         board.show();
-        board.m_refreshButton->click();
-        QCOMPARE(board.m_tiles->tileCount(), 2);
+        Control<QPushButton>(&board, "BitBtn1")->click();
+        QCOMPARE(Control<ThumbnailView>(&board, "tiles")->tileCount(), 2);
         OpenRoom(fx, board, 0, "4");
         OpenRoom(fx, board, 1, "2");
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 2);
-        board.m_refreshButton->click();
+        Control<QPushButton>(&board, "BitBtn1")->click();
         Look(&board, "1-board-open");
         const QString a01 = fx.scalar("select zdlsh from ftb where fjh='A01'").toString();
 
@@ -141,16 +141,17 @@ private Q_SLOTS:
             Add(s, "PJ", "6");
             Add(s, "GP", "1");
             Add(s, "BXF", "1");
-            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 2)); // the beer
+            Control<QTableView>(s, "DBGrid1")
+                ->setCurrentIndex(Control<QTableView>(s, "DBGrid1")->model()->index(0, 2)); // the beer
             fx.prompts.onDialog([](QDialog* d) {
                 if (auto* r = qobject_cast<ReturnDialog*>(d)) {
-                    r->m_quantityEdit->setText("2");
-                    r->m_reasonCombo->setEditText("太多");
-                    r->m_okButton->click();
+                    Control<QLineEdit>(r, "Edit3")->setText("2");
+                    Control<QComboBox>(r, "ComboBox1")->setEditText("太多");
+                    Control<QPushButton>(r, "BitBtn1")->click();
                 }
                 return int(QDialog::Accepted);
             });
-            s->m_returnButton->click();
+            Control<QPushButton>(s, "spSkinButton3")->click();
         });
         EnterLines(fx, board, 1, [](ConsumptionDialog* s) {
             Add(s, "PJ", "3");
@@ -164,8 +165,8 @@ private Q_SLOTS:
         CashierWindow cashier;
         cashier.show();
         cashier.prepareOnShow();
-        DoubleClickRow(cashier.m_waitingGrid, 0);
-        DoubleClickRow(cashier.m_waitingGrid, 0);
+        DoubleClickRow(Control<QTableView>(&cashier, "DBGrid1"), 0);
+        DoubleClickRow(Control<QTableView>(&cashier, "DBGrid1"), 0);
         QCOMPARE(fx.count("zbjzfjb"), 2);
         QCOMPARE(fx.count("ftjzmxlsb"), 6);
 
@@ -184,16 +185,16 @@ private Q_SLOTS:
                 return int(QDialog::Rejected);
             q->prepareOnShow();
             q->chooseFirstMethod();
-            q->m_methodCombo->setCurrentIndex(MethodStoredCard);
+            Control<QComboBox>(q, "ComboBox1")->setCurrentIndex(MethodStoredCard);
             q->methodChosen();
-            q->m_card.cardNo->setText("8001");
+            Control<QLineEdit>(q, "Edit8")->setText("8001");
             q->lookUpCard();
-            q->m_card.password->setText("123");
+            Control<QLineEdit>(q, "Edit9")->setText("123");
             Look(q, "2-checkout-dialog");
-            QTest::mouseClick(q->m_confirmButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(q, "spSkinButton5"), Qt::LeftButton);
             return q->result();
         });
-        QTest::mouseClick(cashier.m_checkoutButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&cashier, "spSkinButton2"), Qt::LeftButton);
         SetReportHook({});
         QVERIFY2(printed, qPrintable(fx.prompts.texts().join('\n')));
 
@@ -221,9 +222,9 @@ private Q_SLOTS:
             QCOMPARE(fx.count(t), 0);
 
         // The board shows both rooms free again.
-        board.m_refreshButton->click();
+        Control<QPushButton>(&board, "BitBtn1")->click();
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and yjjez=0 and sc=0"), 2);
-        QCOMPARE(board.m_tiles->tileCount(), 2);
+        QCOMPARE(Control<ThumbnailView>(&board, "tiles")->tileCount(), 2);
         Look(&board, "3-board-free");
         if (qEnvironmentVariableIsSet("KARVEX_LOOK_DIR"))
             QFile::copy(pdf, qEnvironmentVariable("KARVEX_LOOK_DIR") + "/4-receipt.pdf");

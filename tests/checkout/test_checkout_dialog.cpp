@@ -1,6 +1,7 @@
 // The checkout dialog: methods and their amounts, card, company and manual rates, the discount amount.
 #include <QTest>
 
+#include "checkout/card_payment.h"
 #include "checkout/checkout_dialog.h"
 #include "checkout/checkout_rates.h"
 #include "core/db.h"
@@ -38,9 +39,10 @@ void cards(TestFixture& fx)
 
 std::unique_ptr<CheckoutDialog> openDialog(const QString& total, const QString& deposit)
 {
-    auto d = std::make_unique<CheckoutDialog>();
-    d->m_totalEdit->setText(total);
-    d->m_depositEdit->setText(deposit);
+    auto d = std::make_unique<CheckoutDialog>(
+        CheckoutStart {{}, {}, *Money::parse(total), Money::parse(deposit).value_or(Money())});
+    if (deposit.isEmpty())
+        Control<QLineEdit>(d.get(), "Edit16")->clear(); // "已收押金" may be emptied
     d->prepareOnShow();
     d->chooseFirstMethod();
     return d;
@@ -48,7 +50,7 @@ std::unique_ptr<CheckoutDialog> openDialog(const QString& total, const QString& 
 
 void choose(CheckoutDialog* d, int method)
 {
-    d->m_methodCombo->setCurrentIndex(method);
+    Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(method);
     d->methodChosen();
 }
 
@@ -74,8 +76,8 @@ void typePassword(TestFixture& fx, const QString& text, bool* asked = nullptr)
         if (asked)
             *asked = box != nullptr;
         box->prepareOnShow();
-        box->m_passwordEdit->setText(text);
-        QTest::mouseClick(box->m_confirmButton, Qt::LeftButton);
+        Control<QLineEdit>(box, "Edit1")->setText(text);
+        QTest::mouseClick(Control<QPushButton>(box, "BitBtn1"), Qt::LeftButton);
         return box->result();
     });
 }
@@ -88,19 +90,17 @@ private Q_SLOTS:
     void firstTickStartsWithCashAndTheDeposit()
     {
         TestFixture fx;
-        CheckoutDialog d;
-        d.m_totalEdit->setText("280.00");
-        d.m_depositEdit->setText("300");
+        CheckoutDialog d({{}, {}, Money::fromDouble(280), Money::fromDouble(300)});
         d.show();
-        QTRY_COMPARE_WITH_TIMEOUT(d.m_changeEdit->text(), QStringLiteral("20"), 3000);
-        QVERIFY(!d.m_startTimer->isActive());
-        QCOMPARE(d.m_methodCombo->currentText(), QStringLiteral("现金结帐"));
-        QCOMPARE(d.m_receivedEdit->text(), QStringLiteral("300"));
-        QCOMPARE(d.m_discountEdit->text(), QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(Control<QLineEdit>(&d, "Edit2")->text(), QStringLiteral("20"), 3000);
+        QVERIFY(!Control<QTimer>(&d, "Timer1")->isActive());
+        QCOMPARE(Control<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("现金结帐"));
+        QCOMPARE(Control<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("300"));
+        QCOMPARE(Control<QLineEdit>(&d, "Edit7")->text(), QStringLiteral("0"));
 
         auto none = openDialog("280.00", "0");
-        QCOMPARE(none->m_receivedEdit->text(), QStringLiteral("0"));
-        QCOMPARE(none->m_changeEdit->text(), QStringLiteral("-280"));
+        QCOMPARE(Control<QLineEdit>(none.get(), "Edit1")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(none.get(), "Edit2")->text(), QStringLiteral("-280"));
     }
 
     void methodsShowTheirFields_data()
@@ -149,18 +149,21 @@ private Q_SLOTS:
         QFETCH(QString, cardLabel);
         TestFixture fx;
         auto d = openDialog("268.00", "0");
-        d->m_discountEdit->setText("5");
+        Control<QLineEdit>(d.get(), "Edit7")->setText("5");
         choose(d.get(), method);
-        const QString got = QStringList {d->m_basicPanel->isHidden() ? "-" : "basic",
-            d->m_company.frame->isHidden() ? "-" : "company", d->m_card.frame->isHidden() ? "-" : "card",
-            d->m_receivedEdit->isHidden() ? "-" : "change", d->m_card.change->isHidden() ? "-" : "cardchange"}
+        const QString got = QStringList {Control<QWidget>(d.get(), "basic")->isHidden() ? "-" : "basic",
+            Control<QFrame>(d.get(), "pqd")->isHidden() ? "-" : "company",
+            Control<QFrame>(d.get(), "fy")->isHidden() ? "-" : "card",
+            Control<QLineEdit>(d.get(), "Edit1")->isHidden() ? "-" : "change",
+            Control<QLineEdit>(d.get(), "edit14")->isHidden() ? "-" : "cardchange"}
                                 .join('|');
         QCOMPARE(got, shown);
-        QCOMPARE(d->m_discountLabel->text(), label6);
-        QCOMPARE(d->m_card.amountLabel->text(), cardLabel);
-        QCOMPARE(d->m_card.amount->isReadOnly(), method == 7);
-        QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
-        QCOMPARE(d->m_methodCombo->currentText(), MethodCaptions(MethodList::Checkout).at(method));
+        QCOMPARE(Control<QLabel>(d.get(), "Label6")->text(), label6);
+        QCOMPARE(Control<QLabel>(d.get(), "Label11")->text(), cardLabel);
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit11")->isReadOnly(), method == 7);
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit7")->text(), QStringLiteral("0"));
+        QCOMPARE(
+            Control<QComboBox>(d.get(), "ComboBox1")->currentText(), MethodCaptions(MethodList::Checkout).at(method));
     }
 
     void changeForTypedAmounts_data()
@@ -206,16 +209,16 @@ private Q_SLOTS:
         TestFixture fx;
         auto d = openDialog("268.00", "");
         choose(d.get(), method);
-        d->m_discountEdit->setText(discount);
-        d->m_receivedEdit->setText(received);
-        QCOMPARE(d->m_changeEdit->text(), change);
+        Control<QLineEdit>(d.get(), "Edit7")->setText(discount);
+        Control<QLineEdit>(d.get(), "Edit1")->setText(received);
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit2")->text(), change);
     }
 
     void receivedThatIsNoAmountIsNamedWhenLeft()
     {
         TestFixture fx;
         auto d = openDialog("268.00", "");
-        d->m_receivedEdit->setText("1.2.3");
+        Control<QLineEdit>(d.get(), "Edit1")->setText("1.2.3");
         d->checkReceived();
         QCOMPARE(fx.prompts.last(), QStringLiteral("“收到”输入的不是有效的金额！"));
     }
@@ -227,31 +230,32 @@ private Q_SLOTS:
         cards(fx);
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodStoredCard);
-        d->m_card.cardNo->setText("13800000001");
+        Control<QLineEdit>(d.get(), "Edit8")->setText("13800000001");
         d->lookUpCard();
         QVERIFY(fx.prompts.entries.isEmpty());
-        QCOMPARE(d->m_card.cardNo->text(), QStringLiteral("K001"));
-        QCOMPARE(d->m_card.holder->text(), QStringLiteral("张三"));
-        QCOMPARE(d->m_card.amount->text(), QStringLiteral("500"));
-        QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit8")->text(), QStringLiteral("K001"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit10")->text(), QStringLiteral("张三"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit11")->text(), QStringLiteral("500"));
+        MemberCard found;
+        QVERIFY(FindMemberCard("K001", &found) && found.needsPassword);
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->m_card.due->text(), QStringLiteral("252"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit12")->text(), QStringLiteral("252"));
 
         // Back to cash: full price on every line.
         choose(d.get(), MethodCash);
         QCOMPARE(rates(fx), kFullPrice);
-        QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit7")->text(), QStringLiteral("0"));
 
         // The plain card's panel: its change follows the received amount.
         choose(d.get(), MethodPlainCard);
         QCOMPARE(fx.prompts.last(), QStringLiteral("此卡不是非储值卡！")); // K001 kept in the panel
-        d->m_card.cardNo->setText("P001");
+        Control<QLineEdit>(d.get(), "Edit8")->setText("P001");
         d->lookUpCard();
-        QCOMPARE(CardNeedsPassword, QStringLiteral("否"));
+        QVERIFY(FindMemberCard("P001", &found) && !found.needsPassword);
         QCOMPARE(rates(fx), QStringLiteral("9/54 10/38 10/150 9/18"));
-        QCOMPARE(d->m_card.due->text(), QStringLiteral("260"));
-        d->m_card.amount->setText("300");
-        QCOMPARE(d->m_card.change->text(), QStringLiteral("40"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit12")->text(), QStringLiteral("260"));
+        Control<QLineEdit>(d.get(), "Edit11")->setText("300");
+        QCOMPARE(Control<QLineEdit>(d.get(), "edit14")->text(), QStringLiteral("40"));
     }
 
     void cardLookupRefusals_data()
@@ -283,17 +287,19 @@ private Q_SLOTS:
         TestFixture fx;
         workLines(fx);
         cards(fx);
-        CardNeedsPassword = "否";
         auto d = openDialog("268.00", "");
         choose(d.get(), method);
-        d->m_card.cardNo->setText(typed);
+        Control<QLineEdit>(d.get(), "Edit8")->setText(typed);
         d->lookUpCard();
         QCOMPARE(fx.prompts.last(), message);
-        QCOMPARE(d->m_card.cardNo->text(), cardField);
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit8")->text(), cardField);
         QCOMPARE(rates(fx), kFullPrice);
-        QVERIFY(d->m_card.due->text().isEmpty());
-        if (typed == "X001")
-            QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
+        QVERIFY(Control<QLineEdit>(d.get(), "Edit12")->text().isEmpty());
+        if (typed == "X001") {
+            MemberCard card;
+            CheckCardForCheckout(method, typed, QString(), &card);
+            QVERIFY(card.needsPassword);
+        }
         // "确定" does not go on with a card that cannot pay.
         CheckoutInput in;
         QString problem;
@@ -322,34 +328,34 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',8),('D02','乙公司',0)");
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodSignBill);
-        QCOMPARE(d->m_company.company->count(), 2);
-        QCOMPARE(d->m_company.company->itemText(0), QStringLiteral("D01 甲公司"));
-        QCOMPARE(d->m_company.company->itemData(0).toString(), QStringLiteral("D01"));
-        QCOMPARE(d->m_company.company->currentIndex(), -1);
+        QCOMPARE(Control<QComboBox>(d.get(), "ComboBox2")->count(), 2);
+        QCOMPARE(Control<QComboBox>(d.get(), "ComboBox2")->itemText(0), QStringLiteral("D01 甲公司"));
+        QCOMPARE(Control<QComboBox>(d.get(), "ComboBox2")->itemData(0).toString(), QStringLiteral("D01"));
+        QCOMPARE(Control<QComboBox>(d.get(), "ComboBox2")->currentIndex(), -1);
         d->companyChosen();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请先选择签单单位"));
-        d->m_company.company->setCurrentIndex(0);
+        Control<QComboBox>(d.get(), "ComboBox2")->setCurrentIndex(0);
         d->companyChosen();
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 8/16"));
-        QCOMPARE(d->m_company.due->text(), QStringLiteral("252"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit13")->text(), QStringLiteral("252"));
         CheckoutInput in;
         QString problem;
         QVERIFY(d->gatherInput(&in, &problem));
         QCOMPARE(in.companyText, QStringLiteral("D01 甲公司"));
 
-        d->m_company.company->setCurrentIndex(1); // a rate of 0 is refused
+        Control<QComboBox>(d.get(), "ComboBox2")->setCurrentIndex(1); // a rate of 0 is refused
         d->companyChosen();
         QCOMPARE(fx.prompts.last(), InvalidRateText());
         QCOMPARE(rates(fx), kFullPrice);
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, InvalidRateText());
 
-        d->m_company.company->setCurrentIndex(0);
+        Control<QComboBox>(d.get(), "ComboBox2")->setCurrentIndex(0);
         d->companyChosen();
-        d->m_discountEdit->setText("3");
+        Control<QLineEdit>(d.get(), "Edit7")->setText("3");
         choose(d.get(), MethodCash);
         QCOMPARE(rates(fx), kFullPrice);
-        QCOMPARE(d->m_discountEdit->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit7")->text(), QStringLiteral("0"));
     }
 
     void leavingWithReturnRestoresFullPrice()
@@ -359,10 +365,10 @@ private Q_SLOTS:
         cards(fx);
         auto d = openDialog("268.00", "");
         choose(d.get(), MethodStoredCard);
-        d->m_card.cardNo->setText("K001");
+        Control<QLineEdit>(d.get(), "Edit8")->setText("K001");
         d->lookUpCard();
         QVERIFY(rates(fx) != kFullPrice);
-        QTest::mouseClick(d->m_backButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(d.get(), "spSkinButton1"), Qt::LeftButton);
         QCOMPARE(d->result(), int(QDialog::Rejected));
         QCOMPARE(rates(fx), kFullPrice);
         QCOMPARE(fx.scalar("select count(*) from ftjzmxlsb where zkdj<>yfhdj").toInt(), 0);
@@ -375,42 +381,41 @@ private Q_SLOTS:
         auto d = openDialog("268.00", "");
         bool asked = false;
         typePassword(fx, "517", &asked);
-        d->m_manualDiscountCheck->click();
+        Control<QCheckBox>(d.get(), "cb2")->click();
         QVERIFY(asked);
-        QVERIFY(d->m_manualDiscountCheck->isChecked());
-        QVERIFY(!d->m_manualRateEdit->isHidden());
-        QVERIFY(InputBoxText.isEmpty()); // the password does not stay in memory
-        QCOMPARE(d->m_manualRateEdit->text(), QStringLiteral("10"));
-        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:268"));
+        QVERIFY(Control<QCheckBox>(d.get(), "cb2")->isChecked());
+        QVERIFY(!Control<QLineEdit>(d.get(), "Edit15")->isHidden());
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit15")->text(), QStringLiteral("10"));
+        QCOMPARE(Control<QLabel>(d.get(), "LTS")->text(), QStringLiteral("打折后金额:268"));
 
         // Quantity 0 keeps its (full) rate; non-discountable lines with a quantity go to full price.
-        d->m_manualRateEdit->setText("8");
+        Control<QLineEdit>(d.get(), "Edit15")->setText("8");
         QCOMPARE(rates(fx), QStringLiteral("8/48 10/38 10/150 10/20"));
-        QCOMPARE(d->m_manualTotalLabel->text(), QStringLiteral("打折后金额:256"));
-        d->m_receivedEdit->setText("300");
-        QCOMPARE(d->m_changeEdit->text(), QStringLiteral("44"));
+        QCOMPARE(Control<QLabel>(d.get(), "LTS")->text(), QStringLiteral("打折后金额:256"));
+        Control<QLineEdit>(d.get(), "Edit1")->setText("300");
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit2")->text(), QStringLiteral("44"));
 
-        d->m_manualRateEdit->setText("12");
+        Control<QLineEdit>(d.get(), "Edit15")->setText("12");
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QVERIFY(d->m_manualTotalLabel->text().isEmpty());
+        QVERIFY(Control<QLabel>(d.get(), "LTS")->text().isEmpty());
         QCOMPARE(rates(fx), kFullPrice);
         CheckoutInput in;
         QString problem;
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, InvalidRateText());
-        d->m_manualRateEdit->setText("8..5"); // the key filter lets dots through
+        Control<QLineEdit>(d.get(), "Edit15")->setText("8..5"); // the key filter lets dots through
         QVERIFY(!d->gatherInput(&in, &problem));
         QCOMPARE(problem, QStringLiteral("打折数据格式不对！"));
 
-        d->m_manualRateEdit->setText("7.5");
+        Control<QLineEdit>(d.get(), "Edit15")->setText("7.5");
         QCOMPARE(rates(fx), QStringLiteral("7.5/45 10/38 10/150 10/20"));
         QVERIFY(d->gatherInput(&in, &problem));
         QVERIFY(in.manualDiscount);
         QCOMPARE(in.manualRate, 7.5);
 
-        d->m_manualDiscountCheck->click(); // unchecked
-        QVERIFY(d->m_manualTotalLabel->text().isEmpty());
-        QVERIFY(d->m_manualRateEdit->isHidden());
+        Control<QCheckBox>(d.get(), "cb2")->click(); // unchecked
+        QVERIFY(Control<QLabel>(d.get(), "LTS")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(d.get(), "Edit15")->isHidden());
         QCOMPARE(rates(fx), kFullPrice);
     }
 
@@ -445,15 +450,15 @@ private Q_SLOTS:
         if (password.isEmpty())
             fx.prompts.onDialog([&](QDialog* dlg) {
                 asked = true;
-                QTest::mouseClick(static_cast<DiscountPasswordDialog*>(dlg)->m_backButton, Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(dlg, "BitBtn2"), Qt::LeftButton);
                 return dlg->result();
             });
         else
             typePassword(fx, password, &asked);
-        d->m_manualDiscountCheck->click();
+        Control<QCheckBox>(d.get(), "cb2")->click();
         QVERIFY(asked);
-        QVERIFY(!d->m_manualDiscountCheck->isChecked());
-        QVERIFY(d->m_manualRateEdit->isHidden());
+        QVERIFY(!Control<QCheckBox>(d.get(), "cb2")->isChecked());
+        QVERIFY(Control<QLineEdit>(d.get(), "Edit15")->isHidden());
         if (message.isEmpty())
             QCOMPARE(fx.prompts.entries.size(), 1); // only the prompt itself
         else
@@ -475,28 +480,27 @@ private Q_SLOTS:
         TestFixture fx;
         DiscountPasswordDialog box;
         QVERIFY(!box.windowTitle().contains("517"));
-        InputBoxText = "old";
         box.prepareOnShow();
-        QVERIFY(InputBoxText.isEmpty());
-        QTest::mouseClick(box.m_confirmButton, Qt::LeftButton);
+        QVERIFY(box.password().isEmpty());
+        QTest::mouseClick(Control<QPushButton>(&box, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("密码不能为空！"));
         QCOMPARE(box.result(), 0);
-        QCOMPARE(box.m_passwordEdit->echoMode(), QLineEdit::Password);
-        box.m_passwordEdit->setText("517");
-        QTest::mouseClick(box.m_confirmButton, Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(&box, "Edit1")->echoMode(), QLineEdit::Password);
+        Control<QLineEdit>(&box, "Edit1")->setText("517");
+        QTest::mouseClick(Control<QPushButton>(&box, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(box.result(), int(QDialog::Accepted));
-        QCOMPARE(InputBoxText, QStringLiteral("517"));
-        QTest::mouseClick(box.m_backButton, Qt::LeftButton);
-        QVERIFY(InputBoxText.isEmpty());
+        QCOMPARE(box.password(), QStringLiteral("517"));
+        QTest::mouseClick(Control<QPushButton>(&box, "BitBtn2"), Qt::LeftButton);
+        QVERIFY(box.password().isEmpty());
     }
 
     void rateKeysOnly()
     {
         TestFixture fx;
         auto d = openDialog("268.00", "");
-        d->m_manualRateEdit->clear();
-        QTest::keyClicks(d->m_manualRateEdit, "7a.-5x");
-        QCOMPARE(d->m_manualRateEdit->text(), QStringLiteral("7.5"));
+        Control<QLineEdit>(d.get(), "Edit15")->clear();
+        QTest::keyClicks(Control<QLineEdit>(d.get(), "Edit15"), "7a.-5x");
+        QCOMPARE(Control<QLineEdit>(d.get(), "Edit15")->text(), QStringLiteral("7.5"));
     }
 
     void discountAmountLimits_data()
@@ -538,10 +542,10 @@ private Q_SLOTS:
         auto d = openDialog("268.00", "");
         if (!manualRate.isEmpty()) {
             typePassword(fx, "517");
-            d->m_manualDiscountCheck->click();
-            d->m_manualRateEdit->setText(manualRate); // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
+            Control<QCheckBox>(d.get(), "cb2")->click();
+            Control<QLineEdit>(d.get(), "Edit15")->setText(manualRate); // 啤酒 at 1: 6 + 38 + 150 + 20 = 214
         }
-        d->m_discountEdit->setText(discount);
+        Control<QLineEdit>(d.get(), "Edit7")->setText(discount);
         CheckoutInput in;
         QString got;
         QCOMPARE(d->gatherInput(&in, &got), problem.isEmpty());
@@ -578,8 +582,8 @@ private Q_SLOTS:
         fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
         auto d = openDialog("268.00", "");
         choose(d.get(), method);
-        d->m_card.cardNo->setText(card);
-        QTest::mouseClick(d->m_confirmButton, Qt::LeftButton);
+        Control<QLineEdit>(d.get(), "Edit8")->setText(card);
+        QTest::mouseClick(Control<QPushButton>(d.get(), "spSkinButton5"), Qt::LeftButton);
         QCOMPARE(fx.prompts.texts(), QStringList {message});
         QCOMPARE(d->result(), 0);
         QCOMPARE(fx.count("ftxhhzb"), 0);
@@ -612,11 +616,12 @@ private Q_SLOTS:
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         choose(d.get(), method);
-        d->m_card.cardNo->setFocus();
-        QTest::keyClicks(d->m_card.cardNo, typed);
-        QTest::mouseClick(d->m_confirmButton, Qt::LeftButton); // the press takes the focus off the field
+        Control<QLineEdit>(d.get(), "Edit8")->setFocus();
+        QTest::keyClicks(Control<QLineEdit>(d.get(), "Edit8"), typed);
+        QTest::mouseClick(
+            Control<QPushButton>(d.get(), "spSkinButton5"), Qt::LeftButton); // the press takes the focus off the field
         QCOMPARE(fx.prompts.texts(), messages);
-        QVERIFY(d->m_card.cardNo->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(d.get(), "Edit8")->text().isEmpty());
         QCOMPARE(d->result(), 0);
         QCOMPARE(fx.count("ftxhhzb"), 0);
         QCOMPARE(rates(fx), kFullPrice);
@@ -629,8 +634,8 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt) values('A01','A01','占用')");
         fx.exec("insert into zbjzfjb(fjh,fjmc) values('A01','A01')");
         auto d = openDialog("268.00", "");
-        d->m_discountEdit->setText("268.01");
-        QTest::mouseClick(d->m_confirmButton, Qt::LeftButton);
+        Control<QLineEdit>(d.get(), "Edit7")->setText("268.01");
+        QTest::mouseClick(Control<QPushButton>(d.get(), "spSkinButton5"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("优惠金额不能大于应收金额！"));
         QCOMPARE(d->result(), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 4);

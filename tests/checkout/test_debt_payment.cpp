@@ -291,7 +291,9 @@ private Q_SLOTS:
         DebtPayment p = payment(7, "0", "K003");
         p.cardPassword = "123456";
         QVERIFY(PayDebt(p).paid());
-        QCOMPARE(CardNeedsPassword, QStringLiteral("是"));
+        MemberCard card;
+        QCOMPARE(CheckPayingCard("K003", "123456", true, &card), QString());
+        QVERIFY(card.needsPassword);
         QCOMPARE(money(fx, "select ye from fkb where khkh='K003'"), QStringLiteral("360.00")); // 500 - 90 - 50
         QCOMPARE(fx.count("xfjfhzb"), 0); // jfl 0
     }
@@ -437,43 +439,45 @@ private Q_SLOTS:
             auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             const auto inspect = [&] {
                 dlg->show();
-                QCOMPARE(dlg->m_methodCombo->currentIndex(), -1);
-                QCOMPARE(dlg->m_methodCombo->count(), 13);
-                QCOMPARE(dlg->m_discountEdit->text(), QStringLiteral("0"));
-                QCOMPARE(dlg->m_totalEdit->text(), QStringLiteral("150"));
-                QCOMPARE(dlg->m_roomNameEdit->text(), QStringLiteral("A01豪华包"));
-                QCOMPARE(dlg->m_roomNoEdit->text(), QStringLiteral("A01"));
-                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_changeEdit->isVisible());
-                QVERIFY(!dlg->m_company.frame->isVisible() && !dlg->m_card.frame->isVisible()
-                    && !dlg->m_invoiceAmountEdit->isVisible());
+                QCOMPARE(Control<QComboBox>(dlg, "ComboBox1")->currentIndex(), -1);
+                QCOMPARE(Control<QComboBox>(dlg, "ComboBox1")->count(), 13);
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit7")->text(), QStringLiteral("0"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit5")->text(), QStringLiteral("150"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit4")->text(), QStringLiteral("A01豪华包"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit6")->text(), QStringLiteral("A01"));
+                QVERIFY(
+                    !Control<QLineEdit>(dlg, "Edit1")->isVisible() && !Control<QLineEdit>(dlg, "Edit2")->isVisible());
+                QVERIFY(!Control<QFrame>(dlg, "pqd")->isVisible() && !Control<QFrame>(dlg, "fy")->isVisible()
+                    && !Control<QLineEdit>(dlg, "Edit3")->isVisible());
 
-                dlg->m_methodCombo->setCurrentIndex(8); // "." changes nothing
+                Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(8); // "." changes nothing
                 dlg->methodChosen();
-                QVERIFY(!dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible()
-                    && dlg->m_discountEdit->isVisible());
+                QVERIFY(!Control<QLineEdit>(dlg, "Edit1")->isVisible() && !Control<QFrame>(dlg, "pqd")->isVisible()
+                    && Control<QLineEdit>(dlg, "Edit7")->isVisible());
 
-                dlg->m_methodCombo->setCurrentIndex(11);
+                Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(11);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_company.frame->isVisible());
-                QVERIFY(!dlg->m_discountEdit->isVisible());
-                QCOMPARE(dlg->m_company.company->itemText(0), QStringLiteral("D01 华宇公司"));
-                dlg->m_company.company->setCurrentIndex(0);
+                QVERIFY(Control<QFrame>(dlg, "pqd")->isVisible());
+                QVERIFY(!Control<QLineEdit>(dlg, "Edit7")->isVisible());
+                QCOMPARE(Control<QComboBox>(dlg, "ComboBox2")->itemText(0), QStringLiteral("D01 华宇公司"));
+                Control<QComboBox>(dlg, "ComboBox2")->setCurrentIndex(0);
                 dlg->companyChosen();
-                QCOMPARE(dlg->m_company.due->text(), QStringLiteral("100")); // beer at rate 5, fruit as it is
-                QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
+                QCOMPARE(
+                    Control<QLineEdit>(dlg, "Edit13")->text(), QStringLiteral("100")); // beer at rate 5, fruit as it is
+                QTest::mouseClick(Control<QPushButton>(dlg, "spSkinButton5"), Qt::LeftButton);
                 QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
 
-                dlg->m_methodCombo->setCurrentIndex(0);
+                Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(0);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_receivedEdit->isVisible() && !dlg->m_company.frame->isVisible());
-                dlg->m_totalEdit->setText("480");
-                dlg->m_discountEdit->setText("20");
-                QTest::keyClicks(dlg->m_receivedEdit, "500");
-                QCOMPARE(dlg->m_changeEdit->text(), QStringLiteral("40"));
+                QVERIFY(Control<QLineEdit>(dlg, "Edit1")->isVisible() && !Control<QFrame>(dlg, "pqd")->isVisible());
+                Control<QLineEdit>(dlg, "Edit5")->setText("480");
+                Control<QLineEdit>(dlg, "Edit7")->setText("20");
+                QTest::keyClicks(Control<QLineEdit>(dlg, "Edit1"), "500");
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit2")->text(), QStringLiteral("40"));
                 checked = true;
             };
             inspect();
-            QTest::mouseClick(dlg->m_backButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dlg, "spSkinButton1"), Qt::LeftButton);
             return dlg->result();
         });
         QCOMPARE(OpenDebtSettlement(kBill), int(QDialog::Rejected));
@@ -493,32 +497,33 @@ private Q_SLOTS:
             auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             const auto inspect = [&] {
                 dlg->show();
-                dlg->m_methodCombo->setCurrentIndex(7);
+                Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(7);
                 dlg->methodChosen();
-                QVERIFY(dlg->m_card.frame->isVisible() && dlg->m_card.amount->isReadOnly()
-                    && !dlg->m_card.change->isVisible());
-                QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("余额"));
-                dlg->m_card.cardNo->setFocus();
-                QTest::keyClicks(dlg->m_card.cardNo, "K001");
-                QTest::keyClick(dlg->m_card.cardNo, Qt::Key_Return);
+                QVERIFY(Control<QFrame>(dlg, "fy")->isVisible() && Control<QLineEdit>(dlg, "Edit11")->isReadOnly()
+                    && !Control<QLineEdit>(dlg, "edit14")->isVisible());
+                QCOMPARE(Control<QLabel>(dlg, "Label10")->text(), QStringLiteral("余额"));
+                Control<QLineEdit>(dlg, "Edit8")->setFocus();
+                QTest::keyClicks(Control<QLineEdit>(dlg, "Edit8"), "K001");
+                QTest::keyClick(Control<QLineEdit>(dlg, "Edit8"), Qt::Key_Return);
                 dlg->lookUpCard();
-                QCOMPARE(dlg->m_card.holder->text(), QStringLiteral("张会员"));
-                QCOMPARE(dlg->m_card.amount->text(), QStringLiteral("130"));
-                QCOMPARE(dlg->m_card.due->text(), QStringLiteral("130"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit10")->text(), QStringLiteral("张会员"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit11")->text(), QStringLiteral("130"));
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit12")->text(), QStringLiteral("130"));
                 QCOMPARE(fx.count("ftqdbj"), 0);
 
-                dlg->m_methodCombo->setCurrentIndex(12);
+                Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(12);
                 dlg->methodChosen();
-                QVERIFY(!dlg->m_card.amount->isReadOnly() && dlg->m_card.change->isVisible());
-                QCOMPARE(dlg->m_card.amountLabel->text(), QStringLiteral("收到"));
-                dlg->m_card.due->setText("180");
-                dlg->m_card.amount->setText("200");
-                QCOMPARE(dlg->m_card.change->text(), QStringLiteral("20"));
+                QVERIFY(
+                    !Control<QLineEdit>(dlg, "Edit11")->isReadOnly() && Control<QLineEdit>(dlg, "edit14")->isVisible());
+                QCOMPARE(Control<QLabel>(dlg, "Label10")->text(), QStringLiteral("收到"));
+                Control<QLineEdit>(dlg, "Edit12")->setText("180");
+                Control<QLineEdit>(dlg, "Edit11")->setText("200");
+                QCOMPARE(Control<QLineEdit>(dlg, "edit14")->text(), QStringLiteral("20"));
             };
             inspect();
-            dlg->m_methodCombo->setCurrentIndex(0);
+            Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(0);
             dlg->methodChosen();
-            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dlg, "spSkinButton5"), Qt::LeftButton);
             return dlg->result();
         });
         QCOMPARE(OpenDebtSettlement(kBill), int(QDialog::Accepted));
@@ -539,11 +544,11 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<DebtPaymentDialog*>(d);
             dlg->show();
-            dlg->m_methodCombo->setCurrentIndex(7);
+            Control<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(7);
             dlg->methodChosen();
-            dlg->m_card.cardNo->setText("K001");
+            Control<QLineEdit>(dlg, "Edit8")->setText("K001");
             dlg->lookUpCard();
-            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dlg, "spSkinButton5"), Qt::LeftButton);
             return dlg->result();
         });
         QStringList printed;
@@ -568,12 +573,12 @@ private Q_SLOTS:
         seedDebt(fx);
         DebtPaymentDialog dlg;
         dlg.setBill(kBill);
-        dlg.m_methodCombo->setCurrentIndex(7);
+        Control<QComboBox>(&dlg, "ComboBox1")->setCurrentIndex(7);
         dlg.methodChosen();
-        dlg.m_card.cardNo->setText("K999");
+        Control<QLineEdit>(&dlg, "Edit8")->setText("K999");
         dlg.lookUpCard();
         QCOMPARE(fx.prompts.last(), QStringLiteral("不存在此会员卡号！"));
-        QCOMPARE(dlg.m_card.cardNo->text(), QString());
+        QCOMPARE(Control<QLineEdit>(&dlg, "Edit8")->text(), QString());
     }
 };
 

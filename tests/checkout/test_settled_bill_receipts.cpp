@@ -132,17 +132,17 @@ private Q_SLOTS:
         auto* queryButton = w->findChild<QPushButton*>("spSkinButton3");
         auto* printButton = w->findChild<QPushButton*>("spSkinButton1");
         printButton->click(); // nothing listed: nothing happens
-        w->m_billEdit->setText("XH261220");
+        Control<QLineEdit>(w, "Edit1")->setText("XH261220");
         queryButton->click();
         QCOMPARE(w->m_model->rowCount(), 2);
-        w->m_billEdit->clear();
-        w->m_fromDate->setText("");
+        Control<QLineEdit>(w, "Edit1")->clear();
+        Control<QLineEdit>(w, "Edit2")->setText("");
         queryButton->click();
         QCOMPARE(w->m_model->rowCount(), 3);
-        w->m_billEdit->setText("XH9");
+        Control<QLineEdit>(w, "Edit1")->setText("XH9");
         queryButton->click();
         QCOMPARE(fx.prompts.last(), QString("没有找到您需要的数据！"));
-        w->m_billEdit->setText("XH2612200002");
+        Control<QLineEdit>(w, "Edit1")->setText("XH2612200002");
         queryButton->click();
         QString previewed;
         SetReportHook([&previewed](BandedReport& r, ReportOutput o) {
@@ -169,14 +169,14 @@ private Q_SLOTS:
         SetTaskArea(&area);
         DebtListWindow* w = OpenTaskWindow(debtListWindow);
         QCOMPARE(w->windowTitle(), QString("欠款补交"));
-        QCOMPARE(w->m_billList->count(), 1);
-        QCOMPARE(w->m_billList->currentIndex(), -1);
+        QCOMPARE(Control<QComboBox>(w, "ComboBox1")->count(), 1);
+        QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentIndex(), -1);
         auto* payButton = w->findChild<QPushButton*>("spSkinButton4");
         payButton->click();
         QCOMPARE(fx.prompts.last(), QString("请先选择欠款流水号！"));
 
-        w->m_billList->setCurrentIndex(0);
-        emit w->m_billList->activated(0);
+        Control<QComboBox>(w, "ComboBox1")->setCurrentIndex(0);
+        emit Control<QComboBox>(w, "ComboBox1")->activated(0);
         QCOMPARE(w->m_model->rowCount(), 1);
         QStringList preview;
         SetReportHook([&preview](BandedReport& r, ReportOutput) {
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QWidget* owner = nullptr;
         fx.prompts.onDialog([&settled, &owner](QDialog* d) {
             if (auto* p = qobject_cast<DebtPaymentDialog*>(d)) {
-                settled = p->bill() + "|" + p->m_roomNoEdit->text();
+                settled = p->bill() + "|" + Control<QLineEdit>(p, "Edit6")->text();
                 owner = p->parentWidget();
             }
             return int(QDialog::Rejected);
@@ -200,7 +200,7 @@ private Q_SLOTS:
         payButton->click();
         QCOMPARE(settled, QString("QK1|A01"));
         QCOMPARE(owner, static_cast<QWidget*>(w));
-        QCOMPARE(w->m_billList->currentIndex(), -1);
+        QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentIndex(), -1);
         QCOMPARE(w->m_model->columnCount(), 0);
         CloseTaskWindow(w);
         SetTaskArea(nullptr);

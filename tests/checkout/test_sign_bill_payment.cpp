@@ -322,44 +322,48 @@ private Q_SLOTS:
         fx.exec("insert into ftqdbj(iid, reallsh) values(99, 'LEFTOVER')");
         CommandFor("s_qdbj")(); // the menu item "签单补交"
         QVERIFY(signBillsWindow);
-        QCOMPARE(signBillsWindow->m_companyCombo->count(), 2);
-        QCOMPARE(signBillsWindow->m_companyCombo->itemText(0), QStringLiteral("D01 华宇公司"));
-        QCOMPARE(signBillsWindow->m_companyCombo->currentIndex(), -1);
+        QCOMPARE(Control<QComboBox>(signBillsWindow, "ComboBox1")->count(), 2);
+        QCOMPARE(Control<QComboBox>(signBillsWindow, "ComboBox1")->itemText(0), QStringLiteral("D01 华宇公司"));
+        QCOMPARE(Control<QComboBox>(signBillsWindow, "ComboBox1")->currentIndex(), -1);
 
         auto* pay = signBillsWindow->findChild<QPushButton*>("btnPay");
         QTest::mouseClick(pay, Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("请选择挂帐单位！"));
 
-        signBillsWindow->m_companyCombo->setCurrentIndex(1);
+        Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(1);
         signBillsWindow->companyChosen();
         QCOMPARE(signBillsWindow->model()->rowCount(), 0);
-        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
         QCOMPARE(signBillsWindow->model()->rowCount(), 1);
         QCOMPARE(signBillsWindow->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("结帐单号"));
         QCOMPARE(signBillsWindow->model()->index(0, 4).data().toString(), QStringLiteral("320.00"));
 
         bool dialogSeen = false;
+        QString companyNo;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             if (!dlg)
                 return int(QDialog::Rejected);
             dialogSeen = true;
+            companyNo = dlg->companyNo();
             // The work copy was emptied before the dialog opened.
             if (fx.count("ftqdbj") != 0)
                 return int(QDialog::Rejected);
             dlg->show();
-            if (dlg->m_discountEdit->text() != "0" || dlg->m_roomNameEdit->text() != ""
-                || dlg->m_roomNoEdit->text() != "A01" || dlg->m_totalEdit->text() != "320")
+            if (Control<QLineEdit>(dlg, "Edit7")->text() != "0" || Control<QLineEdit>(dlg, "Edit4")->text() != ""
+                || Control<QLineEdit>(dlg, "Edit6")->text() != "A01"
+                || Control<QLineEdit>(dlg, "Edit5")->text() != "320")
                 return int(QDialog::Rejected);
             // The 500 ms timer chooses cash.
             QTest::qWait(700);
-            if (dlg->m_methodCombo->currentIndex() != 0 || !dlg->m_receivedEdit->isVisibleTo(dlg))
+            if (Control<QComboBox>(dlg, "ComboBox1")->currentIndex() != 0
+                || !Control<QLineEdit>(dlg, "Edit1")->isVisibleTo(dlg))
                 return int(QDialog::Rejected);
-            QTest::keyClicks(dlg->m_receivedEdit, "400");
-            if (dlg->m_changeEdit->text() != "80")
+            QTest::keyClicks(Control<QLineEdit>(dlg, "Edit1"), "400");
+            if (Control<QLineEdit>(dlg, "Edit2")->text() != "80")
                 return int(QDialog::Rejected);
-            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dlg, "spSkinButton5"), Qt::LeftButton);
             return dlg->result();
         });
         fx.prompts.answer(true);
@@ -383,14 +387,14 @@ private Q_SLOTS:
         QVERIFY(printed.contains(QStringLiteral("  台号："))); // the room was deleted: no name
         QVERIFY2(printed.contains(QStringLiteral("折扣后总金额 320")), qPrintable(printed.join(QLatin1Char(10))));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定要补款流水号为") + kBill));
-        QCOMPARE(SignBillCompanyNo, QStringLiteral("D01"));
+        QCOMPARE(companyNo, QStringLiteral("D01"));
         QCOMPARE(fx.scalar("select jzfs from ftxhhzb").toString(), QStringLiteral("现金结帐"));
         QCOMPARE(fx.scalar("select fjmc from ftxhhzb").toString(), QString());
         QCOMPARE(fx.count("ftqdbj"), 0);
         // The list is empty until a company is chosen again, and the bill has left it.
         QCOMPARE(signBillsWindow->model()->rowCount(), 0);
-        QCOMPARE(signBillsWindow->m_companyCombo->currentIndex(), -1);
-        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        QCOMPARE(Control<QComboBox>(signBillsWindow, "ComboBox1")->currentIndex(), -1);
+        Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
         QCOMPARE(signBillsWindow->model()->rowCount(), 0);
     }
@@ -398,24 +402,24 @@ private Q_SLOTS:
     void dialogScreenFollowsTheMethod()
     {
         TestFixture fx;
-        SignBillPaymentDialog dlg;
+        SignBillPaymentDialog dlg {QString()}; // no company chosen
         dlg.show();
-        QCOMPARE(dlg.m_discountEdit->text(), QStringLiteral("0"));
-        dlg.m_methodCombo->setCurrentIndex(10);
+        QCOMPARE(Control<QLineEdit>(&dlg, "Edit7")->text(), QStringLiteral("0"));
+        Control<QComboBox>(&dlg, "ComboBox1")->setCurrentIndex(10);
         dlg.methodChosen();
-        QCOMPARE(dlg.m_discountLabel->text(), QStringLiteral("其中赠卷金额"));
-        QVERIFY(dlg.m_receivedEdit->isVisible());
-        dlg.m_methodCombo->setCurrentIndex(3);
+        QCOMPARE(Control<QLabel>(&dlg, "Label6")->text(), QStringLiteral("其中赠卷金额"));
+        QVERIFY(Control<QLineEdit>(&dlg, "Edit1")->isVisible());
+        Control<QComboBox>(&dlg, "ComboBox1")->setCurrentIndex(3);
         dlg.methodChosen();
-        QCOMPARE(dlg.m_discountLabel->text(), QStringLiteral("优惠金额"));
-        QVERIFY(!dlg.m_receivedEdit->isVisible());
-        dlg.m_methodCombo->setCurrentIndex(7);
+        QCOMPARE(Control<QLabel>(&dlg, "Label6")->text(), QStringLiteral("优惠金额"));
+        QVERIFY(!Control<QLineEdit>(&dlg, "Edit1")->isVisible());
+        Control<QComboBox>(&dlg, "ComboBox1")->setCurrentIndex(7);
         dlg.methodChosen(); // changes nothing
-        QVERIFY(!dlg.m_receivedEdit->isVisible());
-        QVERIFY(!dlg.m_invoiceAmountEdit->isVisible());
-        QTest::mouseClick(dlg.m_invoiceCheck, Qt::LeftButton);
-        QVERIFY(dlg.m_invoiceAmountEdit->isVisible());
-        QTest::mouseClick(dlg.m_confirmButton, Qt::LeftButton);
+        QVERIFY(!Control<QLineEdit>(&dlg, "Edit1")->isVisible());
+        QVERIFY(!Control<QLineEdit>(&dlg, "Edit3")->isVisible());
+        QTest::mouseClick(Control<QCheckBox>(&dlg, "cb1"), Qt::LeftButton);
+        QVERIFY(Control<QLineEdit>(&dlg, "Edit3")->isVisible());
+        QTest::mouseClick(Control<QPushButton>(&dlg, "spSkinButton5"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("不能选择这种结帐方式"));
     }
 
@@ -423,11 +427,11 @@ private Q_SLOTS:
     void changeFollowsATotalBeyondTheTypedRange()
     {
         TestFixture fx;
-        SignBillPaymentDialog dlg;
+        SignBillPaymentDialog dlg {QString()}; // no company chosen
         dlg.show();
         dlg.showBill("ZD1", "A01", Money::fromYuan(100000000));
-        dlg.m_receivedEdit->setText("99999999.99");
-        QCOMPARE(dlg.m_changeEdit->text(), QStringLiteral("-0.01"));
+        Control<QLineEdit>(&dlg, "Edit1")->setText("99999999.99");
+        QCOMPARE(Control<QLineEdit>(&dlg, "Edit2")->text(), QStringLiteral("-0.01"));
     }
 };
 

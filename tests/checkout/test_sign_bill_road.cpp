@@ -38,7 +38,7 @@ private Q_SLOTS:
         Clock::setFixed(QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0)));
         fx.loginAs("001", "收银员", "001");
         OpenTaskWindow(signBillsWindow);
-        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
         QCOMPARE(signBillsWindow->model()->rowCount(), 1);
         QCOMPARE(signBillsWindow->model()->rawValue(0, "reallsh").toString(), bill);
@@ -46,7 +46,7 @@ private Q_SLOTS:
             auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             dlg->show();
             QTest::qWait(700); // the timer chooses "现金结帐"
-            QTest::mouseClick(dlg->m_confirmButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dlg, "spSkinButton5"), Qt::LeftButton);
             return dlg->result();
         });
         SetReportHook([](BandedReport&, ReportOutput) { return true; });

@@ -126,21 +126,20 @@ private Q_SLOTS:
         QCOMPARE(screen.m_companies->rowCount(), 1);
         QCOMPARE(screen.m_companies->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
 
-        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
         QCOMPARE(screen.m_companies->rowCount(), 2);
-        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
-            screen.m_companies->index(1, SignCompaniesWindow::ColNumber));
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(), screen.m_companies->index(1, SignCompaniesWindow::ColNumber));
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
-        QTest::mouseClick(screen.m_saveButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), 10.0);
         QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
 
         // A second company with a name in use: told, and the typed row is gone.
-        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 2, SignCompaniesWindow::ColNumber, "D03");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 2, SignCompaniesWindow::ColName, "甲公司");
-        QTest::mouseClick(screen.m_saveButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
         QCOMPARE(screen.m_companies->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
@@ -163,9 +162,8 @@ private Q_SLOTS:
 
         // An appended row left untouched is dropped without a word.
         fx.prompts.clear();
-        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
-        Control<QTableView>(&screen, "DBGrid1")
-            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColName));
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColName));
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(screen.m_companies->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
@@ -197,7 +195,7 @@ private Q_SLOTS:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         screen.prepareOnShow();
-        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
         // The remark is typed into the cell's editor, still open when Enter is pressed.
@@ -239,19 +237,19 @@ private Q_SLOTS:
         screen.prepareOnShow();
         Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(1, 0));
         fx.prompts.answer(false);
-        QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：乙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 2);
         Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(1, 0));
-        QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.count("qddwb"), 1);
         QCOMPARE(screen.m_companies->rowCount(), 1);
 
         // A typed row not saved yet is thrown away, never saved on its way out.
-        QTest::mouseClick(screen.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D03");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "丙公司");
-        QTest::mouseClick(screen.m_deleteButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：丙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 1);
         QCOMPARE(screen.m_companies->rowCount(), 1);
@@ -281,7 +279,7 @@ private Q_SLOTS:
             box->setTextValue(typed);
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(screen.m_findButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton4"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("提示"));
         QCOMPARE(label, QStringLiteral("  请输入单位名称  "));
         if (row >= 0) {

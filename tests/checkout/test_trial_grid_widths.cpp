@@ -47,10 +47,10 @@ private slots:
         screen.resize(1120, 760);
         screen.show();
         screen.prepareOnShow();
-        screen.m_roomNoEdit->setText(QStringLiteral("A01"));
-        QTest::mouseClick(screen.m_chooseButton, Qt::LeftButton);
-        QCOMPARE(screen.m_linesGrid->model()->rowCount(), 2); // the line and the timed room fee
-        checkNothingCutOff(screen.m_linesGrid);
+        Control<QLineEdit>(&screen, "Edit1")->setText(QStringLiteral("A01"));
+        QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton5"), Qt::LeftButton);
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid3")->model()->rowCount(), 2); // the line and the timed room fee
+        checkNothingCutOff(Control<QTableView>(&screen, "DBGrid3"));
     }
 
     void openSignBillsAreNotCutOff()
@@ -65,9 +65,9 @@ private slots:
         QVERIFY(CommitCheckout(in).ok);
 
         OpenTaskWindow(signBillsWindow);
-        signBillsWindow->m_companyCombo->setCurrentIndex(0);
+        Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
-        checkNothingCutOff(signBillsWindow->m_billsGrid);
+        checkNothingCutOff(Control<QTableView>(signBillsWindow, "DBGrid1"));
         CloseAllChildForms();
     }
 };

@@ -40,32 +40,32 @@ private Q_SLOTS:
         seed(fx);
         std::unique_ptr<BatchCashierDialog> w(openBatch());
         // One match fills the boxes at once.
-        QTest::keyClicks(w->m_searchEdit, "pj");
-        QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
-        QCOMPARE(w->m_searchEdit->text(), QStringLiteral("啤酒"));
-        QCOMPARE(w->m_priceEdit->text(), QStringLiteral("10.00"));
-        QCOMPARE(w->m_quantityEdit->text(), QStringLiteral("1"));
-        QCOMPARE(w->m_salesmanEdit->text(), QStringLiteral("小李"));
-        w->m_quantityEdit->setText("3");
-        w->m_tasteEdit->setText("冰镇");
-        QTest::mouseClick(w->m_stageButton, Qt::LeftButton);
+        QTest::keyClicks(Control<QLineEdit>(w.get(), "Edit1"), "pj");
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn7"), Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("啤酒"));
+        QCOMPARE(Control<QLineEdit>(w.get(), "Edit3")->text(), QStringLiteral("10.00"));
+        QCOMPARE(Control<QLineEdit>(w.get(), "Edit2")->text(), QStringLiteral("1"));
+        QCOMPARE(Control<QLineEdit>(w.get(), "Edit9")->text(), QStringLiteral("小李"));
+        Control<QLineEdit>(w.get(), "Edit2")->setText("3");
+        Control<QLineEdit>(w.get(), "Edit10")->setText("冰镇");
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb2"), 1);
         // Several matches open the picker; its choice is taken.
-        w->m_searchEdit->setText("k");
+        Control<QLineEdit>(w.get(), "Edit1")->setText("k");
         fx.prompts.onDialog([](QDialog* d) {
             auto* p = static_cast<ItemSearchDialog*>(d);
-            p->m_grid->setCurrentIndex(p->model()->index(p->model()->rowOf("xmmc", "可乐"), 0));
+            Control<QTableView>(p, "DBGrid1")->setCurrentIndex(p->model()->index(p->model()->rowOf("xmmc", "可乐"), 0));
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
-        QCOMPARE(w->m_searchEdit->text(), QStringLiteral("可乐"));
-        w->m_quantityEdit->clear();
-        QTest::mouseClick(w->m_stageButton, Qt::LeftButton); // no quantity: 1
-        QCOMPARE(w->m_totalLabel->text(), QStringLiteral("总金额：35"));
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn7"), Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("可乐"));
+        Control<QLineEdit>(w.get(), "Edit2")->clear();
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn1"), Qt::LeftButton); // no quantity: 1
+        QCOMPARE(Control<QLabel>(w.get(), "StatusTotal")->text(), QStringLiteral("总金额：35"));
         QCOMPARE(fx.scalar("select pyjsm from ftxhmxlsb2 where xmmc='可乐'").toString(),
             QStringLiteral("kl")); // as GetPyHead gives it
 
-        QTest::mouseClick(w->m_saveBatchButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn5"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("保存成功！"));
         QCOMPARE(fx.count("ftxhmxlsb2"), 0);
         QCOMPARE(fx.count("ftxhmxlsb", "fjh='A01'"), 2);
@@ -120,11 +120,11 @@ private Q_SLOTS:
         TestFixture fx;
         seed(fx);
         std::unique_ptr<BatchCashierDialog> w(openBatch());
-        w->m_searchEdit->setText(name);
+        Control<QLineEdit>(w.get(), "Edit1")->setText(name);
         if (lookUp)
-            QTest::mouseClick(w->m_chooseButton, Qt::LeftButton);
-        w->m_quantityEdit->setText(quantity);
-        QTest::mouseClick(w->m_stageButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn7"), Qt::LeftButton);
+        Control<QLineEdit>(w.get(), "Edit2")->setText(quantity);
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), message);
         QCOMPARE(fx.count("ftxhmxlsb2"), 0);
     }
@@ -201,7 +201,7 @@ private Q_SLOTS:
             printed = r.textLines();
             return true;
         });
-        QTest::mouseClick(w->m_previewButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn4"), Qt::LeftButton);
         SetReportHook({});
         const QString all = printed.join('\n');
         QVERIFY2(all.contains("星光KTV"), qPrintable(all));

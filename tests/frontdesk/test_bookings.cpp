@@ -215,17 +215,17 @@ private Q_SLOTS:
         SetTaskArea(&area);
         RoomBookingWindow* w = OpenTaskWindow(roomBookingWindow, false);
         QCOMPARE(w->windowTitle(), QString("餐台预定"));
-        QCOMPARE(w->m_dateField->text(), QString("2026-12-20"));
-        QCOMPARE(w->m_timeEdit->text(), QString("21:05"));
-        QCOMPARE(w->m_roomList->count(), 3);
+        QCOMPARE(Control<QLineEdit>(w, "Edit2")->text(), QString("2026-12-20"));
+        QCOMPARE(Control<QLineEdit>(w, "esj")->text(), QString("21:05"));
+        QCOMPARE(Control<QComboBox>(w, "cb1")->count(), 3);
         auto* book = w->findChild<QPushButton*>("spSkinButton5");
-        w->m_roomList->setCurrentIndex(1);
+        Control<QComboBox>(w, "cb1")->setCurrentIndex(1);
         book->click();
         QCOMPARE(fx.prompts.last(), QString("请选择名称！"));
-        w->m_periodList->setCurrentIndex(1);
+        Control<QComboBox>(w, "cb2")->setCurrentIndex(1);
         // A refused field takes the focus, a date in its box rather than in the field around it.
-        const QList<QPair<QLineEdit*, QString>> refusedBoxes
-            = {{w->m_guestsEdit, "四"}, {w->m_dateField->edit(), "2026-13-40"}, {w->m_timeEdit, "25:30"}};
+        const QList<QPair<QLineEdit*, QString>> refusedBoxes = {{Control<QLineEdit>(w, "Edit1"), "四"},
+            {Control<QLineEdit>(w, "Edit2"), "2026-13-40"}, {Control<QLineEdit>(w, "esj"), "25:30"}};
         for (const auto& [box, bad] : refusedBoxes) {
             const QString good = box->text();
             box->setText(bad);
@@ -234,13 +234,13 @@ private Q_SLOTS:
             box->setText(good);
         }
         QCOMPARE(fx.count("ftydb"), 0);
-        w->m_guestsEdit->setText("6");
-        w->m_contactEdit->setText("王先生");
+        Control<QLineEdit>(w, "Edit1")->setText("6");
+        Control<QLineEdit>(w, "Edit3")->setText("王先生");
         book->click();
         QCOMPARE(fx.prompts.last(), QString("预订成功！"));
-        QCOMPARE(w->m_roomList->currentIndex(), -1);
-        QVERIFY(w->m_guestsEdit->text().isEmpty());
-        QCOMPARE(w->m_dateField->text(), QString("2026-12-20"));
+        QCOMPARE(Control<QComboBox>(w, "cb1")->currentIndex(), -1);
+        QVERIFY(Control<QLineEdit>(w, "Edit1")->text().isEmpty());
+        QCOMPARE(Control<QLineEdit>(w, "Edit2")->text(), QString("2026-12-20"));
         QCOMPARE(
             fx.scalar("select fjh||'/'||rs||'/'||cs||'/'||dh from ftydb").toString(), QString("A02/6/晚上/王先生"));
         CloseTaskWindow(w);
@@ -248,14 +248,14 @@ private Q_SLOTS:
         BookingQueryWindow* q = OpenTaskWindow(bookingQueryWindow);
         QCOMPARE(q->windowTitle(), QString("预定查询"));
         auto* queryButton = q->findChild<QPushButton*>("spSkinButton2");
-        q->m_fromDate->setText("");
+        Control<QLineEdit>(q, "Edit1")->setText("");
         queryButton->click();
         QCOMPARE(fx.prompts.last(), QString("日期不能为空！"));
-        q->m_fromDate->setText("2026-12-20");
-        q->m_roomBox->setEditText("B99 不存在");
+        Control<QLineEdit>(q, "Edit1")->setText("2026-12-20");
+        Control<QComboBox>(q, "cb1")->setEditText("B99 不存在");
         queryButton->click();
         QCOMPARE(fx.prompts.last(), QString("没有查询您需要的数据！"));
-        q->m_roomBox->setEditText("A02 小包");
+        Control<QComboBox>(q, "cb1")->setEditText("A02 小包");
         queryButton->click();
         QCOMPARE(q->m_model->rowCount(), 1);
 
@@ -273,7 +273,7 @@ private Q_SLOTS:
         q->findChild<QPushButton*>("spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QString("您确定要取消餐台号为：A02餐次为：晚上 的房间预定吗？"));
         QCOMPARE(fx.count("ftydb"), 1);
-        emit q->m_grid->doubleClicked(q->m_model->index(0, 1));
+        emit Control<QTableView>(q, "DBGrid1")->doubleClicked(q->m_model->index(0, 1));
         QCOMPARE(fx.count("ftydb"), 0);
         CloseTaskWindow(q);
         SetTaskArea(nullptr);

@@ -31,11 +31,12 @@ void seed(TestFixture& fx)
 std::unique_ptr<ConsumptionDialog> openScreen()
 {
     auto s = std::make_unique<ConsumptionDialog>();
-    s->m_roomEdit->setText("A01");
-    s->m_linesBox->setTitle("A01 豪华->消费清单");
+    Control<QLineEdit>(s.get(), "Edit3")->setText("A01");
+    Control<QGroupBox>(s.get(), "GroupBox2")->setTitle("A01 豪华->消费清单");
     s->prepare();
-    s->m_linesGrid->selectRow(0);
-    s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(0, 1));
+    Control<QTableView>(s.get(), "DBGrid1")->selectRow(0);
+    Control<QTableView>(s.get(), "DBGrid1")
+        ->setCurrentIndex(Control<QTableView>(s.get(), "DBGrid1")->model()->index(0, 1));
     return s;
 }
 } // namespace
@@ -53,15 +54,15 @@ private Q_SLOTS:
             auto* r = qobject_cast<ReturnDialog*>(d);
             if (!r)
                 return int(QDialog::Rejected);
-            shownName = r->m_itemEdit->text();
-            shownPrice = r->m_priceEdit->text();
-            shownQuantity = r->m_quantityEdit->text();
-            r->m_quantityEdit->setText("1");
-            r->m_reasonCombo->setEditText("太冰");
-            r->m_okButton->click();
+            shownName = Control<QLineEdit>(r, "Edit1")->text();
+            shownPrice = Control<QLineEdit>(r, "Edit2")->text();
+            shownQuantity = Control<QLineEdit>(r, "Edit3")->text();
+            Control<QLineEdit>(r, "Edit3")->setText("1");
+            Control<QComboBox>(r, "ComboBox1")->setEditText("太冰");
+            Control<QPushButton>(r, "BitBtn1")->click();
             return r->result();
         });
-        QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(shownName, QStringLiteral("啤酒"));
         QCOMPARE(shownPrice, QStringLiteral("10.00"));
         QCOMPARE(shownQuantity, QStringLiteral("3")); // the line's quantity
@@ -69,17 +70,18 @@ private Q_SLOTS:
 
         // Dialog responders queue up: one only where the dialog opens.
         const auto giveAway = [&](int row, bool opens) {
-            s->m_linesGrid->setCurrentIndex(s->m_linesGrid->model()->index(row, 1));
+            Control<QTableView>(s.get(), "DBGrid1")
+                ->setCurrentIndex(Control<QTableView>(s.get(), "DBGrid1")->model()->index(row, 1));
             if (opens) {
                 fx.prompts.onDialog([](QDialog* d) {
                     auto* z = qobject_cast<GiveAwayDialog*>(d);
                     if (!z)
                         return int(QDialog::Rejected);
-                    z->m_okButton->click();
+                    Control<QPushButton>(z, "BitBtn1")->click();
                     return z->result();
                 });
             }
-            QTest::mouseClick(s->m_giveAwayButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton5"), Qt::LeftButton);
         };
         // The returned beer must stay covered by the beer sold.
         giveAway(0, false);
@@ -90,15 +92,15 @@ private Q_SLOTS:
             auto* t = qobject_cast<PackageDialog*>(d);
             if (!t)
                 return int(QDialog::Rejected);
-            t->m_packageCombo->setCurrentIndex(0);
-            t->m_okButton->click();
+            Control<QComboBox>(t, "ComboBox1")->setCurrentIndex(0);
+            Control<QPushButton>(t, "BitBtn1")->click();
             return t->result();
         });
-        QTest::mouseClick(s->m_packageButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton4"), Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='可乐' and sl=2 and xsje=80000"), 1);
         giveAway(2, true);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmcbz='可乐(赠送)' and xsje=0"), 1);
-        QCOMPARE(s->m_linesGrid->model()->rowCount(), 3);
+        QCOMPARE(Control<QTableView>(s.get(), "DBGrid1")->model()->rowCount(), 3);
     }
 
     // The display name is editable in the grid; the kind the line was made with still decides.
@@ -142,37 +144,37 @@ private Q_SLOTS:
         auto s = openScreen();
         fx.prompts.onDialog([](QDialog* d) {
             auto* r = qobject_cast<ReturnDialog*>(d);
-            r->m_quantityEdit->setText("1");
-            r->m_okButton->click();
+            Control<QLineEdit>(r, "Edit3")->setText("1");
+            Control<QPushButton>(r, "BitBtn1")->click();
             return r->result();
         });
-        QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(s->lines()->rowCount(), 2);
         const qint64 iid = s->lines()->iidAt(row);
         const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString();
 
         QVERIFY(s->lines()->setData(s->lines()->index(row, RoomLinesModel::columnOf("xmmcbz")), name));
         QCOMPARE(fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), name + kind);
-        s->m_linesGrid->setCurrentIndex(s->lines()->index(row, 1));
+        Control<QTableView>(s.get(), "DBGrid1")->setCurrentIndex(s->lines()->index(row, 1));
         fx.prompts.clear();
         if (action == "quantity") {
             fx.prompts.onDialog([typed](QDialog* d) {
                 auto* q = qobject_cast<QuantityEditDialog*>(d);
-                q->m_newValueEdit->setText(typed);
-                q->m_okButton->click();
+                Control<QLineEdit>(q, "Edit3")->setText(typed);
+                Control<QPushButton>(q, "BitBtn1")->click();
                 return q->result();
             });
             s->findChild<QAction*>("N1")->trigger();
         } else if (action == "return") {
-            QTest::mouseClick(s->m_returnButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton3"), Qt::LeftButton);
         } else if (action == "give away") {
-            QTest::mouseClick(s->m_giveAwayButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton5"), Qt::LeftButton);
         } else {
             s->deleteCurrentLine();
         }
         QCOMPARE(fx.prompts.texts().filter("已经"), message.isEmpty() ? QStringList() : QStringList {message});
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
-        QCOMPARE(s->m_totalLabel->text(), total);
+        QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), total);
         QCOMPARE(fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), kind);
     }
 
@@ -186,15 +188,16 @@ private Q_SLOTS:
             auto* b = qobject_cast<BatchCashierDialog*>(d);
             if (!b)
                 return int(QDialog::Rejected);
-            given << b->m_roomEdit->text() << b->m_roomLabelEdit->text() << b->m_salesmanEdit->text();
-            b->m_searchEdit->setText("kl");
-            b->m_chooseButton->click();
-            b->m_quantityEdit->setText("4");
-            b->m_stageButton->click();
-            b->m_saveBatchButton->click();
+            given << Control<QLineEdit>(b, "Edit4")->text() << Control<QLineEdit>(b, "Edit5")->text()
+                  << Control<QLineEdit>(b, "Edit9")->text();
+            Control<QLineEdit>(b, "Edit1")->setText("kl");
+            Control<QPushButton>(b, "BitBtn7")->click();
+            Control<QLineEdit>(b, "Edit2")->setText("4");
+            Control<QPushButton>(b, "BitBtn1")->click();
+            Control<QPushButton>(b, "BitBtn5")->click();
             return b->result();
         });
-        QTest::mouseClick(s->m_batchCashierButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s.get(), "BitBtn2"), Qt::LeftButton);
         QCOMPARE(given, QStringList({"A01", "A01 豪华", "小李"}));
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='可乐' and sl=4 and fjmc='A01 豪华'"), 1);
         QCOMPARE(fx.count("ftxhmxlsb2"), 0);
@@ -204,7 +207,7 @@ private Q_SLOTS:
             titles << r.title();
             return true;
         });
-        QTest::mouseClick(s->m_statementButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton6"), Qt::LeftButton);
         s->printKitchenTicket(); // no kitchen lines: a message, no ticket
         fx.exec("update ftxhmxlsb set dl='收银台' where xmmc='可乐'");
         s->printKitchenTicket();
@@ -239,15 +242,17 @@ private Q_SLOTS:
             return true;
         });
         if (print == "statement")
-            QTest::mouseClick(s->m_statementButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton6"), Qt::LeftButton);
         else if (print == "voucher")
-            QTest::mouseClick(s->m_voucherReprintButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton8"), Qt::LeftButton);
         else if (print == "kitchen")
             s->printKitchenTicket();
         else if (print == "kitchenLine")
             s->printLineKitchenTicket();
-        else
-            QTest::mouseClick(BatchCashierDialog(s.get()).m_previewButton, Qt::LeftButton);
+        else {
+            BatchCashierDialog batch(s.get());
+            QTest::mouseClick(Control<QPushButton>(&batch, "BitBtn4"), Qt::LeftButton);
+        }
         SetReportHook({});
         QCOMPARE(reports, 0);
         QCOMPARE(fx.prompts.texts(), QStringList {"没有您需要打印的数据！"});

@@ -31,8 +31,8 @@ class TestConsumptionEntry : public QObject {
         AddItem(fx, QStringLiteral("矿泉水"), QStringLiteral("KQS"), 3);
         AddItem(fx, QStringLiteral("啤酒"), QStringLiteral("PJ"), 12.5, QStringLiteral("酒水"));
         auto s = std::make_unique<ConsumptionDialog>();
-        s->m_roomEdit->setText(QStringLiteral("A01"));
-        s->m_linesBox->setTitle(QStringLiteral("A01 大包->消费清单"));
+        Control<QLineEdit>(s.get(), "Edit3")->setText(QStringLiteral("A01"));
+        Control<QGroupBox>(s.get(), "GroupBox2")->setTitle(QStringLiteral("A01 大包->消费清单"));
         s->show();
         s->prepare();
         return s;
@@ -46,15 +46,18 @@ class TestConsumptionEntry : public QObject {
     }
     static void AddByCode(ConsumptionDialog& s, const QString& code, const QString& quantity = {})
     {
-        s.m_searchEdit->setText(code);
+        Control<QLineEdit>(&s, "Edit1")->setText(code);
         if (!quantity.isEmpty()) {
-            s.m_quantityEdit->setText(quantity);
-            s.m_addButton->click();
+            Control<QLineEdit>(&s, "Edit2")->setText(quantity);
+            Control<QPushButton>(&s, "spSkinButton1")->click();
         } else {
-            QTest::keyClick(s.m_searchEdit, Qt::Key_Return);
+            QTest::keyClick(Control<QLineEdit>(&s, "Edit1"), Qt::Key_Return);
         }
     }
-    static void SelectLine(ConsumptionDialog& s, int row) { s.m_linesGrid->setCurrentIndex(s.lines()->index(row, 2)); }
+    static void SelectLine(ConsumptionDialog& s, int row)
+    {
+        Control<QTableView>(&s, "DBGrid1")->setCurrentIndex(s.lines()->index(row, 2));
+    }
     static void Trigger(ConsumptionDialog& s, const char* action)
     {
         s.findChild<QAction*>(QString::fromLatin1(action))->trigger();
@@ -67,19 +70,21 @@ private Q_SLOTS:
         auto s = Screen(fx);
         QCOMPARE(s->windowTitle(), QStringLiteral("录入消费数据"));
         QCOMPARE(PickNames(*s).size(), 3);
-        QTest::keyClicks(s->m_searchEdit, QStringLiteral("KL"));
+        QTest::keyClicks(Control<QLineEdit>(s.get(), "Edit1"), QStringLiteral("KL"));
         QCOMPARE(PickNames(*s), QStringList {QStringLiteral("可乐")});
         AddItem(fx, QStringLiteral("口香糖"), QStringLiteral("KXT"), 2);
-        s->m_searchEdit->setText(QStringLiteral("k"));
+        Control<QLineEdit>(s.get(), "Edit1")->setText(QStringLiteral("k"));
         // Prefix of the code, any case; names in pinyin order (code point order puts 口 before 可).
         QCOMPARE(
             PickNames(*s), QStringList({QStringLiteral("可乐"), QStringLiteral("口香糖"), QStringLiteral("矿泉水")}));
-        s->m_searchEdit->setText(QStringLiteral("可"));
+        Control<QLineEdit>(s.get(), "Edit1")->setText(QStringLiteral("可"));
         QCOMPARE(PickNames(*s).size(), 0); // the name is not searched
-        s->m_searchEdit->clear();
-        QCOMPARE(s->m_categoryCombo->itemText(0), QStringLiteral("所有类别"));
-        s->m_categoryCombo->setCurrentIndex(s->m_categoryCombo->findText(QStringLiteral("酒水")));
-        Q_EMIT s->m_categoryCombo->activated(s->m_categoryCombo->currentIndex());
+        Control<QLineEdit>(s.get(), "Edit1")->clear();
+        QCOMPARE(Control<QComboBox>(s.get(), "ComboBox1")->itemText(0), QStringLiteral("所有类别"));
+        Control<QComboBox>(s.get(), "ComboBox1")
+            ->setCurrentIndex(Control<QComboBox>(s.get(), "ComboBox1")->findText(QStringLiteral("酒水")));
+        Q_EMIT Control<QComboBox>(s.get(), "ComboBox1")
+            ->activated(Control<QComboBox>(s.get(), "ComboBox1")->currentIndex());
         QCOMPARE(PickNames(*s), QStringList {QStringLiteral("啤酒")});
     }
 
@@ -89,15 +94,15 @@ private Q_SLOTS:
         auto s = Screen(fx);
         AddByCode(*s, QStringLiteral("KL")); // Enter with an empty quantity adds 1
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("xmmc='可乐' and sl=1 and fjmc='A01 大包'")), 1);
-        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("5"));
-        QVERIFY(s->m_searchEdit->text().isEmpty());
-        QVERIFY(s->m_quantityEdit->text().isEmpty());
+        QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), QStringLiteral("5"));
+        QVERIFY(Control<QLineEdit>(s.get(), "Edit1")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(s.get(), "Edit2")->text().isEmpty());
         AddByCode(*s, QStringLiteral("PJ"), QStringLiteral("2"));
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(),
             Money::fromYuan(25).raw());
-        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("30"));
+        QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), QStringLiteral("30"));
         QCOMPARE(s->lines()->rowCount(), 2);
-        QCOMPARE(s->m_linesGrid->currentIndex().row(), 1); // on the new line
+        QCOMPARE(Control<QTableView>(s.get(), "DBGrid1")->currentIndex().row(), 1); // on the new line
         AddByCode(*s, QStringLiteral("KQS"), QStringLiteral("-1"));
         QCOMPARE(s->lines()->data(s->lines()->index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(s->lines()->data(s->lines()->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(96, 89, 74));
@@ -124,11 +129,11 @@ private Q_SLOTS:
                 if (!dlg)
                     return int(QDialog::Rejected);
                 [&] {
-                    QCOMPARE(dlg->m_itemEdit->text(), QStringLiteral("啤酒"));
-                    QCOMPARE(dlg->m_oldValueEdit->text(), QStringLiteral("2"));
+                    QCOMPARE(Control<QLineEdit>(dlg, "Edit1")->text(), QStringLiteral("啤酒"));
+                    QCOMPARE(Control<QLineEdit>(dlg, "Edit2")->text(), QStringLiteral("2"));
                 }();
-                dlg->m_newValueEdit->setText(typed);
-                dlg->m_okButton->click();
+                Control<QLineEdit>(dlg, "Edit3")->setText(typed);
+                Control<QPushButton>(dlg, "BitBtn1")->click();
                 return dlg->result();
             });
             Trigger(*s, "N1");
@@ -137,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(fx.prompts.saw(QStringLiteral("数量不能为零!")));
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(),
             Money::fromDouble(37.5).raw());
-        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("45.5"));
+        QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), QStringLiteral("45.5"));
 
         // unit price: only admin
         Trigger(*s, "N2");
@@ -146,7 +151,7 @@ private Q_SLOTS:
         SelectLine(*s, 1);
         fx.prompts.onDialog([](QDialog* d) {
             auto* dlg = qobject_cast<PriceEditDialog*>(d);
-            dlg->m_newValueEdit->setText(QStringLiteral("10"));
+            Control<QLineEdit>(dlg, "Edit3")->setText(QStringLiteral("10"));
             return int(QDialog::Accepted);
         });
         Trigger(*s, "N2");
@@ -162,8 +167,8 @@ private Q_SLOTS:
                      .toString(),
             QStringLiteral("少冰"));
         // the print mark toggles by a click on its cell
-        const QRect cell = s->m_linesGrid->visualRect(s->lines()->index(1, 0));
-        QTest::mouseClick(s->m_linesGrid->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = Control<QTableView>(s.get(), "DBGrid1")->visualRect(s->lines()->index(1, 0));
+        QTest::mouseClick(Control<QTableView>(s.get(), "DBGrid1")->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(
             fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(),
             1);
@@ -180,7 +185,7 @@ private Q_SLOTS:
                      .toString(),
             QStringLiteral("1,2"));
         QCOMPARE(s->lines()->rowCount(), 2);
-        QCOMPARE(s->m_totalLabel->text(), QStringLiteral("33"));
+        QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), QStringLiteral("33"));
     }
 
     void roomAtTheCashierIsLocked()
@@ -193,7 +198,8 @@ private Q_SLOTS:
         AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1"));
         QCOMPARE(fx.prompts.last(), locked);
         SelectLine(*s, 0);
-        for (QPushButton* b : {s->m_returnButton, s->m_packageButton, s->m_giveAwayButton}) {
+        for (QPushButton* b : {Control<QPushButton>(s.get(), "spSkinButton3"),
+                 Control<QPushButton>(s.get(), "spSkinButton4"), Control<QPushButton>(s.get(), "spSkinButton5")}) {
             fx.prompts.clear();
             b->click();
             QCOMPARE(fx.prompts.last(), locked);
@@ -226,15 +232,18 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要设置为重新打印到厨部吗？"));
         s->lines()->reopen(QStringLiteral("A01"));
         SelectLine(*s, 1);
-        s->m_returnButton->click();
+        Control<QPushButton>(s.get(), "spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称为：啤酒已经退单了！"));
         SelectLine(*s, 0);
         fx.prompts.clear();
-        s->m_returnButton->click();
+        QString price;
+        fx.prompts.onDialog([&](QDialog* d) {
+            price = Control<QLineEdit>(d, "Edit2")->text();
+            return int(QDialog::Rejected);
+        });
+        Control<QPushButton>(s.get(), "spSkinButton3")->click();
         QVERIFY(fx.prompts.texts().isEmpty());
-        QCOMPARE(ReturnLinePrice, Money::fromDouble(12.5));
-        QCOMPARE(ReturnLineSubcategory, QStringLiteral("酒水"));
-        QCOMPARE(ReturnLinePinyinCode, QStringLiteral("PJ"));
+        QCOMPARE(price, QStringLiteral("12.50")); // the returned line's price
     }
 };
 

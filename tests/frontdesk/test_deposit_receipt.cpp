@@ -40,12 +40,12 @@ private Q_SLOTS:
         fx.exec(QStringLiteral("update dycsb set gsmc='星光KTV'"));
         AddRoom(fx, {QStringLiteral("A01")});
         OpeningDialog dialog;
-        dialog.m_roomCaptionEdit->setText(QStringLiteral("A01 大包"));
+        Control<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
-        dialog.m_depositEdit->setText(QStringLiteral("300"));
-        dialog.m_dateEdit->setDate(QDate(2026, 12, 21));
-        dialog.m_timeEdit->setTime(QTime(1, 30, 0));
-        dialog.m_printReceiptButton->click();
+        Control<QLineEdit>(&dialog, "Edit7")->setText(QStringLiteral("300"));
+        Control<QDateEdit>(&dialog, "dtrq")->setDate(QDate(2026, 12, 21));
+        Control<QTimeEdit>(&dialog, "dtsj")->setTime(QTime(1, 30, 0));
+        Control<QPushButton>(&dialog, "spSkinButton2")->click();
         QCOMPARE(m_printed.size(), 1);
         QCOMPARE(m_printed[0].output, ReportOutput::Preview);
         QCOMPARE(m_printed[0].lines,
@@ -68,10 +68,10 @@ private Q_SLOTS:
         TestFixture fx;
         AddRoom(fx, {QStringLiteral("A01")});
         OpeningDialog dialog;
-        dialog.m_roomCaptionEdit->setText(QStringLiteral("A01 大包"));
+        Control<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("A01 大包"));
         dialog.prepare();
         fx.prompts.answer(print);
-        dialog.m_openButton->click();
+        Control<QPushButton>(&dialog, "spSkinButton5")->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         QCOMPARE(m_printed.size(), print ? 1 : 0);
         if (print) {

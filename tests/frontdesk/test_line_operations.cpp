@@ -240,13 +240,10 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select zkhje from ftxhmxlsb where xmmc='果盘'").toLongLong(), 200000LL);
         QCOMPARE(fx.scalar("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)").toString(),
             QStringLiteral("1,2,3"));
-        QCOMPARE(PackageCount, 2);
-        QCOMPARE(PackageItemsTotal, 25.0);
-        QCOMPARE(PackageCommission, 15.0);
-        QVERIFY(PackageChosen);
         const auto sales = PackageSalesOf({kBill});
         QCOMPARE(sales.size(), 1);
         QCOMPARE(sales[0].count, 2);
+        QCOMPARE(sales[0].itemsTotal, 25.0);
         QCOMPARE(sales[0].commission, 15.0);
     }
 
@@ -263,7 +260,6 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, lineops::AddPackage("A01", "欢唱套餐", "1", true));
         QCOMPARE(fx.count("ftxhmxlsb"), 1);
         QCOMPARE(fx.scalar("select xmmc from ftxhmxlsb").toString(), QStringLiteral("啤酒"));
-        QVERIFY(!PackageChosen);
     }
 
     void packageDialogAsksBeforeReplacing()
@@ -271,20 +267,18 @@ private Q_SLOTS:
         TestFixture fx;
         openRoomWithBeer(fx);
         seedPackage(fx);
-        PackageCommission = 99;
         PackageDialog dlg("A01");
-        QCOMPARE(PackageCommission, 0.0);
-        QVERIFY(dlg.m_appendRadio->isChecked());
-        QTest::mouseClick(dlg.m_okButton, Qt::LeftButton);
+        QVERIFY(Control<QRadioButton>(&dlg, "RadioButton2")->isChecked());
+        QTest::mouseClick(Control<QPushButton>(&dlg, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("请先选择套餐！"));
-        dlg.m_packageCombo->setCurrentIndex(0);
-        dlg.m_replaceRadio->setChecked(true);
+        Control<QComboBox>(&dlg, "ComboBox1")->setCurrentIndex(0);
+        Control<QRadioButton>(&dlg, "RadioButton1")->setChecked(true);
         fx.prompts.answer(false);
-        QTest::mouseClick(dlg.m_okButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&dlg, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='啤酒'"), 1);
         QCOMPARE(fx.count("ftxhmxlsb"), 1);
         fx.prompts.answer(true);
-        QTest::mouseClick(dlg.m_okButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&dlg, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.count("ftxhmxlsb", "xmmc='啤酒'"), 0);
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -297,17 +291,17 @@ private Q_SLOTS:
         fx.exec("insert into tdyyb(nr, bz) values('口味不对', 'T'), ('送错', 'Z')");
         ReturnDialog dlg;
         dlg.setLine("A01", beer, kBill, "啤酒", "20.00", "3");
-        QCOMPARE(dlg.m_reasonCombo->count(), 1);
-        QCOMPARE(dlg.m_reasonCombo->currentText(), QString());
+        QCOMPARE(Control<QComboBox>(&dlg, "ComboBox1")->count(), 1);
+        QCOMPARE(Control<QComboBox>(&dlg, "ComboBox1")->currentText(), QString());
         // The box offers the line's quantity; what is typed replaces it.
-        QCOMPARE(dlg.m_quantityEdit->text(), QStringLiteral("3"));
-        QTest::keyClicks(dlg.m_quantityEdit, "9");
-        QCOMPARE(dlg.m_quantityEdit->text(), QStringLiteral("9"));
-        QTest::mouseClick(dlg.m_okButton, Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(&dlg, "Edit3")->text(), QStringLiteral("3"));
+        QTest::keyClicks(Control<QLineEdit>(&dlg, "Edit3"), "9");
+        QCOMPARE(Control<QLineEdit>(&dlg, "Edit3")->text(), QStringLiteral("9"));
+        QTest::mouseClick(Control<QPushButton>(&dlg, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("退单数量不能超过可退数量：3"));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        dlg.m_quantityEdit->setText("1");
-        QTest::mouseClick(dlg.m_okButton, Qt::LeftButton);
+        Control<QLineEdit>(&dlg, "Edit3")->setText("1");
+        QTest::mouseClick(Control<QPushButton>(&dlg, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("退单成功！"));
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
     }

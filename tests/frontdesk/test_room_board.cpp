@@ -42,7 +42,7 @@ class TestRoomBoard : public QObject {
         auto board = std::make_unique<RoomBoardWindow>();
         board->resize(900, 500);
         board->show();
-        board->m_refreshButton->click();
+        Control<QPushButton>(board.get(), "BitBtn1")->click();
         return board;
     }
     static QStringList Dialogs(TestFixture& fx)
@@ -55,15 +55,16 @@ class TestRoomBoard : public QObject {
     }
     static void Select(RoomBoardWindow& board, int index)
     {
-        board.m_tiles->setCurrentRow(index); // as the arrow keys do
+        Control<ThumbnailView>(&board, "tiles")->setCurrentRow(index); // as the arrow keys do
     }
     static void DoubleClick(RoomBoardWindow& board, int index)
     {
         Select(board, index);
-        board.m_tiles->doItemsLayout();
-        const QRect r = board.m_tiles->visualRect(board.m_tiles->model()->index(index, 0));
-        QTest::mouseClick(board.m_tiles->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(board.m_tiles->viewport(), Qt::LeftButton, {}, r.center());
+        Control<ThumbnailView>(&board, "tiles")->doItemsLayout();
+        const QRect r = Control<ThumbnailView>(&board, "tiles")
+                            ->visualRect(Control<ThumbnailView>(&board, "tiles")->model()->index(index, 0));
+        QTest::mouseClick(Control<ThumbnailView>(&board, "tiles")->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(Control<ThumbnailView>(&board, "tiles")->viewport(), Qt::LeftButton, {}, r.center());
     }
     // Handles the opening dialog: checks what the board handed over, types the guests and opens.
     static void OpenWith(TestFixture& fx, const QString& caption, const QString& deposit, bool open = true)
@@ -73,17 +74,17 @@ class TestRoomBoard : public QObject {
             if (!dlg)
                 return int(QDialog::Rejected);
             [&] {
-                QCOMPARE(dlg->m_roomCaptionEdit->text(), caption);
-                QCOMPARE(dlg->m_depositEdit->text(), deposit);
-                QCOMPARE(dlg->m_billNumberEdit->text(),
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit3")->text(), caption);
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit7")->text(), deposit);
+                QCOMPARE(Control<QLineEdit>(dlg, "Edit2")->text(),
                     QStringLiteral("XH26122000100001").left(11) + QStringLiteral("00001"));
             }();
             if (!open) {
-                dlg->m_backButton->click();
+                Control<QPushButton>(dlg, "spSkinButton1")->click();
                 return int(QDialog::Rejected);
             }
-            QTest::keyClicks(dlg->m_guestsEdit, QStringLiteral("3"));
-            dlg->m_openButton->click();
+            QTest::keyClicks(Control<QLineEdit>(dlg, "Edit4"), QStringLiteral("3"));
+            Control<QPushButton>(dlg, "spSkinButton5")->click();
             return dlg->result();
         });
     }
@@ -97,35 +98,35 @@ private Q_SLOTS:
         fx.loginAs(QStringLiteral("c1"), QStringLiteral("张三"), QStringLiteral("001"));
         auto board = Board(fx);
         QCOMPARE(board->windowTitle(), QStringLiteral("开台管理"));
-        QCOMPARE(board->m_tiles->tileCount(), 3);
-        QCOMPARE(board->m_tiles->caption(0), QStringLiteral("A01 大包"));
-        QCOMPARE(board->m_tiles->caption(2), QStringLiteral("A03 小包"));
-        QCOMPARE(board->m_roomTypeCombo->itemText(0), QStringLiteral("所有"));
-        QCOMPARE(board->m_roomTypeCombo->count(), 4);
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 3);
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->caption(0), QStringLiteral("A01 大包"));
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->caption(2), QStringLiteral("A03 小包"));
+        QCOMPARE(Control<QComboBox>(board.get(), "cb1")->itemText(0), QStringLiteral("所有"));
+        QCOMPARE(Control<QComboBox>(board.get(), "cb1")->count(), 4);
         QVERIFY(RoomPicture(RoomStateWord(RoomState::Free)).endsWith(QStringLiteral("pic/wr.bmp")));
         QVERIFY(RoomPicture(RoomStateWord(RoomState::Booked)).endsWith(QStringLiteral("pic/yd.bmp")));
         QVERIFY(RoomPicture(RoomStateWord(RoomState::Occupied)).endsWith(QStringLiteral("pic/yr.bmp")));
 
-        board->m_roomTypeCombo->setCurrentIndex(2); // 小包
-        board->m_byTypeButton->click();
-        QCOMPARE(board->m_tiles->tileCount(), 1);
-        board->m_roomTypeCombo->setCurrentIndex(3); // a type without rooms
-        board->m_byTypeButton->click();
-        QCOMPARE(board->m_tiles->tileCount(), 0);
-        board->m_roomTypeCombo->setCurrentIndex(0);
-        board->m_byTypeButton->click();
-        QCOMPARE(board->m_tiles->tileCount(), 3);
+        Control<QComboBox>(board.get(), "cb1")->setCurrentIndex(2); // 小包
+        Control<QPushButton>(board.get(), "spSkinButton1")->click();
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 1);
+        Control<QComboBox>(board.get(), "cb1")->setCurrentIndex(3); // a type without rooms
+        Control<QPushButton>(board.get(), "spSkinButton1")->click();
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 0);
+        Control<QComboBox>(board.get(), "cb1")->setCurrentIndex(0);
+        Control<QPushButton>(board.get(), "spSkinButton1")->click();
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 3);
 
-        QTest::keyClicks(board->m_roomNumberEdit, QStringLiteral("A02"));
-        QTest::keyClick(board->m_roomNumberEdit, Qt::Key_Return);
-        QCOMPARE(board->m_tiles->tileCount(), 1);
-        QCOMPARE(board->m_tiles->caption(0), QStringLiteral("A02 大包"));
-        board->m_roomNumberEdit->setText(QStringLiteral("Z9"));
-        board->m_findRoomButton->click();
-        QCOMPARE(board->m_tiles->tileCount(), 0);
-        board->m_roomNumberEdit->clear();
-        board->m_findRoomButton->click();
-        QCOMPARE(board->m_tiles->tileCount(), 0);
+        QTest::keyClicks(Control<QLineEdit>(board.get(), "Edit2"), QStringLiteral("A02"));
+        QTest::keyClick(Control<QLineEdit>(board.get(), "Edit2"), Qt::Key_Return);
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 1);
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->caption(0), QStringLiteral("A02 大包"));
+        Control<QLineEdit>(board.get(), "Edit2")->setText(QStringLiteral("Z9"));
+        Control<QPushButton>(board.get(), "spSkinButton3")->click();
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 0);
+        Control<QLineEdit>(board.get(), "Edit2")->clear();
+        Control<QPushButton>(board.get(), "spSkinButton3")->click();
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 0);
     }
 
     // Each tile's frame and picture are drawn once and copied: a change of state, selection or tile size
@@ -141,7 +142,7 @@ private Q_SLOTS:
             QVERIFY(picture.save(fx.folder() + QStringLiteral("pic/%1.bmp").arg(QLatin1String(file))));
         }
         auto board = Board(fx);
-        ThumbnailView* tiles = board->m_tiles;
+        ThumbnailView* tiles = Control<ThumbnailView>(board.get(), "tiles");
         // the picture's middle, the frame's left and bottom edges of tile i, as the view shows them
         auto pixels = [tiles](int i) {
             tiles->doItemsLayout();
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(pixels(2), (std::array {occupied, white, white}));
 
         fx.exec(QStringLiteral("update ftb set fjzt='占用' where fjh='A01'"));
-        board->m_refreshButton->click();
+        Control<QPushButton>(board.get(), "BitBtn1")->click();
         QCOMPARE(pixels(0), (std::array {occupied, white, white}));
         Select(*board, 0);
         QCOMPARE(pixels(0), (std::array {occupied, green, green}));
@@ -187,10 +188,10 @@ private Q_SLOTS:
         CommandFor(QStringLiteral("s_ktgl"))();
         QCOMPARE(roomBoardWindow.data(), first);
         // A room made elsewhere shows once a screen says room states changed.
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 0);
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 0);
         AddRoom(fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Free)});
         Q_EMIT notifier().roomStatesChanged();
-        QCOMPARE(roomBoardWindow->m_tiles->tileCount(), 1);
+        QCOMPARE(Control<ThumbnailView>(roomBoardWindow, "tiles")->tileCount(), 1);
         CloseAllChildForms();
         QTRY_VERIFY(!roomBoardWindow);
     }
@@ -209,8 +210,8 @@ private Q_SLOTS:
         QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("计时金额：150元")));
         QVERIFY(SlidingNotice::current()->text().contains(QStringLiteral("合计消费金额：150元")));
         // a refresh keeps the selection
-        board->m_refreshButton->click();
-        QCOMPARE(board->m_tiles->currentRow(), 2);
+        Control<QPushButton>(board.get(), "BitBtn1")->click();
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->currentRow(), 2);
         fx.settings().str_cgf = QStringLiteral("x");
         Select(*board, 1);
         Select(*board, 2);
@@ -231,17 +232,17 @@ private Q_SLOTS:
         QCOMPARE(RoomField(fx, QStringLiteral("A01"), QStringLiteral("zdlsh")), QStringLiteral("XH26122000100001"));
         QVERIFY(fx.prompts.saw(QStringLiteral("您确定是否需要打印！")));
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh='A01' and xmmc='包厢费'")), 1);
-        QCOMPARE(board->m_tiles->tileCount(), 3); // refreshed
+        QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 3); // refreshed
     }
 
     void openButtonRules()
     {
         TestFixture fx;
         auto board = Board(fx);
-        board->m_openButton->click();
+        Control<QToolButton>(board.get(), "ToolButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择一个包厢！"));
         Select(*board, 2);
-        board->m_openButton->click();
+        Control<QToolButton>(board.get(), "ToolButton1")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此包厢已占用！"));
     }
 
@@ -251,7 +252,7 @@ private Q_SLOTS:
         auto board = Board(fx);
         Select(*board, 1);
         fx.prompts.answer(false);
-        board->m_openButton->click();
+        Control<QToolButton>(board.get(), "ToolButton1")->click();
         QVERIFY(fx.prompts.saw(
             QStringLiteral("此餐台被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：13800000000  生日")));
         QVERIFY(Dialogs(fx).isEmpty()); // no dialog after No
@@ -266,7 +267,7 @@ private Q_SLOTS:
         OpenWith(fx, QStringLiteral("A02 大包"), QString());
         fx.prompts.answer(true);
         fx.prompts.answer(false);
-        board->m_openButton->click();
+        Control<QToolButton>(board.get(), "ToolButton1")->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
         QCOMPARE(fx.scalar(QStringLiteral("select drq from ftydb")).toString(), QStringLiteral("2026-12-27"));
@@ -279,7 +280,7 @@ private Q_SLOTS:
         for (int i : {0, 1}) {
             Select(*board, i);
             fx.prompts.clear();
-            board->m_consumptionButton->click();
+            Control<QToolButton>(board.get(), "ToolButton2")->click();
             QCOMPARE(fx.prompts.last(), QStringLiteral("请先开台！"));
         }
         Select(*board, 2);
@@ -287,10 +288,11 @@ private Q_SLOTS:
         fx.prompts.onDialog([&](QDialog* d) {
             auto* screen = qobject_cast<ConsumptionDialog*>(d);
             if (screen)
-                group = screen->m_linesBox->title() + QLatin1Char('|') + screen->m_roomEdit->text();
+                group = Control<QGroupBox>(screen, "GroupBox2")->title() + QLatin1Char('|')
+                    + Control<QLineEdit>(screen, "Edit3")->text();
             return int(QDialog::Rejected);
         });
-        board->m_consumptionButton->click();
+        Control<QToolButton>(board.get(), "ToolButton2")->click();
         QCOMPARE(group, QStringLiteral("A03 小包->消费清单|A03"));
         // double click on an occupied room opens consumption entry too
         fx.prompts.clear();
@@ -302,32 +304,32 @@ private Q_SLOTS:
     {
         TestFixture fx;
         auto board = Board(fx);
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("请您先选择一个台号！"));
         Select(*board, 2);
         fx.loginAs(QStringLiteral("cashier"), QStringLiteral("张三"));
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您不是admin操作员不能使用本功能！"));
 
         fx.loginAs(QStringLiteral("Admin"), QStringLiteral("管理员"));
         fx.exec(QStringLiteral("insert into zbjzfjb (fjh) values ('A03')"));
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此台号准备结帐了不能取消！"));
         fx.exec(QStringLiteral("delete from zbjzfjb"));
 
         fx.prompts.answer(false);
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要取消台号为：A03 小包的开台吗"));
         QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Occupied));
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A03"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Free));
 
         Select(*board, 0);
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("此台号是空闲状态，不用取消！"));
         // a booked room: today's booking goes, the room is free
         Select(*board, 1);
-        board->m_cancelOpeningButton->click();
+        Control<QPushButton>(board.get(), "spSkinButton2")->click();
         QCOMPARE(RoomField(fx, QStringLiteral("A02"), QStringLiteral("fjzt")), RoomStateWord(RoomState::Free));
         QCOMPARE(fx.count(QStringLiteral("ftydb")), 1);
     }

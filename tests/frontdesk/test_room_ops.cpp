@@ -275,7 +275,8 @@ private Q_SLOTS:
         d.loadRoom(QStringLiteral("A01"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        for (QLineEdit* e : {d.m_billNumberEdit, d.m_ticketEdit, d.m_roomNameEdit}) {
+        for (QLineEdit* e :
+            {Control<QLineEdit>(&d, "Edit2"), Control<QLineEdit>(&d, "Edit1"), Control<QLineEdit>(&d, "Edit3")}) {
             e->end(false); // a box too narrow scrolls its first letters out of view here
             QVERIFY2(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
                     >= e->fontMetrics().horizontalAdvance(e->text()),

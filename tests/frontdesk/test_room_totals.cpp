@@ -75,7 +75,7 @@ private Q_SLOTS:
         std::unique_ptr<ConsumptionDialog> entry;
         if (change == "entry") {
             entry = std::make_unique<ConsumptionDialog>();
-            entry->m_roomEdit->setText(QStringLiteral("A01"));
+            Control<QLineEdit>(entry.get(), "Edit3")->setText(QStringLiteral("A01"));
             entry->show();
             entry->prepare();
         }
@@ -97,9 +97,9 @@ private Q_SLOTS:
         QString refusal;
         try {
             if (change == "entry") {
-                entry->m_searchEdit->setText(QStringLiteral("KL"));
-                entry->m_quantityEdit->setText(QStringLiteral("99999"));
-                entry->m_addButton->click();
+                Control<QLineEdit>(entry.get(), "Edit1")->setText(QStringLiteral("KL"));
+                Control<QLineEdit>(entry.get(), "Edit2")->setText(QStringLiteral("99999"));
+                Control<QPushButton>(entry.get(), "spSkinButton1")->click();
                 QCOMPARE(fx.prompts.texts(), QStringList {kRefusal}); // once, and in Chinese
                 refusal = fx.prompts.last();
             } else if (change == "quantity") {
