@@ -6,12 +6,17 @@
 #include "core/globals.h"
 #include "core/settings.h"
 
-QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, MemberCard* card)
+QString CheckCardForCheckout(int method, const QString& cardNo, const VerifiedCardPassword& verified, MemberCard* card)
 {
     const CardKind kind = method == MethodStoredCard ? CardKind::StoredValue : CardKind::WithoutStoredValue;
-    const QString refusal = CheckCardMayPay(kind, cardNo, password, card);
+    const QString refusal = CheckCardMayPay(kind, cardNo, verified, card);
     CardNeedsPassword = card->needsPassword ? QStringLiteral("是") : QStringLiteral("否");
     return refusal;
+}
+
+QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, MemberCard* card)
+{
+    return CheckCardForCheckout(method, cardNo, VerifyCardPassword(cardNo, password), card);
 }
 
 void WriteCardVoucherNow(CardVoucher v)
