@@ -13,6 +13,7 @@
 
 #include "bench_support.h"
 #include "checkout/checkout_commit.h"
+#include "checkout/checkout_warm_up.h"
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/db.h"
@@ -22,6 +23,8 @@
 #include "core/settings.h"
 #include "ledger/payment_methods.h"
 
+#include "platform/password/password.h"
+
 #include "frontdesk/room_board.h"
 #include "frontdesk/room_ops.h"
 #include "platform/widgets/thumbnail_view.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +71,11 @@ void SeedCatalogue()
     Exec(QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values('金卡',8,5,0,1)"));
     Exec(QStringLiteral("insert into fkb(khkh,khmc,ye,kbz,klx,kdhzjf) values('8001','张三',:ye,'是','金卡',0)"),
         {{QStringLiteral("ye"), QVariant::fromValue(Money::fromYuan(1000000000).raw())}});
+    // A card type that needs its password.
+    Exec(QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values('密码卡',8,5,1,1)"));
+    Exec(QStringLiteral("insert into fkb(khkh,khmc,ye,kbz,klx,kdhzjf,mm) values('8002','李四',:ye,'是','密码卡',0,:mm)"),
+        {{QStringLiteral("ye"), QVariant::fromValue(Money::fromYuan(1000000000).raw())},
+            {QStringLiteral("mm"), HashPassword(QStringLiteral("123456"))}});
 }
 
 // A year of settled bills: headers, their lines, bill numbers, stock-out and commission rows.
@@ -180,6 +189,15 @@ CheckoutInput Input()
     return in;
 }
 
+// The same bill paid with the card whose type needs its password, as typed at 确定.
+CheckoutInput PasswordInput()
+{
+    CheckoutInput in = Input();
+    in.cardNo = QStringLiteral("8002");
+    in.cardPassword = QStringLiteral("123456");
+    return in;
+}
+
 std::vector<std::string> g_statements;
 bool g_tracing = false;
 
@@ -260,6 +278,23 @@ int Trace(unsigned type, void*, void* stmt, void* text)
     if (char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
         g_statements.emplace_back(expanded);
         sqlite3_free(expanded);
+    }
+    return 0;
+}
+
+// How long the write lock is held: from BEGIN IMMEDIATE starting to COMMIT finished, seen by SQLite's trace.
+std::vector<double> g_lockHeld;
+Clocked::time_point g_lockTaken;
+
+int TraceLock(unsigned type, void*, void* stmt, void*)
+{
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+    if (type == SQLITE_TRACE_STMT) {
+        if (sql && std::strncmp(sql, "BEGIN IMMEDIATE", 15) == 0)
+            g_lockTaken = Clocked::now();
+    } else if (type == SQLITE_TRACE_PROFILE) {
+        if (sql && (std::strcmp(sql, "COMMIT") == 0 || std::strcmp(sql, "ROLLBACK") == 0))
+            g_lockHeld.push_back(std::chrono::duration<double, std::milli>(Clocked::now() - g_lockTaken).count());
     }
     return 0;
 }
@@ -453,6 +488,20 @@ void BM_CommitReplayFloor(benchmark::State& state)
             state.SkipWithError(qPrintable(r.message));
             break;
         }
+        // The whole 确定 click with the password card, and how long its write lock is held.
+        BetweenBills();
+        sqlite3_trace_v2(Handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, TraceLock, nullptr);
+        {
+            Timed t(state, "password_click", false);
+            r = CommitCheckout(PasswordInput());
+        }
+        sqlite3_trace_v2(Handle(), 0, nullptr, nullptr);
+        if (!r.ok) {
+            state.SkipWithError(qPrintable(r.message));
+            break;
+        }
+        g_times["password_lock_held"].push_back(g_lockHeld.empty() ? 0.0 : g_lockHeld.back());
+        g_lockHeld.clear();
         BetweenBills();
         {
             Timed t(state, "replay", false);
@@ -472,7 +521,7 @@ void BM_CommitReplayFloor(benchmark::State& state)
             floor.run(++serial);
         }
     }
-    for (const char* name : {"commit", "replay", "floor"}) {
+    for (const char* name : {"commit", "password_click", "password_lock_held", "replay", "floor"}) {
         const std::vector<double>& v = g_times[name];
         state.counters[std::string(name) + "_median_ms"] = Percentile(v, 0.5);
         state.counters[std::string(name) + "_p90_ms"] = Percentile(v, 0.9);
@@ -597,7 +646,8 @@ void BM_BoardBookingsByDateFunction(benchmark::State& state)
 void PrintSummary()
 {
     std::printf("\n%-28s %10s %10s %10s %12s\n", "wall time per run (ms)", "median", "p90", "p99", "CPU median");
-    for (const char* name : {"commit", "replay", "floor", "board", "board_painted", "bookings_by_date_function"}) {
+    for (const char* name : {"first_commit", "commit", "password_click", "password_lock_held", "replay", "floor", "board",
+             "board_painted", "bookings_by_date_function"}) {
         const std::vector<double>& v = g_times[name];
         std::printf("%-28s %10.3f %10.3f %10.3f %12.3f\n", name, Percentile(v, 0.5), Percentile(v, 0.9),
             Percentile(v, 0.99), Percentile(g_cpu[name], 0.5));
@@ -612,6 +662,8 @@ void PrintSummary()
         ratio("commit", "replay", 0.9), ratio("commit", "replay", 0.99));
     const double floorCpu = Percentile(g_cpu["floor"], 0.5);
     std::printf("commit / floor, CPU median: %.2f\n", floorCpu > 0 ? Percentile(g_cpu["commit"], 0.5) / floorCpu : 0.0);
+    const double median = Percentile(g_times["commit"], 0.5);
+    std::printf("first commit / commit median: %.2f\n", median > 0 ? Percentile(g_times["first_commit"], 0.5) / median : 0.0);
     std::printf("one commit ran %zu statements\n", g_statements.size());
 }
 
@@ -637,6 +689,20 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "seeding %d settled lines...\n", kHistoryLines);
     SeedCatalogue();
     SeedHistory();
+    // The first commit of the process, after the warm-up the idle program runs once it has started.
+    WarmUpCheckout();
+    BetweenBills();
+    {
+        const Clocked::time_point start = Clocked::now();
+        const double cpu = CpuMs();
+        const CheckoutResult first = CommitCheckout(Input());
+        g_cpu["first_commit"].push_back(CpuMs() - cpu);
+        g_times["first_commit"].push_back(std::chrono::duration<double, std::milli>(Clocked::now() - start).count());
+        if (!first.ok) {
+            std::fprintf(stderr, "first checkout failed: %s\n", qPrintable(first.message));
+            return 1;
+        }
+    }
     RecordOneCommit();
     std::fprintf(stderr, "one commit ran %zu statements\n", g_statements.size());
 

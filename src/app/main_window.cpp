@@ -27,6 +27,7 @@
 #include "admin/login.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
+#include "checkout/checkout_warm_up.h"
 #include "core/backup.h"
 #include "core/data_module.h"
 #include "core/dates.h"
@@ -43,6 +44,9 @@
 #include "platform/xls/grid_export.h"
 
 namespace {
+
+// After log-in: long enough for the main window to paint, short enough to come before the first checkout.
+constexpr int kWarmUpDelayMs = 300;
 QPointer<MainWindow> g_main;
 bool g_dataError = false;
 
@@ -539,6 +543,8 @@ void MainWindow::startLogin()
     }
     BusinessDate = Clock::today();
     m_reminderTimer->start();
+    // Once the window has painted and the cashier has not started yet, the checkout gets ready.
+    QTimer::singleShot(kWarmUpDelayMs, this, [] { WarmUpCheckout(); });
 }
 
 void MainWindow::idleTimeout()

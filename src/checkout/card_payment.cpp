@@ -6,10 +6,15 @@
 #include "core/globals.h"
 #include "core/settings.h"
 
-QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, MemberCard* card)
+QString CheckCardForCheckout(int method, const QString& cardNo, const VerifiedCardPassword& verified, MemberCard* card)
 {
     const CardKind kind = method == MethodStoredCard ? CardKind::StoredValue : CardKind::WithoutStoredValue;
-    return CheckCardMayPay(kind, cardNo, password, card);
+    return CheckCardMayPay(kind, cardNo, verified, card);
+}
+
+QString CheckCardForCheckout(int method, const QString& cardNo, const QString& password, MemberCard* card)
+{
+    return CheckCardForCheckout(method, cardNo, VerifyCardPassword(cardNo, password), card);
 }
 
 void WriteCardVoucherNow(CardVoucher v)

@@ -144,7 +144,7 @@ struct Refusal {
 };
 
 // Every check before anything is written; an empty message when the bill may be settled.
-Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
+Refusal CheckCheckout(const CheckoutInput& in, const VerifiedCardPassword& verified, Plan* p)
 {
     p->in = &in;
     p->method = in.method;
@@ -189,7 +189,7 @@ Refusal CheckCheckout(const CheckoutInput& in, Plan* p)
     } else if (p->path == CheckoutPath::Common && p->manual) {
         p->rate = in.manualRate;
     } else if (p->cardPath) {
-        const QString refusal = CheckCardForCheckout(p->method, in.cardNo, in.cardPassword, &p->card);
+        const QString refusal = CheckCardForCheckout(p->method, in.cardNo, verified, &p->card);
         if (!refusal.isEmpty())
             return {refusal};
         p->card.holder = in.holderName;
@@ -370,11 +370,16 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         = (path == CheckoutPath::SignBill || path == CheckoutPath::CashVoucher) ? kFailedOther : kFailedCommon;
     SettledBill bill;
     try {
-        // The transaction first: another process settling at the same time waits here, and the checks and
+        // The card's password is verified (slow by design) before the write lock is taken; inside, only
+        // the hash it opened is compared again.
+        const bool cardPath = path == CheckoutPath::StoredCard || path == CheckoutPath::PlainCard;
+        const VerifiedCardPassword verified
+            = cardPath ? VerifyCardPassword(in.cardNo, in.cardPassword) : VerifiedCardPassword {};
+        // Then the transaction: another process settling at the same time waits here, and the checks and
         // sums below read the work lines this transaction settles, not the ones before the other's commit.
         Transaction tx;
         Plan p;
-        const Refusal refusal = CheckCheckout(in, &p);
+        const Refusal refusal = CheckCheckout(in, verified, &p);
         if (!refusal.message.isEmpty()) {
             res.message = refusal.message;
             res.uncheckManual = refusal.uncheckManual;

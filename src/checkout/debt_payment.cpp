@@ -168,10 +168,11 @@ LaterPaymentOutcome outcome(LaterPaymentOutcome::Status s, const QString& messag
 
 } // namespace
 
-QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, MemberCard* card)
+QString CheckPayingCard(
+    const QString& cardNo, const VerifiedCardPassword& verified, bool storedValueMethod, MemberCard* card)
 {
     const QString refusal
-        = CheckCardForCheckout(storedValueMethod ? MethodStoredCard : MethodPlainCard, cardNo, password, card);
+        = CheckCardForCheckout(storedValueMethod ? MethodStoredCard : MethodPlainCard, cardNo, verified, card);
     if (!refusal.isEmpty())
         return refusal;
     // Without its type the card's rate and points are unknown: the card does not pay.
@@ -218,13 +219,16 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
         laterpay::CheckDiscount(y, old->settled, caption);
         MemberCard card;
-        if (byCard) {
-            const QString refusal = CheckPayingCard(p.cardNo, p.cardPassword, chosen == MethodStoredCard, &card);
-            if (!refusal.isEmpty())
-                return outcome(LaterPaymentOutcome::Refused, refusal);
-        }
+        // The password is verified before the write lock is taken; inside, only the hash it opened is compared.
+        const VerifiedCardPassword verified
+            = byCard ? VerifyCardPassword(p.cardNo, p.cardPassword) : VerifiedCardPassword {};
 
         Transaction t;
+        if (byCard) {
+            const QString refusal = CheckPayingCard(p.cardNo, verified, chosen == MethodStoredCard, &card);
+            if (!refusal.isEmpty())
+                throw Refused {refusal};
+        }
         laterpay::FillWorkCopy(p.reallsh);
         if (Scalar(QStringLiteral("select count(*) from ftqdbj")).toInt() == 0)
             throw Refused {QStringLiteral("没有欠款单！")};

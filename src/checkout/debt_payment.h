@@ -26,7 +26,8 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p);
 
 // The checkout's card checks, and a card whose type is missing refused. Returns the refusal text, or
 // empty with the card filled in.
-QString CheckPayingCard(const QString& cardNo, const QString& password, bool storedValueMethod, MemberCard* card);
+QString CheckPayingCard(
+    const QString& cardNo, const VerifiedCardPassword& verified, bool storedValueMethod, MemberCard* card);
 
 // Preview of the dialog: the bill's lines at a rate (items that take a rate only), summed.
 Money BillAmountAtRate(const QString& reallsh, double rate);

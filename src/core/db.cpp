@@ -300,6 +300,15 @@ QStringList ParametersOf(const QString& sql)
 }
 } // namespace
 
+size_t Connection::StatementTextHash::operator()(const QString& sql) const noexcept
+{
+    constexpr qsizetype kEnd = 24;
+    const QStringView v(sql);
+    if (v.size() <= 2 * kEnd)
+        return qHash(v);
+    return qHash(v.first(kEnd), size_t(v.size())) ^ (qHash(v.last(kEnd)) << 1);
+}
+
 Connection::Statement Connection::takeStatement(const QString& sql)
 {
     auto it = m_statements.find(sql);
@@ -454,54 +463,59 @@ const QSqlRecord& Query::record() const
     return *m_record;
 }
 
-static QString param(const QString& name)
+QString Query::placeholder(const QString& name) const
 {
-    return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+    const bool colon = name.startsWith(QLatin1Char(':'));
+    const QStringView bare = colon ? QStringView(name).sliced(1) : QStringView(name);
+    for (const QString& p : m_parameters)
+        if (p.size() == bare.size() + 1 && QStringView(p).sliced(1) == bare)
+            return p;
+    return colon ? name : QLatin1Char(':') + name;
 }
 
 Query& Query::bind(const QString& name, const QString& v)
 {
-    m_q.bindValue(param(name), v.isNull() ? QString(QLatin1String("")) : v);
+    m_q.bindValue(placeholder(name), v.isNull() ? QString(QLatin1String("")) : v);
     return *this;
 }
 Query& Query::bind(const QString& name, int v)
 {
-    m_q.bindValue(param(name), v);
+    m_q.bindValue(placeholder(name), v);
     return *this;
 }
 Query& Query::bind(const QString& name, qint64 v)
 {
-    m_q.bindValue(param(name), v);
+    m_q.bindValue(placeholder(name), v);
     return *this;
 }
 Query& Query::bind(const QString& name, double v)
 {
-    m_q.bindValue(param(name), v);
+    m_q.bindValue(placeholder(name), v);
     return *this;
 }
 Query& Query::bind(const QString& name, bool v)
 {
-    m_q.bindValue(param(name), v ? 1 : 0);
+    m_q.bindValue(placeholder(name), v ? 1 : 0);
     return *this;
 }
 Query& Query::bind(const QString& name, Money v)
 {
-    m_q.bindValue(param(name), qint64(v.raw()));
+    m_q.bindValue(placeholder(name), qint64(v.raw()));
     return *this;
 }
 Query& Query::bind(const QString& name, const QDate& v)
 {
-    m_q.bindValue(param(name), v.isValid() ? QVariant(dates::toDb(v)) : QVariant());
+    m_q.bindValue(placeholder(name), v.isValid() ? QVariant(dates::toDb(v)) : QVariant());
     return *this;
 }
 Query& Query::bind(const QString& name, const QDateTime& v)
 {
-    m_q.bindValue(param(name), v.isValid() ? QVariant(dates::toDb(v)) : QVariant());
+    m_q.bindValue(placeholder(name), v.isValid() ? QVariant(dates::toDb(v)) : QVariant());
     return *this;
 }
 Query& Query::bindNull(const QString& name)
 {
-    m_q.bindValue(param(name), QVariant());
+    m_q.bindValue(placeholder(name), QVariant());
     return *this;
 }
 
@@ -517,7 +531,7 @@ Query& Query::bindVariant(const QString& name, const QVariant& v)
     default:
         if (v.metaType() == QMetaType::fromType<Money>())
             return bind(name, v.value<Money>());
-        m_q.bindValue(param(name), v);
+        m_q.bindValue(placeholder(name), v);
         return *this;
     }
 }

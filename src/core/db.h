@@ -100,7 +100,12 @@ public:
     // A statement is lent to one Query at a time; a second live Query of the same text prepares its own.
     struct Statement {
         QSqlQuery query;
-        QStringList parameters; // its :names, cleared before the next use
+        QStringList parameters; // its :names, made once, cleared before the next use
+    };
+    // Statements are looked up by their length and their two ends, not by the whole text: statements of one
+    // program differ there almost always, and a match is still confirmed by comparing the texts.
+    struct StatementTextHash {
+        size_t operator()(const QString& sql) const noexcept;
     };
     Statement takeStatement(const QString& sql);
     void returnStatement(const QString& sql, Statement&& s, quint64 generation);
@@ -122,9 +127,9 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::unique_ptr<QTimer> m_idleCheckpoint;
-    std::unordered_map<QString, Statement> m_statements; // idle prepared statements by SQL text
+    std::unordered_map<QString, Statement, StatementTextHash> m_statements; // idle prepared statements by SQL text
     struct RawStatement;
-    std::unordered_map<QString, std::unique_ptr<RawStatement>> m_rawStatements;
+    std::unordered_map<QString, std::unique_ptr<RawStatement>, StatementTextHash> m_rawStatements;
     quint64 m_generation = 0; // counts openings, so a statement of a closed database never comes back
 };
 
@@ -201,6 +206,8 @@ public:
     QSqlQuery& raw();
 
 private:
+    // The statement's own ":name" for a name given with or without its colon, made once per statement.
+    QString placeholder(const QString& name) const;
     int index(const QString& field) const;
     const QSqlRecord& record() const;
     Connection* m_conn;

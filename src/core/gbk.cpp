@@ -35,6 +35,11 @@ const std::vector<quint16>& table()
 
 } // namespace
 
+void prepare()
+{
+    table();
+}
+
 bool canEncode(QChar c)
 {
     return c.unicode() < 0x80 || table()[c.unicode()] != 0;
@@ -73,18 +78,59 @@ int byteWidth(const QString& text)
     return w;
 }
 
+namespace {
+
+// A text's GBK bytes one at a time, without building them.
+class GbkBytes {
+public:
+    GbkBytes(const QString& text, const std::vector<quint16>& t)
+        : m_p(text.constData()), m_end(text.constData() + text.size()), m_table(t)
+    {
+    }
+    bool next(uchar* out)
+    {
+        if (m_pending >= 0) {
+            *out = uchar(m_pending);
+            m_pending = -1;
+            return true;
+        }
+        if (m_p == m_end)
+            return false;
+        const char16_t u = (m_p++)->unicode();
+        const quint16 code = u < 0x80 ? 0 : m_table[u];
+        if (u < 0x80)
+            *out = uchar(u);
+        else if (!code)
+            *out = uchar('?');
+        else {
+            *out = uchar(code >> 8);
+            m_pending = code & 0xff;
+        }
+        return true;
+    }
+
+private:
+    const QChar* m_p;
+    const QChar* m_end;
+    const std::vector<quint16>& m_table;
+    int m_pending = -1;
+};
+
+} // namespace
+
 int compare(const QString& a, const QString& b)
 {
-    const QByteArray x = encode(a);
-    const QByteArray y = encode(b);
-    const int n = std::min(x.size(), y.size());
-    for (int i = 0; i < n; ++i) {
-        const auto cx = static_cast<unsigned char>(x[i]);
-        const auto cy = static_cast<unsigned char>(y[i]);
+    const auto& t = table();
+    GbkBytes x(a, t), y(b, t);
+    for (;;) {
+        uchar cx = 0, cy = 0;
+        const bool hx = x.next(&cx);
+        const bool hy = y.next(&cy);
+        if (!hx || !hy)
+            return hx == hy ? 0 : (hx ? 1 : -1);
         if (cx != cy)
             return cx < cy ? -1 : 1;
     }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
 }
 
 } // namespace gbk

@@ -25,7 +25,10 @@ std::optional<CardKind> CardKindOfWord(const QString& word)
     return std::nullopt;
 }
 
-QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& password, MemberCard* card)
+namespace {
+
+// The card's row and what its type gives; false when there is no such card.
+bool ReadPayingCard(const QString& cardNo, MemberCard* card)
 {
     Query c(QStringLiteral("select khmc, sfzh, klx, kbz, ye, mm from fkb where khkh= :khkh"));
     c.bind(QStringLiteral("khkh"), cardNo).exec();
@@ -51,10 +54,39 @@ QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& pas
     } else {
         card->needsPassword = found; // a card whose type is gone must still give its password
     }
+    return found;
+}
 
+} // namespace
+
+VerifiedCardPassword VerifyCardPassword(const QString& cardNo, const QString& password)
+{
+    MemberCard card;
+    VerifiedCardPassword out {cardNo, {}};
+    // The stored password is a one-way hash: it is verified in code, never compared in SQL.
+    if (ReadPayingCard(cardNo, &card) && card.needsPassword && VerifyPassword(card.storedHash, password))
+        out.openedHash = card.storedHash;
+    return out;
+}
+
+bool StillOpens(const VerifiedCardPassword& verified, const QString& cardNo, const QString& storedHash)
+{
+    return !verified.openedHash.isEmpty() && verified.cardNo == cardNo && verified.openedHash == storedHash;
+}
+
+bool CardPasswordStillOpens(const VerifiedCardPassword& verified, const QString& cardNo)
+{
+    const QVariant stored
+        = Scalar(QStringLiteral("select mm from fkb where khkh= :khkh"), {{QStringLiteral("khkh"), cardNo}});
+    return !stored.isNull() && StillOpens(verified, cardNo, stored.toString());
+}
+
+QString CheckCardMayPay(CardKind kind, const QString& cardNo, const VerifiedCardPassword& verified, MemberCard* card)
+{
+    const bool found = ReadPayingCard(cardNo, card);
     if (card->needsPassword) {
-        // The stored password is a one-way hash: it is verified in code, never compared in SQL.
-        if (!found || !VerifyPassword(card->storedHash, password))
+        // A password changed since it was verified no longer opens the card.
+        if (!found || !StillOpens(verified, cardNo, card->storedHash))
             return QStringLiteral("卡号或密码不对！");
     } else if (!found) {
         return QStringLiteral("卡号不存在,不能消费！");
@@ -71,6 +103,11 @@ QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& pas
     if (card->kind != kind)
         return kind == CardKind::StoredValue ? QStringLiteral("此卡不是储值卡！") : QStringLiteral("此卡不是非储值卡！");
     return {};
+}
+
+QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& password, MemberCard* card)
+{
+    return CheckCardMayPay(kind, cardNo, VerifyCardPassword(cardNo, password), card);
 }
 
 bool ChargeCard(const QString& cardNo, Money amount, Money* before)

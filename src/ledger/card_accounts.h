@@ -38,9 +38,29 @@ struct MemberCard {
 
 // --- Paying with a card ---
 
-// Whether the card may pay with a method for cards of `kind`: it exists, the password opens it when its
-// type needs one (a card whose type is gone needs one), it is not lost and it is of that kind. Returns the
-// refusal text, empty when it may pay; `card` is filled in either way (holder is left to the caller). Reads only.
+// A card's password checked before the write transaction begins (the check is slow by design): the
+// stored hash that the typed password opened. Inside the transaction only that hash is compared again,
+// so the typed text is never kept and the write lock never waits for the slow check.
+struct VerifiedCardPassword {
+    QString cardNo;
+    QString openedHash; // empty when no password was verified or it did not open the card
+};
+
+// Reads the card and, when its type needs a password (a card whose type is gone needs one), verifies the
+// typed text against its stored hash. Reads only; run it outside a transaction, once per click.
+VerifiedCardPassword VerifyCardPassword(const QString& cardNo, const QString& password);
+
+// Whether `storedHash`, read now, is still the hash that the password opened (a text comparison).
+bool StillOpens(const VerifiedCardPassword& verified, const QString& cardNo, const QString& storedHash);
+// The same, read from the card's row (inside the caller's transaction).
+bool CardPasswordStillOpens(const VerifiedCardPassword& verified, const QString& cardNo);
+
+// Whether the card may pay with a method for cards of `kind`: it exists, the verified password still opens
+// it when its type needs one (a card whose type is gone needs one), it is not lost and it is of that kind.
+// Returns the refusal text, empty when it may pay; `card` is filled in either way (holder is left to the
+// caller). Reads only.
+QString CheckCardMayPay(CardKind kind, const QString& cardNo, const VerifiedCardPassword& verified, MemberCard* card);
+// The same with the password verified first, for a caller outside a transaction.
 QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& password, MemberCard* card);
 
 // Takes `amount` off a stored-value card with a guarded relative update; false when the balance no longer

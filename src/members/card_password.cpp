@@ -42,10 +42,15 @@ QString ChangeCardPassword(const QString& cardNo, const QString& oldPassword, co
     if (const QString refused = CheckNewCardPassword(next); !refused.isEmpty())
         return refused;
     const QString hash = HashPassword(next);
+    // The change asks for the old password whatever the card's type. It is verified before the write lock
+    // is taken; inside, only the hash it opened is compared again.
+    const auto checked = ReadCard(CardNumber(cardNo));
+    if (!checked || !VerifyPassword(checked->storedHash, oldPassword.trimmed()))
+        return QStringLiteral("原始密码不对！");
+    const VerifiedCardPassword verified {checked->cardNo, checked->storedHash};
     Transaction t;
-    // The change asks for the old password whatever the card's type.
-    const auto card = ReadCard(CardNumber(cardNo));
-    if (!card || !VerifyPassword(card->storedHash, oldPassword.trimmed()))
+    const auto card = ReadCard(checked->cardNo);
+    if (!card || !StillOpens(verified, card->cardNo, card->storedHash))
         return QStringLiteral("原始密码不对！");
     storeHash(card->cardNo, hash);
     t.commit();

@@ -46,10 +46,14 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
     const QString no = card->cardNo;
     Transaction t;
     // Read again inside the transaction: a payment since the checks changes what is paid back.
-    Query c(QStringLiteral("select khmc, ye from fkb where khkh=:hgf2"));
+    Query c(QStringLiteral("select khmc, ye, mm from fkb where khkh=:hgf2"));
     c.bind(QStringLiteral("hgf2"), no).exec();
     if (!c.first())
         return refused(UnknownMemberText());
+    // The password was verified before the transaction: a hash changed since then no longer opens the card.
+    if (card->needsPassword
+        && !StillOpens(VerifiedCardPassword {no, card->storedHash}, no, c.str(QStringLiteral("mm"))))
+        return refused(QStringLiteral("你所输入的原始密码不对！"), true);
     if (CardIsLost(no))
         return refused(QStringLiteral("此卡已经挂失！不能退卡"));
     CardRefund done;

@@ -11,6 +11,7 @@
 
 namespace {
 const QString kLost = QStringLiteral("此卡已挂失，不能消费！");
+const QString kNotFound = QStringLiteral("没有查询到卡号或密码输入不对！");
 
 bool isLost(const QString& number)
 {
@@ -24,7 +25,7 @@ bool isLost(const QString& number)
 std::optional<ExchangeCard> LookUpExchangeCard(
     const QString& number, const QString& password, QString* message, bool* passwordMissing)
 {
-    const QString notFound = QStringLiteral("没有查询到卡号或密码输入不对！");
+    const QString& notFound = kNotFound;
     if (passwordMissing)
         *passwordMissing = false;
     Query card(QStringLiteral("select * from fkb where khkh= :khkh "));
@@ -55,7 +56,8 @@ std::optional<ExchangeCard> LookUpExchangeCard(
         return std::nullopt;
     }
     return ExchangeCard {card.str(QStringLiteral("khkh")), card.str(QStringLiteral("khmc")),
-        card.str(QStringLiteral("tell")), card.str(QStringLiteral("addr")), card.dbl(QStringLiteral("kdhzjf"))};
+        card.str(QStringLiteral("tell")), card.str(QStringLiteral("addr")), card.dbl(QStringLiteral("kdhzjf")),
+        needsPassword ? card.str(QStringLiteral("mm")) : QString()};
 }
 
 ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QString& remark)
@@ -69,6 +71,12 @@ ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QS
         Transaction t;
         if (isLost(card.number)) {
             out.message = kLost;
+            return out;
+        }
+        // The lookup verified the password; inside the transaction only the hash it opened is compared.
+        if (!card.openedHash.isEmpty()
+            && !CardPasswordStillOpens(VerifiedCardPassword {card.number, card.openedHash}, card.number)) {
+            out.message = kNotFound;
             return out;
         }
         PointsExchange e;

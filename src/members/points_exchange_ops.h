@@ -12,6 +12,7 @@ struct ExchangeCard {
     QString phone;
     QString address;
     double points = 0; // redeemable points at the lookup
+    QString openedHash; // the stored password hash the lookup's password opened; empty when none was asked
 };
 
 // Finds the card for an exchange, checking its password when its type needs one. On refusal
@@ -26,7 +27,7 @@ struct ExchangeOutcome {
 };
 
 // One exchange in one transaction: the card's points lowered (never below zero) and the
-// exchange row written. A lost card is refused; any failure leaves every table as it was.
+// exchange row written. A lost card is refused, and so is one whose password changed since the lookup; any failure leaves every table as it was.
 ExchangeOutcome ExchangePoints(const ExchangeCard& card, double points, const QString& remark);
 
 // Gives an exchange's points back to the card that exchanged them (under its current number after

@@ -7,7 +7,9 @@
 #include "core/globals.h"
 #include "core/package_sales.h"
 #include "ledger/commission.h"
+#include "platform/password/password.h"
 #include "support/fixture.h"
+#include "support/password_checks.h"
 
 namespace {
 
@@ -472,6 +474,50 @@ private Q_SLOTS:
         QCOMPARE(r.message, message);
         QCOMPARE(r.uncheckManual, manual);
         QCOMPARE(SnapshotTables(), before);
+    }
+
+    // A card that needs its password: checked once per click with no transaction open; a hash changed
+    // after the check (same password, new salt) refuses the bill with every table as it was.
+    void cardPasswordCheckedBeforeTheTransaction_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("hashChanges");
+        QTest::newRow("stored-value") << int(MethodStoredCard) << false;
+        QTest::newRow("stored-value, hash changed") << int(MethodStoredCard) << true;
+        QTest::newRow("plain") << int(MethodPlainCard) << false;
+        QTest::newRow("plain, hash changed") << int(MethodPlainCard) << true;
+    }
+    void cardPasswordCheckedBeforeTheTransaction()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, hashChanges);
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedTwoRoomBill();
+        const QString cardNo = method == MethodStoredCard ? "8001" : "9001";
+        SeedCard("8001", "金卡", 8, 5, true, true, Yuan(500));
+        SeedCard("9001", "银卡", 9, 0, true, false, Yuan(0));
+        ChooseRooms({"A01", "B02"});
+        QString before;
+        PasswordChecks checks([&] {
+            if (hashChanges)
+                Exec("update fkb set mm=:mm where khkh=:k", {{"mm", HashPassword("123")}, {"k", cardNo}});
+            before = SnapshotTables();
+        });
+        CheckoutInput in = RoomInput(method);
+        in.cardNo = cardNo;
+        in.cardPassword = "123";
+        in.holderName = "张三";
+        const CheckoutResult r = CommitCheckout(in);
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(!checks.ranInTransaction());
+        QCOMPARE(r.ok, !hashChanges);
+        if (hashChanges) {
+            QCOMPARE(r.message, QString("卡号或密码不对！"));
+            QCOMPARE(SnapshotTables(), before);
+        } else {
+            QCOMPARE(fx.count("ftxhhzb", "khkh=:k", {{"k", cardNo}}), 1);
+        }
     }
 
     // The total comes from the work table: none, or nothing above 0, refuses.

@@ -14,6 +14,7 @@
 #include "platform/password/password.h"
 #include "platform/report/report.h"
 #include "support/fixture.h"
+#include "support/password_checks.h"
 #include "test_sign_bill_seed.h"
 
 namespace {
@@ -292,10 +293,43 @@ private Q_SLOTS:
         p.cardPassword = "123456";
         QVERIFY(PayDebt(p).paid());
         MemberCard card;
-        QCOMPARE(CheckPayingCard("K003", "123456", true, &card), QString());
+        QCOMPARE(CheckPayingCard("K003", VerifyCardPassword("K003", "123456"), true, &card), QString());
         QVERIFY(card.needsPassword);
         QCOMPARE(money(fx, "select ye from fkb where khkh='K003'"), QStringLiteral("360.00")); // 500 - 90 - 50
         QCOMPARE(fx.count("xfjfhzb"), 0); // jfl 0
+    }
+
+    // The card's password is checked once, with no transaction open; a hash changed after the check
+    // (same password, new salt) refuses the payment with every table as it was.
+    void cardPasswordCheckedBeforeTheTransaction_data()
+    {
+        QTest::addColumn<bool>("hashChanges");
+        QTest::newRow("hash kept") << false;
+        QTest::newRow("hash changed after the check") << true;
+    }
+    void cardPasswordCheckedBeforeTheTransaction()
+    {
+        QFETCH(bool, hashChanges);
+        TestFixture fx;
+        seed::loginCashier(fx, 145);
+        seedDebt(fx);
+        seedCards(fx);
+        QString before;
+        PasswordChecks checks([&] {
+            if (hashChanges)
+                fx.exec("update fkb set mm=:mm where khkh='K003'", {{"mm", HashPassword("123456")}});
+            before = snapshot();
+        });
+        DebtPayment p = payment(7, "0", "K003");
+        p.cardPassword = "123456";
+        const LaterPaymentOutcome out = PayDebt(p);
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(!checks.ranInTransaction());
+        QCOMPARE(out.paid(), !hashChanges);
+        if (hashChanges) {
+            QCOMPARE(out.message, QStringLiteral("卡号或密码不对！"));
+            QCOMPARE(snapshot(), before);
+        }
     }
 
     void linesWithoutQuantityOrItemKeepTheirAmounts()

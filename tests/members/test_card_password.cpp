@@ -4,6 +4,7 @@
 #include "card_loss_fixture.h"
 #include "members/card_password.h"
 #include "members/card_password_screen.h"
+#include "support/password_checks.h"
 
 using namespace cardtest;
 
@@ -121,6 +122,37 @@ private Q_SLOTS:
         QVERIFY(!s); // the window closes after a change
         QVERIFY(opens(fx, card.trimmed(), fresh));
         QCOMPARE(fx.count("fkb"), 2);
+    }
+
+    // The old password is checked once, with no transaction open; a hash changed after the check (same
+    // password, new salt) refuses the change with every table as it was.
+    void oldPasswordCheckedBeforeTheTransaction_data()
+    {
+        QTest::addColumn<bool>("hashChanges");
+        QTest::newRow("hash kept") << false;
+        QTest::newRow("hash changed after the check") << true;
+    }
+    void oldPasswordCheckedBeforeTheTransaction()
+    {
+        QFETCH(bool, hashChanges);
+        TestFixture fx;
+        seed(fx);
+        QString before;
+        PasswordChecks checks([&] {
+            if (hashChanges)
+                fx.exec("update fkb set mm=:mm where khkh='A001'", {{"mm", HashPassword("123456")}});
+            before = Snapshot();
+        });
+        const QString refused = ChangeCardPassword("A001", "123456", "7654321");
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(!checks.ranInTransaction());
+        if (hashChanges) {
+            QCOMPARE(refused, QStringLiteral("原始密码不对！"));
+            QCOMPARE(Snapshot(), before);
+        } else {
+            QVERIFY2(refused.isEmpty(), qPrintable(refused));
+            QVERIFY(opens(fx, "A001", "7654321"));
+        }
     }
 
     void enterInTheFields()

@@ -5,6 +5,7 @@
 #include "card_loss_fixture.h"
 #include "members/card_refund.h"
 #include "members/card_refund_screen.h"
+#include "support/password_checks.h"
 
 using namespace cardtest;
 
@@ -128,6 +129,39 @@ private Q_SLOTS:
         QCOMPARE(r.str("tkrq"), QStringLiteral("2026-12-20"));
         QCOMPARE(r.str("czy"), QStringLiteral("收银员"));
         QVERIFY(!r.str("khmc").isEmpty());
+    }
+
+    // The password is checked once, with no transaction open; a hash changed after the check (same
+    // password, new salt) refuses the refund with every table as it was.
+    void passwordCheckedBeforeTheTransaction_data()
+    {
+        QTest::addColumn<bool>("hashChanges");
+        QTest::newRow("hash kept") << false;
+        QTest::newRow("hash changed after the check") << true;
+    }
+    void passwordCheckedBeforeTheTransaction()
+    {
+        QFETCH(bool, hashChanges);
+        TestFixture fx;
+        seed(fx);
+        fx.loginAs("001", "收银员");
+        QString before;
+        PasswordChecks checks([&] {
+            if (hashChanges)
+                fx.exec("update fkb set mm=:mm where khkh='A001'", {{"mm", HashPassword("123456")}});
+            before = Snapshot();
+        });
+        const CardRefund r = RefundCard("A001", "123456");
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(!checks.ranInTransaction());
+        QCOMPARE(r.refusal.isEmpty(), !hashChanges);
+        if (hashChanges) {
+            QCOMPARE(r.refusal, QStringLiteral("你所输入的原始密码不对！"));
+            QVERIFY(r.wrongPassword);
+            QCOMPARE(Snapshot(), before);
+        } else {
+            QCOMPARE(fx.count("fkb", "khkh='A001'"), 0);
+        }
     }
 
     void noPasswordTextOnEnter()

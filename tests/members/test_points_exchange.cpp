@@ -13,10 +13,12 @@
 #include "members/card_refund.h"
 #include "members/card_reissue.h"
 #include "members/points_exchange.h"
+#include "members/points_exchange_ops.h"
 #include "members_test_support.h"
 #include "platform/password/password.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dialogs.h"
+#include "support/password_checks.h"
 
 namespace {
 void seed(TestFixture& fx)
@@ -202,6 +204,39 @@ private Q_SLOTS:
         QVERIFY(Control<QLineEdit>(&w, "Edit6")->text().isEmpty());
         QVERIFY(Control<QLineEdit>(&w, "Edit7")->text().isEmpty());
         QCOMPARE(Control<QLineEdit>(&w, "Edit8")->text(), QStringLiteral("毛巾一条"));
+    }
+
+    // The lookup checks the password, with no transaction open; the exchange checks none and refuses a card
+    // whose hash changed since the lookup (same password, new salt), every table as it was.
+    void passwordCheckedOnlyAtTheLookup_data()
+    {
+        QTest::addColumn<bool>("hashChanges");
+        QTest::newRow("hash kept") << false;
+        QTest::newRow("hash changed after the lookup") << true;
+    }
+    void passwordCheckedOnlyAtTheLookup()
+    {
+        QFETCH(bool, hashChanges);
+        TestFixture fx;
+        seed(fx);
+        PasswordChecks checks;
+        QString message;
+        const auto card = LookUpExchangeCard("P1", "123", &message);
+        QVERIFY2(card, qPrintable(message));
+        QCOMPARE(checks.count(), 1);
+        if (hashChanges)
+            fx.exec("update fkb set mm=:mm where khkh='P1'", {{"mm", HashPassword("123")}});
+        const QString before = tables(fx);
+        const ExchangeOutcome out = ExchangePoints(*card, 20, QString());
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(!checks.ranInTransaction());
+        QCOMPARE(out.ok, !hashChanges);
+        if (hashChanges) {
+            QCOMPARE(out.message, QStringLiteral("没有查询到卡号或密码输入不对！"));
+            QCOMPARE(tables(fx), before);
+        } else {
+            QCOMPARE(out.pointsLeft, 100.0);
+        }
     }
 
     void storedPointsDecide()

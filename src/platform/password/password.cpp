@@ -29,6 +29,12 @@ void ensureSodium()
 constexpr unsigned long long kOps = 2;
 constexpr size_t kMem = 16u * 1024u * 1024u;
 
+std::function<void()>& checkObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
 } // namespace
 
 QString HashPassword(const QString& clearText)
@@ -48,7 +54,16 @@ bool VerifyPassword(const QString& storedHash, const QString& typed)
     ensureSodium();
     const QByteArray h = storedHash.toLatin1();
     const QByteArray in = keyed(typed);
-    return crypto_pwhash_str_verify(h.constData(), in.constData(), static_cast<unsigned long long>(in.size())) == 0;
+    const bool ok
+        = crypto_pwhash_str_verify(h.constData(), in.constData(), static_cast<unsigned long long>(in.size())) == 0;
+    if (checkObserver())
+        checkObserver()();
+    return ok;
+}
+
+void SetPasswordCheckObserver(std::function<void()> observer)
+{
+    checkObserver() = std::move(observer);
 }
 
 bool IsPasswordHash(const QString& stored)
