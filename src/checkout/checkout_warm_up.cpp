@@ -7,6 +7,7 @@
 #include "core/db.h"
 #include "core/gbk.h"
 #include "core/globals.h"
+#include "ledger/card_accounts.h"
 
 namespace {
 
@@ -28,8 +29,13 @@ void Rehearse(int method)
     if (method == MethodStoredCard) {
         Exec(QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:k,10,0,0,1)"),
             {{QStringLiteral("k"), kCard}});
-        Exec(QStringLiteral("insert into fkb(khkh,khmc,ye,kbz,klx,kdhzjf) values(:k,:k,10000,'是',:k,0)"),
-            {{QStringLiteral("k"), kCard}});
+        NewCardAccount card;
+        card.cardNo = kCard;
+        card.holder = kCard;
+        card.type = kCard;
+        card.balance = Money::fromYuan(1);
+        card.kind = CardKind::StoredValue;
+        OpenCardAccount(card);
         in.cardNo = kCard;
     }
     CommitCheckout(in);

@@ -470,8 +470,8 @@ void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, c
     m_sql = sql.trimmed();
     m_params = params;
     m_key.clear();
-    for (const QString& spec : orderKey) {
-        const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& key : orderKey) {
+        const QStringList words = key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
         KeyPart part;
