@@ -408,9 +408,9 @@ void BackupRestoreWindow::prepare()
         w->setVisible(admin);
     modeChanged();
     ProgramSettings& s = AppSettings();
-    if (s.strautopath.isEmpty())
-        s.strautopath = DefaultBackupFolder();
-    m_autoBackupFolderEdit->setText(s.strautopath);
+    if (s.autoBackupFolder.isEmpty())
+        s.autoBackupFolder = DefaultBackupFolder();
+    m_autoBackupFolderEdit->setText(s.autoBackupFolder);
     s.SaveSettings();
 }
 
@@ -489,7 +489,7 @@ void BackupRestoreWindow::chooseAutoBackupFolder()
             return;
         }
         m_autoBackupFolderEdit->setText(chosen);
-        AppSettings().strautopath = chosen;
+        AppSettings().autoBackupFolder = chosen;
         AppSettings().SaveSettings();
     });
 }
@@ -562,11 +562,11 @@ void BackupRestoreWindow::closeEvent(QCloseEvent* e)
 {
     const QString typed = m_autoBackupFolderEdit->text().trimmed();
     ProgramSettings& s = AppSettings();
-    if (!typed.isEmpty() && typed != s.strautopath) {
+    if (!typed.isEmpty() && typed != s.autoBackupFolder) {
         if (const QString bad = CheckAutoBackupFolder(typed); !bad.isEmpty()) {
             InfoBox(bad);
         } else {
-            s.strautopath = typed;
+            s.autoBackupFolder = typed;
             Guarded([&] { s.SaveSettings(); });
         }
     }

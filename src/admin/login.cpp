@@ -136,7 +136,7 @@ void LoginDialog::prepare()
     }
     m_factoryHint->setVisible(factoryPasswordKept);
     LoginTried = 0;
-    m_codeEdit->setText(HasAppSettings() ? AppSettings().strjczy : QString());
+    m_codeEdit->setText(HasAppSettings() ? AppSettings().lastLoginCode : QString());
     m_codeEdit->setFocus();
 }
 
@@ -204,7 +204,7 @@ void LoginDialog::logIn()
     }
 
     if (HasAppSettings()) {
-        AppSettings().strjczy = code;
+        AppSettings().lastLoginCode = code;
         Guarded([] { AppSettings().SaveSettings(); });
     }
 

@@ -58,10 +58,10 @@ QString utf8(const char* s)
 const QString kSaveFailed = QStringLiteral("数据保存失败！");
 
 // Sets a field of the settings object and writes the file; the old value stays when the write fails.
-void storeSetting(QString ProgramSettings::*field, const QString& value)
+template <typename T> void storeSetting(T ProgramSettings::*field, const T& value)
 {
     ProgramSettings& s = AppSettings();
-    const QString old = s.*field;
+    const T old = s.*field;
     s.*field = value;
     try {
         s.SaveSettings();
@@ -411,16 +411,16 @@ void SettingsWindow::loadSettings()
         m_stockOnIssueRadio->setChecked(!onCheckout);
     }
     const ProgramSettings& s = AppSettings();
-    m_leftMarginEdit->setText(s.strleft);
-    m_smsEnabledBox->setChecked(s.strfdxr == QStringLiteral("Y"));
-    m_smsPortEdit->setText(s.icom);
-    m_smsAdvertEdit->setText(s.strdxgg);
-    m_pricePerMinuteEdit->setText(s.strfzje);
-    m_reminderLeadEdit->setText(s.strtssj);
-    m_depositFirstCombo->setCurrentIndex(m_depositFirstCombo->findText(s.strqyyj));
-    m_billByMinuteRadio->setChecked(s.str_bxjsfs == QStringLiteral("分钟"));
-    m_billByHourRadio->setChecked(s.str_bxjsfs == QStringLiteral("小时"));
-    m_printAtCheckoutBox->setChecked(s.ss_dy == QStringLiteral("是"));
+    m_leftMarginEdit->setText(s.printLeftMargin);
+    m_smsEnabledBox->setChecked(s.smsModemAtStartup == QStringLiteral("Y"));
+    m_smsPortEdit->setText(s.smsComPort);
+    m_smsAdvertEdit->setText(s.smsAdvert);
+    m_pricePerMinuteEdit->setText(s.pricePerMinute);
+    m_reminderLeadEdit->setText(s.reminderLeadMinutes);
+    m_depositFirstCombo->setCurrentIndex(m_depositFirstCombo->findText(s.depositFirst));
+    m_billByMinuteRadio->setChecked(s.roomFeeUnit == QStringLiteral("分钟"));
+    m_billByHourRadio->setChecked(s.roomFeeUnit == QStringLiteral("小时"));
+    m_printAtCheckoutBox->setChecked(s.printBillAtCheckout);
 }
 
 void SettingsWindow::saveLookup(int list)
@@ -526,7 +526,7 @@ void SettingsWindow::savePrintInfo()
             InfoBox(kSaveFailed);
             return;
         }
-        storeSetting(&ProgramSettings::strleft, m_leftMarginEdit->text());
+        storeSetting(&ProgramSettings::printLeftMargin, m_leftMarginEdit->text());
         t.commit();
         InfoBox(QStringLiteral("数据保存成功！"));
     });
@@ -572,8 +572,8 @@ void SettingsWindow::saveStockMode()
 void SettingsWindow::smsSwitchClicked()
 {
     Guarded([&] {
-        storeSetting(
-            &ProgramSettings::strfdxr, m_smsEnabledBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+        storeSetting(&ProgramSettings::smsModemAtStartup,
+            m_smsEnabledBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     });
 }
 
@@ -589,7 +589,7 @@ void SettingsWindow::saveSmsPort()
             InfoBox(QStringLiteral("串口必须是数字！"));
             return;
         }
-        storeSetting(&ProgramSettings::icom, port);
+        storeSetting(&ProgramSettings::smsComPort, port);
         InfoBox(QStringLiteral("设置成功！"));
     });
 }
@@ -597,7 +597,7 @@ void SettingsWindow::saveSmsPort()
 void SettingsWindow::saveSmsAdvert()
 {
     Guarded([&] {
-        storeSetting(&ProgramSettings::strdxgg, m_smsAdvertEdit->text());
+        storeSetting(&ProgramSettings::smsAdvert, m_smsAdvertEdit->text());
         InfoBox(QStringLiteral("设置成功！"));
     });
 }
@@ -619,7 +619,7 @@ void SettingsWindow::savePricePerMinute()
             InfoBox(QStringLiteral("每分钟价格不能为0！"));
             return;
         }
-        storeSetting(&ProgramSettings::strfzje, text);
+        storeSetting(&ProgramSettings::pricePerMinute, text);
         InfoBox(QStringLiteral("保存成功！"));
     });
 }
@@ -634,7 +634,7 @@ void SettingsWindow::saveReminderLead()
             InfoBox(QStringLiteral("提前提醒时间必须是数字！"));
             return;
         }
-        storeSetting(&ProgramSettings::strtssj, m_reminderLeadEdit->text());
+        storeSetting(&ProgramSettings::reminderLeadMinutes, m_reminderLeadEdit->text());
         InfoBox(QStringLiteral("保存成功"));
     });
 }
@@ -646,7 +646,7 @@ void SettingsWindow::saveDepositFirst()
             InfoBox(QStringLiteral("是否启用先交押金不能为空！"));
             return;
         }
-        storeSetting(&ProgramSettings::strqyyj, m_depositFirstCombo->currentText());
+        storeSetting(&ProgramSettings::depositFirst, m_depositFirstCombo->currentText());
         InfoBox(QStringLiteral("保存成功！"));
     });
 }
@@ -654,9 +654,9 @@ void SettingsWindow::saveDepositFirst()
 void SettingsWindow::storeBillingMode()
 {
     if (m_billByMinuteRadio->isChecked())
-        storeSetting(&ProgramSettings::str_bxjsfs, QStringLiteral("分钟"));
+        storeSetting(&ProgramSettings::roomFeeUnit, QStringLiteral("分钟"));
     else if (m_billByHourRadio->isChecked())
-        storeSetting(&ProgramSettings::str_bxjsfs, QStringLiteral("小时"));
+        storeSetting(&ProgramSettings::roomFeeUnit, QStringLiteral("小时"));
 }
 
 void SettingsWindow::billingModeClicked()
@@ -674,8 +674,5 @@ void SettingsWindow::saveBillingMode()
 
 void SettingsWindow::printAtCheckoutClicked()
 {
-    Guarded([&] {
-        storeSetting(
-            &ProgramSettings::ss_dy, m_printAtCheckoutBox->isChecked() ? QStringLiteral("是") : QStringLiteral("否"));
-    });
+    Guarded([&] { storeSetting(&ProgramSettings::printBillAtCheckout, m_printAtCheckoutBox->isChecked()); });
 }

@@ -469,12 +469,12 @@ void MainWindow::showEvent(QShowEvent* e)
 void MainWindow::startUp()
 {
     ProgramSettings& s = AppSettings();
-    if (s.strautopath.isEmpty())
-        s.strautopath = ProgramFolder() + QStringLiteral("backup");
+    if (s.autoBackupFolder.isEmpty())
+        s.autoBackupFolder = ProgramFolder() + QStringLiteral("backup");
     Guarded([&] { s.SaveSettings(); });
 
-    if (s.str_cgf.isEmpty())
-        s.str_cgf = QStringLiteral("15");
+    if (s.extraHourAfterMinutes.isEmpty())
+        s.extraHourAfterMinutes = QStringLiteral("15");
 
     try {
         dataModule().OpenDatabase(DatabasePath());
@@ -518,11 +518,11 @@ void MainWindow::startUp()
 void MainWindow::connectSms()
 {
     const ProgramSettings& s = AppSettings();
-    if (s.strfdxr != QLatin1String("Y"))
+    if (s.smsModemAtStartup != QLatin1String("Y"))
         return;
     try {
         QString chip;
-        if (Sms_Connection(s.icom, 9600, &chip) != 0) {
+        if (Sms_Connection(s.smsComPort, 9600, &chip) != 0) {
             setPanelText(4, QStringLiteral("短信设备连接成功,芯片为:") + chip + QStringLiteral("!"));
             SmsDeviceConnected = true;
         } else {
@@ -536,7 +536,7 @@ void MainWindow::connectSms()
 void MainWindow::startLogin()
 {
     m_loginTimer->stop();
-    setBoxChecked(HasAppSettings() && AppSettings().strtsp == QLatin1String("1"));
+    setBoxChecked(HasAppSettings() && AppSettings().staffReminderOn == QLatin1String("1"));
     if (!RunLoginDialog()) {
         close();
         return;
@@ -562,7 +562,7 @@ void MainWindow::reminderBoxToggled()
 {
     if (!HasAppSettings())
         return;
-    AppSettings().strtsp = m_reminderBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    AppSettings().staffReminderOn = m_reminderBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     Guarded([] { AppSettings().SaveSettings(); });
 }
 
@@ -576,7 +576,7 @@ void MainWindow::refreshReminder()
 {
     m_reminderTimer->stop();
     try {
-        if (!HasAppSettings() || AppSettings().strtsp != QLatin1String("1")) {
+        if (!HasAppSettings() || AppSettings().staffReminderOn != QLatin1String("1")) {
             setBoxChecked(false);
         } else {
             setBoxChecked(true);
@@ -647,7 +647,7 @@ void MainWindow::shutDown()
         dataModule().CloseDatabase();
         if (m_dataError || !wasOpen)
             return;
-        const QString folder = AppSettings().strautopath;
+        const QString folder = AppSettings().autoBackupFolder;
         if (folder.isEmpty())
             return;
         if (!QDir(folder).exists())

@@ -22,6 +22,6 @@ void WriteCardVoucherNow(CardVoucher v)
     v.cashier = CurLoginUser;
     v.at = Clock::now();
     v.businessDate = BusinessDate.isValid() ? BusinessDate : Clock::today();
-    v.venue = AppSettings().strfd;
+    v.venue = AppSettings().branchCode;
     WriteCardVoucher(v);
 }

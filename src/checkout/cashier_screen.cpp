@@ -167,7 +167,7 @@ void CashierWindow::openLines(bool byRoom)
         QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
             + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")),
         {}, byRoom ? QStringList {QStringLiteral("fjh"), QStringLiteral("iid")} : QStringList {QStringLiteral("iid")});
-    const bool minutes = AppSettings().str_bxjsfs == QStringLiteral("分钟");
+    const bool minutes = AppSettings().roomFeeUnit == QStringLiteral("分钟");
     m_linesModel->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
         minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),
         QStringLiteral("金额"), QStringLiteral("登记时间"), QStringLiteral("备注"), QStringLiteral("记帐人")});
@@ -251,17 +251,17 @@ void CashierWindow::checkout()
         return;
     // The staff reminder waits while the cashier settles; the INI file is not written for it.
     struct ReminderOff {
-        bool restore = AppSettings().strtsp == QStringLiteral("1");
+        bool restore = AppSettings().staffReminderOn == QStringLiteral("1");
         ReminderPause pause;
         ReminderOff()
         {
             if (restore)
-                AppSettings().strtsp = QStringLiteral("0");
+                AppSettings().staffReminderOn = QStringLiteral("0");
         }
         ~ReminderOff()
         {
             if (restore)
-                AppSettings().strtsp = QStringLiteral("1");
+                AppSettings().staffReminderOn = QStringLiteral("1");
         }
     } reminderOff;
     LeadingRoom lead;

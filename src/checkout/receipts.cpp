@@ -229,7 +229,7 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
 
 QString PrintCheckoutReceipt(const SettledBill& bill)
 {
-    if (AppSettings().ss_dy != QStringLiteral("是"))
+    if (!AppSettings().printBillAtCheckout)
         return {};
     BandedReport& r = FillCheckoutReceipt(bill);
     r.setLeftMargin(ReportLeftMargin());

@@ -42,6 +42,6 @@ void FillReceiptCompany(BandedReport& report);
 
 // Fills the receipt of a bill just settled (member-card layout for the two card methods) and returns it.
 BandedReport& FillCheckoutReceipt(const SettledBill& bill);
-// Prints that receipt when setting ss_dy is "是", straight to the printer with the left margin of strleft.
-// Returns an error text, empty when the receipt printed or printing is off.
+// Prints that receipt when setting printBillAtCheckout is on, straight to the printer with the left margin of
+// printLeftMargin. Returns an error text, empty when the receipt printed or printing is off.
 QString PrintCheckoutReceipt(const SettledBill& bill);

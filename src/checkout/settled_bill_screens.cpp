@@ -68,6 +68,6 @@ QString CurrentBill(const QTableView* grid, const DisplayModel* model)
 
 void PreviewSettledReceipt(BandedReport& report, QWidget* parent)
 {
-    report.setLeftMargin(AppSettings().strleft.toInt());
+    report.setLeftMargin(AppSettings().printLeftMargin.toInt());
     report.preview(parent);
 }

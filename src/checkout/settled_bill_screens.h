@@ -33,5 +33,5 @@ std::optional<QStringList> DayRangeConditions(const DateField* from, const DateF
 // The bill number (reallsh) of the current row, of the first row when none is current; empty without rows.
 QString CurrentBill(const QTableView* grid, const DisplayModel* model);
 
-// Shows a settled bill's receipt at the left margin of setting strleft.
+// Shows a settled bill's receipt at the left margin of setting printLeftMargin.
 void PreviewSettledReceipt(BandedReport& report, QWidget* parent);

@@ -128,29 +128,29 @@ void IniFile::save() const
 const std::vector<ProgramSettings::Key>& ProgramSettings::Keys()
 {
     static const std::vector<Key> keys = {
-        {"server_name", &ProgramSettings::server_name, "127.0.0.1"},
-        {"strfd", &ProgramSettings::strfd, "01"},
-        {"strtmd", &ProgramSettings::strtmd, "255"},
-        {"stryfje", &ProgramSettings::stryfje, "0"},
-        {"strleft", &ProgramSettings::strleft, "20"},
-        {"strfdxr", &ProgramSettings::strfdxr, "N"},
-        {"strdxgg", &ProgramSettings::strdxgg, "欢迎再次光临！"},
-        {"icom", &ProgramSettings::icom, "1"},
-        {"strdxnr", &ProgramSettings::strdxnr, ""},
-        {"strfzje", &ProgramSettings::strfzje, "1"},
-        {"strtssj", &ProgramSettings::strtssj, "10"},
-        {"strtsp", &ProgramSettings::strtsp, "1"},
-        {"strautopath", &ProgramSettings::strautopath, ""},
-        {"strqyyj", &ProgramSettings::strqyyj, ""},
-        {"strjczy", &ProgramSettings::strjczy, "admin"},
-        {"str_bxjsfs", &ProgramSettings::str_bxjsfs, "分钟"},
-        {"str_cgf", &ProgramSettings::str_cgf, "15"},
-        {"ss_dy", &ProgramSettings::ss_dy, "是"},
+        {"server_name", &ProgramSettings::serverName, "127.0.0.1"},
+        {"strfd", &ProgramSettings::branchCode, "01"},
+        {"strtmd", &ProgramSettings::transparency, "255"},
+        {"stryfje", &ProgramSettings::lastAuthorisedDiscount, "0"},
+        {"strleft", &ProgramSettings::printLeftMargin, "20"},
+        {"strfdxr", &ProgramSettings::smsModemAtStartup, "N"},
+        {"strdxgg", &ProgramSettings::smsAdvert, "欢迎再次光临！"},
+        {"icom", &ProgramSettings::smsComPort, "1"},
+        {"strdxnr", &ProgramSettings::smsProposedText, ""},
+        {"strfzje", &ProgramSettings::pricePerMinute, "1"},
+        {"strtssj", &ProgramSettings::reminderLeadMinutes, "10"},
+        {"strtsp", &ProgramSettings::staffReminderOn, "1"},
+        {"strautopath", &ProgramSettings::autoBackupFolder, ""},
+        {"strqyyj", &ProgramSettings::depositFirst, ""},
+        {"strjczy", &ProgramSettings::lastLoginCode, "admin"},
+        {"str_bxjsfs", &ProgramSettings::roomFeeUnit, "分钟"},
+        {"str_cgf", &ProgramSettings::extraHourAfterMinutes, "15"},
+        {"ss_dy", nullptr, "是", &ProgramSettings::printBillAtCheckout},
     };
     return keys;
 }
 
-ProgramSettings::ProgramSettings(const QString& iniFileName) : IniFileName(iniFileName)
+ProgramSettings::ProgramSettings(const QString& iniFileName) : iniPath(iniFileName)
 {
     LoadSettings();
 }
@@ -166,11 +166,16 @@ ProgramSettings::~ProgramSettings()
 
 void ProgramSettings::LoadSettings()
 {
-    IniFile ini(IniFileName);
+    IniFile ini(iniPath);
     ini.load();
     const QString section = QStringLiteral("judge");
-    for (const Key& k : Keys())
-        this->*k.field = ini.read(section, QString::fromLatin1(k.name), QString::fromUtf8(k.def));
+    for (const Key& k : Keys()) {
+        const QString value = ini.read(section, QString::fromLatin1(k.name), QString::fromUtf8(k.def));
+        if (k.flag)
+            this->*k.flag = value == QStringLiteral("是");
+        else
+            this->*k.field = value;
+    }
     dbPassword = ini.read(section, QStringLiteral("db_password"), QStringLiteral("k7m2p9q4r8s3"));
     passwordKey = ini.read(section, QStringLiteral("password_key"), QStringLiteral("vob"));
     adminPassword = ini.read(section, QStringLiteral("admin_password"), QStringLiteral("8888"));
@@ -180,12 +185,13 @@ void ProgramSettings::LoadSettings()
 
 void ProgramSettings::SaveSettings()
 {
-    IniFile ini(IniFileName);
+    IniFile ini(iniPath);
     ini.load();
     // A file the program creates gets the header "Judge"; an existing "judge" section is updated in place.
     const QString section = QStringLiteral("Judge");
     for (const Key& k : Keys())
-        ini.write(section, QString::fromLatin1(k.name), this->*k.field);
+        ini.write(section, QString::fromLatin1(k.name),
+            k.flag ? (this->*k.flag ? QStringLiteral("是") : QStringLiteral("否")) : this->*k.field);
     ini.save();
 }
 

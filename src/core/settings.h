@@ -44,26 +44,26 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    QString IniFileName;
+    QString iniPath;
 
-    QString server_name;
-    QString strfd;
-    QString strtmd;
-    QString stryfje;
-    QString strleft;
-    QString strfdxr;
-    QString strdxgg;
-    QString icom;
-    QString strdxnr;
-    QString strfzje;
-    QString strtssj;
-    QString strtsp;
-    QString strautopath;
-    QString strqyyj;
-    QString strjczy;
-    QString str_bxjsfs;
-    QString str_cgf;
-    QString ss_dy;
+    QString serverName;
+    QString branchCode;
+    QString transparency;
+    QString lastAuthorisedDiscount;
+    QString printLeftMargin;
+    QString smsModemAtStartup;
+    QString smsAdvert;
+    QString smsComPort;
+    QString smsProposedText;
+    QString pricePerMinute;
+    QString reminderLeadMinutes;
+    QString staffReminderOn;
+    QString autoBackupFolder;
+    QString depositFirst;
+    QString lastLoginCode;
+    QString roomFeeUnit;
+    QString extraHourAfterMinutes;
+    bool printBillAtCheckout = true; // key ss_dy: the file holds "是" or "否"
 
     // Installation settings read from the file when present; never written back.
     QString dbPassword; // key db_password; SQLite has no password, kept for the record
@@ -72,11 +72,13 @@ public:
     QString cardDefaultPassword; // key card_default_password: cards whose type needs no password
     QString cardResetPassword; // key card_reset_password: what the administrator's reset sets
 
-    // The keys in file order with their fields, for load and save.
+    // The keys in file order with their fields, for load and save. A yes/no key has flag
+    // instead of field: it reads "是" as true and anything else as false, and writes "是" or "否".
     struct Key {
         const char* name;
         QString ProgramSettings::*field;
         const char* def;
+        bool ProgramSettings::*flag = nullptr;
     };
     static const std::vector<Key>& Keys();
 };

@@ -43,7 +43,7 @@ TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now, doub
 TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now)
 {
     double tolerance = 0;
-    const QString text = AppSettings().str_cgf;
+    const QString text = AppSettings().extraHourAfterMinutes;
     if (!ParseNumber(text, &tolerance))
         throw TimedFeeError(QStringLiteral("“%1”不是有效的数值：请在系统设置中改正超时分钟数。").arg(text));
     return TimedRoomFee(room, now, tolerance);

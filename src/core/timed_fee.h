@@ -41,7 +41,7 @@ private:
 
 // Computes the fee with the tolerance given in minutes.
 TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now, double toleranceMinutes);
-// Reads the tolerance from the setting str_cgf at every call; throws TimedFeeError.
+// Reads the tolerance from the setting extraHourAfterMinutes at every call; throws TimedFeeError.
 TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now);
 // Reads djsj, qxssl, zdje and xsfy of a room; false when there is no such room.
 bool LoadTimedFeeRoom(const QString& fjh, TimedFeeRoom* room);

@@ -160,7 +160,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
         card.operatorName = CurOperatorName;
         card.birthday = f.birthday;
         card.rate = 0.0;
-        card.venue = AppSettings().strfd;
+        card.venue = AppSettings().branchCode;
         card.kind = p.storedValue ? CardKind::StoredValue : CardKind::WithoutStoredValue;
         card.remark = f.remark;
         card.type = f.type;
@@ -198,7 +198,7 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
             v.operatorName = CurOperatorName;
             v.businessDate = business;
             v.cash = p.cash;
-            v.venue = AppSettings().strfd;
+            v.venue = AppSettings().branchCode;
             v.atIssue = true;
             WriteRechargeVoucher(v);
             if (voucherNo)

@@ -66,7 +66,7 @@ RechargeResult RechargeCard(const RechargeRequest& r)
             out.refusal = RechargeVouchersUsedUpText();
             return out;
         }
-        if (!RechargeCardBalance(cardNo, out.credit, out.cash, out.before, AppSettings().strfd)) {
+        if (!RechargeCardBalance(cardNo, out.credit, out.cash, out.before, AppSettings().branchCode)) {
             out.refusal = StaleBalanceText();
             return out;
         }
@@ -84,7 +84,7 @@ RechargeResult RechargeCard(const RechargeRequest& r)
         v.operatorName = CurOperatorName;
         v.businessDate = BusinessDate.isValid() ? BusinessDate : Clock::today();
         v.cash = out.cash;
-        v.venue = AppSettings().strfd;
+        v.venue = AppSettings().branchCode;
         WriteRechargeVoucher(v);
         t.commit();
     } catch (const DbError&) {

@@ -9,7 +9,7 @@ namespace {
 
 void setLeftMarginFromSettings(BandedReport& r)
 {
-    r.setLeftMargin(HasAppSettings() ? AppSettings().strleft.toDouble() : 20);
+    r.setLeftMargin(HasAppSettings() ? AppSettings().printLeftMargin.toDouble() : 20);
 }
 
 } // namespace

@@ -192,7 +192,7 @@ bool MemberSmsSender::deviceReady(int rowCount) const
 bool MemberSmsSender::sendOne(const SmsRecipient& r, const QString& text)
 {
     // The layer refuses a phone that is not a phone number; that member is listed as failed.
-    if (Sms_Send(r.phone, text + AppSettings().strdxgg) == 1)
+    if (Sms_Send(r.phone, text + AppSettings().smsAdvert) == 1)
         return true;
     m_failures->addFailure(r.name, r.phone);
     return false;
@@ -207,7 +207,7 @@ void MemberSmsSender::sendToOne(int rowCount, const std::function<SmsRecipient()
     {
         SmsTextDialog dialog(m_screen);
         dialog.setup(
-            QStringLiteral("要发送给:") + r.phone + QStringLiteral(";") + r.name, AppSettings().strdxnr, false);
+            QStringLiteral("要发送给:") + r.phone + QStringLiteral(";") + r.name, AppSettings().smsProposedText, false);
         if (RunModal(&dialog) == QDialog::Accepted)
             text = dialog.text();
     }
@@ -229,7 +229,7 @@ void MemberSmsSender::sendToMany(
     int count = 0;
     {
         SmsTextDialog dialog(m_screen);
-        dialog.setup(QString(), AppSettings().strdxnr, true);
+        dialog.setup(QString(), AppSettings().smsProposedText, true);
         if (RunModal(&dialog) == QDialog::Accepted) {
             text = dialog.text();
             count = dialog.batchCount(rowCount);

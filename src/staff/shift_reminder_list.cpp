@@ -18,10 +18,10 @@ double leadMinutes()
     if (!HasAppSettings())
         return 10;
     ProgramSettings& s = AppSettings();
-    if (s.strtssj.isEmpty())
-        s.strtssj = QStringLiteral("10");
+    if (s.reminderLeadMinutes.isEmpty())
+        s.reminderLeadMinutes = QStringLiteral("10");
     bool ok = false;
-    const double lead = s.strtssj.trimmed().toDouble(&ok);
+    const double lead = s.reminderLeadMinutes.trimmed().toDouble(&ok);
     return ok ? lead : 10;
 }
 

@@ -2,6 +2,6 @@
 #pragma once
 
 // One run: in one transaction, x_tsb receives every shift of today that is still watched (tzts
-// and sfxb "否") and whose end, less the lead time strtssj, has come. A shift row whose start
+// and sfxb "否") and whose end, less the lead time reminderLeadMinutes, has come. A shift row whose start
 // cannot be read is skipped. Throws, and changes nothing, while another transaction is open.
 void RefillShiftReminderList();

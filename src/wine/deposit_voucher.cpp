@@ -9,7 +9,7 @@ void FillDepositVoucher(BandedReport& report, const DepositVoucher& v)
 {
     constexpr double width = 120;
     report.setPage(QPageSize::A4, QPageLayout::Portrait);
-    report.setLeftMargin(AppSettings().strleft.toDouble());
+    report.setLeftMargin(AppSettings().printLeftMargin.toDouble());
     ReportBand& band = report.pageHeader();
     band.label(QString(), 0, 0, width).name(QStringLiteral("qgsmc")).size(14).bold().center();
     band.label(QStringLiteral("存酒凭证"), 0, 9, width).size(13).center();

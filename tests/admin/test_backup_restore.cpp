@@ -481,30 +481,30 @@ private Q_SLOTS:
     void automaticBackupFolder()
     {
         TestFixture fx;
-        fx.settings().strautopath.clear();
+        fx.settings().autoBackupFolder.clear();
         BackupRestoreWindow* f = openScreen();
         QCOMPARE(Control<QLineEdit>(f, "Edit213")->text(), fx.folder() + QStringLiteral("backup"));
-        QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("backup"));
+        QCOMPARE(fx.settings().autoBackupFolder, fx.folder() + QStringLiteral("backup"));
 
         const QString chosen = backupFolder(fx);
         answerChooser(fx, chosen);
         click(f, "autoFolderButton");
         QCOMPARE(Control<QLineEdit>(f, "Edit213")->text(), chosen);
-        QCOMPARE(fx.settings().strautopath, chosen);
+        QCOMPARE(fx.settings().autoBackupFolder, chosen);
 
         // A typed folder is checked when the screen closes; a bad one is not stored.
         Control<QLineEdit>(f, "Edit213")->setText(fx.folder() + QStringLiteral("missing/deeper"));
         CloseAllChildForms();
         closeTaskWindows();
         QCOMPARE(fx.prompts.last(), QStringLiteral("自动备份目录不存在或不能写入！"));
-        QCOMPARE(fx.settings().strautopath, chosen);
+        QCOMPARE(fx.settings().autoBackupFolder, chosen);
 
         f = openScreen();
         Control<QLineEdit>(f, "Edit213")
             ->setText(fx.folder() + QStringLiteral("exitcopies")); // made at exit, one level
         CloseAllChildForms();
         closeTaskWindows();
-        QCOMPARE(fx.settings().strautopath, fx.folder() + QStringLiteral("exitcopies"));
+        QCOMPARE(fx.settings().autoBackupFolder, fx.folder() + QStringLiteral("exitcopies"));
     }
 
     void checkAutoBackupFolder_data()

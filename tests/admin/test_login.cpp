@@ -115,7 +115,7 @@ private Q_SLOTS:
         if (ok) {
             QCOMPARE(box.result(), int(QDialog::Accepted));
             QCOMPARE(CurLoginCode, code.toLower()); // the code as stored
-            QCOMPARE(fx.settings().strjczy, code); // the code as typed
+            QCOMPARE(fx.settings().lastLoginCode, code); // the code as typed
             QCOMPARE(fx.count("yhczrz"), 1);
             QCOMPARE(fx.scalar("select sbsj from yhczrz").toString(), QStringLiteral("登录时间：21:05:09"));
             QCOMPARE(fx.scalar("select xbsj from yhczrz").toString(), QStringLiteral("登录时间：21:05:09"));
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void boxStartsWithTheLastCodeAndTheFactoryHint()
     {
         TestFixture fx;
-        fx.settings().strjczy = "zhang";
+        fx.settings().lastLoginCode = "zhang";
         {
             LoginDialog box(nullptr);
             QCOMPARE(Control<QLineEdit>(&box, "Edit1")->text(), QStringLiteral("zhang"));

@@ -45,7 +45,7 @@ void type(QLineEdit* e, const QString& text)
 // What the settings file holds for a key now, as the next start reads it.
 QString stored(const char* key)
 {
-    IniFile ini(AppSettings().IniFileName);
+    IniFile ini(AppSettings().iniPath);
     ini.load();
     return ini.read(QStringLiteral("judge"), QString::fromLatin1(key), QStringLiteral("<absent>"));
 }
@@ -254,14 +254,14 @@ private Q_SLOTS:
     {
         TestFixture fx;
         SettingsWindow* f = openScreen();
-        fx.settings().IniFileName = fx.folder() + QStringLiteral("missing/karvex.ini");
+        fx.settings().iniPath = fx.folder() + QStringLiteral("missing/karvex.ini");
         type(Control<QLineEdit>(f, "Edit1"), QStringLiteral("新名"));
         type(Control<QLineEdit>(f, "Edit2"), QStringLiteral("地址"));
         type(Control<QLineEdit>(f, "Edit7"), QStringLiteral("5"));
         click(f, "printSave");
         QCOMPARE(fx.prompts.entries.last().kind, PromptResponder::Error);
         QVERIFY(!fx.prompts.saw(QStringLiteral("数据保存成功！")));
-        QCOMPARE(fx.settings().strleft, QStringLiteral("20"));
+        QCOMPARE(fx.settings().printLeftMargin, QStringLiteral("20"));
         QCOMPARE(fx.scalar(QStringLiteral("select gsmc from dycsb")).toString(), QStringLiteral("KTV欢迎您"));
     }
 

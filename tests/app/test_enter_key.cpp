@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员");
-        AppSettings().ss_dy = "否";
+        AppSettings().printBillAtCheckout = false;
         seed::room(fx, {"B01", "中包B01", "占用", false, 0, 0, 0, 30, 100});
         seed::openLine(fx, "B01", "果盘", 1, 38);
         CashierWindow screen;

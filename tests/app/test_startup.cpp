@@ -37,15 +37,15 @@ private Q_SLOTS:
     void firstShowSetsDefaultsAndOpensTheDatabase()
     {
         TestFixture fx;
-        fx.settings().str_cgf = "";
+        fx.settings().extraHourAfterMinutes = "";
         fx.exec("update ckglb set bz='否'");
         dataModule().CloseDatabase();
         std::unique_ptr<MainWindow> w(start());
-        QCOMPARE(fx.settings().strautopath, fx.folder() + "backup");
-        QFile ini(fx.settings().IniFileName);
+        QCOMPARE(fx.settings().autoBackupFolder, fx.folder() + "backup");
+        QFile ini(fx.settings().iniPath);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(ini.readAll()).contains("strautopath=" + fx.folder() + "backup"));
-        QCOMPARE(fx.settings().str_cgf, QStringLiteral("15"));
+        QCOMPARE(fx.settings().extraHourAfterMinutes, QStringLiteral("15"));
         QVERIFY(dataModule().connection.isOpen());
         QCOMPARE(StockOnCheckout, QStringLiteral("否"));
         QCOMPARE(BusinessDate, QDate(2026, 12, 20));
@@ -73,8 +73,8 @@ private Q_SLOTS:
         QFETCH(QString, flag);
         QFETCH(QString, panel);
         TestFixture fx;
-        fx.settings().strfdxr = flag;
-        fx.settings().icom = "/nonexistent/tty";
+        fx.settings().smsModemAtStartup = flag;
+        fx.settings().smsComPort = "/nonexistent/tty";
         std::unique_ptr<MainWindow> w(start());
         QCOMPARE(w->panelText(4), panel);
         QVERIFY(!SmsDeviceConnected);
@@ -187,7 +187,7 @@ private Q_SLOTS:
     void backupIntoAMissingDeepFolderFailsSilently()
     {
         TestFixture fx;
-        fx.settings().strautopath = fx.folder() + "a/b/backup";
+        fx.settings().autoBackupFolder = fx.folder() + "a/b/backup";
         {
             std::unique_ptr<MainWindow> w(start());
             w->close();

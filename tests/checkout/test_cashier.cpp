@@ -203,7 +203,7 @@ private Q_SLOTS:
         TestFixture fx;
         seed::room(fx, {"A01", "A01", "占用", true, 100, 2, 50, 200});
         seed::openLine(fx, "A01", "啤酒", 1, 10);
-        AppSettings().str_cgf = "abc";
+        AppSettings().extraHourAfterMinutes = "abc";
         CashierWindow screen;
         screen.prepareOnShow();
         doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0);
@@ -251,7 +251,7 @@ private Q_SLOTS:
             pauses += paused ? 1 : 0;
             pausedDuring = paused;
         });
-        AppSettings().strtsp = "1";
+        AppSettings().staffReminderOn = "1";
         CashierWindow screen;
         screen.prepareOnShow();
         doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 1); // B01 first
@@ -263,8 +263,8 @@ private Q_SLOTS:
                 return int(QDialog::Rejected);
             seen = QStringList {Control<QLineEdit>(q, "Edit4")->text(), Control<QLineEdit>(q, "Edit6")->text(),
                 Control<QLineEdit>(q, "Edit5")->text(), Control<QLineEdit>(q, "Edit16")->text(),
-                Control<QLineEdit>(q, "Edit1")->text(), Control<QLineEdit>(q, "Edit2")->text(), AppSettings().strtsp,
-                pausedDuring ? "paused" : "running"}
+                Control<QLineEdit>(q, "Edit1")->text(), Control<QLineEdit>(q, "Edit2")->text(),
+                AppSettings().staffReminderOn, pausedDuring ? "paused" : "running"}
                        .join('|');
             return int(QDialog::Rejected);
         });
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTest::mouseClick(
             Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton); // no dialog handler left: rejected
         QCOMPARE(seen, QStringLiteral("中包B01|B01|578|300|||0|paused"));
-        QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
+        QCOMPARE(AppSettings().staffReminderOn, QStringLiteral("1"));
         QVERIFY(!pausedDuring);
         QCOMPARE(pauses, 2);
         SetReminderPauseHandler({});
@@ -285,8 +285,8 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员");
-        AppSettings().ss_dy = "否";
-        AppSettings().strtsp = "1";
+        AppSettings().printBillAtCheckout = false;
+        AppSettings().staffReminderOn = "1";
         twoRooms(fx);
         CashierWindow screen;
         screen.prepareOnShow();
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(seed::money(fx, "select xsje from ftxhhzb"), Money::fromYuan(578));
         QCOMPARE(screen.m_chosenModel->rowCount(), 0);
         QCOMPARE(screen.m_linesModel->rowCount(), 0);
-        QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
+        QCOMPARE(AppSettings().staffReminderOn, QStringLiteral("1"));
     }
 
     // Lines of 99 999 999.99 and 0.01: a total beyond every typed amount still settles, and the
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         TestFixture fx;
         fx.loginAs("001", "收银员");
-        AppSettings().ss_dy = "否";
+        AppSettings().printBillAtCheckout = false;
         seed::room(fx, {"A01", "小包A01"});
         seed::openLine(fx, "A01", "啤酒", 1, 99999999.99);
         seed::openLine(fx, "A01", "小吃", 1, 0.01);
@@ -375,7 +375,7 @@ private Q_SLOTS:
     void checkoutWithoutLinesDoesNothing()
     {
         TestFixture fx;
-        AppSettings().strtsp = "1";
+        AppSettings().staffReminderOn = "1";
         CashierWindow screen;
         screen.prepareOnShow();
         bool opened = false;
@@ -385,7 +385,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QVERIFY(!opened);
-        QCOMPARE(AppSettings().strtsp, QStringLiteral("1"));
+        QCOMPARE(AppSettings().staffReminderOn, QStringLiteral("1"));
         QCOMPARE(Control<QLabel>(&screen, "lhj")->text(), QStringLiteral("合计金额：0"));
     }
 
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         QFETCH(QString, title);
         TestFixture fx;
-        AppSettings().str_bxjsfs = unit;
+        AppSettings().roomFeeUnit = unit;
         CashierWindow screen;
         screen.prepareOnShow();
         QCOMPARE(screen.m_linesModel->headerData(3, Qt::Horizontal).toString(), title);

@@ -293,7 +293,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        fx.settings().strfd = "F1";
+        fx.settings().branchCode = "F1";
         BusinessDate = QDate(2026, 12, 20);
         StockOnCheckout = "是";
         SeedTwoRoomBill();

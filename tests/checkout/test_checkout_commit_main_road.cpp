@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        fx.settings().ss_dy = "是";
+        fx.settings().printBillAtCheckout = true;
         StockOnCheckout = "是";
 
         // Rooms through the room list, items through the item writer, a card as the card screens leave it.

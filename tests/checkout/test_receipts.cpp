@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        fx.settings().ss_dy = "否";
+        fx.settings().printBillAtCheckout = false;
         SeedTwoRoomBill();
         ChooseRooms({"A01"});
         const Printed p = SettleAndPrint(RoomInput(MethodCash));

@@ -370,7 +370,7 @@ private Q_SLOTS:
         QStringList printed;
         bool previewed = false;
         double margin = 0;
-        fx.settings().strleft = "12";
+        fx.settings().printLeftMargin = "12";
         SetReportHook([&](BandedReport& r, ReportOutput o) {
             previewed = o == ReportOutput::Preview;
             printed = r.textLines();

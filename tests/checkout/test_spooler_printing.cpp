@@ -120,8 +120,8 @@ private Q_SLOTS:
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 8, 5, false, true, Money::fromDouble(500));
         fx.exec("update dycsb set gsmc='星光KTV', dz='人民路1号'");
-        AppSettings().ss_dy = "是";
-        AppSettings().strleft = "20";
+        AppSettings().printBillAtCheckout = true;
+        AppSettings().printLeftMargin = "20";
         const QDateTime since = QDateTime::currentDateTime();
         const int lastJob = LastJobId();
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         SeedTwoRoomBill();
-        AppSettings().ss_dy = "是";
+        AppSettings().printBillAtCheckout = true;
         ChooseRooms({"A01"});
         const CheckoutResult r = CommitCheckout(RoomInput(MethodCash));
         QVERIFY(r.ok);
@@ -304,7 +304,7 @@ private Q_SLOTS:
             PrintDepositReceipt({"星光KTV", "A01 大包", "2026-12-20 20:00:00", "100", "收银员"}, false);
         } else if (form == "checkout receipt") {
             SeedTwoRoomBill();
-            AppSettings().ss_dy = "是";
+            AppSettings().printBillAtCheckout = true;
             ChooseRooms({"A01"});
             const CheckoutResult r = CommitCheckout(RoomInput(MethodCash));
             QVERIFY(r.ok);

@@ -29,16 +29,16 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ProgramSettings s(dir.filePath("karvex.ini"));
-        QCOMPARE(s.strfdxr, QStringLiteral("N"));
-        QCOMPARE(s.icom, QStringLiteral("1"));
-        QCOMPARE(s.strleft, QStringLiteral("20"));
-        QCOMPARE(s.strtsp, QStringLiteral("1"));
-        QCOMPARE(s.str_bxjsfs, QStringLiteral("分钟"));
-        QCOMPARE(s.str_cgf, QStringLiteral("15"));
-        QCOMPARE(s.ss_dy, QStringLiteral("是"));
-        QCOMPARE(s.strjczy, QStringLiteral("admin"));
-        QCOMPARE(s.strautopath, QString());
-        QCOMPARE(s.strfd, QStringLiteral("01"));
+        QCOMPARE(s.smsModemAtStartup, QStringLiteral("N"));
+        QCOMPARE(s.smsComPort, QStringLiteral("1"));
+        QCOMPARE(s.printLeftMargin, QStringLiteral("20"));
+        QCOMPARE(s.staffReminderOn, QStringLiteral("1"));
+        QCOMPARE(s.roomFeeUnit, QStringLiteral("分钟"));
+        QCOMPARE(s.extraHourAfterMinutes, QStringLiteral("15"));
+        QCOMPARE(s.printBillAtCheckout, true);
+        QCOMPARE(s.lastLoginCode, QStringLiteral("admin"));
+        QCOMPARE(s.autoBackupFolder, QString());
+        QCOMPARE(s.branchCode, QStringLiteral("01"));
         QCOMPARE(s.dbPassword, QStringLiteral("k7m2p9q4r8s3"));
         QCOMPARE(s.passwordKey, QStringLiteral("vob"));
     }
@@ -49,8 +49,8 @@ private Q_SLOTS:
         const QString path = dir.filePath("karvex.ini");
         {
             ProgramSettings s(path);
-            s.strleft = "35";
-            s.strdxgg = "谢谢惠顾 = 欢迎";
+            s.printLeftMargin = "35";
+            s.smsAdvert = "谢谢惠顾 = 欢迎";
             s.SaveSettings();
         }
         const QString text = readAll(path);
@@ -62,9 +62,28 @@ private Q_SLOTS:
             last = at;
         }
         ProgramSettings again(path);
-        QCOMPARE(again.strleft, QStringLiteral("35"));
-        QCOMPARE(again.strdxgg, QStringLiteral("谢谢惠顾 = 欢迎"));
+        QCOMPARE(again.printLeftMargin, QStringLiteral("35"));
+        QCOMPARE(again.smsAdvert, QStringLiteral("谢谢惠顾 = 欢迎"));
         QVERIFY(!text.contains("db_password"));
+    }
+
+    // The yes/no key: only "是" is yes, and the file keeps the words.
+    void yesNoKeyReadsAndWritesTheWords()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("karvex.ini");
+        for (const char* word : {"否", "Y", "", "是 "}) {
+            writeAll(path, QStringLiteral("[judge]\nss_dy=") + QString::fromUtf8(word) + "\n");
+            ProgramSettings s(path);
+            QCOMPARE(s.printBillAtCheckout, QByteArray(word) == "是 ");
+        }
+        ProgramSettings s(path);
+        s.printBillAtCheckout = false;
+        s.SaveSettings();
+        QVERIFY(readAll(path).contains(QStringLiteral("ss_dy=否\r\n")));
+        s.printBillAtCheckout = true;
+        s.SaveSettings();
+        QVERIFY(readAll(path).contains(QStringLiteral("ss_dy=是\r\n")));
     }
 
     void lowerCaseSectionIsUpdatedInPlaceAndOtherKeysKept()
@@ -73,8 +92,8 @@ private Q_SLOTS:
         const QString path = dir.filePath("karvex.ini");
         writeAll(path, "[other]\nx=1\n[judge]\nSTRLEFT=12\nstr_cgf=\nmykey=keep\\me,a\n");
         ProgramSettings s(path);
-        QCOMPARE(s.strleft, QStringLiteral("12"));
-        QCOMPARE(s.str_cgf, QString()); // present but empty: not the default
+        QCOMPARE(s.printLeftMargin, QStringLiteral("12"));
+        QCOMPARE(s.extraHourAfterMinutes, QString()); // present but empty: not the default
         s.SaveSettings();
         const QString text = readAll(path);
         QCOMPARE(text.count("[judge]", Qt::CaseInsensitive), 1);
@@ -90,7 +109,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("karvex.ini");
         writeAll(path, "[judge]\nstrdxnr=" + QString(3000, 'a') + "\n");
         ProgramSettings s(path);
-        QCOMPARE(s.strdxnr.size(), 2047);
+        QCOMPARE(s.smsProposedText.size(), 2047);
     }
 
     void failedWriteIsReported()

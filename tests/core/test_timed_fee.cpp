@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(int, minutes);
         QFETCH(double, fee);
         TestFixture fx;
-        fx.settings().str_cgf = setting;
+        fx.settings().extraHourAfterMinutes = setting;
         const QDateTime now(QDate(2026, 12, 20), QTime(21, 5, 9));
         TimedFeeRoom room {now.addSecs(-60 * qint64(minutes)), 2, Money::fromYuan(100), Money::fromYuan(50)};
         QCOMPARE(TimedRoomFee(room, now).fee, Money::fromDouble(fee));
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void toleranceThatIsNoNumberStops()
     {
         TestFixture fx;
-        fx.settings().str_cgf = QStringLiteral("15分");
+        fx.settings().extraHourAfterMinutes = QStringLiteral("15分");
         const QDateTime now(QDate(2026, 12, 20), QTime(21, 5, 9));
         TimedFeeRoom room {now.addSecs(-200 * 60), 2, Money::fromYuan(100), Money::fromYuan(50)};
         QVERIFY_THROWS_EXCEPTION(TimedFeeError, TimedRoomFee(room, now));

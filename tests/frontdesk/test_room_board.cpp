@@ -212,7 +212,7 @@ private Q_SLOTS:
         // a refresh keeps the selection
         Control<QPushButton>(board.get(), "BitBtn1")->click();
         QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->currentRow(), 2);
-        fx.settings().str_cgf = QStringLiteral("x");
+        fx.settings().extraHourAfterMinutes = QStringLiteral("x");
         Select(*board, 1);
         Select(*board, 2);
         QVERIFY(!SlidingNotice::current());

@@ -353,7 +353,7 @@ private Q_SLOTS:
         fx.exec(QStringLiteral("update ftb set sfjf=0"));
         QCOMPARE(BuildRoomNotice(QStringLiteral("A01")).text.split(QStringLiteral("\r\n"))[7],
             QStringLiteral("计时金额：0元"));
-        fx.settings().str_cgf = QStringLiteral("abc");
+        fx.settings().extraHourAfterMinutes = QStringLiteral("abc");
         QVERIFY_THROWS_EXCEPTION(TimedFeeError, BuildRoomNotice(QStringLiteral("A01")));
     }
 };

@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         SetSmsTimeouts(2000, 2000);
         TestFixture fx;
-        fx.settings().strdxgg.clear();
+        fx.settings().smsAdvert.clear();
         seed(fx);
         FakeModem modem;
         QString chip;

@@ -19,7 +19,7 @@ namespace {
 void seed(TestFixture& fx)
 {
     fx.loginAs("001", "收银员");
-    fx.settings().strfd = "F2";
+    fx.settings().branchCode = "F2";
     AddCardType(fx, "金卡", true, true);
     AddCardType(fx, "银卡", false, false);
     fx.exec("insert into fkb(khkh,khmc,tell,cvalue,ye,kbz,klx,fd) values"

@@ -56,11 +56,11 @@ private Q_SLOTS:
                               .arg(i % 28 + 1, 2, 10, QLatin1Char('0')))
                     .points(100));
         }
-        fx.settings().strdxgg.clear();
-        fx.settings().strfdxr = "Y";
+        fx.settings().smsAdvert.clear();
+        fx.settings().smsModemAtStartup = "Y";
         SetSmsTimeouts(2000, 2000);
         FakeModem modem;
-        fx.settings().icom = modem.path();
+        fx.settings().smsComPort = modem.path();
         QStringList printed;
         SetReportHook([&](BandedReport& r, ReportOutput) {
             printed = r.textLines();

@@ -60,7 +60,7 @@ private Q_SLOTS:
         QFETCH(QStringList, phones);
         QFETCH(QStringList, failures);
         TestFixture fx;
-        fx.settings().strdxgg = QStringLiteral("【本店】");
+        fx.settings().smsAdvert = QStringLiteral("【本店】");
         seedFive(fx);
         FakeModem modem;
         QString chip;
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void single()
     {
         TestFixture fx;
-        fx.settings().strdxgg.clear();
+        fx.settings().smsAdvert.clear();
         seedFive(fx);
         FakeModem modem;
         QString chip;

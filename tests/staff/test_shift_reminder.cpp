@@ -72,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, lead);
         QFETCH(QString, expected);
         TestFixture fx(QDateTime::fromString(now, "yyyy-MM-dd HH:mm:ss"));
-        fx.settings().strtssj = lead;
+        fx.settings().reminderLeadMinutes = lead;
         addShift(fx, "甲", "2026-12-20", "18:00:00", 4);
         addShift(fx, "乙", "2026-12-20", "22:00:00", 0);
         addShift(fx, "丙", "2026-12-20", "9:00:00", 13.5);
@@ -92,10 +92,10 @@ private Q_SLOTS:
     void emptyLeadIsFilledIn()
     {
         TestFixture fx(QDateTime(QDate(2026, 12, 20), QTime(21, 50)));
-        fx.settings().strtssj.clear();
+        fx.settings().reminderLeadMinutes.clear();
         addShift(fx, "甲", "2026-12-20", "18:00:00", 4);
         RefillShiftReminderList();
-        QCOMPARE(fx.settings().strtssj, QStringLiteral("10"));
+        QCOMPARE(fx.settings().reminderLeadMinutes, QStringLiteral("10"));
         QCOMPARE(fx.count("x_tsb"), 1);
     }
 
@@ -116,7 +116,7 @@ private Q_SLOTS:
     void mainWindowListsAndSilences()
     {
         TestFixture fx; // 2026-12-20 21:05:09
-        fx.settings().strtsp = "1";
+        fx.settings().staffReminderOn = "1";
         WaiterShift s;
         s.room = "B2";
         s.name = "小红";

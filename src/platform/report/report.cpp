@@ -150,7 +150,7 @@ int ReportLeftMargin(const QString& setting)
 
 int ReportLeftMargin()
 {
-    return ReportLeftMargin(AppSettings().strleft);
+    return ReportLeftMargin(AppSettings().printLeftMargin);
 }
 
 ReportRows LoadReportRows(const QString& sql, const QVariantMap& params, const QStringList& extraMoney)

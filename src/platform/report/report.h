@@ -18,7 +18,7 @@
 //   r.summary().sum("zkhje", 40, 0, 18).mask("0.00").right();   // over all rows
 //   r.setText("qgsmc", companyName);                             // caption set at run time
 //   r.setRows(LoadReportRows("select * from ftjzmxlsb order by dl, iid"));
-//   r.setLeftMargin(ReportLeftMargin());                          // from setting strleft
+//   r.setLeftMargin(ReportLeftMargin());                          // from setting printLeftMargin
 //   r.preview();   // modal QPrintPreviewDialog through RunModal;  r.print() prints directly
 //
 // Captions set at run time keep their text until set again, so a report kept for the whole run
@@ -49,7 +49,7 @@ using ReportRows = QList<QVariantMap>;
 // (and those named in extraMoney, e.g. aliased sums) become Money values.
 ReportRows LoadReportRows(const QString& sql, const QVariantMap& params = {}, const QStringList& extraMoney = {});
 
-// The left margin in millimetres from setting strleft: its whole number, never below 0.
+// The left margin in millimetres from setting printLeftMargin: its whole number, never below 0.
 int ReportLeftMargin();
 int ReportLeftMargin(const QString& setting);
 
