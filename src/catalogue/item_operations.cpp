@@ -115,8 +115,8 @@ bool DeleteItemRow(qint64 iid, const QString& xmmc)
 
 bool IsAdminPassword(const QString& typed)
 {
-    Query q(QStringLiteral("select * from userk where dm=:tj1 "));
-    q.bind(QStringLiteral("tj1"), QStringLiteral("admin"));
+    Query q(QStringLiteral("select * from userk where dm=:dm "));
+    q.bind(QStringLiteral("dm"), QStringLiteral("admin"));
     q.exec();
     return q.next() && VerifyPassword(q.str(QStringLiteral("pd")), typed);
 }
