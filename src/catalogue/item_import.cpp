@@ -48,19 +48,19 @@ bool price(const QString& text, Money* value)
 
 void importRow(const ItemValues& v)
 {
-    Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc  "), {{QStringLiteral("xmmc"), v.xmmc}});
+    Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc  "), {{QStringLiteral("xmmc"), v.itemName}});
     InsertItemRow(v);
-    if (!v.xl.isEmpty()
+    if (!v.subcategory.isEmpty()
         && Scalar(QStringLiteral("select count(*) as expr1001 from xlb where xllx= :xllx "),
-               {{QStringLiteral("xllx"), v.xl}})
+               {{QStringLiteral("xllx"), v.subcategory}})
                 .toInt()
             == 0) {
-        RequireFits(QStringLiteral("xlb"), QStringLiteral("xllx"), v.xl, QStringLiteral("小类"));
-        Exec(QStringLiteral("insert into xlb(xllx) values(:xllx)"), {{QStringLiteral("xllx"), v.xl}});
+        RequireFits(QStringLiteral("xlb"), QStringLiteral("xllx"), v.subcategory, QStringLiteral("小类"));
+        Exec(QStringLiteral("insert into xlb(xllx) values(:xllx)"), {{QStringLiteral("xllx"), v.subcategory}});
     }
     // The stock row always takes the initials, whatever the code column holds.
-    if (v.sfcykc)
-        UpsertStockRow(v.xmmc, v.xl, GetPyHead(v.xmmc), v.dw, v.cbdj);
+    if (v.tracksStock)
+        UpsertStockRow(v.itemName, v.subcategory, GetPyHead(v.itemName), v.unit, v.costPrice);
 }
 } // namespace
 
@@ -76,29 +76,29 @@ ItemImportResult ImportItemRows(const QList<QStringList>& rows, const std::funct
                 progress(current);
             const QStringList& row = rows.at(r);
             ItemValues v;
-            v.xmmc = cell(row, 0);
-            v.dl = cell(row, 1);
-            if (v.xmmc.isEmpty() || v.dl.isEmpty())
+            v.itemName = cell(row, 0);
+            v.category = cell(row, 1);
+            if (v.itemName.isEmpty() || v.category.isEmpty())
                 continue;
-            v.xl = cell(row, 2);
-            v.dw = cell(row, 3);
-            if (!price(cell(row, 4), &v.cbdj)) {
+            v.subcategory = cell(row, 2);
+            v.unit = cell(row, 3);
+            if (!price(cell(row, 4), &v.costPrice)) {
                 result.rejected
-                    << QStringLiteral("第%1行（%2）：成本价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 4));
+                    << QStringLiteral("第%1行（%2）：成本价“%3”不是数字").arg(current).arg(v.itemName, cell(row, 4));
                 continue;
             }
-            if (!price(cell(row, 5), &v.yhhdj)) {
+            if (!price(cell(row, 5), &v.salePrice)) {
                 result.rejected
-                    << QStringLiteral("第%1行（%2）：销售价“%3”不是数字").arg(current).arg(v.xmmc, cell(row, 5));
+                    << QStringLiteral("第%1行（%2）：销售价“%3”不是数字").arg(current).arg(v.itemName, cell(row, 5));
                 continue;
             }
-            v.sfcykc = yes(cell(row, 6));
-            v.sfcyjf = yes(cell(row, 7));
-            v.sfcyyf = yes(cell(row, 8));
-            v.sftc = cell(row, 9);
-            v.pyjsm = cell(row, 10);
-            if (v.pyjsm.isEmpty())
-                v.pyjsm = GetPyHead(v.xmmc).toLower();
+            v.tracksStock = yes(cell(row, 6));
+            v.earnsPoints = yes(cell(row, 7));
+            v.takesDiscount = yes(cell(row, 8));
+            v.commissionKind = cell(row, 9);
+            v.quickCode = cell(row, 10);
+            if (v.quickCode.isEmpty())
+                v.quickCode = GetPyHead(v.itemName).toLower();
             importRow(v);
             ++result.imported;
         }

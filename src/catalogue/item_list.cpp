@@ -256,23 +256,23 @@ bool ItemDialogBase::readFields(ItemValues& v, bool needCommission)
         QLineEdit* edit;
         const char* label;
         Money* target;
-    } amounts[] = {{m_costPriceEdit, "成本价", &v.cbdj}, {m_salePriceEdit, "销售价", &v.yhhdj},
-        {m_commissionEdit, "员工提成", &v.ygtc}};
+    } amounts[] = {{m_costPriceEdit, "成本价", &v.costPrice}, {m_salePriceEdit, "销售价", &v.salePrice},
+        {m_commissionEdit, "员工提成", &v.staffCommission}};
     for (const auto& a : amounts) {
         if (!ReadMoneyField(a.edit->text(), QString::fromUtf8(a.label), a.target)) {
             a.edit->setFocus();
             return false;
         }
     }
-    v.xmmc = m_nameEdit->text();
-    v.dl = m_categoryBox->currentText();
-    v.xl = m_subcategoryBox->currentText();
-    v.dw = m_unitBox->currentText();
-    v.sfcykc = m_stockTrackedBox->currentText() == QStringLiteral("是");
-    v.sfcyyf = m_discountBox->currentText() == QStringLiteral("是");
-    v.sfcyjf = m_pointsBox->currentText() == QStringLiteral("是");
-    v.sftc = m_commissionBox->currentText();
-    v.pyjsm = m_quickCodeEdit->text();
+    v.itemName = m_nameEdit->text();
+    v.category = m_categoryBox->currentText();
+    v.subcategory = m_subcategoryBox->currentText();
+    v.unit = m_unitBox->currentText();
+    v.tracksStock = m_stockTrackedBox->currentText() == QStringLiteral("是");
+    v.takesDiscount = m_discountBox->currentText() == QStringLiteral("是");
+    v.earnsPoints = m_pointsBox->currentText() == QStringLiteral("是");
+    v.commissionKind = m_commissionBox->currentText();
+    v.quickCode = m_quickCodeEdit->text();
     return true;
 }
 
@@ -328,7 +328,7 @@ void ItemAddDialog::save()
     if (!readFields(v, true))
         return;
     if (Scalar(QStringLiteral("select count(*) as expr1001 from sfxmb where xmmc= :xmmc"),
-            {{QStringLiteral("xmmc"), v.xmmc}})
+            {{QStringLiteral("xmmc"), v.itemName}})
             .toInt()
         > 0) {
         InfoBox(QStringLiteral("项目名称相同不能保存！"));

@@ -37,26 +37,26 @@ void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyj
 namespace {
 void requireItemFits(const ItemValues& v)
 {
-    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("xmmc"), v.xmmc, QStringLiteral("项目名称"));
-    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("dw"), v.dw, QStringLiteral("单位"));
-    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("pyjsm"), v.pyjsm, QStringLiteral("拼音助记符/编码"));
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("xmmc"), v.itemName, QStringLiteral("项目名称"));
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("dw"), v.unit, QStringLiteral("单位"));
+    RequireFits(QStringLiteral("sfxmb"), QStringLiteral("pyjsm"), v.quickCode, QStringLiteral("拼音助记符/编码"));
 }
 
 void bindItem(Query& q, const ItemValues& v)
 {
     q.bind(QStringLiteral("xh"), 1);
-    q.bind(QStringLiteral("xmmc"), v.xmmc);
-    q.bind(QStringLiteral("dl"), v.dl);
-    q.bind(QStringLiteral("xl"), v.xl);
-    q.bind(QStringLiteral("dw"), v.dw);
-    q.bind(QStringLiteral("cbdj"), v.cbdj);
-    q.bind(QStringLiteral("yhhdj"), v.yhhdj);
-    q.bind(QStringLiteral("sfcykc"), v.sfcykc);
-    q.bind(QStringLiteral("sfcyjf"), v.sfcyjf);
-    q.bind(QStringLiteral("sfcyyf"), v.sfcyyf);
-    q.bind(QStringLiteral("pyjsm"), v.pyjsm);
-    q.bind(QStringLiteral("ygtc"), v.ygtc);
-    q.bind(QStringLiteral("sftc"), v.sftc);
+    q.bind(QStringLiteral("xmmc"), v.itemName);
+    q.bind(QStringLiteral("dl"), v.category);
+    q.bind(QStringLiteral("xl"), v.subcategory);
+    q.bind(QStringLiteral("dw"), v.unit);
+    q.bind(QStringLiteral("cbdj"), v.costPrice);
+    q.bind(QStringLiteral("yhhdj"), v.salePrice);
+    q.bind(QStringLiteral("sfcykc"), v.tracksStock);
+    q.bind(QStringLiteral("sfcyjf"), v.earnsPoints);
+    q.bind(QStringLiteral("sfcyyf"), v.takesDiscount);
+    q.bind(QStringLiteral("pyjsm"), v.quickCode);
+    q.bind(QStringLiteral("ygtc"), v.staffCommission);
+    q.bind(QStringLiteral("sftc"), v.commissionKind);
 }
 } // namespace
 
@@ -73,8 +73,8 @@ void InsertItem(const ItemValues& v)
 {
     Transaction t;
     InsertItemRow(v);
-    if (v.sfcykc)
-        UpsertStockRow(v.xmmc, v.xl, v.pyjsm, v.dw, v.cbdj);
+    if (v.tracksStock)
+        UpsertStockRow(v.itemName, v.subcategory, v.quickCode, v.unit, v.costPrice);
     t.commit();
 }
 
@@ -87,8 +87,8 @@ void UpdateItem(const ItemValues& v)
                        "sfcyjf= :sfcyjf,Sfcyyf= :sfcyyf,Ygtc= :ygtc,pyjsm= :pyjsm  ,sftc= :sftc where xmmc= :xmmc"));
     bindItem(q, v);
     q.exec();
-    if (v.sfcykc)
-        UpsertStockRow(v.xmmc, v.xl, v.pyjsm, v.dw, v.cbdj);
+    if (v.tracksStock)
+        UpsertStockRow(v.itemName, v.subcategory, v.quickCode, v.unit, v.costPrice);
     t.commit();
 }
 
@@ -115,8 +115,8 @@ bool DeleteItemRow(qint64 iid, const QString& xmmc)
 
 bool IsAdminPassword(const QString& typed)
 {
-    Query q(QStringLiteral("select * from userk where dm=:tj1 "));
-    q.bind(QStringLiteral("tj1"), QStringLiteral("admin"));
+    Query q(QStringLiteral("select * from userk where dm=:dm "));
+    q.bind(QStringLiteral("dm"), QStringLiteral("admin"));
     q.exec();
     return q.next() && VerifyPassword(q.str(QStringLiteral("pd")), typed);
 }

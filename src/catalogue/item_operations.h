@@ -9,18 +9,18 @@
 class BoundRow;
 
 struct ItemValues {
-    QString xmmc;
-    QString dl;
-    QString xl;
-    QString dw;
-    Money cbdj;
-    Money yhhdj;
-    Money ygtc;
-    bool sfcykc = false;
-    bool sfcyjf = false;
-    bool sfcyyf = false;
-    QString pyjsm;
-    QString sftc;
+    QString itemName; // xmmc
+    QString category; // dl
+    QString subcategory; // xl
+    QString unit; // dw
+    Money costPrice; // cbdj
+    Money salePrice; // yhhdj
+    Money staffCommission; // ygtc
+    bool tracksStock = false; // sfcykc
+    bool earnsPoints = false; // sfcyjf
+    bool takesDiscount = false; // sfcyyf
+    QString quickCode; // pyjsm
+    QString commissionKind; // sftc
 };
 
 // The stock row of a stock-tracked item, keyed on its name: updated when it exists, else created

@@ -26,44 +26,44 @@ QPointer<PackagesWindow> packagesWindow;
 
 QString AddPackageLine(const PackageLine& line)
 {
-    const QString code = PinyinSpeller::PyHeadOf(line.tcmc).toUpper();
+    const QString code = PinyinSpeller::PyHeadOf(line.packageName).toUpper();
     if (Scalar(QStringLiteral("select count(*) as expr1001 from tcszb where tcmc= :tcmc and xmmc= :xmmc"),
-            {{QStringLiteral("tcmc"), line.tcmc}, {QStringLiteral("xmmc"), line.xmmc}})
+            {{QStringLiteral("tcmc"), line.packageName}, {QStringLiteral("xmmc"), line.itemName}})
             .toInt()
         > 0) {
         return QStringLiteral("同一套餐名称中存在相同的项目名称");
     }
-    RequireFits(QStringLiteral("tcmlb"), QStringLiteral("tcmc"), line.tcmc, QStringLiteral("套餐名称"));
+    RequireFits(QStringLiteral("tcmlb"), QStringLiteral("tcmc"), line.packageName, QStringLiteral("套餐名称"));
     RequireFits(QStringLiteral("tcmlb"), QStringLiteral("pyjsmtc"), code, QStringLiteral("套餐名称"));
     Query item(QStringLiteral("select * from sfxmb where xmmc= :xmmc"));
-    item.bind(QStringLiteral("xmmc"), line.xmmc);
+    item.bind(QStringLiteral("xmmc"), line.itemName);
     item.exec();
     item.next();
     Transaction t;
     if (Scalar(QStringLiteral("select count(*) as expr1001 from tcmlb where tcmc= :tcmc"),
-            {{QStringLiteral("tcmc"), line.tcmc}})
+            {{QStringLiteral("tcmc"), line.packageName}})
             .toInt()
         == 0) {
         Query h(QStringLiteral("insert into tcmlb(pyjsmtc,tcmc,zrs,tcje) values(:pyjsmtc,:tcmc,:zrs,:tcje)"));
         h.bind(QStringLiteral("pyjsmtc"), code);
-        h.bind(QStringLiteral("tcmc"), line.tcmc);
-        h.bind(QStringLiteral("zrs"), line.zrs);
-        h.bind(QStringLiteral("tcje"), line.tcje);
+        h.bind(QStringLiteral("tcmc"), line.packageName);
+        h.bind(QStringLiteral("zrs"), line.guests);
+        h.bind(QStringLiteral("tcje"), line.packagePrice);
         h.exec();
     }
     Query q(QStringLiteral("insert into tcszb(pyjsmtc,tcmc,xmmc,dw,yfhdj,djrq,czy,pyjsm,dl,xl,sl) "
                            "values(:pyjsmtc,:tcmc,:xmmc,:dw,:yfhdj,:djrq,:czy,:pyjsm,:dl,:xl,:sl)"));
     q.bind(QStringLiteral("pyjsmtc"), code);
-    q.bind(QStringLiteral("tcmc"), line.tcmc);
-    q.bind(QStringLiteral("xmmc"), line.xmmc);
+    q.bind(QStringLiteral("tcmc"), line.packageName);
+    q.bind(QStringLiteral("xmmc"), line.itemName);
     q.bind(QStringLiteral("dw"), item.str(QStringLiteral("dw")));
-    q.bind(QStringLiteral("yfhdj"), line.yfhdj);
+    q.bind(QStringLiteral("yfhdj"), line.price);
     q.bind(QStringLiteral("djrq"), QDateTime(Clock::today(), QTime(0, 0)));
     q.bind(QStringLiteral("czy"), CurLoginUser);
     q.bind(QStringLiteral("pyjsm"), item.str(QStringLiteral("Pyjsm")));
     q.bind(QStringLiteral("dl"), item.str(QStringLiteral("dl")));
     q.bind(QStringLiteral("xl"), item.str(QStringLiteral("xl")));
-    q.bind(QStringLiteral("sl"), line.sl);
+    q.bind(QStringLiteral("sl"), line.quantity);
     q.exec();
     t.commit();
     return {};
@@ -397,14 +397,14 @@ void PackageBuilderDialog::addLine()
         return;
     }
     PackageLine line;
-    line.tcmc = m_packageNameEdit->text();
-    line.xmmc = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
-    if (!ReadMoneyField(m_packagePriceEdit->text(), QStringLiteral("套餐价"), &line.yfhdj)
-        || !ReadQuantityField(m_quantityEdit->text(), QStringLiteral("数量"), &line.sl)
-        || !ReadGuestsField(m_guestsEdit->text(), QStringLiteral("人数"), &line.zrs)
-        || !ReadNumberField(m_commissionEdit->text(), QStringLiteral("提成金额"), &line.tcje))
+    line.packageName = m_packageNameEdit->text();
+    line.itemName = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
+    if (!ReadMoneyField(m_packagePriceEdit->text(), QStringLiteral("套餐价"), &line.price)
+        || !ReadQuantityField(m_quantityEdit->text(), QStringLiteral("数量"), &line.quantity)
+        || !ReadGuestsField(m_guestsEdit->text(), QStringLiteral("人数"), &line.guests)
+        || !ReadNumberField(m_commissionEdit->text(), QStringLiteral("提成金额"), &line.packagePrice))
         return;
-    if (line.yfhdj == Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj")))
+    if (line.price == Money::fromVariant(m_items->rawValue(row, QStringLiteral("yhhdj")))
         && !AskYesNo(QStringLiteral("套餐里的项目单价和原来的单价一样，您还要继续设置吗？")))
         return;
     bool added = false;

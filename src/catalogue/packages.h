@@ -14,12 +14,12 @@ class CatalogueListView;
 
 // One item added to a package; the header is created with the first line.
 struct PackageLine {
-    QString tcmc;
-    int zrs = 1;
-    double tcje = 0;
-    QString xmmc;
-    Money yfhdj;
-    double sl = 1;
+    QString packageName; // tcmc
+    int guests = 1; // zrs
+    double packagePrice = 0; // tcje
+    QString itemName; // xmmc
+    Money price; // yfhdj
+    double quantity = 1; // sl
 };
 
 // Header (when the package is new) and line in one transaction. The refusal to show, empty when

@@ -40,14 +40,14 @@ void AdjustPrices(const QList<PriceChange>& items, PriceKind kind, Money percent
         const Money price = AdjustedPrice(item.oldPrice, percent, wholeUnits);
         if (kind == PriceKind::Cost) {
             cost.bind(QStringLiteral("cbdj"), price);
-            cost.bind(QStringLiteral("xmmc"), item.xmmc);
+            cost.bind(QStringLiteral("xmmc"), item.itemName);
             cost.exec();
             stock.bind(QStringLiteral("dj"), price);
-            stock.bind(QStringLiteral("xmmc"), item.xmmc);
+            stock.bind(QStringLiteral("xmmc"), item.itemName);
             stock.exec();
         } else {
             sale.bind(QStringLiteral("yhhdj"), price);
-            sale.bind(QStringLiteral("xmmc"), item.xmmc);
+            sale.bind(QStringLiteral("xmmc"), item.itemName);
             sale.exec();
         }
     }

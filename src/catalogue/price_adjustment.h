@@ -17,7 +17,7 @@ class ItemFilterPanel;
 enum class PriceKind { Sale, Cost };
 
 struct PriceChange {
-    QString xmmc;
+    QString itemName; // xmmc
     Money oldPrice;
 };
 

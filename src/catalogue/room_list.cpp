@@ -160,21 +160,21 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
     for (QLineEdit* e : {m_feePerMinuteEdit, m_depositEdit, m_hourlyFeeEdit, m_fixedFeeEdit, m_fixedHoursEdit})
         if (e->text().isEmpty())
             e->setText(QStringLiteral("0"));
-    v.fjh = m_roomNumberEdit->text().trimmed();
-    v.fjmc = v.fjh + QLatin1Char(' ') + m_roomNameEdit->text().trimmed();
-    v.fjzt = m_stateBox->currentText();
-    v.ftlx = m_roomTypeBox->currentText();
+    v.roomNo = m_roomNumberEdit->text().trimmed();
+    v.roomName = v.roomNo + QLatin1Char(' ') + m_roomNameEdit->text().trimmed();
+    v.state = m_stateBox->currentText();
+    v.roomType = m_roomTypeBox->currentText();
     const struct {
         QLineEdit* edit;
         const char* label;
         Money* target;
     } amounts[] = {
-        {m_feePerMinuteEdit, "每分钟包厢费用", &v.bxfy},
-        {m_depositEdit, "押金或预收包厢费", &v.yjje},
-        {m_hourlyFeeEdit, "超过指定小时后每小时包厢费用", &v.xsfy},
-        {m_fixedFeeEdit, "小于指定小时包厢金额", &v.zdje},
+        {m_feePerMinuteEdit, "每分钟包厢费用", &v.roomFee},
+        {m_depositEdit, "押金或预收包厢费", &v.deposit},
+        {m_hourlyFeeEdit, "超过指定小时后每小时包厢费用", &v.hourlyRate},
+        {m_fixedFeeEdit, "小于指定小时包厢金额", &v.minimumCharge},
     };
-    if (!ReadGuestsField(m_ratedGuestsEdit->text(), QStringLiteral("额定人数"), &v.edrs)) {
+    if (!ReadGuestsField(m_ratedGuestsEdit->text(), QStringLiteral("额定人数"), &v.capacity)) {
         m_ratedGuestsEdit->setFocus();
         return false;
     }
@@ -184,11 +184,11 @@ bool RoomDialogBase::readFields(RoomValues& v, const QString& noun)
             return false;
         }
     }
-    if (!ReadNumberField(m_fixedHoursEdit->text(), QStringLiteral("指定小时数"), &v.qxssl)) {
+    if (!ReadNumberField(m_fixedHoursEdit->text(), QStringLiteral("指定小时数"), &v.coveredHours)) {
         m_fixedHoursEdit->setFocus();
         return false;
     }
-    if (!FitsColumn(QStringLiteral("ftb"), QStringLiteral("fjmc"), v.fjmc, QStringLiteral("包厢名称")))
+    if (!FitsColumn(QStringLiteral("ftb"), QStringLiteral("fjmc"), v.roomName, QStringLiteral("包厢名称")))
         return false;
     return true;
 }
@@ -225,20 +225,20 @@ QVariantMap lastRoomRow(const QString& sql, const QVariantMap& params = {})
 
 void bindRoom(Query& q, const RoomValues& v)
 {
-    q.bind(QStringLiteral("fjh"), v.fjh);
-    q.bind(QStringLiteral("fjmc"), v.fjmc);
-    q.bind(QStringLiteral("fjzt"), v.fjzt);
-    q.bind(QStringLiteral("ftlx"), v.ftlx);
-    q.bind(QStringLiteral("edrs"), v.edrs);
+    q.bind(QStringLiteral("fjh"), v.roomNo);
+    q.bind(QStringLiteral("fjmc"), v.roomName);
+    q.bind(QStringLiteral("fjzt"), v.state);
+    q.bind(QStringLiteral("ftlx"), v.roomType);
+    q.bind(QStringLiteral("edrs"), v.capacity);
     q.bind(QStringLiteral("sfjf"), true);
     q.bind(QStringLiteral("xybxs"), 30);
     q.bind(QStringLiteral("dybxs"), 60);
-    q.bind(QStringLiteral("bxfy"), v.bxfy);
+    q.bind(QStringLiteral("bxfy"), v.roomFee);
     q.bind(QStringLiteral("xh"), 1);
-    q.bind(QStringLiteral("yjje"), v.yjje);
-    q.bind(QStringLiteral("xsfy"), v.xsfy);
-    q.bind(QStringLiteral("zdje"), v.zdje);
-    q.bind(QStringLiteral("qxssl"), v.qxssl);
+    q.bind(QStringLiteral("yjje"), v.deposit);
+    q.bind(QStringLiteral("xsfy"), v.hourlyRate);
+    q.bind(QStringLiteral("zdje"), v.minimumCharge);
+    q.bind(QStringLiteral("qxssl"), v.coveredHours);
 }
 } // namespace
 
@@ -291,7 +291,7 @@ void RoomAddDialog::saveRoom()
     RoomValues v;
     if (!readFields(v, QStringLiteral("台")))
         return;
-    if (Scalar(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), v.fjh}})
+    if (Scalar(QStringLiteral("select count(*) as expr1001 from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), v.roomNo}})
             .toInt()
         > 0) {
         InfoBox(QStringLiteral("台号相同不能保存！"));

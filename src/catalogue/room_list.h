@@ -31,16 +31,16 @@ extern QPointer<RoomListWindow> roomListWindow;
 
 // What the dialogs store for a room.
 struct RoomValues {
-    QString fjh;
-    QString fjmc;
-    QString fjzt;
-    QString ftlx;
-    int edrs = 4;
-    Money bxfy;
-    Money yjje;
-    Money xsfy;
-    Money zdje;
-    double qxssl = 0;
+    QString roomNo; // fjh
+    QString roomName; // fjmc
+    QString state; // fjzt
+    QString roomType; // ftlx
+    int capacity = 4; // edrs
+    Money roomFee; // bxfy
+    Money deposit; // yjje
+    Money hourlyRate; // xsfy
+    Money minimumCharge; // zdje
+    double coveredHours = 0; // qxssl
 };
 
 // The fields shared by the add and edit dialogs.

@@ -51,7 +51,7 @@ void CommissionBack(const QString& reallsh, const QStringList& rooms, const QStr
     for (PackageSale s : ReverseCheckoutCommission(reallsh)) {
         if (!rooms.contains(s.room))
             s.room = otherwise;
-        s.zdlsh = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), s.room}})
+        s.billNumber = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), s.room}})
                       .toString();
         RecordPackageSale(s);
     }

@@ -188,7 +188,7 @@ bool FirstChosenRoom(LeadingRoom* room)
     Query q(QStringLiteral("select * from zbjzfjb order by iid"));
     if (!q.exec().first())
         return false;
-    room->fjh = q.str(QStringLiteral("fjh"));
-    room->fjmc = q.str(QStringLiteral("fjmc"));
+    room->roomNo = q.str(QStringLiteral("fjh"));
+    room->roomName = q.str(QStringLiteral("fjmc"));
     return true;
 }

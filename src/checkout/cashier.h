@@ -27,7 +27,7 @@ Money ChosenRoomsDeposit();
 
 // The room chosen first: the one the bill is named after.
 struct LeadingRoom {
-    QString fjh;
-    QString fjmc;
+    QString roomNo; // fjh
+    QString roomName; // fjmc
 };
 bool FirstChosenRoom(LeadingRoom* room);

@@ -267,7 +267,7 @@ void CashierWindow::checkout()
     LeadingRoom lead;
     FirstChosenRoom(&lead);
     {
-        CheckoutDialog dialog({lead.fjh, lead.fjmc, WorkLinesTotal(), ChosenRoomsDeposit()}, this);
+        CheckoutDialog dialog({lead.roomNo, lead.roomName, WorkLinesTotal(), ChosenRoomsDeposit()}, this);
         RunModal(&dialog);
     }
     // A rate previewed and left behind by a dialog that did not settle goes back to full price.

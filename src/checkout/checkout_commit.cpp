@@ -112,7 +112,7 @@ QStringList OpeningsOf()
 QString PackageRoom(const PackageSale& s)
 {
     const QVariant room = Scalar(QStringLiteral("select fjh from ftjzmxlsb where zdlsh= :zdlsh order by iid limit 1"),
-        {{QStringLiteral("zdlsh"), s.zdlsh}});
+        {{QStringLiteral("zdlsh"), s.billNumber}});
     return room.isNull() ? s.room : room.toString();
 }
 
@@ -272,7 +272,7 @@ void InsertHeader(const Plan& p, const SettledBill& bill, const QVariantMap& fir
     h.roomNo = bill.roomNo;
     h.roomName = bill.roomName;
     h.openingNumber = first.value(QStringLiteral("zdlsh")).toString();
-    h.manualOrder = bill.sgdh;
+    h.manualOrder = bill.handNumber;
     h.guests = bill.guests;
     h.openedAt = bill.openedAt;
     h.businessDay = dates::dateFrom(first.value(QStringLiteral("djrq")));
@@ -431,7 +431,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
         bill.path = p.path;
         bill.methodText = p.caption;
         bill.roomName = in.roomName.isEmpty() ? firstStr("fjmc") : in.roomName;
-        bill.sgdh = firstStr("sgdh");
+        bill.handNumber = firstStr("sgdh");
         bill.salesman = firstStr("czy");
         bill.waiter = firstStr("fwy");
         bill.guests = first.value(QStringLiteral("rs")).toInt();
@@ -463,7 +463,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             v.cardNo = p.card.cardNo;
             v.holder = p.card.holder;
             v.kind = p.card.kind.value_or(CardKind::StoredValue);
-            v.orderNo = bill.sgdh;
+            v.orderNo = bill.handNumber;
             v.total = p.total;
             v.rate = p.rate;
             v.charged = bill.settled;

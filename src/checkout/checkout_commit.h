@@ -37,7 +37,7 @@ struct SettledBill {
     CheckoutPath path = CheckoutPath::Common;
     QString methodText; // jzfs
     QString roomNo, roomName; // header fjh, fjmc
-    QString sgdh; // manual order number of the first line
+    QString handNumber; // sgdh, manual order number of the first line
     QString salesman; // czy of the first line
     QString waiter; // fwy of the first line
     int guests = 0; // rs

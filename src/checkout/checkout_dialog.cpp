@@ -314,7 +314,7 @@ void CheckoutDialog::methodChosen()
     if (m == MethodSignBill) {
         m_company.company->clear();
         for (const SignBillCompany& c : SignBillCompanies())
-            m_company.company->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc, c.dwbh);
+            m_company.company->addItem(c.companyNo + QLatin1Char(' ') + c.companyName, c.companyNo);
         m_company.company->setCurrentIndex(-1);
         m_company.due->clear();
     }
@@ -513,12 +513,12 @@ void CheckoutDialog::companyChosen()
         m_company.due->clear();
         return;
     }
-    if (!IsValidRate(company.zkd)) {
+    if (!IsValidRate(company.discount)) {
         InfoBox(InvalidRateText());
         m_company.due->clear();
         return;
     }
-    ApplyRateToWorkLines(company.zkd, RateScope::AllLines);
+    ApplyRateToWorkLines(company.discount, RateScope::AllLines);
     m_company.due->setText(WorkLinesDiscountedTotal().toShortText());
 }
 
@@ -586,7 +586,7 @@ bool CheckoutDialog::gatherInput(CheckoutInput* in, QString* problem)
             *problem = QStringLiteral("签单单位不能为空！");
             return false;
         }
-        if (!IsValidRate(company.zkd)) {
+        if (!IsValidRate(company.discount)) {
             *problem = InvalidRateText();
             return false;
         }

@@ -28,8 +28,8 @@ void ApplyRateToWorkLines(double rate, RateScope scope)
     lines.exec();
     struct Row {
         qint64 iid;
-        double zkd;
-        Money zkhje;
+        double discount; // zkd
+        Money discounted; // zkhje
     };
     QList<Row> rows;
     while (lines.next()) {
@@ -45,8 +45,8 @@ void ApplyRateToWorkLines(double rate, RateScope scope)
     }
     for (const Row& r : rows) {
         Query up(QStringLiteral("update ftjzmxlsb set zkd= :zkd,zkhje= :zkhje where iid= :iid"));
-        up.bind(QStringLiteral("zkd"), r.zkd)
-            .bind(QStringLiteral("zkhje"), r.zkhje)
+        up.bind(QStringLiteral("zkd"), r.discount)
+            .bind(QStringLiteral("zkhje"), r.discounted)
             .bind(QStringLiteral("iid"), r.iid)
             .exec();
     }

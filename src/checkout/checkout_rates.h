@@ -34,9 +34,9 @@ QString DiscountAmountProblem(Money amount, Money due);
 
 // Sign-bill companies for lists: "dwbh dwmc", ordered by iid.
 struct SignBillCompany {
-    QString dwbh;
-    QString dwmc;
-    double zkd = 10;
+    QString companyNo; // dwbh
+    QString companyName; // dwmc
+    double discount = 10; // zkd
 };
 QList<SignBillCompany> SignBillCompanies();
 bool FindSignBillCompany(const QString& dwbh, SignBillCompany* company);

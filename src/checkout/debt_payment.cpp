@@ -30,7 +30,7 @@ BillHeader headerFor(const DebtPayment& p, const BillHeader& old, const QString&
     BillHeader h = laterpay::PaidHeader(firstLine);
     h.roomNo = p.roomNo;
     h.roomName = p.roomName;
-    h.billNumber = p.reallsh;
+    h.billNumber = p.billNumber;
     h.method = method;
     h.total = old.total;
     h.deposit = old.deposit;
@@ -43,11 +43,11 @@ void payPlain(const DebtPayment& p, const BillHeader& old, const QString& method
 {
     const bool voucher = methodOf(p) == MethodCashVoucher;
     QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},
-        {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.reallsh}};
+        {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.billNumber}};
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,zkd=10,djrq= :djrq where reallsh= :reallsh"), stamp);
-    StampBillLines(p.reallsh, method, remark, Clock::today(), true);
+    StampBillLines(p.billNumber, method, remark, Clock::today(), true);
     Exec(QStringLiteral("update ftqdbj set jzr= :jzr where reallsh= :reallsh"),
-        {{QStringLiteral("jzr"), CurLoginUser}, {QStringLiteral("reallsh"), p.reallsh}});
+        {{QStringLiteral("jzr"), CurLoginUser}, {QStringLiteral("reallsh"), p.billNumber}});
 
     const QVariantMap firstLine = laterpay::FirstWorkLine(kLineOrder);
     BillHeader h = headerFor(p, old, method, firstLine);
@@ -66,7 +66,7 @@ void payPlain(const DebtPayment& p, const BillHeader& old, const QString& method
 
     laterpay::FillReceiptHead(r, firstLine, p.roomNo, method);
     r.fields[QStringLiteral("QRLabel23")] = QStringLiteral("消费总金额");
-    r.fields[QStringLiteral("qzdlsh")] = voucher ? firstLine.value(QStringLiteral("zdlsh")).toString() : p.reallsh;
+    r.fields[QStringLiteral("qzdlsh")] = voucher ? firstLine.value(QStringLiteral("zdlsh")).toString() : p.billNumber;
     r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(due);
     if (!y.isZero()) {
         r.fields[QStringLiteral("qyfje")] = laterpay::MoneyText(y);
@@ -103,7 +103,7 @@ void payByCard(const DebtPayment& p, const BillHeader& old, const MemberCard& ca
     // The header keeps the cashier who settled the bill as a debt; the lines get the current one.
     h.cashier = firstLine.value(QStringLiteral("jzr")).toString();
 
-    BookBillPoints(p.reallsh, card.cardNo, points, today, CurLoginUser);
+    BookBillPoints(p.billNumber, card.cardNo, points, today, CurLoginUser);
     Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,jzr= :jzr,djrq= :djrq"),
         {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark}, {QStringLiteral("jzr"), CurLoginUser},
             {QStringLiteral("djrq"), today}});
@@ -117,7 +117,7 @@ void payByCard(const DebtPayment& p, const BillHeader& old, const MemberCard& ca
     h.discount = y;
     h.invoice = invoice;
 
-    ReplaceBillLines(p.reallsh, QStringLiteral("ftqdbj"));
+    ReplaceBillLines(p.billNumber, QStringLiteral("ftqdbj"));
     ReplaceBillHeader(h);
 
     Money before;
@@ -128,7 +128,7 @@ void payByCard(const DebtPayment& p, const BillHeader& old, const MemberCard& ca
         after = before - amount;
     }
     CardVoucher v;
-    v.billNumber = p.reallsh;
+    v.billNumber = p.billNumber;
     v.cardNo = card.cardNo;
     v.holder = p.holderName;
     v.kind = stored ? CardKind::StoredValue : CardKind::WithoutStoredValue;
@@ -144,7 +144,7 @@ void payByCard(const DebtPayment& p, const BillHeader& old, const MemberCard& ca
     laterpay::FillReceiptHead(r, firstLine, p.roomNo, method);
     r.fields[QStringLiteral("qfykh")]
         = card.cardNo + QStringLiteral("卡类型:") + card.type + QStringLiteral("折扣:") + FormatNumber(card.rate);
-    r.fields[QStringLiteral("qzdlsh")] = p.reallsh;
+    r.fields[QStringLiteral("qzdlsh")] = p.billNumber;
     r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(amount);
     r.fields[QStringLiteral("QRLabel25")] = stored ? QStringLiteral("原余额：") : QString();
     r.fields[QStringLiteral("qyye")] = stored ? laterpay::MoneyText(before) : QString();
@@ -214,7 +214,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
     try {
         const Money y = laterpay::AmountField(p.discountText, caption);
         const Money invoice = p.invoice ? laterpay::AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
-        const auto old = ReadBillHeader(p.reallsh);
+        const auto old = ReadBillHeader(p.billNumber);
         if (!old || MethodOfCaption(old->method) != MethodDebt || old->paidMark != QStringLiteral("否"))
             return outcome(LaterPaymentOutcome::Refused, QStringLiteral("没有欠款单！"));
         laterpay::CheckDiscount(y, old->settled, caption);
@@ -229,7 +229,7 @@ LaterPaymentOutcome PayDebt(const DebtPayment& p)
             if (!refusal.isEmpty())
                 throw Refused {refusal};
         }
-        laterpay::FillWorkCopy(p.reallsh);
+        laterpay::FillWorkCopy(p.billNumber);
         if (Scalar(QStringLiteral("select count(*) from ftqdbj")).toInt() == 0)
             throw Refused {QStringLiteral("没有欠款单！")};
         const QString remark = LaterPaymentRemark(QStringLiteral("欠款结帐转"), old->businessDay, method);

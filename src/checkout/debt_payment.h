@@ -9,7 +9,7 @@
 #include "core/money.h"
 
 struct DebtPayment {
-    QString reallsh; // the debt bill
+    QString billNumber; // reallsh, the debt bill
     int methodIndex = -1; // position in the debt payment's method list; "欠款结帐", "." and "签单" are refused
     QString roomNo;
     QString roomName;

@@ -150,13 +150,13 @@ void DebtPaymentDialog::companyChosen()
     const QString company = m_company.company->currentText().section(QLatin1Char(' '), 0, 0);
     SignBillCompany c;
     m_company.due->setText(
-        FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.zkd).toShortText() : QString());
+        FindSignBillCompany(company, &c) ? BillAmountAtRate(bill(), c.discount).toShortText() : QString());
 }
 
 LaterPaymentOutcome DebtPaymentDialog::pay()
 {
     DebtPayment p;
-    p.reallsh = bill();
+    p.billNumber = bill();
     p.methodIndex = m_methodCombo->currentIndex();
     p.roomNo = m_roomNoEdit->text();
     p.roomName = m_roomNameEdit->text();

@@ -18,10 +18,10 @@ class LaterPaymentDialog : public QDialog {
     Q_OBJECT
 public:
     // The bill being paid.
-    void setBill(const QString& reallsh) { m_reallsh = reallsh; }
+    void setBill(const QString& reallsh) { m_billNumber = reallsh; }
     // The bill with what the dialog shows of it: its room and the amount due, nothing received yet.
     void showBill(const QString& reallsh, const QString& fjh, Money due);
-    QString bill() const { return m_reallsh; }
+    QString bill() const { return m_billNumber; }
     // The method chosen in the list, MethodNone when none.
     PaymentMethod chosenMethod() const;
 
@@ -63,7 +63,7 @@ protected:
 
 private:
     MethodList m_list;
-    QString m_reallsh;
+    QString m_billNumber;
 };
 
 // Change due on screen: received − total + discount, when something was received.

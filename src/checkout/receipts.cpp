@@ -172,7 +172,7 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
     r.setText(QStringLiteral("qfwy"), bill.waiter);
     r.setText(QStringLiteral("qrs"), QString::number(bill.guests));
     r.setText(QStringLiteral("qjzr"), bill.cashier);
-    r.setText(QStringLiteral("qsgdh"), bill.sgdh);
+    r.setText(QStringLiteral("qsgdh"), bill.handNumber);
 
     const Money Y = bill.discount;
     Money shown; // qsdje

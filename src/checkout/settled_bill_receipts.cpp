@@ -107,8 +107,8 @@ BandedReport& FillBillReprint(const QString& reallsh)
 BandedReport& FillDebtPreview(const QString& reallsh)
 {
     const ReportRows lines
-        = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :t0") + kReceiptLineOrder,
-            {{QStringLiteral("t0"), reallsh}});
+        = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
+            {{QStringLiteral("reallsh"), reallsh}});
     const Header h = ReadHeader(reallsh);
     BandedReport& r = checkoutReceipt().report();
     Amounts a;

@@ -138,26 +138,26 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
     try {
         const Money y = AmountField(p.discountText, caption);
         const Money invoice = p.invoice ? AmountField(p.invoiceText, QStringLiteral("发票金额")) : Money();
-        const auto old = ReadBillHeader(p.reallsh);
+        const auto old = ReadBillHeader(p.billNumber);
         if (!old || MethodOfCaption(old->method) != MethodSignBill)
             return refused(QStringLiteral("此单不是未补交的签单，不能补款！"));
         const Money due = old->settled;
         CheckDiscount(y, due, caption);
 
         Transaction t;
-        FillWorkCopy(p.reallsh);
+        FillWorkCopy(p.billNumber);
         const QString remark = LaterPaymentRemark(QStringLiteral("签单转"), old->businessDay, method);
         const QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},
-            {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.reallsh}};
+            {QStringLiteral("djrq"), Clock::today()}, {QStringLiteral("reallsh"), p.billNumber}};
         Exec(QStringLiteral("update ftqdbj set jzfs= :jzfs,bz= :bz,djrq= :djrq where reallsh= :reallsh"), stamp);
-        StampBillLines(p.reallsh, method, remark, Clock::today(), false);
+        StampBillLines(p.billNumber, method, remark, Clock::today(), false);
 
         const QString order = QStringLiteral("dl collate gbk,iid");
         const QVariantMap firstLine = FirstWorkLine(order);
         BillHeader h = PaidHeader(firstLine);
         h.roomNo = p.roomNo;
         h.roomName = p.roomName;
-        h.billNumber = p.reallsh;
+        h.billNumber = p.billNumber;
         h.cardOrCompany = p.companyNo.isEmpty() ? old->cardOrCompany : p.companyNo;
         h.method = method;
         h.cashier = firstLine.value(QStringLiteral("jzr")).toString();

@@ -38,7 +38,7 @@ QString RoomNameOf(const QString& fjh);
 QString LaterPaymentRemark(const QString& prefix, const QDate& billDate, const QString& method);
 
 struct SignBillPayment {
-    QString reallsh; // the bill chosen in the list
+    QString billNumber; // reallsh, the bill chosen in the list
     int methodIndex = -1; // position in the sign-bill payment's method list; "储值卡结帐" and "签单" are refused
     QString roomNo;
     QString roomName;

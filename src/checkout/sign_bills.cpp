@@ -30,7 +30,7 @@ void FillCompanyList(QComboBox* list)
 {
     list->clear();
     for (const SignBillCompany& c : SignBillCompanies())
-        list->addItem(c.dwbh + QLatin1Char(' ') + c.dwmc);
+        list->addItem(c.companyNo + QLatin1Char(' ') + c.companyName);
     list->setCurrentIndex(-1);
 }
 
@@ -191,7 +191,7 @@ void SignBillPaymentDialog::methodChosen()
 LaterPaymentOutcome SignBillPaymentDialog::pay()
 {
     SignBillPayment p;
-    p.reallsh = bill();
+    p.billNumber = bill();
     p.methodIndex = m_methodCombo->currentIndex();
     p.roomNo = m_roomNoEdit->text();
     p.roomName = m_roomNameEdit->text();

@@ -12,7 +12,7 @@ QList<PackageSale> PackageSalesOf(const QStringList& billNumbers)
         while (q.next()) {
             PackageSale s;
             s.iid = q.toInt64(QStringLiteral("iid"));
-            s.zdlsh = q.str(QStringLiteral("zdlsh"));
+            s.billNumber = q.str(QStringLiteral("zdlsh"));
             s.room = q.str(QStringLiteral("fjh"));
             s.name = q.str(QStringLiteral("tcmc"));
             s.count = q.toInt(QStringLiteral("tcsl"));

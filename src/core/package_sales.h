@@ -8,7 +8,7 @@
 
 struct PackageSale {
     qint64 iid = 0;
-    QString zdlsh; // bill number of the opening that sold it
+    QString billNumber; // zdlsh, bill number of the opening that sold it
     QString room;
     QString name; // tcmlb.tcmc
     int count = 1; // packages added at once

@@ -132,7 +132,7 @@ void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reall
 {
     setLineFields(room, iid, name, priceText, quantityText);
     m_quantityEdit->selectAll(); // a typed quantity replaces it
-    m_reallsh = reallsh;
+    m_billNumber = reallsh;
 }
 
 void ReturnDialog::confirm()

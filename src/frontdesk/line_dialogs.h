@@ -44,7 +44,7 @@ public Q_SLOTS:
     void confirm();
 
 private:
-    QString m_reallsh;
+    QString m_billNumber;
 };
 
 // "赠送"

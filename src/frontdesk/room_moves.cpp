@@ -24,7 +24,7 @@ void Require(bool ok, const QString& text)
 }
 
 struct RoomRow {
-    QString fjmc, zdlsh, sgdh, fwy;
+    QString roomName, billNumber, handNumber, waiter; // fjmc, zdlsh, sgdh, fwy
     int guests = 0;
 };
 
@@ -34,10 +34,10 @@ RoomRow ReadRoom(const QString& fjh, const QString& failure)
     q.bind(QStringLiteral("fjh"), fjh);
     Require(q.first(), failure);
     RoomRow r;
-    r.fjmc = q.str(QStringLiteral("fjmc"));
-    r.zdlsh = q.str(QStringLiteral("zdlsh"));
-    r.sgdh = q.str(QStringLiteral("sgdh"));
-    r.fwy = q.str(QStringLiteral("fwy"));
+    r.roomName = q.str(QStringLiteral("fjmc"));
+    r.billNumber = q.str(QStringLiteral("zdlsh"));
+    r.handNumber = q.str(QStringLiteral("sgdh"));
+    r.waiter = q.str(QStringLiteral("fwy"));
     r.guests = q.toInt(QStringLiteral("xhrs"));
     return r;
 }
@@ -76,12 +76,12 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
         // The moved lines belong to the target's opening, so one bill settles both parties.
         Query(QStringLiteral("update ftxhmxlsb set reallsh= :reallsh,zdlsh= :zdlsh,sgdh= :sgdh,fjh= :fjh1,fwy= :fwy,"
                              "fjmc= :fjmc where fjh= :fjh2"))
-            .bind(QStringLiteral("reallsh"), to.zdlsh)
-            .bind(QStringLiteral("zdlsh"), to.zdlsh)
-            .bind(QStringLiteral("sgdh"), to.sgdh)
+            .bind(QStringLiteral("reallsh"), to.billNumber)
+            .bind(QStringLiteral("zdlsh"), to.billNumber)
+            .bind(QStringLiteral("sgdh"), to.handNumber)
             .bind(QStringLiteral("fjh1"), target)
-            .bind(QStringLiteral("fwy"), to.fwy)
-            .bind(QStringLiteral("fjmc"), to.fjmc)
+            .bind(QStringLiteral("fwy"), to.waiter)
+            .bind(QStringLiteral("fjmc"), to.roomName)
             .bind(QStringLiteral("fjh2"), source)
             .exec();
         // The bill takes its guests from its first line.
@@ -91,8 +91,8 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
             .exec();
         const QString totals = RoomTotalsRefusal(target);
         Require(totals.isEmpty(), totals);
-        if (!from.zdlsh.isEmpty())
-            MovePackageSales(from.zdlsh, to.zdlsh, target);
+        if (!from.billNumber.isEmpty())
+            MovePackageSales(from.billNumber, to.billNumber, target);
     });
 }
 
@@ -110,7 +110,7 @@ RoomMoveResult ChangeRoom(const QString& source, const QString& target)
         const RoomRow to = ReadRoom(target, failure);
         Query lines(QStringLiteral("update ftxhmxlsb set fjh= :fjh1,fjmc= :fjmc where fjh= :fjh2"));
         lines.bind(QStringLiteral("fjh1"), target)
-            .bind(QStringLiteral("fjmc"), to.fjmc)
+            .bind(QStringLiteral("fjmc"), to.roomName)
             .bind(QStringLiteral("fjh2"), source)
             .exec();
         res.movedLines = lines.rowsAffected() > 0;

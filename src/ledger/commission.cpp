@@ -64,7 +64,7 @@ void RecordPackageSale(const PackageSale& s)
     LedgerOperation("record package sale", [&] {
         Query(QStringLiteral("insert into tcxsb(zdlsh, fjh, tcmc, tcsl, tcje, tcxmje, djsj, czy) "
                              "values(:zdlsh, :fjh, :tcmc, :tcsl, :tcje, :tcxmje, :djsj, :czy)"))
-            .bind(QStringLiteral("zdlsh"), s.zdlsh)
+            .bind(QStringLiteral("zdlsh"), s.billNumber)
             .bind(QStringLiteral("fjh"), s.room)
             .bind(QStringLiteral("tcmc"), s.name)
             .bind(QStringLiteral("tcsl"), s.count)

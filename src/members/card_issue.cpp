@@ -173,13 +173,13 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
             .bind(QStringLiteral("gsflag2"), QStringLiteral("N"))
             .exec();
         Query(
-            QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:tj99)"))
+            QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:ye)"))
             .bind(QStringLiteral("kh"), p.cardNo)
             .bind(QStringLiteral("bkrq1"), issued)
             .bind(QStringLiteral("mc1"), p.holder)
             .bind(QStringLiteral("jbr1"), CurOperatorName)
             .bind(QStringLiteral("cv1"), p.cash)
-            .bind(QStringLiteral("tj99"), p.spendable)
+            .bind(QStringLiteral("ye"), p.spendable)
             .exec();
         if (p.storedValue) {
             const auto number = NextRechargeVoucherNo();
@@ -301,13 +301,13 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
             .bind(QStringLiteral("wflag"), QStringLiteral("N"))
             .bind(QStringLiteral("eek5"), p.cardNo)
             .exec();
-        Query(QStringLiteral("update bkpzh set bkrq= :t0,khmc= :t1,jbr= :t2,cvalue= :t3,ye= :t4 where khkh= :t5"))
-            .bind(QStringLiteral("t0"), issued)
-            .bind(QStringLiteral("t1"), p.holder)
-            .bind(QStringLiteral("t2"), CurOperatorName)
-            .bind(QStringLiteral("t3"), p.cash)
-            .bind(QStringLiteral("t4"), p.spendable)
-            .bind(QStringLiteral("t5"), p.cardNo)
+        Query(QStringLiteral("update bkpzh set bkrq= :bkrq,khmc= :khmc,jbr= :jbr,cvalue= :cvalue,ye= :ye where khkh= :khkh"))
+            .bind(QStringLiteral("bkrq"), issued)
+            .bind(QStringLiteral("khmc"), p.holder)
+            .bind(QStringLiteral("jbr"), CurOperatorName)
+            .bind(QStringLiteral("cvalue"), p.cash)
+            .bind(QStringLiteral("ye"), p.spendable)
+            .bind(QStringLiteral("khkh"), p.cardNo)
             .exec();
         if (!f.staffName.trimmed().isEmpty())
             UpdateCardIssueCommission({f.staffName.trimmed(), p.cardNo, p.commission, p.cash});

@@ -65,8 +65,8 @@ QString CancelCardLoss(const QString& cardNo)
         return QStringLiteral("不存在此卡号！");
     if (!CardIsLost(cardNo))
         return QStringLiteral("此卡没有挂失！");
-    Query u(QStringLiteral("update gsb set gsflag=:hgf1 where khkh=:hgf2"));
-    u.bind(QStringLiteral("hgf1"), QStringLiteral("N")).bind(QStringLiteral("hgf2"), cardNo).exec();
+    Query u(QStringLiteral("update gsb set gsflag=:gsflag where khkh=:khkh"));
+    u.bind(QStringLiteral("gsflag"), QStringLiteral("N")).bind(QStringLiteral("khkh"), cardNo).exec();
     if (u.rowsAffected() == 0)
         FailChange(QStringLiteral("挂失记录没有改变"));
     t.commit();

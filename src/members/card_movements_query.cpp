@@ -209,8 +209,8 @@ void RefundQueryWindow::query()
     const bool all = card.isEmpty();
     QVariantMap params;
     if (!all)
-        params.insert(QStringLiteral("t0"), card);
-    showResult(all ? QStringLiteral("select * from tkb ") : QStringLiteral("select * from tkb where khkh=:t0"), params,
+        params.insert(QStringLiteral("khkh"), card);
+    showResult(all ? QStringLiteral("select * from tkb ") : QStringLiteral("select * from tkb where khkh=:khkh"), params,
         {{"khkh", QStringLiteral("客户卡号")}, {"khmc", QStringLiteral("名称")}, {"tkje", QStringLiteral("金额")},
             {"tkrq", QStringLiteral("日期")}, {"czy", QStringLiteral("操作员")}});
     if (m_model->rowCount() == 0) {
@@ -221,7 +221,7 @@ void RefundQueryWindow::query()
     m_totals->setValue(0, QString::number(m_model->rowCount()));
     m_totals->setValue(1,
         MoneySumText(Scalar(all ? QStringLiteral("select sum(tkje) as expr1000 from tkb")
-                                : QStringLiteral("select sum(tkje) as expr1000 from tkb where khkh=:t0"),
+                                : QStringLiteral("select sum(tkje) as expr1000 from tkb where khkh=:khkh"),
             params)));
 }
 

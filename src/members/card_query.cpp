@@ -30,15 +30,15 @@ const QString kNothingFound = QStringLiteral("没有您需要查询的数据!");
 
 QString CardQuerySql(const QString& columns, const CardQueryFilter& filter, QVariantMap* params)
 {
-    QueryConditions q(QStringLiteral("select ") + columns + QStringLiteral(" from fkb where khkh like :t0"));
-    q.bind(QStringLiteral("t0"), filter.cardPrefix + QStringLiteral("%"));
+    QueryConditions q(QStringLiteral("select ") + columns + QStringLiteral(" from fkb where khkh like :khkh"));
+    q.bind(QStringLiteral("khkh"), filter.cardPrefix + QStringLiteral("%"));
     q.addDateRange(QStringLiteral("dbkrq"), filter.from, filter.to);
     if (!filter.issuedBy.isEmpty())
-        q.add(QStringLiteral("jsr= :t3"), QStringLiteral("t3"), filter.issuedBy);
+        q.add(QStringLiteral("jsr= :jsr"), QStringLiteral("jsr"), filter.issuedBy);
     if (!filter.birthday.isEmpty())
-        q.add(QStringLiteral("csrq= :t4"), QStringLiteral("t4"), filter.birthday);
+        q.add(QStringLiteral("csrq= :csrq"), QStringLiteral("csrq"), filter.birthday);
     if (!filter.branch.isEmpty())
-        q.add(QStringLiteral("fd= :t5"), QStringLiteral("t5"), filter.branch);
+        q.add(QStringLiteral("fd= :fd"), QStringLiteral("fd"), filter.branch);
     *params = q.params();
     return q.sql();
 }

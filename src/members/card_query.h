@@ -19,7 +19,7 @@ struct CardQueryFilter {
     QString birthday; // csrq "MM-DD"
     QString branch; // fd
 };
-// "select <columns> from fkb where khkh like :t0 …" with the filled filters' conditions.
+// "select <columns> from fkb where khkh like :khkh …" with the filled filters' conditions.
 QString CardQuerySql(const QString& columns, const CardQueryFilter& filter, QVariantMap* params);
 
 // TFormfkbb "发卡报表" over the given rows.

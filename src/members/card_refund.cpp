@@ -46,8 +46,8 @@ CardRefund RefundCard(const QString& typedCardNo, const QString& password)
     const QString no = card->cardNo;
     Transaction t;
     // Read again inside the transaction: a payment since the checks changes what is paid back.
-    Query c(QStringLiteral("select khmc, ye, mm from fkb where khkh=:hgf2"));
-    c.bind(QStringLiteral("hgf2"), no).exec();
+    Query c(QStringLiteral("select khmc, ye, mm from fkb where khkh=:khkh"));
+    c.bind(QStringLiteral("khkh"), no).exec();
     if (!c.first())
         return refused(UnknownMemberText());
     // The password was verified before the transaction: a hash changed since then no longer opens the card.

@@ -45,14 +45,14 @@ QString ReissueCard(const ReissueRequest& r)
         FailChange(QStringLiteral("换卡记录没有写入"));
     }
 
-    Query oldLoss(QStringLiteral("delete from gsb where khkh=:hgf1"));
-    if (oldLoss.bind(QStringLiteral("hgf1"), oldNo).exec().rowsAffected() < 1)
+    Query oldLoss(QStringLiteral("delete from gsb where khkh=:khkh"));
+    if (oldLoss.bind(QStringLiteral("khkh"), oldNo).exec().rowsAffected() < 1)
         FailChange(QStringLiteral("挂失记录已经改变"));
     // The register keeps the holder's name, as card issue writes it.
-    Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:hgf1,:hgf2,:hgf3)"))
-        .bind(QStringLiteral("hgf1"), r.newCardNo)
-        .bind(QStringLiteral("hgf2"), card->holder)
-        .bind(QStringLiteral("hgf3"), QStringLiteral("N"))
+    Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag)"))
+        .bind(QStringLiteral("khkh"), r.newCardNo)
+        .bind(QStringLiteral("sfzh"), card->holder)
+        .bind(QStringLiteral("gsflag"), QStringLiteral("N"))
         .exec();
     t.commit();
     return {};

@@ -22,7 +22,7 @@ QPointer<BillLinesViewer> billLinesViewer;
 namespace {
 
 const QString kLinesSql = QStringLiteral(
-    "select bz,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb where reallsh= :t0 order by +iid");
+    "select bz,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb where reallsh= :reallsh order by +iid");
 
 } // namespace
 
@@ -76,7 +76,7 @@ std::unique_ptr<BandedReport> BillLinesViewer::printForm(const ReportRows& rows)
 void ShowBillLines(QWidget* owner, const QString& billNo)
 {
     auto* lines = new DisplayModel();
-    lines->setStatement(kLinesSql, {{QStringLiteral("t0"), billNo}});
+    lines->setStatement(kLinesSql, {{QStringLiteral("reallsh"), billNo}});
     if (lines->rowCount() == 0) {
         delete lines;
         InfoBox(QStringLiteral("没有找到您需要的数据！"));

@@ -85,10 +85,10 @@ StockLineResult AddStockLine(StockKind kind, const StockLineInput& in)
         return r;
     }
     BoundRow row;
-    row.set(QStringLiteral("pyjsm"), in.pyjsm);
-    row.set(QStringLiteral("xmmc"), in.xmmc);
-    row.set(QStringLiteral("cplb"), in.cplb);
-    row.set(QStringLiteral("dw"), in.dw);
+    row.set(QStringLiteral("pyjsm"), in.quickCode);
+    row.set(QStringLiteral("xmmc"), in.itemName);
+    row.set(QStringLiteral("cplb"), in.category);
+    row.set(QStringLiteral("dw"), in.unit);
     row.set(k.quantity, quantity);
     row.set(k.price, QVariant::fromValue(price->raw()));
     row.set(k.amount, QVariant::fromValue(price->times(quantity).raw()));

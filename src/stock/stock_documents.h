@@ -32,7 +32,7 @@ QString NextStockNumber(StockKind kind);
 
 // What the entry screen gathered for one line; the item fields come from the item list's current row.
 struct StockLineInput {
-    QString pyjsm, xmmc, cplb, dw;
+    QString quickCode, itemName, category, unit; // pyjsm, xmmc, cplb, dw
     QString quantityText;
     QString priceText; // empty counts as 0
     QString person; // czy

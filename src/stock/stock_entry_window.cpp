@@ -248,10 +248,10 @@ void StockEntryWindow::addLine()
     StockLineInput in;
     const int row = CurrentStockRow(m_itemGrid);
     if (row >= 0) {
-        in.pyjsm = m_items->rawValue(row, QStringLiteral("pyjsm")).toString();
-        in.xmmc = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
-        in.cplb = m_items->rawValue(row, QStringLiteral("cplb")).toString();
-        in.dw = m_items->rawValue(row, QStringLiteral("dw")).toString();
+        in.quickCode = m_items->rawValue(row, QStringLiteral("pyjsm")).toString();
+        in.itemName = m_items->rawValue(row, QStringLiteral("xmmc")).toString();
+        in.category = m_items->rawValue(row, QStringLiteral("cplb")).toString();
+        in.unit = m_items->rawValue(row, QStringLiteral("dw")).toString();
     }
     in.quantityText = m_quantityEdit->text();
     in.priceText = m_priceEdit->text();

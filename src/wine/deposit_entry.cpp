@@ -170,18 +170,18 @@ DepositForm::DepositForm(QWidget* parent) : QWidget(parent)
 DepositInput DepositForm::input() const
 {
     DepositInput in;
-    in.djh = m_numberEdit->text();
-    in.jkbh = m_cardEdit->text();
-    in.khxm = m_nameEdit->text();
-    in.lxdh = m_phoneEdit->text();
+    in.voucherNo = m_numberEdit->text();
+    in.cardNo = m_cardEdit->text();
+    in.customerName = m_nameEdit->text();
+    in.phone = m_phoneEdit->text();
     in.dateText = m_dateField->text();
     in.timeText = dates::timeText(m_timeEdit->time());
-    in.jlmc = m_wineBox->currentText();
+    in.wineName = m_wineBox->currentText();
     in.quantityText = m_quantityEdit->text();
-    in.dw = m_unitBox->currentText();
-    in.jsr = m_handlerBox->currentText();
-    in.jby = m_barStaffBox->currentText();
-    in.bzsm = m_remarkEdit->text();
+    in.unit = m_unitBox->currentText();
+    in.handler = m_handlerBox->currentText();
+    in.barStaff = m_barStaffBox->currentText();
+    in.remark = m_remarkEdit->text();
     return in;
 }
 
@@ -207,9 +207,9 @@ void DepositForm::pickCustomer()
     const auto customer = PickWineCustomer(this, m_nameEdit->text());
     if (!customer)
         return;
-    m_nameEdit->setText(customer->khxm);
-    m_phoneEdit->setText(customer->lxdh);
-    Q_EMIT customerPicked(customer->lxdh);
+    m_nameEdit->setText(customer->customerName);
+    m_phoneEdit->setText(customer->phone);
+    Q_EMIT customerPicked(customer->phone);
 }
 
 void DepositForm::pickCardNumber()
@@ -432,10 +432,10 @@ void DepositEntryWindow::save()
     if (!r.saved) {
         m_form->setNumber(r.nextNumber);
         InfoBox(QStringLiteral("存酒单号%1已经被使用，没有保存。新的单号是%2，请重新打印存酒凭证后再保存！")
-                    .arg(in.djh, r.nextNumber));
+                    .arg(in.voucherNo, r.nextNumber));
         return;
     }
-    LastDepositPhone = in.lxdh;
+    LastDepositPhone = in.phone;
     reset();
     InfoBox(QStringLiteral("保存成功！"));
 }

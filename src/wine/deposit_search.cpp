@@ -137,7 +137,7 @@ void DepositSearchWindow::pickCustomer()
     const auto customer = PickWineCustomer(this, m_customerEdit->text());
     m_customerButton->hide();
     if (customer)
-        m_customerEdit->setText(customer->khxm);
+        m_customerEdit->setText(customer->customerName);
 }
 
 void DepositSearchWindow::exportList()

@@ -345,7 +345,7 @@ void DepositQueryDialog::pickPhone()
 {
     // Searched by the name typed; only the phone is taken.
     if (const auto customer = PickWineCustomer(this, m_nameEdit->text()))
-        m_phoneEdit->setText(customer->lxdh);
+        m_phoneEdit->setText(customer->phone);
 }
 
 // ---- deposit state ----

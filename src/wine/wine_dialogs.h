@@ -89,8 +89,8 @@ protected:
 };
 
 struct WineCustomer {
-    QString khxm;
-    QString lxdh;
+    QString customerName; // khxm
+    QString phone; // lxdh
 };
 
 // "信息查询": wine customers whose name or phone begins with the typed text.

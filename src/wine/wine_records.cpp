@@ -56,31 +56,31 @@ QVariantMap depositValues(const DepositInput& in)
     const QDateTime drq = parseDate(in.dateText, QStringLiteral("存入时间"), deposit_field::date);
     const double sl = parseQuantity(in.quantityText);
     const QString table = QStringLiteral("x_cqjb");
-    requireFits(table, QStringLiteral("jkbh"), in.jkbh, QStringLiteral("卡号/编号"), deposit_field::card);
-    requireFits(table, QStringLiteral("khxm"), in.khxm, QStringLiteral("客户姓名"), deposit_field::name);
-    requireFits(table, QStringLiteral("lxdh"), in.lxdh, QStringLiteral("联系电话"), deposit_field::phone);
-    requireFits(table, QStringLiteral("jlmc"), in.jlmc, QStringLiteral("酒类名称"));
-    requireFits(table, QStringLiteral("dw"), in.dw, QStringLiteral("单位"));
-    requireFits(table, QStringLiteral("jsr"), in.jsr, QStringLiteral("经手人"));
-    requireFits(table, QStringLiteral("jby"), in.jby, QStringLiteral("酒吧员"));
-    requireFits(table, QStringLiteral("bzsm"), in.bzsm, QStringLiteral("备注说明"));
+    requireFits(table, QStringLiteral("jkbh"), in.cardNo, QStringLiteral("卡号/编号"), deposit_field::card);
+    requireFits(table, QStringLiteral("khxm"), in.customerName, QStringLiteral("客户姓名"), deposit_field::name);
+    requireFits(table, QStringLiteral("lxdh"), in.phone, QStringLiteral("联系电话"), deposit_field::phone);
+    requireFits(table, QStringLiteral("jlmc"), in.wineName, QStringLiteral("酒类名称"));
+    requireFits(table, QStringLiteral("dw"), in.unit, QStringLiteral("单位"));
+    requireFits(table, QStringLiteral("jsr"), in.handler, QStringLiteral("经手人"));
+    requireFits(table, QStringLiteral("jby"), in.barStaff, QStringLiteral("酒吧员"));
+    requireFits(table, QStringLiteral("bzsm"), in.remark, QStringLiteral("备注说明"));
     const QString crxssj = in.dateText + QLatin1Char(' ') + in.timeText;
     requireFits(table, QStringLiteral("crxssj"), crxssj, QStringLiteral("存入时间"), deposit_field::date);
     return {
         {QStringLiteral("drq"), dates::toDb(drq)},
         {QStringLiteral("crdrq"), dates::toDb(drq)},
-        {QStringLiteral("khxm"), text(in.khxm)},
-        {QStringLiteral("lxdh"), text(in.lxdh)},
-        {QStringLiteral("jkbh"), text(in.jkbh)},
+        {QStringLiteral("khxm"), text(in.customerName)},
+        {QStringLiteral("lxdh"), text(in.phone)},
+        {QStringLiteral("jkbh"), text(in.cardNo)},
         {QStringLiteral("crsj"), text(in.timeText)},
         {QStringLiteral("crxssj"), crxssj},
-        {QStringLiteral("cjr"), text(in.jsr)},
+        {QStringLiteral("cjr"), text(in.handler)},
         {QStringLiteral("sl"), sl},
-        {QStringLiteral("dw"), text(in.dw)},
-        {QStringLiteral("jsr"), text(in.jsr)},
-        {QStringLiteral("jby"), text(in.jby)},
-        {QStringLiteral("bzsm"), text(in.bzsm)},
-        {QStringLiteral("jlmc"), text(in.jlmc)},
+        {QStringLiteral("dw"), text(in.unit)},
+        {QStringLiteral("jsr"), text(in.handler)},
+        {QStringLiteral("jby"), text(in.barStaff)},
+        {QStringLiteral("bzsm"), text(in.remark)},
+        {QStringLiteral("jlmc"), text(in.wineName)},
     };
 }
 
@@ -104,13 +104,13 @@ QDateTime ParseDepositDate(const QString& text)
 
 DepositSaveResult SaveDeposit(const DepositInput& in)
 {
-    requireFilled(in.jkbh, QStringLiteral("卡号/编号不能为空！"), deposit_field::card);
+    requireFilled(in.cardNo, QStringLiteral("卡号/编号不能为空！"), deposit_field::card);
     requireFilled(in.dateText, QStringLiteral("存入时间不能为空！"), deposit_field::date);
-    requireFilled(in.khxm, QStringLiteral("客户姓名不能为空！"), deposit_field::name);
-    requireFilled(in.lxdh, QStringLiteral("联系电话不能为空！"), deposit_field::phone);
+    requireFilled(in.customerName, QStringLiteral("客户姓名不能为空！"), deposit_field::name);
+    requireFilled(in.phone, QStringLiteral("联系电话不能为空！"), deposit_field::phone);
     requireFilled(in.quantityText, QStringLiteral("数量不能为空！"), deposit_field::quantity);
     QVariantMap v = depositValues(in);
-    v.insert(QStringLiteral("djh"), text(in.djh));
+    v.insert(QStringLiteral("djh"), text(in.voucherNo));
     v.insert(QStringLiteral("qcdrq"), QVariant());
     v.insert(QStringLiteral("qcsj"), QVariant());
     v.insert(QStringLiteral("qcxssj"), QStringLiteral(""));
@@ -121,7 +121,7 @@ DepositSaveResult SaveDeposit(const DepositInput& in)
         Transaction t;
         // The number on the printed voucher must be the stored one: a taken number writes nothing.
         if (Scalar(QStringLiteral("select count(*) as expr1001 from x_cqjb where djh= :djh"),
-                {{QStringLiteral("djh"), in.djh}})
+                {{QStringLiteral("djh"), in.voucherNo}})
                 .toInt()
             > 0) {
             t.commit();
@@ -135,11 +135,11 @@ DepositSaveResult SaveDeposit(const DepositInput& in)
                  ":zt,:bzsm,:jlmc)"),
             v);
         if (Scalar(QStringLiteral("select count(*) as expr1001 from x_cjrb where lxdh= :lxdh"),
-                {{QStringLiteral("lxdh"), in.lxdh}})
+                {{QStringLiteral("lxdh"), in.phone}})
                 .toInt()
             == 0) {
             Exec(QStringLiteral("insert into x_cjrb(lxdh,khxm,bzsm) values(:lxdh,:khxm,:bzsm)"),
-                {{QStringLiteral("lxdh"), text(in.lxdh)}, {QStringLiteral("khxm"), text(in.khxm)},
+                {{QStringLiteral("lxdh"), text(in.phone)}, {QStringLiteral("khxm"), text(in.customerName)},
                     {QStringLiteral("bzsm"), QStringLiteral("")}});
         }
         t.commit();

@@ -39,18 +39,18 @@ inline const QString kTakenOut = QStringLiteral("已取出");
 
 // What the deposit form or the edit dialog holds, as typed.
 struct DepositInput {
-    QString djh; // the number shown (and printed on the voucher)
-    QString jkbh; // 卡号/编号
-    QString khxm; // 客户姓名
-    QString lxdh; // 联系电话
+    QString voucherNo; // djh, the number shown (and printed on the voucher)
+    QString cardNo; // jkbh, 卡号/编号
+    QString customerName; // khxm, 客户姓名
+    QString phone; // lxdh, 联系电话
     QString dateText; // 存入时间: a date, optionally with a time of day
     QString timeText; // the time picker, "HH:mm:ss"
-    QString jlmc; // 酒类名称
+    QString wineName; // jlmc, 酒类名称
     QString quantityText; // 数量
-    QString dw; // 单位
-    QString jsr; // 经手人 (also stored as cjr)
-    QString jby; // 酒吧员
-    QString bzsm; // 备注说明
+    QString unit; // dw, 单位
+    QString handler; // jsr, 经手人 (also stored as cjr)
+    QString barStaff; // jby, 酒吧员
+    QString remark; // bzsm, 备注说明
 };
 
 // A deposit date box's text as a date-time; invalid when it is not a date.

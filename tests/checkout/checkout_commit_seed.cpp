@@ -40,7 +40,7 @@ void SeedLines(const QList<SeedLine>& lines)
         item.bind("x", l.item).exec();
         item.first();
         const Money price = Money::fromDouble(l.price);
-        const Money amount = price.times(l.sl);
+        const Money amount = price.times(l.quantity);
         Query q("insert into "
                 "ftxhmxlsb(xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,"
                 "xmmcbz,zkdj,dl,xl,bz,mxlx) "
@@ -53,7 +53,7 @@ void SeedLines(const QList<SeedLine>& lines)
             .bind("rs", room.toInt("xhrs"))
             .bind("djsj", room.dateTime("djsj").addSecs(60))
             .bind("xmmc", l.item)
-            .bind("sl", l.sl)
+            .bind("sl", l.quantity)
             .bind("p", price)
             .bind("a", amount)
             .bind("fwy", room.str("fwy"))

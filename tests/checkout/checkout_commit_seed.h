@@ -10,7 +10,7 @@
 struct SeedLine {
     QString room;
     QString item;
-    double sl;
+    double quantity; // sl
     double price;
     QString display = {}; // xmmcbz; the item name when empty
     QString remark = {}; // bz (the return reason)

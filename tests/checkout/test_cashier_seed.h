@@ -11,8 +11,8 @@
 namespace seed {
 
 struct Room {
-    QString fjh;
-    QString fjmc;
+    QString roomNo; // fjh
+    QString roomName; // fjmc
     QString state = QStringLiteral("占用");
     bool timed = false;
     double base = 0; // zdje
@@ -27,11 +27,11 @@ inline void room(TestFixture& fx, const Room& r)
     const QDateTime opened = Clock::now().addSecs(-60 * qint64(r.minutesOpen));
     fx.exec(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,sfjf,zdje,qxssl,xsfy,djsj,rq,yjjez,zdlsh,sgdh,xhrs,fwy) "
                            "values(:fjh,:fjmc,:fjzt,:sfjf,:zdje,:qxssl,:xsfy,:djsj,:rq,:yjjez,:zdlsh,:sgdh,4,'小王')"),
-        {{"fjh", r.fjh}, {"fjmc", r.fjmc}, {"fjzt", r.state}, {"sfjf", r.timed ? 1 : 0},
+        {{"fjh", r.roomNo}, {"fjmc", r.roomName}, {"fjzt", r.state}, {"sfjf", r.timed ? 1 : 0},
             {"zdje", qlonglong(Money::fromDouble(r.base).raw())}, {"qxssl", r.covered},
             {"xsfy", qlonglong(Money::fromDouble(r.rate).raw())}, {"djsj", dates::toDb(opened)},
             {"rq", dates::toDb(opened.date())}, {"yjjez", qlonglong(Money::fromDouble(r.deposit).raw())},
-            {"zdlsh", QStringLiteral("ZD") + r.fjh}, {"sgdh", QStringLiteral("SG") + r.fjh}});
+            {"zdlsh", QStringLiteral("ZD") + r.roomNo}, {"sgdh", QStringLiteral("SG") + r.roomNo}});
 }
 
 // An open line of a room.

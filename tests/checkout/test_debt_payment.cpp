@@ -59,7 +59,7 @@ void seedCards(TestFixture& fx, double goldBalance = 130)
 DebtPayment payment(int method, const QString& discount = QStringLiteral("0"), const QString& card = QString())
 {
     DebtPayment p;
-    p.reallsh = kBill;
+    p.billNumber = kBill;
     p.methodIndex = method;
     p.roomNo = QStringLiteral("A01");
     p.roomName = QStringLiteral("A01豪华包");

@@ -112,7 +112,7 @@ QString run(TestFixture& fx, Operation op, QWidget* screen)
         return MergeRooms("B02", "A01").message;
     case Operation::SignBillPayment: {
         SignBillPayment p;
-        p.reallsh = kBill;
+        p.billNumber = kBill;
         p.methodIndex = 0;
         p.roomNo = QStringLiteral("A01");
         p.roomName = QStringLiteral("A01豪华包");

@@ -45,7 +45,7 @@ void seedBillOf500(TestFixture& fx)
 SignBillPayment payment(int method, const QString& discount = QStringLiteral("0"))
 {
     SignBillPayment p;
-    p.reallsh = kBill;
+    p.billNumber = kBill;
     p.methodIndex = method;
     p.roomNo = QStringLiteral("A01");
     p.roomName = QStringLiteral("A01豪华包");

@@ -34,11 +34,11 @@ inline void items(TestFixture& fx)
 
 struct Line {
     qint64 iid;
-    const char* xmmc;
-    const char* dl;
-    double sl;
+    const char* itemName; // xmmc
+    const char* category; // dl
+    double quantity; // sl
     double xsje;
-    double zkd;
+    double discount; // zkd
     double zkhje;
 };
 
@@ -52,10 +52,10 @@ inline void line(TestFixture& fx, const QString& reallsh, const QString& zdlsh, 
         "values(:iid, 1, 'A01', 'A01豪华包', :zdlsh, 'S77', :reallsh, 4, '2026-12-19 19:30:00', :djrq, '王开台', "
         ":xmmc, :xmmc, :sl, :dj, :xsje, :zkd, :zkhje, '小李', :khkh, :jzfs, '2026-12-19 23:40:00', :dl, :xl, '李收银', "
         "'N')",
-        {{"iid", l.iid}, {"zdlsh", zdlsh}, {"reallsh", reallsh}, {"djrq", djrq}, {"xmmc", QString::fromUtf8(l.xmmc)},
-            {"sl", l.sl}, {"dj", yuan(l.sl == 0 ? 0 : l.xsje / l.sl)}, {"xsje", yuan(l.xsje)}, {"zkd", l.zkd},
-            {"zkhje", yuan(l.zkhje)}, {"khkh", khkh}, {"jzfs", jzfs}, {"dl", QString::fromUtf8(l.dl)},
-            {"xl", QString::fromUtf8(l.dl) + QStringLiteral("类")}});
+        {{"iid", l.iid}, {"zdlsh", zdlsh}, {"reallsh", reallsh}, {"djrq", djrq}, {"xmmc", QString::fromUtf8(l.itemName)},
+            {"sl", l.quantity}, {"dj", yuan(l.quantity == 0 ? 0 : l.xsje / l.quantity)}, {"xsje", yuan(l.xsje)}, {"zkd", l.discount},
+            {"zkhje", yuan(l.zkhje)}, {"khkh", khkh}, {"jzfs", jzfs}, {"dl", QString::fromUtf8(l.category)},
+            {"xl", QString::fromUtf8(l.category) + QStringLiteral("类")}});
 }
 
 // The header of a bill, totals taken from its lines; sfybz "否" for a debt.

@@ -76,7 +76,7 @@ QString Settle(TestFixture& fx, Path path, PaymentMethod method)
     case Path::SignBillPayment: {
         seedSettledBill(fx, MethodInfo(MethodSignBill).caption, QVariant());
         SignBillPayment p;
-        p.reallsh = kBill;
+        p.billNumber = kBill;
         p.methodIndex = PositionOf(MethodList::SignBillPayment, method);
         p.roomNo = QStringLiteral("A01");
         p.roomName = QStringLiteral("A01豪华包");
@@ -85,7 +85,7 @@ QString Settle(TestFixture& fx, Path path, PaymentMethod method)
     case Path::DebtPayment: {
         seedSettledBill(fx, MethodInfo(MethodDebt).caption, QStringLiteral("否"));
         DebtPayment p;
-        p.reallsh = kBill;
+        p.billNumber = kBill;
         p.methodIndex = PositionOf(MethodList::DebtPayment, method);
         p.roomNo = QStringLiteral("A01");
         p.roomName = QStringLiteral("A01豪华包");

@@ -40,7 +40,7 @@ struct CardSeed {
     }
     CardSeed& by(const QString& op)
     {
-        jsr = op;
+        handler = op;
         return *this;
     }
     CardSeed& branch(const QString& b)
@@ -65,7 +65,7 @@ struct CardSeed {
     double ye = 0;
     QString csrq;
     QString dbkrq = QStringLiteral("2026-12-20");
-    QString jsr = QStringLiteral("张三");
+    QString handler = QStringLiteral("张三"); // jsr
     QString fd = QStringLiteral("01");
     double kdhzjf = 0;
     QString klx = QStringLiteral("普通卡");
@@ -76,7 +76,7 @@ inline void AddCard(TestFixture& fx, const CardSeed& c)
     fx.exec("insert into fkb(khkh,khmc,tell,cvalue,ye,csrq,klx,jsr,bkrq,dbkrq,fd,kdhzjf,mm,kbz) "
             "values(:khkh,:khmc,:tell,:cvalue,:ye,:csrq,:klx,:jsr,:bkrq,:dbkrq,:fd,:kdhzjf,'hash','是')",
         {{"khkh", c.khkh}, {"khmc", c.khmc}, {"tell", c.tell}, {"cvalue", qint64(c.cvalue * 10000)},
-            {"ye", qint64(c.ye * 10000)}, {"csrq", c.csrq}, {"klx", c.klx}, {"jsr", c.jsr},
+            {"ye", qint64(c.ye * 10000)}, {"csrq", c.csrq}, {"klx", c.klx}, {"jsr", c.handler},
             {"bkrq", c.dbkrq + QStringLiteral(" 10:00:00")}, {"dbkrq", c.dbkrq}, {"fd", c.fd}, {"kdhzjf", c.kdhzjf}});
 }
 

@@ -58,11 +58,11 @@ void WriteSettledBill(const SeedBill& b)
     const QDate day = b.settled.date();
     int n = 0;
     for (const SeedLine& l : b.lines) {
-        const Money amount = Money::fromDouble(l.sl * l.price);
+        const Money amount = Money::fromDouble(l.quantity * l.price);
         const Money paid = Money::fromDouble(l.paid);
         xsje += amount;
         zkhje += paid;
-        (l.dl == QStringLiteral("吧台") ? bt : l.dl == QStringLiteral("收银台") ? cb : qt) += paid;
+        (l.category == QStringLiteral("吧台") ? bt : l.category == QStringLiteral("收银台") ? cb : qt) += paid;
         const QDateTime registered = b.settled.addSecs(-3600);
         Query(
             QStringLiteral(
@@ -86,14 +86,14 @@ void WriteSettledBill(const SeedBill& b)
                 l.mark == QStringLiteral("(退单)")       ? "R"
                     : l.mark == QStringLiteral("(赠送)") ? "Z"
                                                          : "X")
-            .bind("sl", l.sl)
-            .bind("dw", l.dw)
+            .bind("sl", l.quantity)
+            .bind("dw", l.unit)
             .bind("yfhdj", Money::fromDouble(l.price))
             .bind("xsje", amount)
             .bind("zkhje", paid)
             .bind("fwy", l.fwy)
-            .bind("dl", l.dl)
-            .bind("xl", l.xl)
+            .bind("dl", l.category)
+            .bind("xl", l.subcategory)
             .bind("bz", l.bz)
             .bind("khkh", b.card)
             .bind("jzfs", b.method)
@@ -106,8 +106,8 @@ void WriteSettledBill(const SeedBill& b)
                 .bind("fjh", b.room)
                 .bind("xmmc", l.item + l.mark)
                 .bind("yfhdj", Money::fromDouble(l.price))
-                .bind("sl", -l.sl)
-                .bind("je", Money::fromDouble(-l.sl * l.price))
+                .bind("sl", -l.quantity)
+                .bind("je", Money::fromDouble(-l.quantity * l.price))
                 .bind("lsh", b.billNo)
                 .bind("bz", l.bz)
                 .bind("djsj", registered.date())
@@ -177,9 +177,9 @@ MonthTotals MonthSeedTotals(bool withOutside)
         t.guests += b.guests;
         for (const SeedLine& l : b.lines) {
             const Money paid = Money::fromDouble(l.paid);
-            t.xsje += Money::fromDouble(l.sl * l.price);
+            t.xsje += Money::fromDouble(l.quantity * l.price);
             t.zkhje += paid;
-            (l.dl == QStringLiteral("吧台") ? t.bt : l.dl == QStringLiteral("收银台") ? t.cb : t.qt) += paid;
+            (l.category == QStringLiteral("吧台") ? t.bt : l.category == QStringLiteral("收银台") ? t.cb : t.qt) += paid;
         }
     }
     return t;

@@ -11,15 +11,15 @@ class TestFixture;
 
 struct SeedLine {
     QString item;
-    QString dl;
-    QString xl;
-    double sl;
+    QString category; // dl
+    QString subcategory; // xl
+    double quantity; // sl
     double price;
     double paid; // zkhje
     QString mark = {}; // "(退单)" or "(赠送)"
     QString bz = {};
     QString fwy = QStringLiteral("小王");
-    QString dw = QStringLiteral("瓶");
+    QString unit = QStringLiteral("瓶"); // dw
 };
 
 struct SeedBill {

@@ -13,10 +13,10 @@ StockLineInput line(const QString& item, const QString& quantity, const QString&
     const QString& number = QStringLiteral("RK26122000100001"))
 {
     StockLineInput in;
-    in.xmmc = item;
-    in.pyjsm = QStringLiteral("PJ");
-    in.cplb = QStringLiteral("酒水");
-    in.dw = QStringLiteral("瓶");
+    in.itemName = item;
+    in.quickCode = QStringLiteral("PJ");
+    in.category = QStringLiteral("酒水");
+    in.unit = QStringLiteral("瓶");
     in.quantityText = quantity;
     in.priceText = price;
     in.person = QStringLiteral("张三");

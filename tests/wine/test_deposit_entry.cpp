@@ -97,7 +97,7 @@ private Q_SLOTS:
         Control<QPushButton>(w, "BitBtn4")->click();
         // A second station saves first with the number shown here.
         DepositInput other = FormOf(w)->input();
-        other.lxdh = "13900000002";
+        other.phone = "13900000002";
         QVERIFY(SaveDeposit(other).saved);
         Control<QPushButton>(w, "BitBtn2")->click();
         QCOMPARE(fx.prompts.last(),

@@ -16,17 +16,17 @@ DepositInput deposit(
     const QString& phone = QStringLiteral("13800000001"), const QString& name = QStringLiteral("王先生"))
 {
     DepositInput in;
-    in.djh = NextDepositNumber();
-    in.jkbh = QStringLiteral("J001");
-    in.khxm = name;
-    in.lxdh = phone;
+    in.voucherNo = NextDepositNumber();
+    in.cardNo = QStringLiteral("J001");
+    in.customerName = name;
+    in.phone = phone;
     in.dateText = QStringLiteral("2026-12-20");
     in.timeText = QStringLiteral("21:05:09");
-    in.jlmc = QStringLiteral("轩尼诗XO");
+    in.wineName = QStringLiteral("轩尼诗XO");
     in.quantityText = QStringLiteral("1");
-    in.dw = QStringLiteral("瓶");
-    in.jsr = QStringLiteral("小李");
-    in.jby = QStringLiteral("小张");
+    in.unit = QStringLiteral("瓶");
+    in.handler = QStringLiteral("小李");
+    in.barStaff = QStringLiteral("小张");
     return in;
 }
 
@@ -63,10 +63,10 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("c1", "张三", "007");
         const DepositInput first = deposit();
-        QCOMPARE(first.djh, QStringLiteral("CQ26122000700001"));
+        QCOMPARE(first.voucherNo, QStringLiteral("CQ26122000700001"));
         QVERIFY(SaveDeposit(first).saved);
         DepositInput second = deposit();
-        QCOMPARE(second.djh, QStringLiteral("CQ26122000700002"));
+        QCOMPARE(second.voucherNo, QStringLiteral("CQ26122000700002"));
         QVERIFY(SaveDeposit(second).saved);
         // Another operator and the next day start again; a deleted highest number is issued again.
         CurUserId = "008";
@@ -84,18 +84,18 @@ private Q_SLOTS:
         DepositInput in = deposit();
         in.dateText = "2026-12-19 22:30";
         in.quantityText = "1.5";
-        in.bzsm = "半瓶";
+        in.remark = "半瓶";
         QVERIFY(SaveDeposit(in).saved);
         QCOMPARE(row(fx,
                      "djh||'|'||drq||'|'||crdrq||'|'||crsj||'|'||crxssj||'|'||ifnull(qcdrq,'null')||'|'||ifnull(qcsj,'"
                      "null')||'|'||qcxssj"),
-            in.djh + "|2026-12-19 22:30:00|2026-12-19 22:30:00|21:05:09|2026-12-19 22:30 21:05:09|null|null|");
+            in.voucherNo + "|2026-12-19 22:30:00|2026-12-19 22:30:00|21:05:09|2026-12-19 22:30 21:05:09|null|null|");
         QCOMPARE(row(fx, "zt||'|'||sl||'|'||cjr||'|'||jsr||'|'||jby||'|'||jlmc||'|'||dw||'|'||jkbh||'|'||bzsm"),
             QStringLiteral("未取出|1.5|小李|小李|小张|轩尼诗XO|瓶|J001|半瓶"));
         // A date without time is midnight, written in the column's form.
         DepositInput plain = deposit();
         QVERIFY(SaveDeposit(plain).saved);
-        QCOMPARE(row(fx, "crdrq", "djh='" + plain.djh + "'"), QStringLiteral("2026-12-20 00:00:00"));
+        QCOMPARE(row(fx, "crdrq", "djh='" + plain.voucherNo + "'"), QStringLiteral("2026-12-20 00:00:00"));
     }
 
     void saveRefusesAndWritesNothing_data()
@@ -141,13 +141,13 @@ private Q_SLOTS:
         TestFixture fx;
         DepositInput in = deposit();
         if (box == "jkbh")
-            in.jkbh = text;
+            in.cardNo = text;
         if (box == "date")
             in.dateText = text;
         if (box == "khxm")
-            in.khxm = text;
+            in.customerName = text;
         if (box == "lxdh")
-            in.lxdh = text;
+            in.phone = text;
         if (box == "sl")
             in.quantityText = text;
         const QString before = EveryTableText();
@@ -174,7 +174,7 @@ private Q_SLOTS:
         TestFixture fx;
         const DepositInput first = deposit();
         DepositInput second = deposit("13900000002"); // printed with the same number
-        QCOMPARE(second.djh, first.djh);
+        QCOMPARE(second.voucherNo, first.voucherNo);
         QVERIFY(SaveDeposit(first).saved);
         const DepositSaveResult r = SaveDeposit(second);
         QVERIFY(!r.saved);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         // The key itself holds against any writer.
         bool refused = false;
         try {
-            Exec("insert into x_cqjb(djh) values(:djh)", {{"djh", first.djh}});
+            Exec("insert into x_cqjb(djh) values(:djh)", {{"djh", first.voucherNo}});
         } catch (const DbError&) {
             refused = true;
         }
@@ -221,7 +221,7 @@ private Q_SLOTS:
                 "('CQ26122000100001','乙','未取出','')");
         const qint64 second = fx.scalar("select iid from x_cqjb where khxm='乙'").toLongLong();
         DepositInput in = deposit();
-        in.khxm = "丙";
+        in.customerName = "丙";
         in.quantityText = "2";
         UpdateDeposit(second, in);
         QCOMPARE(fx.scalar("select group_concat(khxm||'/'||zt||'/'||ifnull(sl,''), ';') from (select * from x_cqjb "
@@ -229,7 +229,7 @@ private Q_SLOTS:
                      .toString(),
             QStringLiteral("甲/已取出/;丙/未取出/2.0"));
         // The edit needs no box but a date and a quantity that convert; a vanished row is said so.
-        in.khxm.clear();
+        in.customerName.clear();
         in.quantityText = "x";
         QCOMPARE(refusal([&] { UpdateDeposit(second, in); }), QStringLiteral("“数量”不是有效的数字：x|sl"));
         in.quantityText = "-100000";
