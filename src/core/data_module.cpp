@@ -27,9 +27,12 @@ DataModule& dataModule()
 QString TooLongText(const QString& table, const QString& column, const QString& text, const QString& label)
 {
     const int size = dataModule().ColumnSize(table, column);
-    if (size > 0 && text.size() > size)
-        return QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(text);
-    return {};
+    if (size <= 0 || text.size() <= size)
+        return {};
+    // A pasted page of text would make the box as large: far beyond the column, only its start is shown.
+    constexpr int kShownBeyond = 20;
+    const QString shown = text.size() > size + kShownBeyond ? text.left(size + kShownBeyond) + QStringLiteral("…") : text;
+    return QStringLiteral("“%1”太长：最多%2个字符（%3）").arg(label).arg(size).arg(shown);
 }
 
 namespace {

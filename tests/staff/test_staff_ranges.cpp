@@ -121,7 +121,9 @@ private Q_SLOTS:
         QTest::newRow("height") << "height" << QString(11, '1')
                                 << QStringLiteral("“身高”太长：最多10个字符（11111111111）");
         const QString longAge(100000, '9');
-        QTest::newRow("age") << "age" << longAge << QStringLiteral("“年龄”太长：最多10个字符（%1）").arg(longAge);
+        // A text far beyond its column is shown by its start only.
+        QTest::newRow("age") << "age" << longAge
+                             << QStringLiteral("“年龄”太长：最多10个字符（%1…）").arg(QString(30, '9'));
     }
     void outOfRangeInputsChangeNothing()
     {
