@@ -105,11 +105,6 @@ QString CheckCardMayPay(CardKind kind, const QString& cardNo, const VerifiedCard
     return {};
 }
 
-QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& password, MemberCard* card)
-{
-    return CheckCardMayPay(kind, cardNo, VerifyCardPassword(cardNo, password), card);
-}
-
 bool ChargeCard(const QString& cardNo, Money amount, Money* before)
 {
     return LedgerOperation("card charge", [&] {

@@ -60,8 +60,6 @@ bool CardPasswordStillOpens(const VerifiedCardPassword& verified, const QString&
 // Returns the refusal text, empty when it may pay; `card` is filled in either way (holder is left to the
 // caller). Reads only.
 QString CheckCardMayPay(CardKind kind, const QString& cardNo, const VerifiedCardPassword& verified, MemberCard* card);
-// The same with the password verified first, for a caller outside a transaction.
-QString CheckCardMayPay(CardKind kind, const QString& cardNo, const QString& password, MemberCard* card);
 
 // Takes `amount` off a stored-value card with a guarded relative update; false when the balance no longer
 // covers it (nothing changed). `before` receives the balance the charge started from.
