@@ -377,7 +377,7 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             = cardPath ? VerifyCardPassword(in.cardNo, in.cardPassword) : VerifiedCardPassword {};
         // Then the transaction: another process settling at the same time waits here, and the checks and
         // sums below read the work lines this transaction settles, not the ones before the other's commit.
-        Transaction tx;
+        Transaction tx(QStringLiteral("checkout"));
         Plan p;
         const Refusal refusal = CheckCheckout(in, verified, &p);
         if (!refusal.message.isEmpty()) {

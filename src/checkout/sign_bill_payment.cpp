@@ -144,7 +144,7 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
         const Money due = old->settled;
         CheckDiscount(y, due, caption);
 
-        Transaction t;
+        Transaction t(QStringLiteral("sign-bill payment"));
         FillWorkCopy(p.billNumber);
         const QString remark = LaterPaymentRemark(QStringLiteral("签单转"), old->businessDay, method);
         const QVariantMap stamp {{QStringLiteral("jzfs"), method}, {QStringLiteral("bz"), remark},

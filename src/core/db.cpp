@@ -105,7 +105,8 @@ QString FailureCause(std::exception_ptr failure, QMessageLogger::CategoryFunctio
     try {
         std::rethrow_exception(failure);
     } catch (const DbError& e) {
-        qCWarning(category).noquote() << what << e.context();
+        if (!e.logged())
+            qCWarning(category).noquote() << what << (e.operation() == QLatin1String(operation) ? e.text() : e.context());
         return e.cause();
     } catch (const std::exception& e) {
         qCWarning(category).noquote() << what << e.what();

@@ -44,11 +44,15 @@ public:
     DbError& withCause(QString cause);
     // What a box shows where no fixed text applies: the cause when known, else the text.
     QString userText() const;
+    // Set by the layer that logged the failure, so that nobody above logs it again.
+    bool logged() const { return m_logged; }
+    void markLogged() { m_logged = true; }
 
 private:
     QString m_text;
     QString m_operation;
     QString m_cause;
+    bool m_logged = false;
 };
 
 // The cause of an SQLite result code in the operator's words; empty for a code without one.
@@ -58,7 +62,7 @@ QString DatabaseCauseOf(const QString& driverText);
 
 // The cause of a failed operation for the line below the screen's fixed text: a DbError's cause, empty
 // for another exception or a cause not known. The driver's text (another exception's own) goes to the log
-// under the caller's category, after the operation's name.
+// under the caller's category, after the operation's name, unless a lower layer logged it already.
 QString FailureCause(std::exception_ptr failure, QMessageLogger::CategoryFunction category, const char* operation);
 // The fixed text, with "原因：<cause>" on a line of its own when the cause is known.
 QString WithCause(const QString& fixed, const QString& cause);

@@ -47,7 +47,7 @@ RoomMoveResult InTransaction(const QString& source, const QString& target, const
 {
     RoomMoveResult res;
     try {
-        Transaction t;
+        Transaction t(QStringLiteral("room move"));
         Require(!IsPreparedForCheckout(source) && !IsPreparedForCheckout(target), kPrepared);
         work(res);
         t.commit();

@@ -15,8 +15,13 @@ template <typename Work> decltype(auto) LedgerOperation(const char* operation, W
 {
     try {
         return std::forward<Work>(work)();
-    } catch (const DbError& e) {
-        qCWarning(ledgerLog).noquote() << operation << "failed:" << e.context();
+    } catch (DbError& e) {
+        // Inside a named transaction the line starts with the use case's name, as the caller names it.
+        if (!e.logged()) {
+            const QString useCase = e.operation().isEmpty() ? QString() : e.operation() + QStringLiteral(": ");
+            qCWarning(ledgerLog).noquote() << useCase + QLatin1String(operation) + QStringLiteral(" failed: ") + e.text();
+            e.markLogged();
+        }
         throw;
     }
 }

@@ -49,7 +49,7 @@ RechargeResult RechargeCard(const RechargeRequest& r)
     out.credit = credit->rounded(2);
     out.cash = cash->rounded(2);
     try {
-        Transaction t;
+        Transaction t(QStringLiteral("recharge"));
         Query card(QStringLiteral("select ye from fkb where khkh= :khkh and kbz= :kbz"));
         card.bind(QStringLiteral("khkh"), cardNo).bind(QStringLiteral("kbz"), StoredValueWord(true)).exec();
         if (!card.first()) {

@@ -111,7 +111,7 @@ StockOutcome SaveStockDocument(StockKind kind, QString* cause)
 {
     const StockKindInfo& k = InfoOf(kind);
     try {
-        Transaction t(kind == StockKind::In ? QStringLiteral("stock-in save") : QStringLiteral("stock-out save"));
+        Transaction t(QStringLiteral("stock save"));
         if (Scalar(QStringLiteral("select count(*) from %1").arg(k.workTable)).toInt() == 0)
             return StockOutcome::Nothing;
         Exec(QStringLiteral("insert into %1 select * from %2").arg(k.archive, k.workTable));

@@ -136,6 +136,29 @@ private Q_SLOTS:
         Transaction tx;
         QVERIFY_THROWS_EXCEPTION(DbError, FreeRoom(QStringLiteral("A01")));
     }
+
+    // Inside a use case's transaction the ledger's line names the use case, and the caller's failure
+    // text logs nothing more: one failure, one line.
+    void failureLoggedOnceForItsUseCase()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("create trigger refuse before update on ftb begin select raise(abort, 'refused'); end"));
+        AddRoom(fx, QStringLiteral("A01"), RoomState::Occupied);
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
+        QString shown;
+        try {
+            Transaction tx(QStringLiteral("checkout"));
+            FreeRoom(QStringLiteral("A01"));
+        } catch (const DbError&) {
+            shown = FailureText(QStringLiteral("失败"), std::current_exception(), lcCore, "checkout");
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(shown, QStringLiteral("失败"));
+        QCOMPARE(lines, QStringList {QStringLiteral("checkout: room freeing failed: refused")});
+    }
 };
 
 KARVEX_TEST(TestRooms)

@@ -76,7 +76,8 @@ QString ExceptionText(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const DbError& d) {
-        qCWarning(lcWidgets).noquote() << "database error:" << d.context();
+        if (!d.logged())
+            qCWarning(lcWidgets).noquote() << "database error:" << d.context();
         // Where no screen names the total, the operator still reads what went wrong in Chinese.
         if (IsSumOverflow(d))
             return QStringLiteral("金额合计超出了范围！");
