@@ -6,7 +6,6 @@
 #include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
-#include "core/routines.h"
 #include "ledger/settled_bills.h"
 
 #include <vector>
@@ -65,15 +64,11 @@ void payPlain(const DebtPayment& p, const BillHeader& old, const QString& method
     ReplaceBillHeader(h);
 
     laterpay::FillReceiptHead(r, firstLine, p.roomNo, method);
-    r.fields[QStringLiteral("QRLabel23")] = QStringLiteral("消费总金额");
-    r.fields[QStringLiteral("qzdlsh")] = voucher ? firstLine.value(QStringLiteral("zdlsh")).toString() : p.billNumber;
-    r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(due);
-    if (!y.isZero()) {
-        r.fields[QStringLiteral("qyfje")] = laterpay::MoneyText(y);
-        r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("优惠后总金额:");
-        r.fields[QStringLiteral("QRLabel22")] = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额：");
-        r.fields[QStringLiteral("qzl")] = laterpay::MoneyText(voucher ? due : due - y);
-    }
+    r.billNumber = voucher ? firstLine.value(QStringLiteral("zdlsh")).toString() : p.billNumber;
+    r.due = due;
+    r.discount = y;
+    r.voucher = voucher;
+    r.paid = voucher ? due : due - y;
 }
 
 // Card paths: the card rate on the lines again, points, voucher and, for a stored-value card, the balance.
@@ -142,19 +137,16 @@ void payByCard(const DebtPayment& p, const BillHeader& old, const MemberCard& ca
 
     r.memberCard = true;
     laterpay::FillReceiptHead(r, firstLine, p.roomNo, method);
-    r.fields[QStringLiteral("qfykh")]
-        = card.cardNo + QStringLiteral("卡类型:") + card.type + QStringLiteral("折扣:") + FormatNumber(card.rate);
-    r.fields[QStringLiteral("qzdlsh")] = p.billNumber;
-    r.fields[QStringLiteral("qsdje")] = laterpay::MoneyText(amount);
-    r.fields[QStringLiteral("QRLabel25")] = stored ? QStringLiteral("原余额：") : QString();
-    r.fields[QStringLiteral("qyye")] = stored ? laterpay::MoneyText(before) : QString();
-    r.fields[QStringLiteral("qyy")] = stored ? QStringLiteral("现余额：") : QString();
-    r.fields[QStringLiteral("qxye")] = stored ? laterpay::MoneyText(after) : QString();
-    if (!y.isZero()) {
-        r.fields[QStringLiteral("qyfje")] = laterpay::MoneyText(y);
-        r.fields[QStringLiteral("QRLabel22")] = QStringLiteral("优惠金额：");
-        r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("优惠后总金额:");
-        r.fields[QStringLiteral("qzl")] = laterpay::MoneyText(amount);
+    r.billNumber = p.billNumber;
+    r.due = amount;
+    r.discount = y;
+    r.paid = amount;
+    r.cardNo = card.cardNo;
+    r.cardType = card.type;
+    r.cardRate = card.rate;
+    if (stored) {
+        r.balanceBefore = before;
+        r.balanceAfter = after;
     }
 }
 

@@ -171,11 +171,7 @@ void ShowChangeDue(QLineEdit* received, QLineEdit* total, QLineEdit* discount, Q
 
 void PreviewLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
 {
-    BandedReport& r = receipt.memberCard ? cardCheckoutReceipt().report() : checkoutReceipt().report();
-    r.setRows(ReceiptRows(receipt.lines));
-    FillReceiptCompany(r);
-    for (auto it = receipt.fields.begin(); it != receipt.fields.end(); ++it)
-        r.setText(it.key(), it.value());
+    BandedReport& r = FillLaterPaymentReceipt(receipt);
     r.setLeftMargin(ReportLeftMargin());
     r.preview();
 }

@@ -1,7 +1,10 @@
 // The receipts "结算单": the ordinary and the member-card layout, printed after a checkout or previewed.
 #include "checkout/receipts.h"
 
+#include "checkout/sign_bill_payment.h"
+#include "core/dates.h"
 #include "core/db.h"
+#include "core/routines.h"
 #include "core/settings.h"
 #include "core/text_wrap.h"
 
@@ -223,6 +226,53 @@ BandedReport& FillCheckoutReceipt(const SettledBill& bill)
         r.setText(QStringLiteral("qyy"), stored ? QStringLiteral("现余额：") : QString());
         r.setText(QStringLiteral("qyye"), stored ? bill.balanceBefore.toShortText() : QString());
         r.setText(QStringLiteral("qxye"), stored ? bill.balanceAfter.toShortText() : QString());
+    }
+    return r;
+}
+
+BandedReport& FillLaterPaymentReceipt(const LaterPaymentReceipt& receipt)
+{
+    BandedReport& r = receipt.memberCard ? cardCheckoutReceipt().report() : checkoutReceipt().report();
+    r.setRows(ReceiptRows(receipt.lines));
+    FillReceiptCompany(r);
+    r.setText(QStringLiteral("qrfjh"), receipt.room);
+    r.setText(QStringLiteral("qrsj"), dates::toDb(receipt.openedAt));
+    r.setText(QStringLiteral("qrzt"), receipt.method);
+    r.setText(QStringLiteral("qzdlsh"), receipt.billNumber);
+    r.setText(QStringLiteral("qfwy"), receipt.waiter);
+    r.setText(QStringLiteral("qrs"), QString::number(receipt.guests));
+    r.setText(QStringLiteral("qjzr"), receipt.cashier);
+    r.setText(QStringLiteral("qsgdh"), receipt.handNumber);
+    // The card layout keeps its own caption of the amount.
+    if (!receipt.memberCard)
+        r.setText(QStringLiteral("QRLabel23"),
+            receipt.signBill ? QStringLiteral("折扣后总金额") : QStringLiteral("消费总金额"));
+    r.setText(QStringLiteral("qsdje"), receipt.due.toShortText());
+    QString discountCaption, discount, paidCaption, paid;
+    if (!receipt.discount.isZero()) {
+        discountCaption = receipt.voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额：");
+        discount = receipt.discount.toShortText();
+        paidCaption = QStringLiteral("优惠后总金额:");
+        paid = receipt.paid.toShortText();
+    } else if (receipt.voucher && receipt.signBill) {
+        // A sign bill paid in cash and voucher shows its voucher part on the last line, also when there is none.
+        paidCaption = QStringLiteral("其中赠卷金额:");
+        paid = QStringLiteral("0");
+    }
+    r.setText(QStringLiteral("QRLabel22"), discountCaption);
+    r.setText(QStringLiteral("qyfje"), discount);
+    r.setText(QStringLiteral("QRLabel24"), paidCaption);
+    r.setText(QStringLiteral("qzl"), paid);
+
+    if (receipt.memberCard) {
+        r.setText(QStringLiteral("qfykh"),
+            receipt.cardNo + QStringLiteral("卡类型:") + receipt.cardType + QStringLiteral("折扣:")
+                + FormatNumber(receipt.cardRate));
+        const bool stored = receipt.balanceBefore.has_value();
+        r.setText(QStringLiteral("QRLabel25"), stored ? QStringLiteral("原余额：") : QString());
+        r.setText(QStringLiteral("qyye"), stored ? receipt.balanceBefore->toShortText() : QString());
+        r.setText(QStringLiteral("qyy"), stored ? QStringLiteral("现余额：") : QString());
+        r.setText(QStringLiteral("qxye"), receipt.balanceAfter ? receipt.balanceAfter->toShortText() : QString());
     }
     return r;
 }

@@ -6,6 +6,8 @@
 #include "checkout/checkout_commit.h"
 #include "platform/report/report.h"
 
+struct LaterPaymentReceipt;
+
 // The ordinary receipt: the header, the lines ordered by dl, iid, and the summary, its fields set by their
 // given names (report.setText).
 class CheckoutReceipt {
@@ -42,6 +44,8 @@ void FillReceiptCompany(BandedReport& report);
 
 // Fills the receipt of a bill just settled (member-card layout for the two card methods) and returns it.
 BandedReport& FillCheckoutReceipt(const SettledBill& bill);
+// Fills the receipt of a sign bill or debt bill just paid later (member-card layout when paid by card).
+BandedReport& FillLaterPaymentReceipt(const LaterPaymentReceipt& receipt);
 // Prints that receipt when setting printBillAtCheckout is on, straight to the printer with the left margin of
 // printLeftMargin. Returns an error text, empty when the receipt printed or printing is off.
 QString PrintCheckoutReceipt(const SettledBill& bill);

@@ -102,22 +102,15 @@ BillHeader PaidHeader(const QVariantMap& firstLine)
     return h;
 }
 
-QString MoneyText(Money m)
-{
-    return m.toShortText();
-}
-
 void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const QString& room, const QString& method)
 {
-    r.fields[QStringLiteral("qrfjh")] = room;
-    r.fields[QStringLiteral("qrsj")] = dates::toDb(dates::dateTimeFrom(firstLine.value(QStringLiteral("djsj"))));
-    r.fields[QStringLiteral("qrzt")] = method;
-    r.fields[QStringLiteral("qfwy")] = firstLine.value(QStringLiteral("fwy")).toString();
-    r.fields[QStringLiteral("qrs")] = QString::number(firstLine.value(QStringLiteral("rs")).toInt());
-    r.fields[QStringLiteral("qjzr")] = firstLine.value(QStringLiteral("jzr")).toString();
-    r.fields[QStringLiteral("qsgdh")] = firstLine.value(QStringLiteral("sgdh")).toString();
-    for (const char* f : {"qyfje", "QRLabel22", "QRLabel24", "qzl"})
-        r.fields[QString::fromLatin1(f)] = QString();
+    r.room = room;
+    r.openedAt = dates::dateTimeFrom(firstLine.value(QStringLiteral("djsj")));
+    r.method = method;
+    r.waiter = firstLine.value(QStringLiteral("fwy")).toString();
+    r.guests = firstLine.value(QStringLiteral("rs")).toInt();
+    r.cashier = firstLine.value(QStringLiteral("jzr")).toString();
+    r.handNumber = firstLine.value(QStringLiteral("sgdh")).toString();
 }
 
 } // namespace laterpay
@@ -178,19 +171,12 @@ LaterPaymentOutcome PaySignBill(const SignBillPayment& p)
 
         LaterPaymentReceipt& r = out.receipt;
         FillReceiptHead(r, firstLine, voucher ? p.roomNo : p.roomName, method);
-        r.fields[QStringLiteral("QRLabel23")] = QStringLiteral("折扣后总金额");
-        r.fields[QStringLiteral("qzdlsh")] = firstLine.value(QStringLiteral("reallsh")).toString();
-        r.fields[QStringLiteral("qsdje")] = MoneyText(due);
-        if (!y.isZero()) {
-            r.fields[QStringLiteral("qyfje")] = MoneyText(y);
-            r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("优惠后总金额:");
-            r.fields[QStringLiteral("QRLabel22")]
-                = voucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额：");
-            r.fields[QStringLiteral("qzl")] = MoneyText(voucher ? due : due - y);
-        } else if (voucher) {
-            r.fields[QStringLiteral("QRLabel24")] = QStringLiteral("其中赠卷金额:");
-            r.fields[QStringLiteral("qzl")] = QStringLiteral("0");
-        }
+        r.signBill = true;
+        r.billNumber = firstLine.value(QStringLiteral("reallsh")).toString();
+        r.due = due;
+        r.discount = y;
+        r.voucher = voucher;
+        r.paid = voucher ? due : due - y;
         out.status = LaterPaymentOutcome::Paid;
         return out;
     } catch (const Refused& r) {

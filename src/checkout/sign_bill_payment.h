@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,12 +14,30 @@
 
 #include <optional>
 
-// What the receipt of a later payment shows: its labelled fields and the bill's lines.
+// What the receipt of a later payment shows, and the bill's lines; FillLaterPaymentReceipt (receipts.h)
+// puts it on the checkout's receipt forms.
 struct LaterPaymentReceipt {
-    bool memberCard = false; // the member-card layout, else the ordinary one
-    QMap<QString, QString> fields; // by the receipt forms' field names
+    bool signBill = false; // a sign bill paid later, else a debt
+    bool memberCard = false; // paid by member card: the member-card layout, else the ordinary one
+    QString room; // number or name, as the path shows it
+    QString billNumber; // reallsh, for a debt paid in cash and voucher the number the room was opened with
+    QDateTime openedAt; // djsj of the first line
+    QString method;
+    QString waiter;
+    int guests = 0;
+    QString cashier; // jzr of the first line
+    QString handNumber; // sgdh of the first line
+    Money due; // the bill's amount; by card the amount charged
+    Money discount; // the discount, for "现金+赠卷" the voucher part
+    bool voucher = false; // the discount is the voucher part
+    Money paid; // what is left after the discount
+    // Member card
+    QString cardNo;
+    QString cardType;
+    double cardRate = 10;
+    std::optional<Money> balanceBefore; // stored-value card only
+    std::optional<Money> balanceAfter;
     QList<QVariantMap> lines; // the settled lines, column → stored value
-    QString field(const QString& name) const { return fields.value(name); }
 };
 
 struct LaterPaymentOutcome {
@@ -79,6 +97,5 @@ BillHeader PaidHeader(const QVariantMap& firstLine);
 
 // Room, time, method and the people of the first line.
 void FillReceiptHead(LaterPaymentReceipt& r, const QVariantMap& firstLine, const QString& room, const QString& method);
-QString MoneyText(Money m);
 
 } // namespace laterpay

@@ -9,6 +9,7 @@
 
 #include "checkout/debt_payment.h"
 #include "checkout/debt_payment_dialog.h"
+#include "checkout/receipts.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "platform/password/password.h"
@@ -122,15 +123,16 @@ private Q_SLOTS:
 
         const LaterPaymentReceipt& r = out.receipt;
         QVERIFY(!r.memberCard);
-        QCOMPARE(r.field("QRLabel23"), QStringLiteral("消费总金额"));
-        QCOMPARE(r.field("qzdlsh"), kBill);
-        QCOMPARE(r.field("qrfjh"), QStringLiteral("A01"));
-        QCOMPARE(r.field("qjzr"), QStringLiteral("赵收银"));
-        QCOMPARE(r.field("qsdje"), QStringLiteral("500"));
-        QCOMPARE(r.field("QRLabel22"), QStringLiteral("优惠金额："));
-        QCOMPARE(r.field("qyfje"), QStringLiteral("20"));
-        QCOMPARE(r.field("QRLabel24"), QStringLiteral("优惠后总金额:"));
-        QCOMPARE(r.field("qzl"), QStringLiteral("480"));
+        QCOMPARE(r.billNumber, kBill);
+        QCOMPARE(r.room, QStringLiteral("A01"));
+        QCOMPARE(r.cashier, QStringLiteral("赵收银"));
+        QCOMPARE(r.due.toShortText(), QStringLiteral("500"));
+        QCOMPARE(r.discount.toShortText(), QStringLiteral("20"));
+        QCOMPARE(r.paid.toShortText(), QStringLiteral("480"));
+        BandedReport& form = FillLaterPaymentReceipt(r);
+        QCOMPARE(form.text("QRLabel23"), QStringLiteral("消费总金额"));
+        QCOMPARE(form.text("QRLabel22"), QStringLiteral("优惠金额："));
+        QCOMPARE(form.text("QRLabel24"), QStringLiteral("优惠后总金额:"));
     }
 
     void cashAndVoucher()
@@ -146,10 +148,10 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhhzb", "xjjer is null and yhkjer is null and qdjer is null"), 1);
         QCOMPARE(fx.count("ftxhmxb", "bz='欠款结帐转S--> 现金+赠卷'"), 2);
         // The voucher receipt shows the number the room was opened with.
-        QCOMPARE(out.receipt.field("qzdlsh"), kOpened);
-        QCOMPARE(out.receipt.field("QRLabel22"), QStringLiteral("其中赠卷金额"));
-        QCOMPARE(out.receipt.field("qyfje"), QStringLiteral("100"));
-        QCOMPARE(out.receipt.field("qzl"), QStringLiteral("150"));
+        QCOMPARE(out.receipt.billNumber, kOpened);
+        QCOMPARE(FillLaterPaymentReceipt(out.receipt).text("QRLabel22"), QStringLiteral("其中赠卷金额"));
+        QCOMPARE(out.receipt.discount.toShortText(), QStringLiteral("100"));
+        QCOMPARE(out.receipt.paid.toShortText(), QStringLiteral("150"));
     }
 
     void aDiscountedDebtIsChargedItsDiscountedAmount()
@@ -229,14 +231,16 @@ private Q_SLOTS:
 
         const LaterPaymentReceipt& r = out.receipt;
         QVERIFY(r.memberCard);
-        QCOMPARE(r.field("qfykh"), QStringLiteral("K001卡类型:金卡折扣:8"));
-        QCOMPARE(r.field("qsdje"), QStringLiteral("130"));
-        QCOMPARE(r.field("QRLabel25"), QStringLiteral("原余额："));
-        QCOMPARE(r.field("qyye"), QStringLiteral("130"));
-        QCOMPARE(r.field("qyy"), QStringLiteral("现余额："));
-        QCOMPARE(r.field("qxye"), QStringLiteral("0"));
-        QCOMPARE(r.field("qjzr"), QStringLiteral("李收银"));
-        QCOMPARE(r.field("qzdlsh"), kBill);
+        QCOMPARE(r.due.toShortText(), QStringLiteral("130"));
+        QVERIFY(r.balanceBefore && r.balanceAfter);
+        QCOMPARE(r.balanceBefore->toShortText(), QStringLiteral("130"));
+        QCOMPARE(r.balanceAfter->toShortText(), QStringLiteral("0"));
+        QCOMPARE(r.cashier, QStringLiteral("李收银"));
+        QCOMPARE(r.billNumber, kBill);
+        BandedReport& form = FillLaterPaymentReceipt(r);
+        QCOMPARE(form.text("qfykh"), QStringLiteral("K001卡类型:金卡折扣:8"));
+        QCOMPARE(form.text("QRLabel25"), QStringLiteral("原余额："));
+        QCOMPARE(form.text("qyy"), QStringLiteral("现余额："));
         QCOMPARE(r.lines.size(), 2);
     }
 
@@ -277,10 +281,11 @@ private Q_SLOTS:
         QCOMPARE(v.money("yhhje").format(2), QStringLiteral("120.00"));
         QCOMPARE(v.str("kbz"), QStringLiteral("否"));
         QCOMPARE(v.str("khmc"), QStringLiteral("李会员"));
-        QCOMPARE(out.receipt.field("qyye"), QString());
-        QCOMPARE(out.receipt.field("QRLabel25"), QString());
-        QCOMPARE(out.receipt.field("qzl"), QStringLiteral("120"));
-        QCOMPARE(out.receipt.field("QRLabel22"), QStringLiteral("优惠金额："));
+        QCOMPARE(out.receipt.paid.toShortText(), QStringLiteral("120"));
+        BandedReport& form = FillLaterPaymentReceipt(out.receipt);
+        QCOMPARE(form.text("qyye"), QString());
+        QCOMPARE(form.text("QRLabel25"), QString());
+        QCOMPARE(form.text("QRLabel22"), QStringLiteral("优惠金额："));
     }
 
     void cardWithPassword()

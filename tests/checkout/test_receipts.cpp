@@ -1,10 +1,11 @@
-// The receipts printed after a checkout: fields by method, groups and totals, the printing switch.
+// The receipts printed after a checkout or a later payment: fields by method, groups and totals, the printing switch.
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "checkout/checkout_commit.h"
 #include "checkout/receipts.h"
+#include "checkout/sign_bill_payment.h"
 #include "checkout_commit_seed.h"
 #include "core/db.h"
 #include "core/globals.h"
@@ -113,6 +114,81 @@ private Q_SLOTS:
         QVERIFY(text.contains("结帐人： 收银员"));
         QVERIFY(text.contains("手工单号： S01"));
         // Each text whole: an amount in its shortest form ("170", not "170.00") where the layout gives no mask.
+        for (const QString& e : expected)
+            QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(e) + "(\\s|$)")),
+                qPrintable(e + "\n---\n" + text));
+        for (const QString& a : absent)
+            QVERIFY2(!text.contains(a), qPrintable(a + "\n---\n" + text));
+    }
+
+    // A sign bill or debt paid later: amounts 500 less 20 unless told, room fee 500 on one line.
+    void laterPaymentFieldsByPath_data()
+    {
+        QTest::addColumn<bool>("signBill");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("sign bill, cash with discount")
+            << true << "现金结帐" << 20.0
+            << QStringList {"结帐状态： 现金结帐", "折扣后总金额 500", "优惠金额： 20", "优惠后总金额: 480"}
+            << QStringList {"消费总金额"};
+        QTest::newRow("sign bill, cash and voucher without voucher part")
+            << true << "现金+赠卷" << 0.0 << QStringList {"折扣后总金额 500", "其中赠卷金额: 0"}
+            << QStringList {"优惠金额：", "优惠后总金额:"};
+        QTest::newRow("debt, cash and voucher")
+            << false << "现金+赠卷" << 100.0 << QStringList {"消费总金额 500", "其中赠卷金额 100", "优惠后总金额: 500"}
+            << QStringList {"折扣后总金额"};
+        QTest::newRow("debt, cash and voucher without voucher part")
+            << false << "现金+赠卷" << 0.0 << QStringList {"消费总金额 500"}
+            << QStringList {"其中赠卷金额", "优惠后总金额:"};
+        QTest::newRow("debt, stored-value card")
+            << false << "储值卡结帐" << 10.0
+            << QStringList {"会员卡号： K001卡类型:金卡折扣:8", "原余额： 500", "现余额： 10", "折扣后总金额： 490",
+                   "优惠金额： 10", "消费总金额： 500.00", "优惠后总金额: 490"}
+            << QStringList {};
+        QTest::newRow("debt, plain card")
+            << false << "非储值卡结帐" << 0.0 << QStringList {"会员卡号： K001卡类型:金卡折扣:8", "折扣后总金额： 500"}
+            << QStringList {"原余额：", "现余额：", "优惠金额："};
+    }
+    void laterPaymentFieldsByPath()
+    {
+        QFETCH(bool, signBill);
+        QFETCH(QString, method);
+        QFETCH(double, discount);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        TestFixture fx;
+        SeedVenue();
+        LaterPaymentReceipt r;
+        r.signBill = signBill;
+        r.memberCard = method.contains("卡");
+        r.room = "A01豪华包";
+        r.billNumber = "XH001";
+        r.openedAt = QDateTime(QDate(2026, 12, 19), QTime(19, 30));
+        r.method = method;
+        r.waiter = "小王";
+        r.guests = 4;
+        r.cashier = "收银员";
+        r.handNumber = "S01";
+        r.voucher = method == "现金+赠卷";
+        r.discount = Yuan(discount);
+        r.due = r.memberCard ? Yuan(500 - discount) : Yuan(500);
+        r.paid = r.voucher || r.memberCard ? r.due : r.due - r.discount;
+        r.cardNo = "K001";
+        r.cardType = "金卡";
+        r.cardRate = 8;
+        if (method == "储值卡结帐") {
+            r.balanceBefore = Yuan(500);
+            r.balanceAfter = Yuan(10);
+        }
+        r.lines = {{{"dl", "收银台"}, {"xmmcbz", "包厢费"}, {"sl", 1}, {"yfhdj", QVariant::fromValue(Yuan(500).raw())},
+            {"zkhje", QVariant::fromValue(Yuan(500).raw())}}};
+        const QString text = FillLaterPaymentReceipt(r).textLines().join('\n');
+        QVERIFY2(text.contains("星光KTV") && text.contains("人民路1号"), qPrintable(text));
+        for (const QString& e : {"台号： A01豪华包", "结帐单号： XH001", "服务员： 小王",
+                 "开始时间： 2026-12-19 19:30:00", "人数： 4", "结帐人： 收银员", "手工单号： S01", "包厢费"})
+            QVERIFY2(text.contains(e), qPrintable(e + "\n---\n" + text));
         for (const QString& e : expected)
             QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(e) + "(\\s|$)")),
                 qPrintable(e + "\n---\n" + text));

@@ -7,9 +7,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include "checkout/receipts.h"
 #include "checkout/sign_bill_payment.h"
 #include "checkout/sign_bills.h"
 #include "core/data_module.h"
+#include "core/dates.h"
 #include "core/db.h"
 #include "core/globals.h"
 #include "platform/report/report.h"
@@ -118,13 +120,14 @@ private Q_SLOTS:
 
         const LaterPaymentReceipt& r = out.receipt;
         QVERIFY(!r.memberCard);
-        QCOMPARE(r.field("qrfjh"), QStringLiteral("A01豪华包"));
-        QCOMPARE(r.field("qrzt"), QStringLiteral("现金结帐"));
-        QCOMPARE(r.field("qzdlsh"), kBill);
-        QCOMPARE(r.field("qrsj"), QStringLiteral("2026-12-19 19:30:00"));
-        QCOMPARE(r.field("qsdje"), QStringLiteral("320"));
-        QCOMPARE(r.field("qyfje"), QString());
-        QCOMPARE(r.field("QRLabel22"), QString());
+        QCOMPARE(r.room, QStringLiteral("A01豪华包"));
+        QCOMPARE(r.method, QStringLiteral("现金结帐"));
+        QCOMPARE(r.billNumber, kBill);
+        QCOMPARE(dates::toDb(r.openedAt), QStringLiteral("2026-12-19 19:30:00"));
+        QCOMPARE(r.due.toShortText(), QStringLiteral("320"));
+        BandedReport& form = FillLaterPaymentReceipt(r);
+        QCOMPARE(form.text("qyfje"), QString());
+        QCOMPARE(form.text("QRLabel22"), QString());
         QCOMPARE(r.lines.size(), 3);
         QCOMPARE(r.lines.at(0).value("dl").toString(), QStringLiteral("吧台"));
     }
@@ -204,12 +207,13 @@ private Q_SLOTS:
         QTEST(h.isNull("xjjer") ? QString() : h.money("xjjer").format(2), "xjjer");
         QTEST(h.isNull("yhkjer") ? QString() : h.money("yhkjer").format(2), "yhkjer");
         QCOMPARE(h.money("xsje").format(2), QStringLiteral("500.00"));
-        QTEST(out.receipt.field("QRLabel22"), "label22");
-        QTEST(out.receipt.field("QRLabel24"), "label24");
-        QTEST(out.receipt.field("qzl"), "qzl");
-        QCOMPARE(out.receipt.field("qsdje"), QStringLiteral("500"));
+        BandedReport& form = FillLaterPaymentReceipt(out.receipt);
+        QTEST(form.text("QRLabel22"), "label22");
+        QTEST(form.text("QRLabel24"), "label24");
+        QTEST(form.text("qzl"), "qzl");
+        QCOMPARE(out.receipt.due.toShortText(), QStringLiteral("500"));
         // The voucher receipt names the room by number, the others by name.
-        QCOMPARE(out.receipt.field("qrfjh"), method == 10 ? QStringLiteral("A01") : QStringLiteral("A01豪华包"));
+        QCOMPARE(out.receipt.room, method == 10 ? QStringLiteral("A01") : QStringLiteral("A01豪华包"));
     }
 
     void refusalsChangeNothing_data()
