@@ -335,7 +335,8 @@ private Q_SLOTS:
         QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒")); // category, then price
         // A row clicked in the sorted grid is the row edited.
         grid->selectRow(0);
-        QCOMPARE(ListRows(itemListWindow, "DBGridEh1")->rawValue(grid->currentRowIndex(), "xmmc").toString(), QStringLiteral("雪碧"));
+        QCOMPARE(ListRows(itemListWindow, "DBGridEh1")->rawValue(grid->currentRowIndex(), "xmmc").toString(),
+            QStringLiteral("雪碧"));
     }
 
     void queryFilters_data()

@@ -184,8 +184,8 @@ private Q_SLOTS:
         Control<CatalogueListView>(&b, "DBGrid2")->selectRow(0);
         QTest::keyClick(Control<QLineEdit>(&b, "Edit1"), Qt::Key_Down);
         QCOMPARE(Control<CatalogueListView>(&b, "DBGrid2")->currentIndex().row(), 1);
-        QCOMPARE(
-            Control<QLineEdit>(&b, "Edit3")->text(), Money::fromVariant(ListRows(&b, "DBGrid2")->rawValue(1, "yhhdj")).toShortText());
+        QCOMPARE(Control<QLineEdit>(&b, "Edit3")->text(),
+            Money::fromVariant(ListRows(&b, "DBGrid2")->rawValue(1, "yhhdj")).toShortText());
         QTest::keyClick(Control<CatalogueListView>(&b, "DBGrid2"), Qt::Key_Up);
         QCOMPARE(Control<CatalogueListView>(&b, "DBGrid2")->currentIndex().row(), 0);
         const int before = Control<QComboBox>(&b, "ComboBox1")->currentIndex();

@@ -289,7 +289,8 @@ private Q_SLOTS:
         QCOMPARE(Control<QLineEdit>(w, "Edit4")->text(), QString("储值卡结帐"));
         QCOMPARE(Control<QLabel>(w, "lhj")->text(),
             Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", c.billNumber}})).format(2));
-        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(),
+            fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
 
         fx.prompts.answer(false);
         reopenButton->click();

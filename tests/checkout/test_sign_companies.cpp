@@ -134,7 +134,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
         QCOMPARE(companies(screen)->rowCount(), 2);
-        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(), companies(screen)->index(1, SignCompaniesWindow::ColNumber));
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
+            companies(screen)->index(1, SignCompaniesWindow::ColNumber));
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton3"), Qt::LeftButton);
@@ -169,7 +170,8 @@ private Q_SLOTS:
         // An appended row left untouched is dropped without a word.
         fx.prompts.clear();
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
-        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(companies(screen)->index(0, SignCompaniesWindow::ColName));
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(companies(screen)->index(0, SignCompaniesWindow::ColName));
         QVERIFY(fx.prompts.entries.isEmpty());
         QCOMPARE(companies(screen)->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
