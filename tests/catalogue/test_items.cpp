@@ -324,14 +324,14 @@ private Q_SLOTS:
             return l.join(',');
         };
         QCOMPARE(order(), QStringLiteral("雪碧,啤酒,果盘,矿泉水")); // list order until a title is clicked
-        qobject_cast<SortedListProxy*>(ListGrid(itemListWindow, "DBGridEh1")->model())->titleClicked(0, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(0, false);
         QCOMPARE(order(), QStringLiteral("果盘,矿泉水,啤酒,雪碧")); // pinyin order
-        qobject_cast<SortedListProxy*>(ListGrid(itemListWindow, "DBGridEh1")->model())->titleClicked(5, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("矿泉水,雪碧,啤酒,果盘")); // amounts by value: 2 < 5 < 10 < 38
-        qobject_cast<SortedListProxy*>(ListGrid(itemListWindow, "DBGridEh1")->model())->titleClicked(5, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("果盘,啤酒,雪碧,矿泉水"));
-        qobject_cast<SortedListProxy*>(ListGrid(itemListWindow, "DBGridEh1")->model())->titleClicked(1, false);
-        qobject_cast<SortedListProxy*>(ListGrid(itemListWindow, "DBGridEh1")->model())->titleClicked(5, true);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(1, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(5, true);
         QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒")); // category, then price
         // A row clicked in the sorted grid is the row edited.
         grid->selectRow(0);

@@ -33,7 +33,7 @@ bool refused(qint64 iid, const QVariantMap& row)
 // The screen's rows as its grid shows them.
 QStandardItemModel* companies(const SignCompaniesWindow& screen)
 {
-    return qobject_cast<QStandardItemModel*>(Control<QTableView>(&screen, "DBGrid1")->model());
+    return ShownModel<QStandardItemModel>(&screen, "DBGrid1");
 }
 
 void typeInto(QTableView* grid, int row, int column, const QString& text)
