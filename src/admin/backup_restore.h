@@ -42,8 +42,6 @@ public:
     FolderChooser(const QString& title, const QString& start, QWidget* parent = nullptr);
     QString folder() const;
     void setFolder(const QString& path);
-    QTreeView* folderTree() const { return m_tree; }
-    QListWidget* fileList() const { return m_files; }
 
 public Q_SLOTS:
     void newFolder();

@@ -39,13 +39,12 @@ class DataInitialisationWindow : public QWidget {
 public:
     explicit DataInitialisationWindow(QWidget* parent = nullptr);
 
-    QCheckBox* box(InitGroup group) const { return m_boxes[int(group)]; }
-
 public Q_SLOTS:
     void initialise();
     void showHelp();
 
 private:
+    QCheckBox* box(InitGroup group) const { return m_boxes[int(group)]; }
     DateField* m_dayField;
     QCheckBox* m_boxes[kInitGroupCount];
 };

@@ -14,8 +14,6 @@ class OperatorLogWindow : public QWidget {
 public:
     explicit OperatorLogWindow(QWidget* parent = nullptr);
 
-    DisplayModel* model() const { return m_model; }
-
 public Q_SLOTS:
     void query();
 

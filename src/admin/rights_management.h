@@ -16,7 +16,6 @@ public:
     explicit RightsWindow(QWidget* parent = nullptr);
 
     // The list a grant refers to (the one last focused or clicked).
-    QListWidget* activeList() const { return m_active; }
     void setActiveList(QListWidget* list);
 
     // Deletes one right of the chosen operator: the current sub-function (flag 1) or main function (0).

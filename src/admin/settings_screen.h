@@ -27,7 +27,6 @@ public:
 
     // The lookup lists, in the order of their boxes.
     enum LookupList { RoomTypes, Units, Positions, Departments, SubCategories, LookupListCount };
-    QComboBox* lookupCombo(int list) const { return m_lookupCombos[list]; }
 
 public Q_SLOTS:
     void saveLookup(int list);
@@ -75,6 +74,7 @@ private:
     QGroupBox* lookupGroup(int list);
     // A "保存" button of a group that runs the given save.
     QPushButton* saveButton(QWidget* group, const char* objectName, void (SettingsWindow::*save)());
+    QComboBox* lookupCombo(int list) const { return m_lookupCombos[list]; }
     QComboBox* m_lookupCombos[LookupListCount];
     QGroupBox* m_hourGroup;
     QGroupBox* m_minuteGroup;

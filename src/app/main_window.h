@@ -24,7 +24,6 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    QMdiArea* mdiArea() const { return m_area; }
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
 

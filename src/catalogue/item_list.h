@@ -19,7 +19,6 @@ class ItemListWindow : public CatalogueListWindow {
     Q_OBJECT
 public:
     explicit ItemListWindow(QWidget* parent = nullptr);
-    SortedListProxy* sorted() const { return m_sorted; }
 
 public Q_SLOTS:
     void prepare();

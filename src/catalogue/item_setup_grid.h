@@ -11,8 +11,6 @@ class ItemSetupGridWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ItemSetupGridWindow(QWidget* parent = nullptr);
-    BoundGridView* grid() const { return m_grid; }
-    BoundGridModel* items() const { return m_model; }
 
 public Q_SLOTS:
     void prepare();

@@ -12,10 +12,6 @@ class CatalogueListView;
 
 class CatalogueListWindow : public QWidget {
     Q_OBJECT
-public:
-    CatalogueListView* grid() const { return m_grid; }
-    CatalogueListModel* list() const { return m_list; }
-
 public Q_SLOTS:
     // Reloads the list and keeps the row of CurIid current.
     void reload();

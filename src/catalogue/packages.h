@@ -32,10 +32,6 @@ class PackagesWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PackagesWindow(QWidget* parent = nullptr);
-    CatalogueListView* packagesGrid() const { return m_packagesGrid; }
-    CatalogueListView* linesGrid() const { return m_linesGrid; }
-    CatalogueListModel* packages() const { return m_packages; }
-    CatalogueListModel* lines() const { return m_lines; }
     void reload();
 
 public Q_SLOTS:
@@ -60,9 +56,6 @@ class PackageBuilderDialog : public QDialog {
 public:
     explicit PackageBuilderDialog(QWidget* parent = nullptr);
     ~PackageBuilderDialog() override;
-
-    CatalogueListModel* items() const { return m_items; }
-    CatalogueListModel* lines() const { return m_lines; }
 
 public Q_SLOTS:
     void clearEntries();

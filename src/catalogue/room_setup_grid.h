@@ -13,8 +13,6 @@ class RoomSetupGridWindow : public QWidget {
     Q_OBJECT
 public:
     explicit RoomSetupGridWindow(QWidget* parent = nullptr);
-    BoundGridView* grid() const { return m_grid; }
-    BoundGridModel* rooms() const { return m_model; }
 
 public Q_SLOTS:
     void prepare();

@@ -18,8 +18,6 @@ public:
     explicit BillReopeningWindow(QWidget* parent = nullptr);
     ~BillReopeningWindow() override;
 
-    DisplayModel* m_model;
-
 public Q_SLOTS:
     void query(); // "查询"
     void reopen(); // "置未结帐状态"
@@ -29,6 +27,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    DisplayModel* m_model;
     QLineEdit* m_billEdit; // Edit1
     QPushButton* m_pickButton; // BitBtn3 ">>>"
     QLabel* m_roomLabel; // lcth
@@ -53,7 +52,6 @@ class SettledBillPicker : public QDialog {
     Q_OBJECT
 public:
     explicit SettledBillPicker(QWidget* parent = nullptr);
-    DisplayModel* m_model;
     // The bill number chosen with "确定", empty when none.
     QString chosenBill() const { return m_chosen; }
 
@@ -62,6 +60,7 @@ public Q_SLOTS:
     void choose(); // "确定", double click, Enter
 
 private:
+    DisplayModel* m_model;
     DateField* m_fromDate; // Edit1
     DateField* m_toDate; // Edit2
     QTableView* m_grid; // DBGrid1

@@ -14,12 +14,11 @@ class BillReprintWindow : public QWidget {
 public:
     explicit BillReprintWindow(QWidget* parent = nullptr);
 
-    DisplayModel* m_model;
-
 public Q_SLOTS:
     void query(); // "查询"
     void reprint(); // "补打印"
 private:
+    DisplayModel* m_model;
     QLineEdit* m_billEdit; // Edit1 "结帐单号"
     DateField* m_fromDate; // Edit2 "消费日期从"
     DateField* m_toDate; // Edit3 "到"

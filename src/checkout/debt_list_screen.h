@@ -13,14 +13,13 @@ class DebtListWindow : public QWidget {
 public:
     explicit DebtListWindow(QWidget* parent = nullptr);
 
-    DisplayModel* m_model;
-
 public Q_SLOTS:
     void billChosen(); // ComboBox1Change
     void pay(); // "补款"
     void preview(); // "预览"
 
 private:
+    DisplayModel* m_model;
     QComboBox* m_billList; // ComboBox1 "欠款流水号"
     QTableView* m_grid; // DBGrid1 (qqkbj)
     void fillBills();

@@ -18,7 +18,6 @@ class SignBillsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SignBillsWindow(QWidget* parent = nullptr);
-    DisplayModel* model() const { return m_model; }
 
 public Q_SLOTS:
     void prepareOnShow();

@@ -20,8 +20,6 @@ class SignCompaniesWindow : public EditableGridWindow {
 public:
     explicit SignCompaniesWindow(QWidget* parent = nullptr);
 
-    QStandardItemModel* m_companies;
-
     enum Column { ColNumber, ColName, ColRate, ColRemark };
 
 public Q_SLOTS:
@@ -36,6 +34,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QStandardItemModel* m_companies;
     QPushButton* m_addButton; // 新增
     QPushButton* m_deleteButton; // 删除
     QPushButton* m_saveButton; // 保存

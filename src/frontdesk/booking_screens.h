@@ -40,14 +40,13 @@ public:
     explicit BookingQueryWindow(QWidget* parent = nullptr);
     ~BookingQueryWindow() override;
 
-    DisplayModel* m_model; // ydcx
-
 public Q_SLOTS:
     void query(); // "查询"
     void cancelBooking(); // "取消预定", double click
     void preview(); // "打印预览"
 
 private:
+    DisplayModel* m_model; // ydcx
     DateField* m_fromDate; // Edit1
     DateField* m_toDate; // Edit2
     QComboBox* m_roomBox; // cb1

@@ -20,8 +20,6 @@ class ConsumptionDialog : public QDialog {
 public:
     explicit ConsumptionDialog(QWidget* parent = nullptr);
 
-    DisplayModel* pickList() const { return m_pick; }
-    RoomLinesModel* lines() const { return m_lines; }
     // The room, its tile caption and its total so far; before prepare().
     void setup(const QString& room, const QString& caption, Money total);
     // Opens the pick list, the lines and the category list; done once, also by showing.

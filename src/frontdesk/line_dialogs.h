@@ -83,7 +83,6 @@ class ItemSearchDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ItemSearchDialog(QWidget* parent = nullptr);
-    DisplayModel* model() const { return m_model; }
     // Name of the item on the grid's current row, empty when none.
     QString chosenItem() const;
     // Shows the text in the search box and the items it finds.

@@ -16,14 +16,13 @@ class RoomMoveWindow : public QWidget {
 public:
     ~RoomMoveWindow() override;
 
-    DisplayModel* m_model;
-
 public Q_SLOTS:
     void sourceChosen(); // ComboBox1Change
     void targetChosen(); // ComboBox2Change
     virtual void move() = 0;
 
 protected:
+    DisplayModel* m_model;
     QComboBox* m_sourceList; // ComboBox1 "包厢号"
     QComboBox* m_targetList; // ComboBox2
     QLabel* m_totalCaption; // "合计金额："

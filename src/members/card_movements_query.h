@@ -23,9 +23,6 @@ std::unique_ptr<BandedReport> RechargeQueryReport();
 // What every history list has: its grid, 查询, 返回 and 帮助&H.
 class CardHistoryWindow : public QWidget {
     Q_OBJECT
-public:
-    DisplayModel* model() const { return m_model; }
-
 public Q_SLOTS:
     virtual void query() = 0;
 

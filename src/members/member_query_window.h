@@ -22,9 +22,6 @@ class TotalsBar;
 
 class MemberQueryWindow : public QWidget {
     Q_OBJECT
-public:
-    DisplayModel* model() const { return m_model; }
-
 protected:
     QTableView* m_grid; // DBGrid1
     TotalsBar* m_totals; // sb1

@@ -35,11 +35,9 @@ public:
     void query();
     void chooseMode();
     void save();
-    SalesChart* currentChart() const;
-    SalesChart* dayChart() const { return m_day; }
-    SalesChart* monthChart() const { return m_month; }
 
 private:
+    SalesChart* currentChart() const;
     void showPage();
     bool byMonth() const;
     DateField* m_from;

@@ -33,8 +33,6 @@ class StocktakingWindow : public QWidget {
 public:
     explicit StocktakingWindow(QWidget* parent = nullptr);
 
-    bool m_sheetOpen = false;
-
 public Q_SLOTS:
     void takeSnapshot();
     void finish();
@@ -51,6 +49,7 @@ private:
     QPushButton* m_closeButton;
     QTableView* m_grid;
     StocktakingSheetModel* m_sheet;
+    bool m_sheetOpen = false;
 };
 
 class StocktakingQueryWindow : public QWidget {

@@ -22,12 +22,20 @@ DataInitialisationWindow* openScreen(TestFixture& fx, bool admin = true)
     return OpenTaskWindow(dataInitialisationWindow);
 }
 
+// The window's check box of a group, found by its name.
+QCheckBox* groupBox(const DataInitialisationWindow* f, InitGroup group)
+{
+    static const char* const names[kInitGroupCount] = {"cardsBox", "rechargeBox", "cardChangesBox", "consumptionBox",
+        "bookingsBox", "roomsItemsBox", "staffBox", "commissionBox", "stockBox", "packagesBox", "signBillBox"};
+    return Control<QCheckBox>(f, names[int(group)]);
+}
+
 void tickOnly(DataInitialisationWindow* f, std::initializer_list<InitGroup> groups)
 {
     for (int i = 0; i < kInitGroupCount; ++i)
-        f->box(InitGroup(i))->setChecked(false);
+        groupBox(f, InitGroup(i))->setChecked(false);
     for (InitGroup g : groups)
-        f->box(g)->setChecked(true);
+        groupBox(f, g)->setChecked(true);
 }
 
 void run(DataInitialisationWindow* f)
@@ -101,9 +109,9 @@ private Q_SLOTS:
         TestFixture fx;
         fillConsumption(fx);
         DataInitialisationWindow* f = openScreen(fx, admin);
-        QVERIFY(f->box(InitGroup::Consumption)->isChecked());
+        QVERIFY(groupBox(f, InitGroup::Consumption)->isChecked());
         QCOMPARE(Control<DateField>(f, "Edit1Field")->text(), QStringLiteral("2026-12-20"));
-        f->box(InitGroup::SignBillCompanies)->setChecked(true);
+        groupBox(f, InitGroup::SignBillCompanies)->setChecked(true);
         Control<DateField>(f, "Edit1Field")->setText(day);
         fx.prompts.answer(yes);
         run(f);
@@ -202,7 +210,7 @@ private Q_SLOTS:
             fillRow(fx, t);
         fillRow(fx, QStringLiteral("yhczrz")); // no group touches the operator log
         DataInitialisationWindow* f = openScreen(fx);
-        QCOMPARE(f->box(InitGroup(group))->text(), QString::fromUtf8(QTest::currentDataTag()));
+        QCOMPARE(groupBox(f, InitGroup(group))->text(), QString::fromUtf8(QTest::currentDataTag()));
         tickOnly(f, {InitGroup(group)});
         run(f);
         QCOMPARE(fx.prompts.last(), QStringLiteral("系统初始化完毕!"));

@@ -47,11 +47,12 @@ private Q_SLOTS:
         Control<QPushButton>(&f, "BitBtn1")->click();
         QCOMPARE(fx.prompts.last(), message);
         QStringList shown;
-        for (int r = 0; r < f.model()->rowCount(); ++r)
-            shown << f.model()->rawValue(r, "yhmc").toString();
+        for (int r = 0; r < ShownModel<DisplayModel>(&f, "DBGrid1")->rowCount(); ++r)
+            shown << ShownModel<DisplayModel>(&f, "DBGrid1")->rawValue(r, "yhmc").toString();
         QCOMPARE(shown, names);
         if (!names.isEmpty())
-            QCOMPARE(f.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("上、下班时间"));
+            QCOMPARE(ShownModel<DisplayModel>(&f, "DBGrid1")->headerData(1, Qt::Horizontal).toString(),
+                QStringLiteral("上、下班时间"));
     }
 };
 

@@ -103,8 +103,9 @@ private Q_SLOTS:
         OperatorLogWindow log;
         Control<QPushButton>(&log, "BitBtn1")->click();
         QStringList rows;
-        for (int r = 0; r < log.model()->rowCount(); ++r)
-            rows << log.model()->rawValue(r, "yhmc").toString() + " " + log.model()->rawValue(r, "sbsj").toString();
+        for (int r = 0; r < ShownModel<DisplayModel>(&log, "DBGrid1")->rowCount(); ++r)
+            rows << ShownModel<DisplayModel>(&log, "DBGrid1")->rawValue(r, "yhmc").toString() + " "
+                    + ShownModel<DisplayModel>(&log, "DBGrid1")->rawValue(r, "sbsj").toString();
         QCOMPARE(rows,
             (QStringList {"管理员 登录时间：21:05:09", "管理员 退出时间：21:05:09", "张三 登录时间：21:05:09",
                 "张三 退出时间：21:05:09"}));

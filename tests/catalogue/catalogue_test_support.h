@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 
+#include "catalogue/bound_grid.h"
 #include "catalogue/catalogue_input.h"
 #include "core/data_module.h"
 #include "support/fixture.h"
@@ -15,6 +17,31 @@
 inline DisplayModel* ItemList(QWidget* w)
 {
     return qobject_cast<DisplayModel*>(Control<QTableView>(w, "DBGrid1")->model());
+}
+
+// A list grid of a screen, found by its name.
+inline CatalogueListView* ListGrid(const QWidget* w, const char* grid)
+{
+    return Control<CatalogueListView>(w, grid);
+}
+
+// The rows a list grid shows, behind its sorting when it sorts them.
+inline CatalogueListModel* ListRows(const QWidget* w, const char* grid)
+{
+    QAbstractItemModel* shown = ListGrid(w, grid)->model();
+    if (auto* sorting = qobject_cast<QSortFilterProxyModel*>(shown))
+        shown = sorting->sourceModel();
+    return qobject_cast<CatalogueListModel*>(shown);
+}
+
+// A set-up screen's editable grid "DBGrid1" and the rows it edits.
+inline BoundGridView* SetupGrid(const QWidget* w)
+{
+    return Control<BoundGridView>(w, "DBGrid1");
+}
+inline BoundGridModel* SetupRows(const QWidget* w)
+{
+    return SetupGrid(w)->gridModel();
 }
 
 inline void click(QWidget* w, const char* name)

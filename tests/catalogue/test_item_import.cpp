@@ -237,7 +237,7 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         click(itemListWindow, "spSkinButton5");
-        QCOMPARE(itemListWindow->list()->rowCount(), 1);
+        QCOMPARE(ListRows(itemListWindow, "DBGridEh1")->rowCount(), 1);
     }
 };
 

@@ -21,7 +21,7 @@ void flip(BoundGridModel* m, int row, const char* field, bool on)
 int newItem(ItemSetupGridWindow& grid, const QString& name, const QString& unit = QStringLiteral("瓶"))
 {
     click(&grid, "spSkinButton1");
-    auto* m = grid.items();
+    auto* m = SetupRows(&grid);
     const int row = m->editingRow();
     set(m, row, "xmmc", name);
     set(m, row, "dl", "吧台");
@@ -39,14 +39,14 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw) values(4,'雪碧','吧台','啤酒','瓶')");
         ItemSetupGridWindow grid;
-        auto* m = grid.items();
+        auto* m = SetupRows(&grid);
         click(&grid, "spSkinButton1");
-        QCOMPARE(grid.grid()->currentIndex().column(), m->columnOf("xmmc"));
+        QCOMPARE(SetupGrid(&grid)->currentIndex().column(), m->columnOf("xmmc"));
         set(m, m->editingRow(), "xmmc", "可乐");
         QVERIFY(!m->post()); // required columns missing: refused without a word
         QVERIFY(fx.prompts.texts().isEmpty());
         QVERIFY(m->isInserting());
-        grid.items()->cancelEdit();
+        SetupRows(&grid)->cancelEdit();
 
         int row = newItem(grid, "雪碧");
         QVERIFY(!m->post());
@@ -71,8 +71,8 @@ private Q_SLOTS:
         newItem(grid, "雪碧");
         click(&grid, "spSkinButton2");
         QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称相同不能保存！"));
-        QVERIFY(!grid.items()->isEditing());
-        QCOMPARE(grid.items()->rowCount(), 1);
+        QVERIFY(!SetupRows(&grid)->isEditing());
+        QCOMPARE(SetupRows(&grid)->rowCount(), 1);
     }
 
     void stockRowFailureLeavesNeither()
@@ -80,8 +80,8 @@ private Q_SLOTS:
         TestFixture fx;
         ItemSetupGridWindow grid;
         const int row = newItem(grid, "啤酒桶", "一打十二瓶装的大号纸箱子");
-        grid.items()->setData(
-            grid.items()->index(row, grid.items()->columnOf("Sfcykc")), Qt::Checked, Qt::CheckStateRole);
+        SetupRows(&grid)->setData(
+            SetupRows(&grid)->index(row, SetupRows(&grid)->columnOf("Sfcykc")), Qt::Checked, Qt::CheckStateRole);
         QVERIFY(fx.prompts.last().contains("单位"));
         QCOMPARE(fx.count("sfxmb"), 0);
         QCOMPARE(fx.count("cpkcb"), 0);
@@ -96,7 +96,7 @@ private Q_SLOTS:
             "insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,Sfcykc,Pyjsm) values(8,'可乐','吧台','啤酒','瓶',20000,0,'kl')");
         fx.exec("insert into cpkcb(xmmc,cplb,dw,dj,kcsl,pyjsm) values('雪碧','啤酒','瓶',20000,6,'own')");
         ItemSetupGridWindow grid;
-        auto* m = grid.items();
+        auto* m = SetupRows(&grid);
         set(m, 0, "cbdj", "3");
         set(m, 0, "xl", "饮料");
         QVERIFY(m->post());
@@ -121,7 +121,7 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xh,xmmc) values(1,'a'),(2,'b'),(3,'c')");
         fx.exec("insert into cpkcb(xmmc) values('b')");
         ItemSetupGridWindow grid;
-        grid.grid()->setCurrentIndex(grid.items()->index(1, 1));
+        SetupGrid(&grid)->setCurrentIndex(SetupRows(&grid)->index(1, 1));
         click(&grid, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：b的记录吗？"));
         QCOMPARE(fx.scalar("select group_concat(xmmc||xh) from (select * from sfxmb order by iid)").toString(),
@@ -150,8 +150,8 @@ private Q_SLOTS:
             click(&grid, "spSkinButton4");
         };
         answer("雪碧");
-        QCOMPARE(grid.grid()->currentIndex().row(), 1);
-        QCOMPARE(grid.grid()->currentIndex().column(), grid.items()->columnOf("xmmc"));
+        QCOMPARE(SetupGrid(&grid)->currentIndex().row(), 1);
+        QCOMPARE(SetupGrid(&grid)->currentIndex().column(), SetupRows(&grid)->columnOf("xmmc"));
         answer("雪");
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的项目名称"));
         fx.prompts.clear();

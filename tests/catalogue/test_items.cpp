@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(stockRow(fx, "青岛啤酒"), QStringLiteral("啤酒|qdpj|瓶|50000|0.0|0"));
         QCOMPARE(itemRow(fx, "果盘（大）"), QStringLiteral("1|吧台|果盘|份|0|0|010|GP01|0|否"));
         QCOMPARE(fx.count("cpkcb"), 1);
-        QCOMPARE(itemListWindow->list()->rowCount(), 2);
+        QCOMPARE(ListRows(itemListWindow, "DBGridEh1")->rowCount(), 2);
     }
 
     void addItemRefusals_data()
@@ -202,7 +202,7 @@ private Q_SLOTS:
                     f(dlg);
                 return d->result();
             });
-            itemListWindow->grid()->selectRow(0);
+            ListGrid(itemListWindow, "DBGridEh1")->selectRow(0);
             click(itemListWindow, "spSkinButton2");
         };
         edit([](ItemEditDialog* d) {
@@ -236,7 +236,7 @@ private Q_SLOTS:
         fx.exec("insert into cpkcb(xmmc,kcsl) values('雪碧',3),('可乐',1)");
         fx.exec("insert into tcszb(tcmc,xmmc) values('欢唱套餐','雪碧')");
         OpenTaskWindow(itemListWindow);
-        itemListWindow->grid()->selectRow(0);
+        ListGrid(itemListWindow, "DBGridEh1")->selectRow(0);
         fx.prompts.answer(false);
         click(itemListWindow, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：雪碧记录吗？"));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select group_concat(xmmc) from sfxmb").toString(), QStringLiteral("可乐"));
         QCOMPARE(fx.scalar("select group_concat(xmmc) from cpkcb").toString(), QStringLiteral("可乐"));
         QCOMPARE(fx.count("tcszb"), 1);
-        QCOMPARE(itemListWindow->list()->rowCount(), 1);
+        QCOMPARE(ListRows(itemListWindow, "DBGridEh1")->rowCount(), 1);
     }
 
     void deleteAllNeedsAdminPassword()
@@ -256,7 +256,7 @@ private Q_SLOTS:
         fx.exec("delete from userk where dm='admin'");
         fx.exec("insert into userk(dm,loginuser,pd) values('admin','admin',:pd)", {{"pd", HashPassword("8888")}});
         OpenTaskWindow(itemListWindow);
-        auto* action = itemListWindow->grid()->findChild<QAction*>("DeleteAllItems");
+        auto* action = ListGrid(itemListWindow, "DBGridEh1")->findChild<QAction*>("DeleteAllItems");
         QVERIFY(action);
         QCOMPARE(action->text(), QStringLiteral("删除全部收费项目"));
         auto password = [&](const QString& typed) {
@@ -299,8 +299,8 @@ private Q_SLOTS:
                 d->findChild<QLineEdit*>("Edit1")->setText(text);
                 return int(QDialog::Accepted);
             });
-            itemListWindow->grid()->findChild<QAction*>("FindItem")->trigger();
-            return itemListWindow->grid()->currentIndex().row();
+            ListGrid(itemListWindow, "DBGridEh1")->findChild<QAction*>("FindItem")->trigger();
+            return ListGrid(itemListWindow, "DBGridEh1")->currentIndex().row();
         };
         QCOMPARE(find("啤酒"), 0);
         QCOMPARE(find("啤酒"), 2); // the next match
@@ -316,7 +316,7 @@ private Q_SLOTS:
                 "values('雪碧','吧台',50000),('啤酒','收银台',100000),('果盘','吧台',380000),"
                 "('矿泉水','收银台',20000)");
         OpenTaskWindow(itemListWindow);
-        auto* grid = itemListWindow->grid();
+        auto* grid = ListGrid(itemListWindow, "DBGridEh1");
         auto order = [&] {
             QStringList l;
             for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -324,18 +324,19 @@ private Q_SLOTS:
             return l.join(',');
         };
         QCOMPARE(order(), QStringLiteral("雪碧,啤酒,果盘,矿泉水")); // list order until a title is clicked
-        itemListWindow->sorted()->titleClicked(0, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(0, false);
         QCOMPARE(order(), QStringLiteral("果盘,矿泉水,啤酒,雪碧")); // pinyin order
-        itemListWindow->sorted()->titleClicked(5, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("矿泉水,雪碧,啤酒,果盘")); // amounts by value: 2 < 5 < 10 < 38
-        itemListWindow->sorted()->titleClicked(5, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(5, false);
         QCOMPARE(order(), QStringLiteral("果盘,啤酒,雪碧,矿泉水"));
-        itemListWindow->sorted()->titleClicked(1, false);
-        itemListWindow->sorted()->titleClicked(5, true);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(1, false);
+        ShownModel<SortedListProxy>(itemListWindow, "DBGridEh1")->titleClicked(5, true);
         QCOMPARE(order(), QStringLiteral("雪碧,果盘,矿泉水,啤酒")); // category, then price
         // A row clicked in the sorted grid is the row edited.
         grid->selectRow(0);
-        QCOMPARE(itemListWindow->list()->rawValue(grid->currentRowIndex(), "xmmc").toString(), QStringLiteral("雪碧"));
+        QCOMPARE(ListRows(itemListWindow, "DBGridEh1")->rawValue(grid->currentRowIndex(), "xmmc").toString(),
+            QStringLiteral("雪碧"));
     }
 
     void queryFilters_data()
@@ -482,7 +483,7 @@ private Q_SLOTS:
         QTableView* grid = nullptr;
         if (screen == "list") {
             auto* w = new ItemListWindow;
-            grid = w->grid();
+            grid = ListGrid(w, "DBGridEh1");
             window.reset(w);
         } else if (screen == "query" || screen == "price") {
             if (screen == "query")
@@ -493,7 +494,7 @@ private Q_SLOTS:
             grid = Control<QTableView>(window.get(), "DBGrid1");
         } else {
             auto* w = new ItemSetupGridWindow;
-            grid = w->grid();
+            grid = SetupGrid(w);
             window.reset(w);
         }
         QStringList shown;

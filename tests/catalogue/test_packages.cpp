@@ -19,8 +19,8 @@ void seedItems(TestFixture& fx)
 // Moves the builder's item list to the item of that name.
 void pick(PackageBuilderDialog* b, const QString& name)
 {
-    for (int r = 0; r < b->items()->rowCount(); ++r)
-        if (b->items()->rawValue(r, "xmmc").toString() == name)
+    for (int r = 0; r < ListRows(b, "DBGrid2")->rowCount(); ++r)
+        if (ListRows(b, "DBGrid2")->rawValue(r, "xmmc").toString() == name)
             Control<CatalogueListView>(b, "DBGrid2")->selectRow(r);
 }
 } // namespace
@@ -54,7 +54,7 @@ private Q_SLOTS:
             QStringLiteral("HCTCA|青岛啤酒|瓶|80000|2026-12-20 00:00:00|张三|qdpj|吧台|啤酒|6.0"));
         QCOMPARE(Control<QLineEdit>(&b, "Edit4")->text(), QStringLiteral("1"));
         QVERIFY(Control<QLineEdit>(&b, "Edit3")->text().isEmpty());
-        QCOMPARE(b.lines()->rowCount(), 1);
+        QCOMPARE(ListRows(&b, "DBGrid1")->rowCount(), 1);
         // The same price as the item's own: a question; No adds nothing.
         pick(&b, "果盘");
         type(&b, "Edit3", "38");
@@ -82,7 +82,7 @@ private Q_SLOTS:
                 "values('TC','套餐','果盘',300000,1),('X','别的','青岛啤酒',1,1)");
         PackageBuilderDialog b;
         type(&b, "Edit1", "套餐");
-        QCOMPARE(b.lines()->rowCount(), 1);
+        QCOMPARE(ListRows(&b, "DBGrid1")->rowCount(), 1);
         pick(&b, "青岛啤酒"); // also in another package: allowed
         type(&b, "Edit3", "7");
         type(&b, "Edit5", "2");
@@ -161,8 +161,8 @@ private Q_SLOTS:
         PackageBuilderDialog b;
         auto names = [&] {
             QStringList l;
-            for (int r = 0; r < b.items()->rowCount(); ++r)
-                l << b.items()->rawValue(r, "xmmc").toString();
+            for (int r = 0; r < ListRows(&b, "DBGrid2")->rowCount(); ++r)
+                l << ListRows(&b, "DBGrid2")->rawValue(r, "xmmc").toString();
             return l.join(',');
         };
         type(&b, "Edit2", "qd");
@@ -170,9 +170,9 @@ private Q_SLOTS:
         Control<QComboBox>(&b, "ComboBox1")->setCurrentText("果盘");
         QCOMPARE(names(), QStringLiteral("果盘")); // the category alone, whatever the filter holds
         type(&b, "Edit2", "q");
-        QCOMPARE(b.items()->rowCount(), 0);
+        QCOMPARE(ListRows(&b, "DBGrid2")->rowCount(), 0);
         Control<QComboBox>(&b, "ComboBox1")->setCurrentIndex(0);
-        QCOMPARE(b.items()->rowCount(), 3);
+        QCOMPARE(ListRows(&b, "DBGrid2")->rowCount(), 3);
     }
 
     void arrowKeysMoveTheItemListExceptFromTheCategoryBox()
@@ -184,8 +184,8 @@ private Q_SLOTS:
         Control<CatalogueListView>(&b, "DBGrid2")->selectRow(0);
         QTest::keyClick(Control<QLineEdit>(&b, "Edit1"), Qt::Key_Down);
         QCOMPARE(Control<CatalogueListView>(&b, "DBGrid2")->currentIndex().row(), 1);
-        QCOMPARE(
-            Control<QLineEdit>(&b, "Edit3")->text(), Money::fromVariant(b.items()->rawValue(1, "yhhdj")).toShortText());
+        QCOMPARE(Control<QLineEdit>(&b, "Edit3")->text(),
+            Money::fromVariant(ListRows(&b, "DBGrid2")->rawValue(1, "yhhdj")).toShortText());
         QTest::keyClick(Control<CatalogueListView>(&b, "DBGrid2"), Qt::Key_Up);
         QCOMPARE(Control<CatalogueListView>(&b, "DBGrid2")->currentIndex().row(), 0);
         const int before = Control<QComboBox>(&b, "ComboBox1")->currentIndex();
@@ -200,28 +200,28 @@ private Q_SLOTS:
         fx.exec("insert into tcszb(tcmc,xmmc) values('A','雪碧'),('A','可乐'),('B','雪碧')");
         OpenTaskWindow(packagesWindow);
         auto* list = packagesWindow.data();
-        QCOMPARE(list->packages()->rowCount(), 2);
-        list->packagesGrid()->selectRow(0);
+        QCOMPARE(ListRows(list, "DBGrid1")->rowCount(), 2);
+        ListGrid(list, "DBGrid1")->selectRow(0);
         list->showLines();
-        QCOMPARE(list->lines()->rowCount(), 2);
-        list->linesGrid()->selectRow(0);
+        QCOMPARE(ListRows(list, "DBGrid2")->rowCount(), 2);
+        ListGrid(list, "DBGrid2")->selectRow(0);
         click(list, "spSkinButton3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除项目名称为：雪碧的记录吗？"));
         QCOMPARE(fx.count("tcszb", "xmmc='雪碧'"), 1); // the other package keeps its line
-        QCOMPARE(list->lines()->rowCount(), 1);
-        list->linesGrid()->selectRow(0);
+        QCOMPARE(ListRows(list, "DBGrid2")->rowCount(), 1);
+        ListGrid(list, "DBGrid2")->selectRow(0);
         click(list, "spSkinButton3");
         QCOMPARE(fx.count("tcmlb", "tcmc='A'"), 1); // the header stays without lines
-        list->packagesGrid()->selectRow(1);
+        ListGrid(list, "DBGrid1")->selectRow(1);
         fx.prompts.answer(false);
         click(list, "spSkinButton2");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除套餐为：B的记录吗？"));
         QCOMPARE(fx.count("tcmlb"), 2);
-        list->packagesGrid()->selectRow(1);
+        ListGrid(list, "DBGrid1")->selectRow(1);
         click(list, "spSkinButton2");
         QCOMPARE(fx.count("tcmlb"), 1);
         QCOMPARE(fx.count("tcszb", "tcmc='B'"), 0);
-        QCOMPARE(list->packages()->rowCount(), 1);
+        QCOMPARE(ListRows(list, "DBGrid1")->rowCount(), 1);
     }
 
     void closingTheBuilderReloadsTheList()
@@ -238,7 +238,7 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         click(packagesWindow, "spSkinButton1");
-        QCOMPARE(packagesWindow->packages()->rowCount(), 1);
+        QCOMPARE(ListRows(packagesWindow, "DBGrid1")->rowCount(), 1);
     }
 };
 

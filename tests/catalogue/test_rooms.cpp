@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select yjje from ftb").toLongLong(), 1000000LL);
         QCOMPARE(fx.scalar("select xsfy from ftb").toLongLong(), 505000LL);
         QCOMPARE(fx.scalar("select zdje from ftb").toLongLong(), 2000000LL);
-        QCOMPARE(roomListWindow->list()->rowCount(), 1);
+        QCOMPARE(ListRows(roomListWindow, "DBGrid1")->rowCount(), 1);
     }
 
     void addRoomRefusals_data()
@@ -187,7 +187,7 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,zdje,qxssl,zdlsh) "
                 "values('V8','贵宾','占用','小包',6,0,0,2,'XH1')");
         OpenTaskWindow(roomListWindow);
-        roomListWindow->grid()->selectRow(1);
+        ListGrid(roomListWindow, "DBGrid1")->selectRow(1);
         fx.prompts.onDialog([](QDialog* d) {
             auto* dlg = qobject_cast<RoomEditDialog*>(d);
             if (!dlg)
@@ -292,7 +292,7 @@ private Q_SLOTS:
                 .toString(),
             fx.scalar("select fjh from ftb order by iid limit 1").toString()
                 + QStringLiteral(" 大包|大包|8|0|60000|1"));
-        QCOMPARE(grid.rooms()->rowCount(), int(rooms.split(',').size()));
+        QCOMPARE(SetupRows(&grid)->rowCount(), int(rooms.split(',').size()));
     }
 
     void batchCreationSkipsExistingAndRefuses()
@@ -337,11 +337,11 @@ private Q_SLOTS:
         RoomSetupGridWindow grid;
         Control<QComboBox>(&grid, "ComboBox1")->setCurrentIndex(1);
         QCOMPARE(Control<QComboBox>(&grid, "ComboBox1")->currentText(), QStringLiteral("小包"));
-        auto* model = grid.rooms();
+        auto* model = SetupRows(&grid);
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton1"), Qt::LeftButton);
         const int row = model->editingRow();
         QCOMPARE(row, 1);
-        QCOMPARE(grid.grid()->currentIndex().column(), model->columnOf("fjh"));
+        QCOMPARE(SetupGrid(&grid)->currentIndex().column(), model->columnOf("fjh"));
         QCOMPARE(model->value(row, "ftlx").toString(), QStringLiteral("小包"));
         // Required columns missing: silently refused.
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton2"), Qt::LeftButton);
@@ -372,7 +372,7 @@ private Q_SLOTS:
                 "x','空闲','大包',2),"
                 "('A03','A03 y','空闲','大包',3)");
         RoomSetupGridWindow grid;
-        auto* model = grid.rooms();
+        auto* model = SetupRows(&grid);
         // An edit of an existing row: no duplicate check, no renumbering.
         QVERIFY(model->setData(model->index(0, model->columnOf("fjmc")), "A02 x"));
         QVERIFY(model->setData(model->index(0, model->columnOf("bxfy")), "12.5"));
@@ -382,16 +382,16 @@ private Q_SLOTS:
         QVERIFY(!model->setData(model->index(0, model->columnOf("edrs")), "x"));
         QVERIFY(fx.prompts.last().contains("额定人数"));
         // A check-box flip posts at once; the cursor stays on the row.
-        grid.grid()->setCurrentIndex(model->index(1, model->columnOf("sfjf")));
+        SetupGrid(&grid)->setCurrentIndex(model->index(1, model->columnOf("sfjf")));
         QVERIFY(model->setData(model->index(1, model->columnOf("sfjf")), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(fx.scalar("select sfjf from ftb where fjh='A02'").toInt(), 1);
-        QCOMPARE(grid.grid()->currentIndex(), model->index(1, model->columnOf("sfjf")));
+        QCOMPARE(SetupGrid(&grid)->currentIndex(), model->index(1, model->columnOf("sfjf")));
         fx.prompts.answer(false);
-        grid.grid()->setCurrentIndex(model->index(1, 1));
+        SetupGrid(&grid)->setCurrentIndex(model->index(1, 1));
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton3"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要删除餐台名称为：A02 x吗？"));
         QCOMPARE(fx.count("ftb"), 3);
-        grid.grid()->setCurrentIndex(model->index(1, 1));
+        SetupGrid(&grid)->setCurrentIndex(model->index(1, 1));
         QTest::mouseClick(grid.findChild<QPushButton*>("spSkinButton3"), Qt::LeftButton);
         QCOMPARE(fx.scalar("select group_concat(fjh||xh) from (select * from ftb order by iid)").toString(),
             QStringLiteral("A011,A032"));
@@ -411,8 +411,8 @@ private Q_SLOTS:
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1),('A02','A02 "
                 "x','空闲','大包',2)");
         RoomSetupGridWindow grid;
-        auto* view = grid.grid();
-        auto* model = grid.rooms();
+        auto* view = SetupGrid(&grid);
+        auto* model = SetupRows(&grid);
         view->setCurrentIndex(model->index(0, model->columnOf("edrs")));
         QVERIFY(model->setData(model->index(0, model->columnOf("edrs")), "9"));
         QCOMPARE(fx.scalar("select edrs from ftb where fjh='A01'").toInt(), 4);
@@ -432,14 +432,14 @@ private Q_SLOTS:
         seedTypes(fx);
         fx.exec("insert into ftb(fjh,fjmc,fjzt,ftlx,xh) values('A01','A01 大厅','空闲','大包',1)");
         RoomSetupGridWindow grid;
-        auto* view = grid.grid();
-        view->setCurrentIndex(grid.rooms()->index(0, 1));
+        auto* view = SetupGrid(&grid);
+        view->setCurrentIndex(SetupRows(&grid)->index(0, 1));
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(view->currentIndex().column(), 2);
-        view->setCurrentIndex(grid.rooms()->index(0, grid.rooms()->columnCount() - 1));
+        view->setCurrentIndex(SetupRows(&grid)->index(0, SetupRows(&grid)->columnCount() - 1));
         QTest::keyClick(view, Qt::Key_Return);
-        QVERIFY(grid.rooms()->isInserting());
-        QCOMPARE(view->currentIndex().column(), grid.rooms()->columnOf("fjh"));
+        QVERIFY(SetupRows(&grid)->isInserting());
+        QCOMPARE(view->currentIndex().column(), SetupRows(&grid)->columnOf("fjh"));
         // Typing into the cell and Enter: stored, and on to the next column.
         grid.show();
         view->edit(view->currentIndex());
@@ -448,8 +448,8 @@ private Q_SLOTS:
         QTest::keyClicks(editor, "A09");
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents(); // the view commits the editor after the key
-        QCOMPARE(grid.rooms()->value(1, "fjh").toString(), QStringLiteral("A09"));
-        QCOMPARE(view->currentIndex().column(), grid.rooms()->columnOf("fjmc"));
+        QCOMPARE(SetupRows(&grid)->value(1, "fjh").toString(), QStringLiteral("A09"));
+        QCOMPARE(view->currentIndex().column(), SetupRows(&grid)->columnOf("fjmc"));
     }
 };
 

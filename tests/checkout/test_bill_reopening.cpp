@@ -289,7 +289,8 @@ private Q_SLOTS:
         QCOMPARE(Control<QLineEdit>(w, "Edit4")->text(), QString("储值卡结帐"));
         QCOMPARE(Control<QLabel>(w, "lhj")->text(),
             Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", c.billNumber}})).format(2));
-        QCOMPARE(w->m_model->rowCount(), fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(),
+            fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
 
         fx.prompts.answer(false);
         reopenButton->click();
@@ -297,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhhzb", "reallsh=:r", {{"r", c.billNumber}}), 1);
         reopenButton->click();
         QCOMPARE(fx.prompts.last(), QString("转换成功！"));
-        QCOMPARE(w->m_model->rowCount(), 0);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);
         QVERIFY(Control<QLineEdit>(w, "Edit4")->text().isEmpty());
         fx.prompts.clear();
         reopenButton->click(); // nothing shown any more
@@ -324,7 +325,7 @@ private Q_SLOTS:
             Control<QLineEdit>(p, "Edit1")->setText(from);
             Control<QLineEdit>(p, "Edit2")->setText(to);
             p->findChild<QPushButton*>("spSkinButton2")->click();
-            counts << p->m_model->rowCount();
+            counts << Control<QTableView>(p, "DBGrid1")->model()->rowCount();
         };
         fx.prompts.onDialog([&](QDialog* d) {
             auto* p = qobject_cast<SettledBillPicker*>(d);

@@ -134,11 +134,11 @@ private Q_SLOTS:
         printButton->click(); // nothing listed: nothing happens
         Control<QLineEdit>(w, "Edit1")->setText("XH261220");
         queryButton->click();
-        QCOMPARE(w->m_model->rowCount(), 2);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 2);
         Control<QLineEdit>(w, "Edit1")->clear();
         Control<QLineEdit>(w, "Edit2")->setText("");
         queryButton->click();
-        QCOMPARE(w->m_model->rowCount(), 3);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 3);
         Control<QLineEdit>(w, "Edit1")->setText("XH9");
         queryButton->click();
         QCOMPARE(fx.prompts.last(), QString("没有找到您需要的数据！"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
         Control<QComboBox>(w, "ComboBox1")->setCurrentIndex(0);
         emit Control<QComboBox>(w, "ComboBox1")->activated(0);
-        QCOMPARE(w->m_model->rowCount(), 1);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 1);
         QStringList preview;
         SetReportHook([&preview](BandedReport& r, ReportOutput) {
             preview = QStringList {r.text("qrfjh"), r.text("qzdlsh"), r.text("qsdje"), r.text("QRLabel22"),
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(settled, QString("QK1|A01"));
         QCOMPARE(owner, static_cast<QWidget*>(w));
         QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentIndex(), -1);
-        QCOMPARE(w->m_model->columnCount(), 0);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->columnCount(), 0);
         CloseTaskWindow(w);
         SetTaskArea(nullptr);
     }

@@ -336,12 +336,14 @@ private Q_SLOTS:
 
         Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(1);
         signBillsWindow->companyChosen();
-        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rowCount(), 0);
         Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
-        QCOMPARE(signBillsWindow->model()->rowCount(), 1);
-        QCOMPARE(signBillsWindow->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("结帐单号"));
-        QCOMPARE(signBillsWindow->model()->index(0, 4).data().toString(), QStringLiteral("320.00"));
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rowCount(), 1);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->headerData(10, Qt::Horizontal).toString(),
+            QStringLiteral("结帐单号"));
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->index(0, 4).data().toString(),
+            QStringLiteral("320.00"));
 
         bool dialogSeen = false;
         QString companyNo;
@@ -396,11 +398,11 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select fjmc from ftxhhzb").toString(), QString());
         QCOMPARE(fx.count("ftqdbj"), 0);
         // The list is empty until a company is chosen again, and the bill has left it.
-        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rowCount(), 0);
         QCOMPARE(Control<QComboBox>(signBillsWindow, "ComboBox1")->currentIndex(), -1);
         Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
-        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rowCount(), 0);
     }
 
     void dialogScreenFollowsTheMethod()

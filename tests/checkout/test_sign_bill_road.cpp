@@ -40,8 +40,8 @@ private Q_SLOTS:
         OpenTaskWindow(signBillsWindow);
         Control<QComboBox>(signBillsWindow, "ComboBox1")->setCurrentIndex(0);
         signBillsWindow->companyChosen();
-        QCOMPARE(signBillsWindow->model()->rowCount(), 1);
-        QCOMPARE(signBillsWindow->model()->rawValue(0, "reallsh").toString(), bill);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rowCount(), 1);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rawValue(0, "reallsh").toString(), bill);
         fx.prompts.onDialog([&](QDialog* d) {
             auto* dlg = qobject_cast<SignBillPaymentDialog*>(d);
             dlg->show();
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(Money::fromVariant(fx.scalar("select sum(xjjer) from ftxhhzb where djrq='2026-12-21'")), owed);
         QVERIFY(fx.count("ftxhmxb", "bz like '签单转%' and djrq='2026-12-21'") > 0);
         QCOMPARE(fx.count("ftqdbj"), 0);
-        QCOMPARE(signBillsWindow->model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(signBillsWindow, "DBGrid1")->rowCount(), 0);
     }
 };
 

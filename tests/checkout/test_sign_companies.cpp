@@ -30,6 +30,12 @@ bool refused(qint64 iid, const QVariantMap& row)
     }
 }
 
+// The screen's rows as its grid shows them.
+QStandardItemModel* companies(const SignCompaniesWindow& screen)
+{
+    return ShownModel<QStandardItemModel>(&screen, "DBGrid1");
+}
+
 void typeInto(QTableView* grid, int row, int column, const QString& text)
 {
     grid->model()->setData(grid->model()->index(row, column), text);
@@ -123,17 +129,18 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9)");
         SignCompaniesWindow screen;
         screen.prepareOnShow();
-        QCOMPARE(screen.m_companies->rowCount(), 1);
-        QCOMPARE(screen.m_companies->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
+        QCOMPARE(companies(screen)->rowCount(), 1);
+        QCOMPARE(companies(screen)->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
 
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
-        QCOMPARE(screen.m_companies->rowCount(), 2);
-        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(), screen.m_companies->index(1, SignCompaniesWindow::ColNumber));
+        QCOMPARE(companies(screen)->rowCount(), 2);
+        QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
+            companies(screen)->index(1, SignCompaniesWindow::ColNumber));
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), 10.0);
-        QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
+        QCOMPARE(companies(screen)->item(1, SignCompaniesWindow::ColRate)->text(), QStringLiteral("10"));
 
         // A second company with a name in use: told, and the typed row is gone.
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
@@ -141,31 +148,32 @@ private Q_SLOTS:
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 2, SignCompaniesWindow::ColName, "甲公司");
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位名称相同不能保存！"));
-        QCOMPARE(screen.m_companies->rowCount(), 2);
+        QCOMPARE(companies(screen)->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
 
         // An edit is posted when the cursor leaves the row; a refused one is discarded.
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 0, SignCompaniesWindow::ColRate, "12");
         Control<QTableView>(&screen, "DBGrid1")
-            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRate));
+            ->setCurrentIndex(companies(screen)->index(0, SignCompaniesWindow::ColRate));
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 0, SignCompaniesWindow::ColRate, "12");
         Control<QTableView>(&screen, "DBGrid1")
-            ->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRate));
+            ->setCurrentIndex(companies(screen)->index(1, SignCompaniesWindow::ColRate));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QCOMPARE(screen.m_companies->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
+        QCOMPARE(companies(screen)->item(0, SignCompaniesWindow::ColRate)->text(), QStringLiteral("9"));
         Control<QTableView>(&screen, "DBGrid1")
-            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColRemark));
+            ->setCurrentIndex(companies(screen)->index(0, SignCompaniesWindow::ColRemark));
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 0, SignCompaniesWindow::ColRemark, "月结");
         Control<QTableView>(&screen, "DBGrid1")
-            ->setCurrentIndex(screen.m_companies->index(1, SignCompaniesWindow::ColRemark));
+            ->setCurrentIndex(companies(screen)->index(1, SignCompaniesWindow::ColRemark));
         QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D01'").toString(), QStringLiteral("月结"));
 
         // An appended row left untouched is dropped without a word.
         fx.prompts.clear();
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
-        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColName));
+        Control<QTableView>(&screen, "DBGrid1")
+            ->setCurrentIndex(companies(screen)->index(0, SignCompaniesWindow::ColName));
         QVERIFY(fx.prompts.entries.isEmpty());
-        QCOMPARE(screen.m_companies->rowCount(), 2);
+        QCOMPARE(companies(screen)->rowCount(), 2);
         QCOMPARE(fx.count("qddwb"), 2);
     }
 
@@ -176,7 +184,7 @@ private Q_SLOTS:
         SignCompaniesWindow screen;
         screen.prepareOnShow();
         Control<QTableView>(&screen, "DBGrid1")
-            ->setCurrentIndex(screen.m_companies->index(0, SignCompaniesWindow::ColNumber));
+            ->setCurrentIndex(companies(screen)->index(0, SignCompaniesWindow::ColNumber));
         QStringList columns;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(Control<QTableView>(&screen, "DBGrid1"), Qt::Key_Return);
@@ -184,7 +192,7 @@ private Q_SLOTS:
                     + QString::number(Control<QTableView>(&screen, "DBGrid1")->currentIndex().column());
         }
         QCOMPARE(columns.join(' '), QStringLiteral("0:1 0:2 0:3 1:0"));
-        QCOMPARE(screen.m_companies->rowCount(), 2);
+        QCOMPARE(companies(screen)->rowCount(), 2);
     }
 
     void enterAfterTypingTheRemarkKeepsIt()
@@ -199,7 +207,7 @@ private Q_SLOTS:
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColNumber, "D02");
         typeInto(Control<QTableView>(&screen, "DBGrid1"), 1, SignCompaniesWindow::ColName, "乙公司");
         // The remark is typed into the cell's editor, still open when Enter is pressed.
-        const QModelIndex remark = screen.m_companies->index(1, SignCompaniesWindow::ColRemark);
+        const QModelIndex remark = companies(screen)->index(1, SignCompaniesWindow::ColRemark);
         Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(remark);
         Control<QTableView>(&screen, "DBGrid1")->edit(remark);
         auto* editor = Control<QTableView>(&screen, "DBGrid1")->viewport()->findChild<QLineEdit*>();
@@ -208,10 +216,10 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(fx.scalar("select bz from qddwb where dwbh='D02'").toString(), QStringLiteral("monthly"));
-        QCOMPARE(screen.m_companies->item(1, SignCompaniesWindow::ColRemark)->text(), QStringLiteral("monthly"));
-        QCOMPARE(screen.m_companies->rowCount(), 3);
+        QCOMPARE(companies(screen)->item(1, SignCompaniesWindow::ColRemark)->text(), QStringLiteral("monthly"));
+        QCOMPARE(companies(screen)->rowCount(), 3);
         QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
-            screen.m_companies->index(2, SignCompaniesWindow::ColNumber));
+            companies(screen)->index(2, SignCompaniesWindow::ColNumber));
     }
 
     void menuCommandsOpenTheScreens()
@@ -235,15 +243,15 @@ private Q_SLOTS:
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','甲公司',9),('D02','乙公司',8)");
         SignCompaniesWindow screen;
         screen.prepareOnShow();
-        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(1, 0));
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(companies(screen)->index(1, 0));
         fx.prompts.answer(false);
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：乙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 2);
-        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_companies->index(1, 0));
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(companies(screen)->index(1, 0));
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.count("qddwb"), 1);
-        QCOMPARE(screen.m_companies->rowCount(), 1);
+        QCOMPARE(companies(screen)->rowCount(), 1);
 
         // A typed row not saved yet is thrown away, never saved on its way out.
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton1"), Qt::LeftButton);
@@ -252,7 +260,7 @@ private Q_SLOTS:
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要单位名称为：丙公司的记录吗？"));
         QCOMPARE(fx.count("qddwb"), 1);
-        QCOMPARE(screen.m_companies->rowCount(), 1);
+        QCOMPARE(companies(screen)->rowCount(), 1);
     }
 
     void screenFindsByTheWholeName_data()
@@ -284,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(label, QStringLiteral("  请输入单位名称  "));
         if (row >= 0) {
             QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex(),
-                screen.m_companies->index(row, SignCompaniesWindow::ColName));
+                companies(screen)->index(row, SignCompaniesWindow::ColName));
         } else if (row == -1) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的记录,请重新输入完整的单位名称"));
         } else {

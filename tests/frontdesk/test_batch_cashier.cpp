@@ -54,7 +54,9 @@ private Q_SLOTS:
         Control<QLineEdit>(w.get(), "Edit1")->setText("k");
         fx.prompts.onDialog([](QDialog* d) {
             auto* p = static_cast<ItemSearchDialog*>(d);
-            Control<QTableView>(p, "DBGrid1")->setCurrentIndex(p->model()->index(p->model()->rowOf("xmmc", "可乐"), 0));
+            Control<QTableView>(p, "DBGrid1")
+                ->setCurrentIndex(ShownModel<DisplayModel>(p, "DBGrid1")
+                                      ->index(ShownModel<DisplayModel>(p, "DBGrid1")->rowOf("xmmc", "可乐"), 0));
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(Control<QPushButton>(w.get(), "BitBtn7"), Qt::LeftButton);
@@ -93,8 +95,8 @@ private Q_SLOTS:
         ItemSearchDialog picker;
         picker.search("");
         QStringList names;
-        for (int r = 0; r < picker.model()->rowCount(); ++r)
-            names << picker.model()->rawValue(r, "xmmc").toString();
+        for (int r = 0; r < ShownModel<DisplayModel>(&picker, "DBGrid1")->rowCount(); ++r)
+            names << ShownModel<DisplayModel>(&picker, "DBGrid1")->rawValue(r, "xmmc").toString();
         QCOMPARE(names, QStringList({"果盘", "可乐", "口香糖", "啤酒"}));
     }
 

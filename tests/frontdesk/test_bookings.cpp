@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QString("没有查询您需要的数据！"));
         Control<QComboBox>(q, "cb1")->setEditText("A02 小包");
         queryButton->click();
-        QCOMPARE(q->m_model->rowCount(), 1);
+        QCOMPARE(Control<QTableView>(q, "DBGrid1")->model()->rowCount(), 1);
 
         QStringList printed;
         SetReportHook([&printed](BandedReport& r, ReportOutput) {
@@ -273,7 +273,7 @@ private Q_SLOTS:
         q->findChild<QPushButton*>("spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QString("您确定要取消餐台号为：A02餐次为：晚上 的房间预定吗？"));
         QCOMPARE(fx.count("ftydb"), 1);
-        emit Control<QTableView>(q, "DBGrid1")->doubleClicked(q->m_model->index(0, 1));
+        emit Control<QTableView>(q, "DBGrid1")->doubleClicked(Control<QTableView>(q, "DBGrid1")->model()->index(0, 1));
         QCOMPARE(fx.count("ftydb"), 0);
         CloseTaskWindow(q);
         SetTaskArea(nullptr);

@@ -28,6 +28,12 @@ void seed(TestFixture& fx)
     fx.exec("insert into tcszb(tcmc, xmmc, sl, yfhdj, dl) values('小套餐', '可乐', 2, 40000, '吧台')");
 }
 
+// The room's lines the grid "DBGrid1" shows.
+RoomLinesModel* Lines(const ConsumptionDialog& s)
+{
+    return ShownModel<RoomLinesModel>(&s, "DBGrid1");
+}
+
 std::unique_ptr<ConsumptionDialog> openScreen()
 {
     auto s = std::make_unique<ConsumptionDialog>();
@@ -149,13 +155,13 @@ private Q_SLOTS:
             return r->result();
         });
         QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton3"), Qt::LeftButton);
-        QCOMPARE(s->lines()->rowCount(), 2);
-        const qint64 iid = s->lines()->iidAt(row);
+        QCOMPARE(Lines(*s)->rowCount(), 2);
+        const qint64 iid = Lines(*s)->iidAt(row);
         const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString();
 
-        QVERIFY(s->lines()->setData(s->lines()->index(row, RoomLinesModel::columnOf("xmmcbz")), name));
+        QVERIFY(Lines(*s)->setData(Lines(*s)->index(row, RoomLinesModel::columnOf("xmmcbz")), name));
         QCOMPARE(fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), name + kind);
-        Control<QTableView>(s.get(), "DBGrid1")->setCurrentIndex(s->lines()->index(row, 1));
+        Control<QTableView>(s.get(), "DBGrid1")->setCurrentIndex(Lines(*s)->index(row, 1));
         fx.prompts.clear();
         if (action == "quantity") {
             fx.prompts.onDialog([typed](QDialog* d) {

@@ -37,11 +37,14 @@ class TestConsumptionEntry : public QObject {
         s->prepare();
         return s;
     }
+    // The rows of the pick list "DBGrid2" and of the room's lines "DBGrid1".
+    static DisplayModel* PickList(const ConsumptionDialog& s) { return ShownModel<DisplayModel>(&s, "DBGrid2"); }
+    static RoomLinesModel* Lines(const ConsumptionDialog& s) { return ShownModel<RoomLinesModel>(&s, "DBGrid1"); }
     static QStringList PickNames(ConsumptionDialog& s)
     {
         QStringList names;
-        for (int r = 0; r < s.pickList()->rowCount(); ++r)
-            names << s.pickList()->rawValue(r, QStringLiteral("xmmc")).toString();
+        for (int r = 0; r < PickList(s)->rowCount(); ++r)
+            names << PickList(s)->rawValue(r, QStringLiteral("xmmc")).toString();
         return names;
     }
     static void AddByCode(ConsumptionDialog& s, const QString& code, const QString& quantity = {})
@@ -56,7 +59,7 @@ class TestConsumptionEntry : public QObject {
     }
     static void SelectLine(ConsumptionDialog& s, int row)
     {
-        Control<QTableView>(&s, "DBGrid1")->setCurrentIndex(s.lines()->index(row, 2));
+        Control<QTableView>(&s, "DBGrid1")->setCurrentIndex(Lines(s)->index(row, 2));
     }
     static void Trigger(ConsumptionDialog& s, const char* action)
     {
@@ -101,11 +104,11 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar(QStringLiteral("select xsje from ftxhmxlsb where xmmc='啤酒'")).toLongLong(),
             Money::fromYuan(25).raw());
         QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), QStringLiteral("30"));
-        QCOMPARE(s->lines()->rowCount(), 2);
+        QCOMPARE(Lines(*s)->rowCount(), 2);
         QCOMPARE(Control<QTableView>(s.get(), "DBGrid1")->currentIndex().row(), 1); // on the new line
         AddByCode(*s, QStringLiteral("KQS"), QStringLiteral("-1"));
-        QCOMPARE(s->lines()->data(s->lines()->index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-        QCOMPARE(s->lines()->data(s->lines()->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(96, 89, 74));
+        QCOMPARE(Lines(*s)->data(Lines(*s)->index(2, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(Lines(*s)->data(Lines(*s)->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(96, 89, 74));
         AddByCode(*s, QStringLiteral("KL"), QStringLiteral("1.2.3"));
         QCOMPARE(fx.prompts.last(), QStringLiteral("消费数量格式不对，应为数字！"));
         AddByCode(*s, QStringLiteral("XYZ"), QStringLiteral("1")); // nothing picked
@@ -122,7 +125,7 @@ private Q_SLOTS:
 
         // quantity of 啤酒 to 3 through the dialog
         SelectLine(*s, 1);
-        const qint64 beer = s->lines()->iidAt(1);
+        const qint64 beer = Lines(*s)->iidAt(1);
         for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("3")}) {
             fx.prompts.onDialog([typed](QDialog* d) {
                 auto* dlg = qobject_cast<QuantityEditDialog*>(d);
@@ -159,15 +162,15 @@ private Q_SLOTS:
             Money::fromYuan(30).raw());
 
         // a taste note typed into the grid is stored; one longer than its column is refused
-        const QModelIndex taste = s->lines()->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm")));
-        QVERIFY(!s->lines()->setData(taste, QString(61, QLatin1Char('x'))));
+        const QModelIndex taste = Lines(*s)->index(1, RoomLinesModel::columnOf(QStringLiteral("kwsm")));
+        QVERIFY(!Lines(*s)->setData(taste, QString(61, QLatin1Char('x'))));
         QCOMPARE(fx.prompts.last(), QStringLiteral("口味说明最多60个字！"));
-        QVERIFY(s->lines()->setData(taste, QStringLiteral("少冰")));
+        QVERIFY(Lines(*s)->setData(taste, QStringLiteral("少冰")));
         QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}})
                      .toString(),
             QStringLiteral("少冰"));
         // the print mark toggles by a click on its cell
-        const QRect cell = Control<QTableView>(s.get(), "DBGrid1")->visualRect(s->lines()->index(1, 0));
+        const QRect cell = Control<QTableView>(s.get(), "DBGrid1")->visualRect(Lines(*s)->index(1, 0));
         QTest::mouseClick(Control<QTableView>(s.get(), "DBGrid1")->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(
             fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(),
@@ -184,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar(QStringLiteral("select group_concat(xh) from (select xh from ftxhmxlsb order by iid)"))
                      .toString(),
             QStringLiteral("1,2"));
-        QCOMPARE(s->lines()->rowCount(), 2);
+        QCOMPARE(Lines(*s)->rowCount(), 2);
         QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), QStringLiteral("33"));
     }
 
@@ -211,8 +214,8 @@ private Q_SLOTS:
         Trigger(*s, "N1");
         QCOMPARE(fx.prompts.last(), locked);
         fx.prompts.clear();
-        QVERIFY(!s->lines()->setData(
-            s->lines()->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
+        QVERIFY(!Lines(*s)->setData(
+            Lines(*s)->index(0, RoomLinesModel::columnOf(QStringLiteral("kwsm"))), QStringLiteral("热")));
         QCOMPARE(fx.prompts.texts(), QStringList {locked}); // the screen shows the model's refusal
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb")), 1);
         QCOMPARE(fx.count(QStringLiteral("ftxhmxlsb"), QStringLiteral("kwsm is null")), 1);
@@ -230,7 +233,7 @@ private Q_SLOTS:
         fx.prompts.answer(true);
         Trigger(*s, "N3");
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要设置为重新打印到厨部吗？"));
-        s->lines()->reopen(QStringLiteral("A01"));
+        Lines(*s)->reopen(QStringLiteral("A01"));
         SelectLine(*s, 1);
         Control<QPushButton>(s.get(), "spSkinButton3")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("项目名称为：啤酒已经退单了！"));

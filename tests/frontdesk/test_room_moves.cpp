@@ -198,7 +198,7 @@ private Q_SLOTS:
         Control<QComboBox>(w, "ComboBox1")->setCurrentIndex(0);
         emit Control<QComboBox>(w, "ComboBox1")->activated(0);
         QCOMPARE(Control<QLabel>(w, "lhj")->text(), QString("190.00"));
-        QCOMPARE(w->m_model->rowCount(), 3);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 3);
         Control<QComboBox>(w, "ComboBox2")->setCurrentIndex(0);
         emit Control<QComboBox>(w, "ComboBox2")->activated(0);
         Control<QPushButton>(w, "spSkinButton1")->click();
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxlsb", "fjh='B02'"), 5);
         QCOMPARE(Control<QComboBox>(w, "ComboBox1")->currentIndex(), -1);
         QVERIFY(Control<QLabel>(w, "lhj")->text().isEmpty());
-        QCOMPARE(w->m_model->columnCount(), 0);
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->columnCount(), 0);
         CloseTaskWindow(w);
         SetTaskArea(nullptr);
     }

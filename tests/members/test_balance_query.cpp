@@ -73,15 +73,16 @@ private Q_SLOTS:
             RadioByCaption(&w, "办卡日期")};
         radios[order]->setChecked(true);
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(::cards(w.model()), cards);
+        QCOMPARE(::cards(ShownModel<DisplayModel>(&w, "DBGrid1")), cards);
         QCOMPARE(
             (QStringList {Control<TotalsBar>(&w, "sb1")->value(0), Control<TotalsBar>(&w, "sb1")->value(1)}), totals);
         if (cards.isEmpty()) {
             QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据1"));
         } else {
-            QCOMPARE(w.model()->record().indexOf("mm"), -1);
-            QCOMPARE(w.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("khkh"));
-            QCOMPARE(w.model()->columnCount(), 19);
+            QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->record().indexOf("mm"), -1);
+            QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->headerData(0, Qt::Horizontal).toString(),
+                QStringLiteral("khkh"));
+            QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->columnCount(), 19);
         }
     }
 
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(w.focusWidget(), Control<DateField>(&w, "Edit2")->edit());
         Control<DateField>(&w, "Edit2")->setText(to);
         QTest::keyClick(Control<DateField>(&w, "Edit2")->edit(), Qt::Key_Return);
-        QCOMPARE(::cards(w.model()), cards);
+        QCOMPARE(::cards(ShownModel<DisplayModel>(&w, "DBGrid1")), cards);
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), count);
         QCOMPARE(fx.prompts.last(), message);
     }
@@ -178,8 +179,10 @@ private Q_SLOTS:
         BirthdayQueryWindow w;
         QCOMPARE(Control<DateField>(&w, "Edit1")->text(), QStringLiteral("12-20"));
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(::cards(w.model()), QStringList {"B1"});
-        QCOMPARE(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(w.model()->record().indexOf("ye")), true);
+        QCOMPARE(::cards(ShownModel<DisplayModel>(&w, "DBGrid1")), QStringList {"B1"});
+        QCOMPARE(Control<QTableView>(&w, "DBGrid1")
+                     ->isColumnHidden(ShownModel<DisplayModel>(&w, "DBGrid1")->record().indexOf("ye")),
+            true);
 
         // The export takes the range in the fields, queried or not.
         Control<DateField>(&w, "Edit1")->setText("03-01");

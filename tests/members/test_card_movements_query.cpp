@@ -71,7 +71,7 @@ private Q_SLOTS:
         Control<QLineEdit>(&w, "Edit5")->setText(fields[4]);
         Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), message);
-        QStringList shown = column(w.model(), "czpzh");
+        QStringList shown = column(ShownModel<DisplayModel>(&w, "DBGrid1"), "czpzh");
         shown.sort();
         QCOMPARE(shown, vouchers);
         QCOMPARE((QStringList {Control<TotalsBar>(&w, "sb1")->value(0), Control<TotalsBar>(&w, "sb1")->value(1),
@@ -103,7 +103,7 @@ private Q_SLOTS:
         Control<QLineEdit>(&w, "Edit1")->setText("9");
         Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("0"));
-        QCOMPARE(w.model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(), 0);
     }
 
     void refunds()
@@ -113,12 +113,12 @@ private Q_SLOTS:
                 "('1234','乙',200000,'2026-12-20','张三'),('123','甲',50000,'2026-12-20','李四')");
         RefundQueryWindow w;
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(w.model()->rowCount(), 3);
+        QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(), 3);
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("3"));
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(1), QStringLiteral("125.5"));
         Control<QLineEdit>(&w, "Edit1")->setText("123");
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(column(w.model(), "khkh"), (QStringList {"123", "123"}));
+        QCOMPARE(column(ShownModel<DisplayModel>(&w, "DBGrid1"), "khkh"), (QStringList {"123", "123"}));
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(1), QStringLiteral("105.5"));
         Control<QLineEdit>(&w, "Edit1")->setText("12");
         Control<QPushButton>(&w, "queryButton")->click();
@@ -133,27 +133,27 @@ private Q_SLOTS:
         fx.exec("insert into gsb(khkh,sfzh,gsflag) values('501','甲','Y'),('502','乙','N'),('601','丙','Y')");
         LossQueryWindow loss;
         Control<QPushButton>(&loss, "queryButton")->click();
-        QCOMPARE(column(loss.model(), "khkh"), (QStringList {"501", "601"}));
+        QCOMPARE(column(ShownModel<DisplayModel>(&loss, "DBGrid1"), "khkh"), (QStringList {"501", "601"}));
         // By keyboard: Enter in the card number leads to "查询", Enter there queries.
         Control<QLineEdit>(&loss, "Edit1")->setText("50");
         QTest::keyClick(Control<QLineEdit>(&loss, "Edit1"), Qt::Key_Return);
         QCOMPARE(loss.focusWidget(), Control<QPushButton>(&loss, "queryButton"));
         QTest::keyClick(Control<QPushButton>(&loss, "queryButton"), Qt::Key_Return);
-        QCOMPARE(column(loss.model(), "sfzh"), QStringList {"甲"});
+        QCOMPARE(column(ShownModel<DisplayModel>(&loss, "DBGrid1"), "sfzh"), QStringList {"甲"});
         Control<QLineEdit>(&loss, "Edit1")->setText("502");
         Control<QPushButton>(&loss, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有您需要查询的数据"));
-        QCOMPARE(loss.model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(&loss, "DBGrid1")->rowCount(), 0);
 
         fx.exec("insert into gzkgs(ybh,xbh,khmc,ye,hkrq) values('701','801','张一',100000,'2026-12-19 10:00:00'),"
                 "('702','802','李二',0,'2026-12-18 10:00:00'),('801','901','张一',5000,'2026-12-20 09:00:00')");
         ReissueQueryWindow reissue;
         Control<QPushButton>(&reissue, "queryButton")->click();
-        QCOMPARE(column(reissue.model(), "ybh"), (QStringList {"702", "701", "801"}));
+        QCOMPARE(column(ShownModel<DisplayModel>(&reissue, "DBGrid1"), "ybh"), (QStringList {"702", "701", "801"}));
         Control<QLineEdit>(&reissue, "Edit2")->setText("张");
         Control<QLineEdit>(&reissue, "Edit1")->setText("7");
         Control<QPushButton>(&reissue, "queryButton")->click();
-        QCOMPARE(column(reissue.model(), "xbh"), QStringList {"801"});
+        QCOMPARE(column(ShownModel<DisplayModel>(&reissue, "DBGrid1"), "xbh"), QStringList {"801"});
         Control<QLineEdit>(&reissue, "Edit1")->setText("9");
         Control<QPushButton>(&reissue, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("没有找到您需要的数据!"));

@@ -24,8 +24,8 @@ void seedCards(TestFixture& fx)
 QStringList cardsShown(CardQueryWindow& w)
 {
     QStringList l;
-    for (int r = 0; r < w.model()->rowCount(); ++r)
-        l << w.model()->rawValue(r, "khkh").toString();
+    for (int r = 0; r < ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(); ++r)
+        l << ShownModel<DisplayModel>(&w, "DBGrid1")->rawValue(r, "khkh").toString();
     l.sort();
     return l;
 }
@@ -85,9 +85,12 @@ private Q_SLOTS:
         QCOMPARE(cardsShown(w), cards);
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), count);
         if (!cards.isEmpty()) {
-            QCOMPARE(w.model()->headerData(w.model()->record().indexOf("ye"), Qt::Horizontal).toString(),
+            QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")
+                         ->headerData(ShownModel<DisplayModel>(&w, "DBGrid1")->record().indexOf("ye"), Qt::Horizontal)
+                         .toString(),
                 QStringLiteral("可消费金额"));
-            QVERIFY(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(w.model()->record().indexOf("mm")));
+            QVERIFY(Control<QTableView>(&w, "DBGrid1")
+                        ->isColumnHidden(ShownModel<DisplayModel>(&w, "DBGrid1")->record().indexOf("mm")));
         }
     }
 
@@ -122,7 +125,7 @@ private Q_SLOTS:
         Control<QLineEdit>(&w, "Edit1")->setText("9");
         Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("0"));
-        QCOMPARE(w.model()->rowCount(), 0);
+        QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(), 0);
     }
 
     void printsTheListedCardsWithTheirCashTotal()

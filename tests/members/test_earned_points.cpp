@@ -63,10 +63,10 @@ private Q_SLOTS:
         Control<QLineEdit>(&w, "Edit3")->setText(fields[2]);
         Control<QPushButton>(&w, "queryButton")->click();
         QCOMPARE(fx.prompts.last(), message);
-        QCOMPARE(bills(w.model()), listed);
+        QCOMPARE(bills(ShownModel<DisplayModel>(&w, "DBGrid1")), listed);
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), total);
         if (!listed.isEmpty())
-            QCOMPARE(w.model()->rawValue(0, "khmc").toString(),
+            QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rawValue(0, "khmc").toString(),
                 listed[0] == "XH1" ? QStringLiteral("李二") : QStringLiteral("张一"));
     }
 

@@ -93,8 +93,8 @@ private Q_SLOTS:
         Control<QLineEdit>(balances, "Edit1")->setText("M29");
         RadioByCaption(balances, "余额")->setChecked(true);
         Control<QPushButton>(balances, "queryButton")->click();
-        QCOMPARE(balances->model()->rowCount(), 10);
-        QCOMPARE(balances->model()->rawValue(0, "khkh").toString(), QStringLiteral("M299"));
+        QCOMPARE(ShownModel<DisplayModel>(balances, "DBGrid1")->rowCount(), 10);
+        QCOMPARE(ShownModel<DisplayModel>(balances, "DBGrid1")->rawValue(0, "khkh").toString(), QStringLiteral("M299"));
         QCOMPARE(Control<TotalsBar>(balances, "sb1")->value(0), QStringLiteral("2945"));
         QCOMPARE(Control<TotalsBar>(balances, "sb1")->value(1), QStringLiteral("1472.5"));
         Control<QPushButton>(balances, "printButton")->click();
@@ -106,7 +106,8 @@ private Q_SLOTS:
         Control<DateField>(birthdays, "Edit2")->setText("03-31");
         Control<QPushButton>(birthdays, "queryButton")->click();
         QCOMPARE(Control<TotalsBar>(birthdays, "sb1")->value(0), QStringLiteral("25")); // i % 12 == 2
-        QCOMPARE(birthdays->model()->rawValue(0, "csrq").toString().left(3), QStringLiteral("03-"));
+        QCOMPARE(ShownModel<DisplayModel>(birthdays, "DBGrid1")->rawValue(0, "csrq").toString().left(3),
+            QStringLiteral("03-"));
 
         auto* exchange = open<PointsExchangeWindow>(w, "s_jfdh", "TFormjfdh");
         QVERIFY(exchange);

@@ -68,7 +68,7 @@ private Q_SLOTS:
         SmsDeviceConnected = true;
         CardQueryWindow w;
         Control<QPushButton>(&w, "queryButton")->click();
-        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(3, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(ShownModel<DisplayModel>(&w, "DBGrid1")->index(3, 0));
         AnswerSms(fx, QStringLiteral("生日快乐"), count);
         Control<QPushButton>(&w, "BitBtn10")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("发送完成！"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         SmsDeviceConnected = true;
 
         // Sent to the current row; the recipient line names it; an empty suffix adds nothing.
-        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(2, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(ShownModel<DisplayModel>(&w, "DBGrid1")->index(2, 0));
         QString recipient;
         bool hiddenGroup = false;
         fx.prompts.onDialog([&](QDialog* d) {
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         // A row without a phone: after the dialog nothing, the list holds only its first line.
         fx.prompts.clear();
-        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(1, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(ShownModel<DisplayModel>(&w, "DBGrid1")->index(1, 0));
         AnswerSms(fx, QStringLiteral("您好"));
         Control<QPushButton>(&w, "BitBtn9")->click();
         QVERIFY(fx.prompts.texts().isEmpty());
@@ -133,7 +133,7 @@ private Q_SLOTS:
 
         // The modem refuses: the member is listed, no message box.
         modem.refuse = true;
-        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(w.model()->index(4, 0));
+        Control<QTableView>(&w, "DBGrid1")->setCurrentIndex(ShownModel<DisplayModel>(&w, "DBGrid1")->index(4, 0));
         AnswerSms(fx, QStringLiteral("您好"));
         Control<QPushButton>(&w, "BitBtn9")->click();
         QVERIFY(fx.prompts.texts().isEmpty());

@@ -302,11 +302,11 @@ private Q_SLOTS:
         Control<DateField>(&w, "Edit1")->setText("2026-06-02");
         Control<DateField>(&w, "Edit2")->setText("2026-06-05");
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(w.model()->rowCount(), 4);
+        QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(), 4);
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("160"));
         Control<QLineEdit>(&w, "Edit3")->setText("N1");
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(w.model()->rowCount(), 2);
+        QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(), 2);
         QCOMPARE(Control<TotalsBar>(&w, "sb1")->value(0), QStringLiteral("60"));
         RadioByCaption(&w, "冲正")->setChecked(true);
         Control<QPushButton>(&w, "queryButton")->click();
@@ -343,7 +343,8 @@ private Q_SLOTS:
         Control<QPushButton>(&w, "reverseButton")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='N1'").toDouble(), 150.0);
-        QCOMPARE(w.model()->rowCount(), 0); // "正常" no longer lists it, without a message
+        QCOMPARE(
+            ShownModel<DisplayModel>(&w, "DBGrid1")->rowCount(), 0); // "正常" no longer lists it, without a message
         QCOMPARE(fx.prompts.last(), QStringLiteral("您确定要冲正卡号为：N1选中的这条记录吗？"));
 
         // The same row shown in a second window cannot be reversed again.
@@ -355,7 +356,7 @@ private Q_SLOTS:
         // A reversed row shown as such does nothing.
         RadioByCaption(&w, "冲正")->setChecked(true);
         Control<QPushButton>(&w, "queryButton")->click();
-        QCOMPARE(w.model()->rawValue(0, "bz").toString(), QStringLiteral("冲正"));
+        QCOMPARE(ShownModel<DisplayModel>(&w, "DBGrid1")->rawValue(0, "bz").toString(), QStringLiteral("冲正"));
         fx.prompts.clear();
         Control<QPushButton>(&w, "reverseButton")->click();
         QVERIFY2(fx.prompts.entries.isEmpty(), qPrintable(fx.prompts.texts().join(',')));

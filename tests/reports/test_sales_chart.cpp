@@ -68,11 +68,11 @@ private Q_SLOTS:
         click(&w, "BitBtn3");
         auto* pageText = Control<QLabel>(&w, "Label1");
         QCOMPARE(pageText->text(), QStringLiteral("1/2页"));
-        QCOMPARE(w.dayChart()->shownLabels().size(), 6);
+        QCOMPARE(Control<SalesChart>(&w, "DBChart1")->shownLabels().size(), 6);
         QVERIFY(!Control<QPushButton>(&w, "BitBtn11")->isEnabled());
         click(&w, "BitBtn12");
         QCOMPARE(pageText->text(), QStringLiteral("2/2页"));
-        QCOMPARE(w.dayChart()->shownValues(), QList<double> {160});
+        QCOMPARE(Control<SalesChart>(&w, "DBChart1")->shownValues(), QList<double> {160});
         QVERIFY(!Control<QPushButton>(&w, "BitBtn12")->isEnabled());
         click(&w, "BitBtn9");
         QCOMPARE(pageText->text(), QStringLiteral("1/2页"));
@@ -86,18 +86,18 @@ private Q_SLOTS:
         // The month mode: an empty chart until queried, then one bar per month.
         Control<QRadioButton>(&w, "RadioButton2")->setChecked(true);
         QCOMPARE(w.windowTitle(), QStringLiteral("销售月图示"));
-        QCOMPARE(w.monthChart()->chart()->title(), QStringLiteral("销售月统计"));
-        QVERIFY(w.monthChart()->shownLabels().isEmpty());
+        QCOMPARE(Control<SalesChart>(&w, "DBChart2")->chart()->title(), QStringLiteral("销售月统计"));
+        QVERIFY(Control<SalesChart>(&w, "DBChart2")->shownLabels().isEmpty());
         Control<QLineEdit>(&w, "Edit1")->setText("2026-11-15");
         Control<QLineEdit>(&w, "Edit2")->setText("2027-01-03");
         click(&w, "BitBtn3");
-        QCOMPARE(w.monthChart()->shownLabels(), (QList<QString> {"202611", "202612", "202701"}));
+        QCOMPARE(Control<SalesChart>(&w, "DBChart2")->shownLabels(), (QList<QString> {"202611", "202612", "202701"}));
 
         Control<QLineEdit>(&w, "Edit1")->setText("2020-01-01");
         Control<QLineEdit>(&w, "Edit2")->setText("2020-01-31");
         click(&w, "BitBtn3");
         QCOMPARE(f.prompts.last(), QStringLiteral("没有找到您需要的数据！"));
-        QCOMPARE(w.monthChart()->shownLabels().size(), 3);
+        QCOMPARE(Control<SalesChart>(&w, "DBChart2")->shownLabels().size(), 3);
         Control<QLineEdit>(&w, "Edit1")->clear();
         click(&w, "BitBtn3");
         QCOMPARE(f.prompts.last(), QStringLiteral("日期不能为空！"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         Control<QLineEdit>(&w, "Edit1")->setText("2026-12-01");
         Control<QLineEdit>(&w, "Edit2")->setText("2026-12-31");
         click(&w, "BitBtn3");
-        SalesChart* chart = w.dayChart();
+        SalesChart* chart = Control<SalesChart>(&w, "DBChart1");
         QImage before = picture(chart);
         auto changed = [&](const char* what) {
             const QImage now = picture(chart);

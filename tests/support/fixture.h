@@ -1,6 +1,7 @@
 // Test fixtures: a fresh program folder and database per case, answered prompts, a fixed clock.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -79,4 +80,14 @@ template <typename T> T* Control(const QObject* window, const char* objectName)
     if (!child)
         qFatal("no control named %s", objectName);
     return child;
+}
+
+// The model a window's grid or list shows, found by the view's given name; the test stops when the view
+// shows another kind of model.
+template <typename Model> Model* ShownModel(const QObject* window, const char* viewName)
+{
+    auto* model = qobject_cast<Model*>(Control<QAbstractItemView>(window, viewName)->model());
+    if (!model)
+        qFatal("%s shows no model of the kind asked for", viewName);
+    return model;
 }
