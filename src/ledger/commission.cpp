@@ -91,10 +91,15 @@ int DigitsAt(const char* text, int from, int n)
 // line. Null for any other value, which db_date reads.
 void RebuildDayOf(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    // The type first: reading another value as text would convert it where db_date reads it next.
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    const bool shape = sqlite3_value_type(argv[0]) == SQLITE_TEXT
-        && (n == 10 || (n == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':')) && t[4] == '-' && t[7] == '-';
+    const bool shape
+        = (n == 10 || (n == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':')) && t[4] == '-' && t[7] == '-';
     bool valid
         = shape && DigitsAt(t, 0, 4) >= 1000 && QDate::isValid(DigitsAt(t, 0, 4), DigitsAt(t, 5, 2), DigitsAt(t, 8, 2));
     if (valid && n == 19)
