@@ -48,7 +48,7 @@
 namespace {
 
 // Raise when the seeded history changes: an older cached file is then seeded anew.
-constexpr int kSeedVersion = 1;
+constexpr int kSeedVersion = 2;
 constexpr int kLines = 1000000;
 constexpr int kLinesPerBill = 20;
 constexpr int kItems = 60;
@@ -56,6 +56,8 @@ const QDate kFirstDay(2025, 12, 1);
 // A busy venue's day: a million lines a year.
 constexpr int kLinesPerDay = kLines / 365;
 const char* const kSalesmen[] = {"小王", "小李", "小张", "小赵", "小刘", "小陈", "小杨", "小黄"};
+// Their commission percents: one without any, one with a fraction.
+const char* const kPercents[] = {"5", "8", "10", "0", "5", "6.5", "3", "12"};
 
 struct Range {
     const char* name;
@@ -69,8 +71,9 @@ const Range kRanges[] = {
 };
 
 // Settled bills of kLinesPerBill lines, kLinesPerDay lines a day from kFirstDay on, with what the other
-// screens read beside them: the commission rows of a rebuild over the whole year (the items of every
-// sixth catalogue number earn it), the returns log, the member card consumptions and a few give-aways.
+// screens read beside them: the catalogue (the items of every sixth number earn commission) and the
+// salespeople with their percents, the returns log, the member card consumptions and a few give-aways.
+// The commission rows are the program's own rebuild of the whole year (see HistoryFile).
 void SeedHistory()
 {
     static const char* methods[] = {"现金", "银行卡", "签单", "储值卡结帐", "现金+赠卷"};
@@ -93,16 +96,30 @@ void SeedHistory()
         "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,djrq,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,fwy,"
         "jzfs,jzsj,dl,xl,jzr,bz,dw) values(?1,?12,?12 || ' 大包',?2,?2,?3,?4,?5,?13,2,?6,?7,10,?7,?14,?8,?3,?9,?10,"
         "'收银员',?11,'瓶')");
-    sqlite3_stmt* head = prepare(
-        "insert into ftxhhzb(reallsh,fjh,fjmc,zdlsh,djsj,djrq,xsje,zkhje,btje,jzfs,jzsj,jzr,nyf,xjjer,rs) "
-        "values(?1,'A01','A01 大包',?1,?2,?3,?4,?4,?4,?5,?2,'收银员',?6,?4,4)");
-    sqlite3_stmt* commission = prepare("insert into ygtcb(ygxm,xmmc,xmmcbz,sl,xhje,dwtcje,ztcje,rq,fjh,tcly) "
-                                       "values(?1,?2,?2,2,?3,5,?4,?5,?6,'报表')");
+    sqlite3_stmt* head
+        = prepare("insert into ftxhhzb(reallsh,fjh,fjmc,zdlsh,djsj,djrq,xsje,zkhje,btje,jzfs,jzsj,jzr,nyf,xjjer,rs) "
+                  "values(?1,'A01','A01 大包',?1,?2,?3,?4,?4,?4,?5,?2,'收银员',?6,?4,4)");
     sqlite3_stmt* returned = prepare("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
                                      "values(?1,?2,?3,1,?3,'',?4,'客人退单',?5)");
     sqlite3_stmt* member = prepare("insert into xhpzhhz(xhpzh,khkh,khmc,xhje,kzk,yhhje,yye,xye,jsr,rq,drq,kbz) "
                                    "values(?1,?2,'会员',?3,10,?3,100000000,100000000 - ?3,'收银员',?4,?5,'是')");
     Run("insert into fkb(khkh,khmc,kbz) values('K0001','会员','是')");
+    sqlite3_stmt* item = prepare("insert into sfxmb(xmmc,dl,xl,sftc) values(?1,?2,?3,?4)");
+    for (int i = 0; i < kItems; ++i) {
+        text(item, 1, QStringLiteral("商品%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData());
+        sqlite3_bind_text(item, 2, categories[i % 3], -1, SQLITE_STATIC);
+        sqlite3_bind_text(item, 3, i % 2 ? "酒水" : "小吃", -1, SQLITE_STATIC);
+        sqlite3_bind_text(item, 4, i % 6 == 0 ? "是" : "否", -1, SQLITE_STATIC);
+        step(item);
+    }
+    sqlite3_stmt* salesperson = prepare("insert into fwydjb(ygxm,bmmc,tcbfb) values(?1,'营业部',?2)");
+    for (int i = 0; i < 8; ++i) {
+        sqlite3_bind_text(salesperson, 1, kSalesmen[i], -1, SQLITE_STATIC);
+        sqlite3_bind_text(salesperson, 2, kPercents[i], -1, SQLITE_STATIC);
+        step(salesperson);
+    }
+    for (sqlite3_stmt* s : {item, salesperson})
+        sqlite3_finalize(s);
     const int bills = kLines / kLinesPerBill;
     const int billsPerDay = kLinesPerDay / kLinesPerBill;
     for (int b = 0; b < bills; ++b) {
@@ -135,15 +152,6 @@ void SeedHistory()
             text(line, 13, (givenAway ? name + "(赠送)" : name).constData());
             sqlite3_bind_text(line, 14, salesman, -1, SQLITE_STATIC);
             step(line);
-            if (item % 6 == 0 && !givenAway) {
-                sqlite3_bind_text(commission, 1, salesman, -1, SQLITE_STATIC);
-                text(commission, 2, name.constData());
-                sqlite3_bind_int64(commission, 3, 2 * price);
-                sqlite3_bind_int64(commission, 4, 2 * price / 20);
-                text(commission, 5, date.constData());
-                text(commission, 6, room.constData());
-                step(commission);
-            }
             if (b % 10 == 0 && l == 0) {
                 text(returned, 1, room.constData());
                 text(returned, 2, name.constData());
@@ -163,7 +171,7 @@ void SeedHistory()
             step(member);
         }
     }
-    for (sqlite3_stmt* s : {line, head, commission, returned, member})
+    for (sqlite3_stmt* s : {line, head, returned, member})
         sqlite3_finalize(s);
     Run("COMMIT");
 }
@@ -182,6 +190,7 @@ QString HistoryFile()
     t.start();
     dataModule().OpenDatabase(partial);
     SeedHistory();
+    RebuildCommission(kFirstDay, kFirstDay.addDays(364), {});
     Run("PRAGMA wal_checkpoint(TRUNCATE)");
     dataModule().CloseDatabase();
     QFile::rename(partial, file);
@@ -199,6 +208,9 @@ struct Screen {
     const char* button = "spSkinButton2";
     std::function<void(QWidget*)> choose = {};
     const char* grid = "DBGrid1";
+    // A query that stores rows (the commission rebuild): pressed once before the timing, so that every
+    // timed press replaces the rows of its own range; then this puts back the rows the other screens read.
+    std::function<void()> restore = {};
 };
 
 template <typename W> std::function<QWidget*()> Make()
@@ -226,6 +238,9 @@ const std::vector<Screen>& Screens()
         {"daily_business", Make<DailyBusinessWindow>()},
         {"category_income", Make<CategoryIncomeWindow>()},
         {"payment_statistics", Make<PaymentStatisticsWindow>()},
+        // "明细查询": the commission rows rebuilt from the lines of the range, and their list.
+        {"commission_rebuild", Make<CommissionWindow>(), "Edit1", "Edit2", "spSkinButton2", {}, "DBGrid1",
+            [] { RebuildCommission(kRanges[2].from, kRanges[2].to, {}); }},
         // The page "业务员提成汇总" over the rows of a rebuild of the year.
         {"commission_summary", Make<CommissionWindow>(), "Edit3", "Edit4", "spSkinButton3",
             [](QWidget* w) { Child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1); }, "DBGrid2"},
@@ -281,9 +296,13 @@ void RunScreen(benchmark::State& state, const Screen& s, const Range& r)
 {
     const Prepared p = Prepare(s, r);
     int rows = 0;
+    if (s.restore)
+        Press(p);
     for (auto _ : state)
         rows = Press(p);
     state.counters["rows"] = rows;
+    if (s.restore && &r != &kRanges[2])
+        s.restore();
 }
 
 // The peak resident size of this process's own memory (VmHWM). getrusage's maxrss would not do: across the

@@ -2,6 +2,7 @@
 #include "ledger/commission.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 #include "core/data_module.h"
 #include "core/dates.h"
@@ -10,6 +11,8 @@
 #include "ledger/ledger_log.h"
 
 #include <sqlite3.h>
+
+#include <exception>
 
 namespace {
 
@@ -27,19 +30,95 @@ RebuildProgress rebuildProgress;
 void RebuildTick(sqlite3_context* ctx, int, sqlite3_value**)
 {
     RebuildProgress& p = rebuildProgress;
-    ++p.done;
-    if (p.report && *p.report && p.sinceShown.elapsed() >= 100) {
+    // The clock is read every 256 lines, which pass in well under a millisecond.
+    if ((++p.done & 255) == 0 && p.report && *p.report && p.sinceShown.elapsed() >= 100) {
         (*p.report)(qMin(p.done, p.total), p.total);
         p.sinceShown.restart();
     }
     sqlite3_result_int(ctx, 1);
 }
 
-// Defined on each use: a redefinition refused while statements run leaves the same function in place.
-void DefineRebuildTick()
+// The commission of a stored amount at a percent, as money_rounded(money_times(amount, percent / 100), 2)
+// computes it, once per amount and percent of the rebuild (a range holds few of them, and the general
+// conversion of the factor costs more than the rest of the row). Null where that general path is needed: an
+// amount not stored as a count, or one that leaves the range.
+struct CommissionKey {
+    qint64 amount;
+    double percent;
+    bool operator==(const CommissionKey&) const = default;
+};
+size_t qHash(const CommissionKey& k, size_t seed = 0)
 {
+    return qHashMulti(seed, k.amount, k.percent);
+}
+QHash<CommissionKey, qint64> commissionOfAmount;
+
+void RebuildCommissionOf(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int percentType = sqlite3_value_type(argv[1]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER
+        || (percentType != SQLITE_FLOAT && percentType != SQLITE_INTEGER)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const CommissionKey key {sqlite3_value_int64(argv[0]), sqlite3_value_double(argv[1])};
+    auto it = commissionOfAmount.constFind(key);
+    if (it == commissionOfAmount.constEnd()) {
+        try {
+            it = commissionOfAmount.insert(key, Money::fromRaw(key.amount).times(key.percent / 100).rounded(2).raw());
+        } catch (const std::exception&) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    sqlite3_result_int64(ctx, *it);
+}
+
+// Digits [from, from + n) of text as a number, or -1.
+int DigitsAt(const char* text, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+
+// The day of a checkout time in the two forms the program stores ("yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss",
+// both valid): its first ten characters, what db_date gives for them without building a local date-time per
+// line. Null for any other value, which db_date reads.
+void RebuildDayOf(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    // The type first: reading another value as text would convert it where db_date reads it next.
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const bool shape
+        = (n == 10 || (n == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':')) && t[4] == '-' && t[7] == '-';
+    bool valid
+        = shape && DigitsAt(t, 0, 4) >= 1000 && QDate::isValid(DigitsAt(t, 0, 4), DigitsAt(t, 5, 2), DigitsAt(t, 8, 2));
+    if (valid && n == 19)
+        valid = QTime::isValid(DigitsAt(t, 11, 2), DigitsAt(t, 14, 2), DigitsAt(t, 17, 2));
+    if (valid)
+        sqlite3_result_text(ctx, t, 10, SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// Defined on each use: a redefinition refused while statements run leaves the same function in place.
+void DefineRebuildFunctions()
+{
+    sqlite3* h = dataModule().connection.handle();
+    const int deterministic = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "commission_rebuild_tick", 1, SQLITE_UTF8, nullptr, RebuildTick, nullptr, nullptr);
     sqlite3_create_function(
-        dataModule().connection.handle(), "commission_rebuild_tick", 1, SQLITE_UTF8, nullptr, RebuildTick, nullptr, nullptr);
+        h, "commission_rebuild_of", 2, deterministic, nullptr, RebuildCommissionOf, nullptr, nullptr);
+    sqlite3_create_function(h, "commission_rebuild_day", 1, deterministic, nullptr, RebuildDayOf, nullptr, nullptr);
 }
 
 } // namespace
@@ -227,6 +306,8 @@ int RebuildReportCommission(
                 q.bind(QStringLiteral("fwy"), salesman);
         };
         rebuildProgress = {};
+        commissionOfAmount.clear();
+        DefineRebuildFunctions();
         if (progress) {
             Query count(QStringLiteral("select count(*) as n from ftxhmxb m") + where);
             bindRange(count);
@@ -235,28 +316,36 @@ int RebuildReportCommission(
             rebuildProgress.report = &progress;
             rebuildProgress.sinceShown.start();
             progress(0, rebuildProgress.total);
-            DefineRebuildTick();
         }
         // An item missing from the catalogue earns nothing; a salesperson missing or without a percent has 0.
         // The values as the program reads them: null text is "", a null number 0, the date that of jzsj.
         // "+m.iid": the rows are found by the checkout-time index and sorted afterwards, not walked in key order.
+        // The two lists (read once) drop early the lines the joins would drop, most lines of a range, before
+        // their item and salesperson are looked up; "+" keeps them from choosing the index. The commission and
+        // the day go through the general functions only for values stored in another form.
         const QString percent = QStringLiteral("(coalesce(w.tcbfb,0)+0.0)");
         Query insert(QStringLiteral("insert into ygtcb(ygxm,xmmc,xmmcbz,sl,xhje,dwtcje,ztcje,rq,fjh,tcly) "
                                     "select coalesce(m.fwy,''), coalesce(m.xmmc,''), coalesce(m.xmmcbz,''), "
                                     "coalesce(m.sl,0.0)+0.0, money(m.zkhje), %1, "
-                                    "money_rounded(money_times(m.zkhje, %1 / 100), 2), db_date(m.jzsj), "
+                                    "coalesce(commission_rebuild_of(m.zkhje, %1), "
+                                    "money_rounded(money_times(m.zkhje, %1 / 100), 2)), "
+                                    "coalesce(commission_rebuild_day(m.jzsj), db_date(m.jzsj)), "
                                     "coalesce(m.fjh,''), :tcly "
                                     "from ftxhmxb m left join sfxmb s on s.xmmc=m.xmmc "
                                     "left join fwydjb w on w.ygxm=m.fwy")
                          .arg(percent)
             + where + (progress ? QStringLiteral(" and commission_rebuild_tick(m.iid) ") : QString())
-            + QStringLiteral(" and coalesce(s.sftc,'')='是' and %1<>0 order by +m.iid").arg(percent));
+            + QStringLiteral(" and +m.xmmc in (select xmmc from sfxmb where sftc='是') "
+                             "and +m.fwy in (select ygxm from fwydjb where (coalesce(tcbfb,0)+0.0)<>0) "
+                             "and coalesce(s.sftc,'')='是' and %1<>0 order by +m.iid")
+                  .arg(percent));
         bindRange(insert);
         insert.bind(QStringLiteral("tcly"), report).exec();
         const int stored = insert.rowsAffected();
         if (progress)
             progress(rebuildProgress.total, rebuildProgress.total);
         rebuildProgress = {};
+        commissionOfAmount.clear();
         return stored;
     });
 }

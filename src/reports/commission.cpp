@@ -2,6 +2,7 @@
 #include "reports/commission.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -147,10 +148,17 @@ void CommissionWindow::rebuild()
         return;
     const QString salesman = m_salesman->currentIndex() > 0 ? m_salesman->currentText() : QString();
     Transaction t(QStringLiteral("业务员提成"));
-    RebuildCommission(range->from, range->to, salesman, [this](int done, int total) {
+    // Painted at most ten times a second, the first time when the rebuild has run that long: a repaint of the bar
+    // takes about half as long as a day's whole rebuild, and a shorter run would only flash it.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    RebuildCommission(range->from, range->to, salesman, [this, &sinceShown](int done, int total) {
         m_progress->setMaximum(total);
         m_progress->setValue(done);
-        m_progress->repaint();
+        if (sinceShown.elapsed() >= 100) {
+            m_progress->repaint();
+            sinceShown.restart();
+        }
     });
     m_progress->setValue(0);
     QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},

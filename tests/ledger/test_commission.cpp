@@ -129,6 +129,36 @@ private Q_SLOTS:
         QCOMPARE(shown.at(shown.size() - 2), shown.last());
     }
 
+    // Checkout times and amounts stored in forms the program does not write, and amounts whose commission
+    // rounds at half a cent, come out as the line-by-line rule read them.
+    void rebuildReadsOddlyStoredValuesLikeTheLineByLineRule()
+    {
+        TestFixture f;
+        f.exec("insert into sfxmb(iid,xmmc,sftc) values(1,'啤酒','是')");
+        f.exec("insert into fwydjb(ygxm,tcbfb,bmmc) values('小王',5,'A'),('小孙',12.5,'B'),('小赵',100,'C')");
+        f.exec("insert into ftxhmxb(iid,fwy,xmmc,xmmcbz,sl,zkhje,jzsj,fjh) values"
+               "(1,'小王','啤酒','啤酒',1,100,'2026-12-02 25:00:00','101'),"
+               "(2,'小王','啤酒','啤酒',1,100,'2026-12-02 23:59:60','101'),"
+               "(3,'小王','啤酒','啤酒',1,100,'2026-12-02 8:00:00','101'),"
+               "(4,'小王','啤酒','啤酒',1,100,'2026-12-02T08:00:00','101'),"
+               "(5,'小王','啤酒','啤酒',1,100,'2026-12-02 08:00:00.5','101'),"
+               "(6,'小王','啤酒','啤酒',1,'12.5元','2026-12-02 08:00:00','101'),"
+               "(7,'小王','啤酒','啤酒',1,12345.6,'2026-12-02 08:00:00','101'),"
+               "(8,'小孙','啤酒','啤酒',1,1000,'2026-12-02 08:00:00','101'),"
+               "(9,'小孙','啤酒','啤酒',1,3000,'2026-12-02 08:00:00','101'),"
+               "(10,'小孙','啤酒','啤酒',1,-3000,'2026-12-02 08:00:00','101'),"
+               "(11,'小赵','啤酒','啤酒',1,123456789012345,'2026-12-02 08:00:00','101'),"
+               "(12,'小王','啤酒','啤酒',1,100,'2026-12-03','101'),"
+               "(13,'小王','啤酒','啤酒',1,100,'2026-11-31 08:00:00','101'),"
+               "(14,'小王','啤酒','啤酒',1,100,'2026-11-31','101'),"
+               "(15,'小王','啤酒','啤酒',1,100,'2026-12-02 24:00:00','101')");
+        RebuildLineByLine(QDate(2026, 11, 30), QDate(2026, 12, 3), {});
+        const QStringList expected = ReportRows();
+        QCOMPARE(expected.size(), 15);
+        QCOMPARE(RebuildReportCommission(QDate(2026, 11, 30), QDate(2026, 12, 3), {}), 15);
+        QCOMPARE(ReportRows(), expected);
+    }
+
     // Reopening takes back the bill's checkout and package rows and returns the packages, even one named like
     // a line of the bill; rows of other bills and other sources stay.
     void reversalDeletesByBillAndSource()
