@@ -464,6 +464,15 @@ QString shortNumber(double v)
     s.truncate(end);
     return s;
 }
+
+// A result column by its whole name, any case ("a.iid" is no column of a result).
+int fieldOf(const QSqlRecord& record, const QString& name)
+{
+    for (int c = 0; c < record.count(); ++c)
+        if (record.fieldName(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
 } // namespace
 
 DisplayModel::DisplayModel(QObject* parent) : QAbstractTableModel(parent) { }
@@ -479,6 +488,7 @@ void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, c
             continue;
         KeyPart part;
         part.column = words.first();
+        part.resultColumn = part.column;
         for (int i = 1; i < words.size(); ++i) {
             if (words[i].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
                 part.descending = true;
@@ -498,6 +508,45 @@ void DisplayModel::forget()
     m_lastLoadRows = 0;
 }
 
+// Key columns the statement does not select are put in front of its own columns, under names of their
+// own, so that pages can be ordered and continued by them.
+void DisplayModel::readKeyColumns()
+{
+    m_pageSource = m_sql;
+    m_hiddenColumns = 0;
+    if (m_key.isEmpty())
+        return;
+    Query probe(QStringLiteral("select * from (") + m_sql + QStringLiteral(") limit 0"));
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        probe.bindVariant(it.key(), it.value());
+    probe.exec();
+    const QSqlRecord selected = probe.raw().record();
+    QString front;
+    for (int i = 0; i < m_key.size(); ++i) {
+        KeyPart& k = m_key[i];
+        if (fieldOf(selected, k.column) >= 0) {
+            k.resultColumn = k.column;
+            continue;
+        }
+        k.resultColumn = QStringLiteral("dm_k%1").arg(i);
+        front += k.column + QStringLiteral(" as ") + k.resultColumn + QStringLiteral(", ");
+        ++m_hiddenColumns;
+    }
+    if (front.isEmpty())
+        return;
+    static const QRegularExpression selectWord(QStringLiteral("^select\\s+(?!distinct\\b|all\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = selectWord.match(m_sql);
+    if (!m.hasMatch()) {
+        // A column added to a distinct list could change its rows: read this one by position.
+        qCWarning(lcCore) << "list key not selected, paged by position:" << m_sql;
+        m_key.clear();
+        m_hiddenColumns = 0;
+        return;
+    }
+    m_pageSource = m_sql.left(m.capturedEnd()) + front + m_sql.mid(m.capturedEnd());
+}
+
 void DisplayModel::refresh()
 {
     beginResetModel();
@@ -508,6 +557,7 @@ void DisplayModel::refresh()
     m_money.clear();
     try {
         if (!m_sql.isEmpty()) {
+            readKeyColumns();
             load(0);
             const Chunk& firstPage = m_chunks.begin()->second;
             if (firstPage.rows < kPageRows) {
@@ -535,6 +585,8 @@ void DisplayModel::clear()
 {
     beginResetModel();
     m_sql.clear();
+    m_pageSource.clear();
+    m_hiddenColumns = 0;
     m_params.clear();
     m_key.clear();
     forget();
@@ -548,17 +600,17 @@ void DisplayModel::clear()
 
 QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const
 {
-    QString sql = QStringLiteral("select * from (") + m_sql + QLatin1Char(')');
+    QString sql = QStringLiteral("select * from (") + m_pageSource + QLatin1Char(')');
     QStringList order;
     for (const KeyPart& k : m_key)
-        order << quotedColumn(k.column) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
+        order << quotedColumn(k.resultColumn) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
     if (after) {
         // Rows after the key in the key's order; nulls come first ascending, last descending.
         QStringList alternatives;
         QStringList equalSoFar;
         for (int i = 0; i < m_key.size(); ++i) {
             const KeyPart& k = m_key[i];
-            const QString col = quotedColumn(k.column) + k.collation;
+            const QString col = quotedColumn(k.resultColumn) + k.collation;
             const QVariant& v = after->at(i);
             const QString name = QStringLiteral("dm_k%1").arg(i);
             if (!v.isNull())
@@ -612,8 +664,11 @@ void DisplayModel::load(int first) const
             q.bindVariant(it.key(), it.value());
         q.exec();
         auto* self = const_cast<DisplayModel*>(this);
+        const QSqlRecord result = q.raw().record();
         if (self->m_record.isEmpty()) {
-            self->m_record = q.raw().record();
+            self->m_record = result;
+            for (int c = 0; c < m_hiddenColumns; ++c)
+                self->m_record.remove(0);
             for (int c = 0; c < m_record.count(); ++c) {
                 const QString name = m_record.fieldName(c).toLower();
                 if (!m_columnOf.contains(name))
@@ -621,10 +676,10 @@ void DisplayModel::load(int first) const
                 self->m_money.push_back(m_extraMoney.contains(name) || dataModule().MoneyColumns().contains(name));
             }
         }
-        const int columns = m_record.count();
+        const int columns = result.count();
         QList<int> keyColumns;
         for (const KeyPart& k : m_key)
-            keyColumns << columnIndex(k.column);
+            keyColumns << fieldOf(result, k.resultColumn);
         chunk.cells.reserve(size_t(rows) * size_t(columns));
         int read = 0;
         while (read < rows && q.next()) {
@@ -680,7 +735,8 @@ const QVariant* DisplayModel::cell(int row, int column) const
         return nullptr;
     try {
         const Chunk& c = chunkOf(row);
-        return &c.cells[size_t(row - c.first) * size_t(m_record.count()) + size_t(column)];
+        const size_t stride = size_t(m_record.count() + m_hiddenColumns);
+        return &c.cells[size_t(row - c.first) * stride + size_t(m_hiddenColumns + column)];
     } catch (const DbError& e) {
         // A page that cannot be read (the database went away) shows empty cells.
         qCWarning(lcCore) << "list page:" << e.context();

@@ -66,6 +66,14 @@ private slots:
         QTest::newRow("by key in pinyin order")
             << "select grp, n, iid from t_long order by grp collate gbk, iid desc"
             << QStringList {"grp collate gbk", "iid desc"};
+        // Key columns the statement does not select: read beside each row, never shown.
+        QTest::newRow("by a key not selected")
+            << "select grp, n, iid from t_long order by rowid desc" << QStringList {"rowid desc"};
+        QTest::newRow("by key not selected, with nulls, in pinyin order")
+            << "select grp, n, iid from t_long order by t_long.grp collate gbk desc, t_long.iid"
+            << QStringList {"t_long.grp collate gbk desc", "t_long.iid"};
+        QTest::newRow("by a selected and a not selected key")
+            << "select grp, n, iid from t_long order by grp, rowid" << QStringList {"grp", "rowid"};
     }
     void pagesReachEveryRow()
     {
@@ -79,6 +87,8 @@ private slots:
         DisplayModel model;
         model.setStatement(sql, {}, orderKey);
         QCOMPARE(model.rowCount(), kRows);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("grp"));
         QCOMPARE(model.heldRows(), int(DisplayModel::kPageRows));
         // "Go to the last line" first, then every row in order, as an export reads them.
         QCOMPARE(model.rawValue(kRows - 1, "iid"), ids.last());
@@ -115,6 +125,7 @@ private slots:
         QTest::addColumn<QStringList>("orderKey");
         QTest::newRow("by position") << QStringList();
         QTest::newRow("by key") << QStringList {"iid"};
+        QTest::newRow("by a key not selected") << QStringList {"t_long.iid"};
     }
     void checkpointRunsWhileListIsHalfShown()
     {
