@@ -488,6 +488,10 @@ void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, c
             continue;
         KeyPart part;
         part.column = words.first();
+        if (part.column.startsWith(QLatin1Char('+'))) {
+            part.column.remove(0, 1);
+            part.byIndex = false;
+        }
         part.resultColumn = part.column;
         for (int i = 1; i < words.size(); ++i) {
             if (words[i].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
@@ -598,19 +602,24 @@ void DisplayModel::clear()
     endResetModel();
 }
 
+QString DisplayModel::keyTerm(const KeyPart& k)
+{
+    return (k.byIndex ? QString() : QStringLiteral("+")) + quotedColumn(k.resultColumn);
+}
+
 QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const
 {
     QString sql = QStringLiteral("select * from (") + m_pageSource + QLatin1Char(')');
     QStringList order;
     for (const KeyPart& k : m_key)
-        order << quotedColumn(k.resultColumn) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
+        order << keyTerm(k) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
     if (after) {
         // Rows after the key in the key's order; nulls come first ascending, last descending.
         QStringList alternatives;
         QStringList equalSoFar;
         for (int i = 0; i < m_key.size(); ++i) {
             const KeyPart& k = m_key[i];
-            const QString col = quotedColumn(k.resultColumn) + k.collation;
+            const QString col = keyTerm(k) + k.collation;
             const QVariant& v = after->at(i);
             const QString name = QStringLiteral("dm_k%1").arg(i);
             if (!v.isNull())

@@ -141,7 +141,7 @@ public:
     static constexpr int kPageRows = 256;
     explicit DisplayModel(QObject* parent = nullptr);
     // Runs the query on dataModule's connection; the statement's parameters are bound by name.
-    // orderKey: the statement's order ("xfrq desc", "fjh collate gbk", "iid"), unique together; pages
+    // orderKey: the statement's order ("xfrq desc", "fjh collate gbk", "+iid"), unique together; pages
     // are then read on from the last row's key. A key column the statement does not select (a table's
     // iid, "a.iid", rowid) is read beside the row but not shown. Without a key pages are read by
     // position.
@@ -181,7 +181,9 @@ private:
         QString resultColumn; // as the page statement names it
         QString collation; // " collate gbk" or empty
         bool descending = false;
+        bool byIndex = true; // false for "+iid": the statement keeps the planner off that column's index
     };
+    static QString keyTerm(const KeyPart& k);
     const QVariant* cell(int row, int column) const;
     const Chunk& chunkOf(int row) const;
     void load(int first) const;

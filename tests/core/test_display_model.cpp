@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("by key not selected, with nulls, in pinyin order")
             << "select grp, n, iid from t_long order by t_long.grp collate gbk desc, t_long.iid"
             << QStringList {"t_long.grp collate gbk desc", "t_long.iid"};
+        QTest::newRow("by key kept off its index")
+            << "select grp, n, iid from t_long order by +iid desc" << QStringList {"+iid desc"};
         QTest::newRow("by a selected and a not selected key")
             << "select grp, n, iid from t_long order by grp, rowid" << QStringList {"grp", "rowid"};
     }
