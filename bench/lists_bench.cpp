@@ -160,13 +160,18 @@ void BM_YearListShownAndReadThrough(benchmark::State& state)
         view.resize(1000, 600);
         view.show();
         QApplication::processEvents();
+        QElapsedTimer phase;
+        phase.start();
         view.scrollToBottom();
         QApplication::processEvents();
+        state.counters["last_line_ms"] = double(phase.nsecsElapsed()) / 1e6;
+        phase.restart();
         qint64 cells = 0;
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 cells += model.data(model.index(r, c)).isValid() ? 1 : 0;
         benchmark::DoNotOptimize(cells);
+        state.counters["read_all_ms"] = double(phase.nsecsElapsed()) / 1e6;
         state.counters["rows"] = model.rowCount();
         state.counters["held_rows"] = model.heldRows();
     }
@@ -191,7 +196,7 @@ BENCHMARK(BM_YearListShownAndReadThrough)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(5);
 
 int main(int argc, char** argv)
 {

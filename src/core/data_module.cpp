@@ -607,12 +607,13 @@ QString DisplayModel::keyTerm(const KeyPart& k)
     return (k.byIndex ? QString() : QStringLiteral("+")) + quotedColumn(k.resultColumn);
 }
 
-QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const
+QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset, bool fromEnd) const
 {
     QString sql = QStringLiteral("select * from (") + m_pageSource + QLatin1Char(')');
     QStringList order;
+    // The key is unique and nulls sort first, so the key's order turned round is the list's order from its end.
     for (const KeyPart& k : m_key)
-        order << keyTerm(k) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
+        order << keyTerm(k) + k.collation + (k.descending != fromEnd ? QStringLiteral(" desc") : QString());
     if (after) {
         // Rows after the key in the key's order; nulls come first ascending, last descending.
         QStringList alternatives;
@@ -661,7 +662,11 @@ void DisplayModel::load(int first) const
     QVariantMap params = m_params;
     const auto key = m_key.isEmpty() ? m_keyBefore.end() : m_keyBefore.find(first);
     const bool keyed = key != m_keyBefore.end();
-    const QString sql = pageSql(keyed ? &key->second : nullptr, params, rows, first);
+    // A page without a key to read on from is read by position, from the list's end when that is nearer
+    // ("go to the last line", then up).
+    const int fromEndOffset = m_rows - first - rows;
+    const bool fromEnd = !keyed && !m_key.isEmpty() && first > 0 && fromEndOffset < first;
+    const QString sql = pageSql(keyed ? &key->second : nullptr, params, rows, fromEnd ? fromEndOffset : first, fromEnd);
 
     Chunk chunk;
     chunk.first = first;
@@ -689,22 +694,29 @@ void DisplayModel::load(int first) const
         QList<int> keyColumns;
         for (const KeyPart& k : m_key)
             keyColumns << fieldOf(result, k.resultColumn);
-        chunk.cells.reserve(size_t(rows) * size_t(columns));
+        const size_t stride = size_t(columns);
+        chunk.cells.resize(size_t(rows) * stride); // rows gone since the count read empty
         int read = 0;
         while (read < rows && q.next()) {
+            const size_t at = size_t(fromEnd ? rows - 1 - read : read) * stride;
             for (int c = 0; c < columns; ++c)
-                chunk.cells.push_back(q.value(c));
+                chunk.cells[at + size_t(c)] = q.value(c);
             ++read;
-            if (!keyColumns.isEmpty() && ((first + read) % kPageRows == 0 || read == rows)) {
-                QVariantList values;
-                for (int c : keyColumns)
-                    values << (c >= 0 ? chunk.cells[size_t(read - 1) * size_t(columns) + size_t(c)] : QVariant());
-                m_keyBefore[first + read] = values;
-            }
         }
         if (m_rows == 0 && first == 0)
             chunk.rows = read; // the first page before the list is counted
-        chunk.cells.resize(size_t(chunk.rows) * size_t(columns)); // rows gone since the count read empty
+        chunk.cells.resize(size_t(chunk.rows) * stride);
+        // The key at each page's end, for the next page to be read on from.
+        if (!keyColumns.isEmpty()) {
+            for (int p = fromEnd ? rows - read : 0; p < (fromEnd ? rows : read); ++p) {
+                if ((first + p + 1) % kPageRows != 0 && p != rows - 1)
+                    continue;
+                QVariantList values;
+                for (int c : keyColumns)
+                    values << (c >= 0 ? chunk.cells[size_t(p) * stride + size_t(c)] : QVariant());
+                m_keyBefore[first + p + 1] = values;
+            }
+        }
     }
     chunk.used = ++m_clock;
     m_lastLoadEnd = first + chunk.rows;

@@ -187,7 +187,7 @@ private:
     const QVariant* cell(int row, int column) const;
     const Chunk& chunkOf(int row) const;
     void load(int first) const;
-    QString pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const;
+    QString pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset, bool fromEnd) const;
     void forget();
 
     void readKeyColumns();
