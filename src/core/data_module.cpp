@@ -479,8 +479,15 @@ DisplayModel::DisplayModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, const QStringList& orderKey)
 {
-    m_sql = sql.trimmed();
+    const QString trimmed = sql.trimmed();
     m_params = params;
+    if (trimmed == m_sql && orderKey == m_keyNames && !m_pageSource.isEmpty()) {
+        refresh(); // the same list again (a refreshed screen): its key columns are known
+        return;
+    }
+    m_sql = trimmed;
+    m_keyNames = orderKey;
+    m_pageSource.clear();
     m_key.clear();
     for (const QString& key : orderKey) {
         const QStringList words = key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -516,16 +523,20 @@ void DisplayModel::forget()
 // own, so that pages can be ordered and continued by them.
 void DisplayModel::readKeyColumns()
 {
-    m_pageSource = m_sql;
-    m_hiddenColumns = 0;
-    if (m_key.isEmpty())
+    if (!m_pageSource.isEmpty())
         return;
+    m_hiddenColumns = 0;
+    if (m_key.isEmpty()) {
+        m_pageSource = m_sql;
+        return;
+    }
     Query probe(QStringLiteral("select * from (") + m_sql + QStringLiteral(") limit 0"));
     for (auto it = m_params.begin(); it != m_params.end(); ++it)
         probe.bindVariant(it.key(), it.value());
     probe.exec();
     const QSqlRecord selected = probe.raw().record();
     QString front;
+    int hidden = 0;
     for (int i = 0; i < m_key.size(); ++i) {
         KeyPart& k = m_key[i];
         if (fieldOf(selected, k.column) >= 0) {
@@ -534,10 +545,12 @@ void DisplayModel::readKeyColumns()
         }
         k.resultColumn = QStringLiteral("dm_k%1").arg(i);
         front += k.column + QStringLiteral(" as ") + k.resultColumn + QStringLiteral(", ");
-        ++m_hiddenColumns;
+        ++hidden;
     }
-    if (front.isEmpty())
+    if (front.isEmpty()) {
+        m_pageSource = m_sql;
         return;
+    }
     static const QRegularExpression selectWord(QStringLiteral("^select\\s+(?!distinct\\b|all\\b)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = selectWord.match(m_sql);
@@ -545,10 +558,11 @@ void DisplayModel::readKeyColumns()
         // A column added to a distinct list could change its rows: read this one by position.
         qCWarning(lcCore) << "list key not selected, paged by position:" << m_sql;
         m_key.clear();
-        m_hiddenColumns = 0;
+        m_pageSource = m_sql;
         return;
     }
     m_pageSource = m_sql.left(m.capturedEnd()) + front + m_sql.mid(m.capturedEnd());
+    m_hiddenColumns = hidden;
 }
 
 void DisplayModel::refresh()
@@ -589,6 +603,7 @@ void DisplayModel::clear()
 {
     beginResetModel();
     m_sql.clear();
+    m_keyNames.clear();
     m_pageSource.clear();
     m_hiddenColumns = 0;
     m_params.clear();

@@ -193,7 +193,8 @@ private:
     void readKeyColumns();
 
     QString m_sql;
-    QString m_pageSource; // m_sql with the key columns it does not select in front
+    QStringList m_keyNames; // as given
+    QString m_pageSource; // m_sql with the key columns it does not select in front; empty until worked out
     int m_hiddenColumns = 0; // those key columns, read first in each row of a page
     QVariantMap m_params;
     QList<KeyPart> m_key;

@@ -104,8 +104,9 @@ private slots:
         QCOMPARE(model.rowOf("iid", ids[kRows - 2]), kRows - 2);
         QCOMPARE(model.rowOf("iid", QVariant(qlonglong(kRows + 1))), -1);
         QCOMPARE(model.data(model.index(1, 1)).toString(), QString::number(model.rawValue(1, 1).toDouble()));
-        // From the last line up, as a list scrolled back from its end reads it.
-        model.refresh();
+        // From the last line up, as a list scrolled back from its end reads it, the list set again as a
+        // screen refreshing it sets it.
+        model.setStatement(sql, {}, orderKey);
         for (int r = kRows - 1; r >= 0; --r) {
             QCOMPARE(model.rawValue(r, "iid"), ids[r]);
             QCOMPARE(model.rawValue(r, 0), groups[r]);
