@@ -45,6 +45,20 @@ double PeakMiB()
     return 0;
 }
 
+double LoadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : 0.0;
+}
+
+// Starts the peak over from the memory in use now, so that each run shows its own peak.
+void ResetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 void SeedRooms()
 {
     Run("BEGIN");
@@ -124,39 +138,46 @@ void BM_CashierScreenOpen(benchmark::State& state)
         delete screen;
         QApplication::processEvents();
     }
-    state.counters["load_avg_1m"] = [] {
-        double load = 0;
-        return getloadavg(&load, 1) == 1 ? load : 0.0;
-    }();
+    state.counters["load_avg_1m"] = LoadAverage();
 }
 
-// The per-bill list's statement over a year: shown, its last line gone to, and every row read.
+// The per-bill list's statement over a year: shown, its last line gone to, and every row read; pages
+// read by position (range(0) 0) or on from the last row's key, as the list reads them.
 void BM_YearListShownAndReadThrough(benchmark::State& state)
 {
+    const bool byKey = state.range(0) != 0;
+    ResetPeak();
     const double before = PeakMiB();
     for (auto _ : state) {
         DisplayModel model;
         model.setStatement(
             QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
                            "sgsryhje,sgdh,yjjez from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 order by +iid"),
-            {{QStringLiteral("rq0"), QStringLiteral("2025-01-01")}, {QStringLiteral("rq1"), QStringLiteral("2025-12-31")}});
+            {{QStringLiteral("rq0"), QStringLiteral("2025-01-01")}, {QStringLiteral("rq1"), QStringLiteral("2025-12-31")}},
+            byKey ? QStringList {QStringLiteral("+iid")} : QStringList());
         QTableView view;
         view.setModel(&model);
         view.resize(1000, 600);
         view.show();
         QApplication::processEvents();
+        QElapsedTimer phase;
+        phase.start();
         view.scrollToBottom();
         QApplication::processEvents();
+        state.counters["last_line_ms"] = double(phase.nsecsElapsed()) / 1e6;
+        phase.restart();
         qint64 cells = 0;
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 cells += model.data(model.index(r, c)).isValid() ? 1 : 0;
         benchmark::DoNotOptimize(cells);
+        state.counters["read_all_ms"] = double(phase.nsecsElapsed()) / 1e6;
         state.counters["rows"] = model.rowCount();
         state.counters["held_rows"] = model.heldRows();
     }
     state.counters["peak_MiB"] = PeakMiB();
     state.counters["peak_before_MiB"] = before;
+    state.counters["load_avg_1m"] = LoadAverage();
 }
 
 } // namespace
@@ -169,7 +190,13 @@ BENCHMARK(BM_CashierScreenOpen)
     ->UseManualTime()
     ->Repetitions(3)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_YearListShownAndReadThrough)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_YearListShownAndReadThrough)
+    ->ArgName("by_key")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 int main(int argc, char** argv)
 {

@@ -108,7 +108,7 @@ OperatorsWindow::OperatorsWindow(QWidget* parent) : QWidget(parent)
 
 void OperatorsWindow::refresh(qint64 selectIid)
 {
-    m_model->setStatement(QStringLiteral("select iid, dm, loginuser, userid from userk order by iid"));
+    m_model->setStatement(QStringLiteral("select iid, dm, loginuser, userid from userk order by iid"), {}, {QStringLiteral("iid")});
     m_model->setHeaders(
         {QStringLiteral("iid"), QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
     m_grid->setColumnHidden(0, true);

@@ -581,7 +581,7 @@ void MainWindow::refreshReminder()
         } else {
             setBoxChecked(true);
             RebuildShiftReminderList();
-            m_reminderModel->setStatement(QStringLiteral("select * from x_tsb order by iid "));
+            m_reminderModel->setStatement(QStringLiteral("select * from x_tsb order by iid "), {}, {QStringLiteral("iid")});
             m_reminderGrid->resizeColumnsToContents();
             setReminderShown(m_reminderModel->rowCount() > 0);
         }

@@ -87,7 +87,7 @@ ItemListWindow::ItemListWindow(QWidget* parent)
 void ItemListWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
-    m_list->setStatement(itemListSql());
+    m_list->setStatement(itemListSql(), {}, {QStringLiteral("iid")});
     m_list->setHeaders(ItemTitlesOf(ItemScreen::List));
     m_grid->setColumnHidden(m_list->columnCount() - 1, true);
 }

@@ -87,7 +87,7 @@ bool ItemFilterPanel::runQuery(bool quietWhenEmpty)
 {
     QVariantMap params;
     const QString sql = filteredSql(m_select, &params);
-    m_result->setStatement(sql, params);
+    m_result->setStatement(sql, params, {QStringLiteral("iid")});
     m_grid->setColumnHidden(m_result->columnCount() - 1, true);
     m_open = true;
     if (m_result->rowCount() == 0) {

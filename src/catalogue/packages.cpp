@@ -121,7 +121,7 @@ void PackagesWindow::prepare()
 
 void PackagesWindow::reload()
 {
-    m_packages->setStatement(QStringLiteral("select tcmc,zrs,tcje,iid from tcmlb order by iid"));
+    m_packages->setStatement(QStringLiteral("select tcmc,zrs,tcje,iid from tcmlb order by iid"), {}, {QStringLiteral("iid")});
     m_packages->setHeaders({QStringLiteral("套餐名称"), QStringLiteral("人数"), QStringLiteral("提成金额")});
     m_packagesGrid->setColumnHidden(2, true);
     m_packagesGrid->setColumnHidden(3, true);
@@ -138,7 +138,7 @@ void PackagesWindow::showLines()
     if (m_packages->rowCount() == 0)
         return;
     m_lines->setStatement(QStringLiteral("select xmmc,dw,sl,yfhdj,djrq,iid from tcszb where tcmc= :tcmc order by iid"),
-        {{QStringLiteral("tcmc"), currentPackage()}});
+        {{QStringLiteral("tcmc"), currentPackage()}}, {QStringLiteral("iid")});
     m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"),
         QStringLiteral("优惠单价"), QStringLiteral("登记日期")});
     m_linesGrid->setColumnHidden(5, true);
@@ -258,7 +258,7 @@ PackageBuilderDialog::~PackageBuilderDialog()
 
 void PackageBuilderDialog::clearEntries()
 {
-    m_items->setStatement(QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb order by iid"));
+    m_items->setStatement(QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb order by iid"), {}, {QStringLiteral("iid")});
     m_items->setHeaders(
         {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     m_itemsGrid->setColumnHidden(4, true);
@@ -294,7 +294,7 @@ void PackageBuilderDialog::reloadItems(bool useFilter)
         sql += QStringLiteral(" where  xl= :xl order by xmmc collate gbk");
         params.insert(QStringLiteral("xl"), xl);
     }
-    m_items->setStatement(sql, params);
+    m_items->setStatement(sql, params, {QStringLiteral("xmmc collate gbk"), QStringLiteral("iid")});
     if (m_items->rowCount() > 0)
         m_itemsGrid->selectRow(0);
 }
@@ -302,7 +302,7 @@ void PackageBuilderDialog::reloadItems(bool useFilter)
 void PackageBuilderDialog::reloadLines()
 {
     m_lines->setStatement(QStringLiteral("select xmmc,dw,yfhdj,sl,tcmc,iid from tcszb where tcmc= :tcmc order by iid"),
-        {{QStringLiteral("tcmc"), m_packageNameEdit->text()}});
+        {{QStringLiteral("tcmc"), m_packageNameEdit->text()}}, {QStringLiteral("iid")});
     m_lines->setHeaders({QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("套餐价"),
         QStringLiteral("数量"), QStringLiteral("套餐名称")});
     m_packageLinesGrid->setColumnHidden(5, true);

@@ -55,7 +55,7 @@ void RoomListWindow::closeEvent(QCloseEvent* e)
 void RoomListWindow::prepare()
 {
     move(ChildFormLeft, ChildFormTop);
-    m_list->setStatement(QString::fromUtf8(kRoomListSql));
+    m_list->setStatement(QString::fromUtf8(kRoomListSql), {}, {QStringLiteral("iid")});
     m_list->setHeaders(
         {QStringLiteral("包厢号"), QStringLiteral("名称"), QStringLiteral("状态"), QStringLiteral("包厢类型"),
             QStringLiteral("额定人数"), QStringLiteral("小于指定小时包厢金额"), QStringLiteral("指定小时数"),

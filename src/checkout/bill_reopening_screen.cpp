@@ -135,7 +135,7 @@ void BillReopeningWindow::showLines(const QString& reallsh)
 {
     m_model->setStatement(
         QStringLiteral("select xh,%1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
-        {{QStringLiteral("reallsh"), reallsh}});
+        {{QStringLiteral("reallsh"), reallsh}}, {QStringLiteral("iid"), QStringLiteral("rowid")});
     m_model->setHeaders(QStringList {QStringLiteral("序号")} + kLineHeaders);
     m_grid->setColumnHidden(1, true);
     m_grid->setColumnHidden(2, true);
@@ -233,7 +233,7 @@ void SettledBillPicker::query()
     QString sql = QStringLiteral("select reallsh,%1 from ftxhmxb").arg(kLineColumns);
     if (!where->isEmpty())
         sql += QStringLiteral(" where ") + where->join(QStringLiteral(" and "));
-    m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
+    m_model->setStatement(sql + QStringLiteral(" order by iid"), params, {QStringLiteral("iid"), QStringLiteral("rowid")});
     m_model->setHeaders(QStringList {QStringLiteral("结帐单号")} + kLineHeaders);
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)

@@ -63,7 +63,7 @@ void BillReprintWindow::query()
                          "from ftxhhzb where reallsh like :reallsh ");
     for (const QString& day : *days)
         sql += QStringLiteral(" and ") + day;
-    m_model->setStatement(sql + QStringLiteral(" order by iid"), params);
+    m_model->setStatement(sql + QStringLiteral(" order by iid"), params, {QStringLiteral("iid")});
     m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("结帐时间"),
         QStringLiteral("总金额"), QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"),
         QStringLiteral("人数"), QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("结帐方式"),

@@ -91,7 +91,7 @@ void SignBillsWindow::companyChosen()
         QStringLiteral("select h.fjh,h.djsj,h.jzsj,h.xsje,h.zkhje,h.btje,h.cbje,h.qtje,h.rs,h.fpje,h.reallsh,h.sgdh "
                        "from ftxhhzb h where h.khkh= :khkh and h.jzfs= :jzfs "
                        "and exists (select 1 from qddwb d where d.dwbh=h.khkh) order by h.iid"),
-        {{QStringLiteral("khkh"), company}, {QStringLiteral("jzfs"), MethodInfo(MethodSignBill).caption}});
+        {{QStringLiteral("khkh"), company}, {QStringLiteral("jzfs"), MethodInfo(MethodSignBill).caption}}, {QStringLiteral("h.iid")});
     m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("挂帐时间"),
         QStringLiteral("消费金额"), QStringLiteral("打折后金额"), QStringLiteral("吧台金额"),
         QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),

@@ -464,14 +464,30 @@ QString shortNumber(double v)
     s.truncate(end);
     return s;
 }
+
+// A result column by its whole name, any case ("a.iid" is no column of a result).
+int fieldOf(const QSqlRecord& record, const QString& name)
+{
+    for (int c = 0; c < record.count(); ++c)
+        if (record.fieldName(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
 } // namespace
 
 DisplayModel::DisplayModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, const QStringList& orderKey)
 {
-    m_sql = sql.trimmed();
+    const QString trimmed = sql.trimmed();
     m_params = params;
+    if (trimmed == m_sql && orderKey == m_keyNames && !m_pageSource.isEmpty()) {
+        refresh(); // the same list again (a refreshed screen): its key columns are known
+        return;
+    }
+    m_sql = trimmed;
+    m_keyNames = orderKey;
+    m_pageSource.clear();
     m_key.clear();
     for (const QString& key : orderKey) {
         const QStringList words = key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -479,6 +495,11 @@ void DisplayModel::setStatement(const QString& sql, const QVariantMap& params, c
             continue;
         KeyPart part;
         part.column = words.first();
+        if (part.column.startsWith(QLatin1Char('+'))) {
+            part.column.remove(0, 1);
+            part.byIndex = false;
+        }
+        part.resultColumn = part.column;
         for (int i = 1; i < words.size(); ++i) {
             if (words[i].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
                 part.descending = true;
@@ -498,6 +519,52 @@ void DisplayModel::forget()
     m_lastLoadRows = 0;
 }
 
+// Key columns the statement does not select are put in front of its own columns, under names of their
+// own, so that pages can be ordered and continued by them.
+void DisplayModel::readKeyColumns()
+{
+    if (!m_pageSource.isEmpty())
+        return;
+    m_hiddenColumns = 0;
+    if (m_key.isEmpty()) {
+        m_pageSource = m_sql;
+        return;
+    }
+    Query probe(QStringLiteral("select * from (") + m_sql + QStringLiteral(") limit 0"));
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        probe.bindVariant(it.key(), it.value());
+    probe.exec();
+    const QSqlRecord selected = probe.raw().record();
+    QString front;
+    int hidden = 0;
+    for (int i = 0; i < m_key.size(); ++i) {
+        KeyPart& k = m_key[i];
+        if (fieldOf(selected, k.column) >= 0) {
+            k.resultColumn = k.column;
+            continue;
+        }
+        k.resultColumn = QStringLiteral("dm_k%1").arg(i);
+        front += k.column + QStringLiteral(" as ") + k.resultColumn + QStringLiteral(", ");
+        ++hidden;
+    }
+    if (front.isEmpty()) {
+        m_pageSource = m_sql;
+        return;
+    }
+    static const QRegularExpression selectWord(QStringLiteral("^select\\s+(?!distinct\\b|all\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = selectWord.match(m_sql);
+    if (!m.hasMatch()) {
+        // A column added to a distinct list could change its rows: read this one by position.
+        qCWarning(lcCore) << "list key not selected, paged by position:" << m_sql;
+        m_key.clear();
+        m_pageSource = m_sql;
+        return;
+    }
+    m_pageSource = m_sql.left(m.capturedEnd()) + front + m_sql.mid(m.capturedEnd());
+    m_hiddenColumns = hidden;
+}
+
 void DisplayModel::refresh()
 {
     beginResetModel();
@@ -508,6 +575,7 @@ void DisplayModel::refresh()
     m_money.clear();
     try {
         if (!m_sql.isEmpty()) {
+            readKeyColumns();
             load(0);
             const Chunk& firstPage = m_chunks.begin()->second;
             if (firstPage.rows < kPageRows) {
@@ -535,6 +603,9 @@ void DisplayModel::clear()
 {
     beginResetModel();
     m_sql.clear();
+    m_keyNames.clear();
+    m_pageSource.clear();
+    m_hiddenColumns = 0;
     m_params.clear();
     m_key.clear();
     forget();
@@ -546,19 +617,25 @@ void DisplayModel::clear()
     endResetModel();
 }
 
-QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const
+QString DisplayModel::keyTerm(const KeyPart& k)
 {
-    QString sql = QStringLiteral("select * from (") + m_sql + QLatin1Char(')');
+    return (k.byIndex ? QString() : QStringLiteral("+")) + quotedColumn(k.resultColumn);
+}
+
+QString DisplayModel::pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset, bool fromEnd) const
+{
+    QString sql = QStringLiteral("select * from (") + m_pageSource + QLatin1Char(')');
     QStringList order;
+    // The key is unique and nulls sort first, so the key's order turned round is the list's order from its end.
     for (const KeyPart& k : m_key)
-        order << quotedColumn(k.column) + k.collation + (k.descending ? QStringLiteral(" desc") : QString());
+        order << keyTerm(k) + k.collation + (k.descending != fromEnd ? QStringLiteral(" desc") : QString());
     if (after) {
         // Rows after the key in the key's order; nulls come first ascending, last descending.
         QStringList alternatives;
         QStringList equalSoFar;
         for (int i = 0; i < m_key.size(); ++i) {
             const KeyPart& k = m_key[i];
-            const QString col = quotedColumn(k.column) + k.collation;
+            const QString col = keyTerm(k) + k.collation;
             const QVariant& v = after->at(i);
             const QString name = QStringLiteral("dm_k%1").arg(i);
             if (!v.isNull())
@@ -600,7 +677,11 @@ void DisplayModel::load(int first) const
     QVariantMap params = m_params;
     const auto key = m_key.isEmpty() ? m_keyBefore.end() : m_keyBefore.find(first);
     const bool keyed = key != m_keyBefore.end();
-    const QString sql = pageSql(keyed ? &key->second : nullptr, params, rows, first);
+    // A page without a key to read on from is read by position, from the list's end when that is nearer
+    // ("go to the last line", then up).
+    const int fromEndOffset = m_rows - first - rows;
+    const bool fromEnd = !keyed && !m_key.isEmpty() && first > 0 && fromEndOffset < first;
+    const QString sql = pageSql(keyed ? &key->second : nullptr, params, rows, fromEnd ? fromEndOffset : first, fromEnd);
 
     Chunk chunk;
     chunk.first = first;
@@ -612,8 +693,11 @@ void DisplayModel::load(int first) const
             q.bindVariant(it.key(), it.value());
         q.exec();
         auto* self = const_cast<DisplayModel*>(this);
+        const QSqlRecord result = q.raw().record();
         if (self->m_record.isEmpty()) {
-            self->m_record = q.raw().record();
+            self->m_record = result;
+            for (int c = 0; c < m_hiddenColumns; ++c)
+                self->m_record.remove(0);
             for (int c = 0; c < m_record.count(); ++c) {
                 const QString name = m_record.fieldName(c).toLower();
                 if (!m_columnOf.contains(name))
@@ -621,26 +705,33 @@ void DisplayModel::load(int first) const
                 self->m_money.push_back(m_extraMoney.contains(name) || dataModule().MoneyColumns().contains(name));
             }
         }
-        const int columns = m_record.count();
+        const int columns = result.count();
         QList<int> keyColumns;
         for (const KeyPart& k : m_key)
-            keyColumns << columnIndex(k.column);
-        chunk.cells.reserve(size_t(rows) * size_t(columns));
+            keyColumns << fieldOf(result, k.resultColumn);
+        const size_t stride = size_t(columns);
+        chunk.cells.resize(size_t(rows) * stride); // rows gone since the count read empty
         int read = 0;
         while (read < rows && q.next()) {
+            const size_t at = size_t(fromEnd ? rows - 1 - read : read) * stride;
             for (int c = 0; c < columns; ++c)
-                chunk.cells.push_back(q.value(c));
+                chunk.cells[at + size_t(c)] = q.value(c);
             ++read;
-            if (!keyColumns.isEmpty() && ((first + read) % kPageRows == 0 || read == rows)) {
-                QVariantList values;
-                for (int c : keyColumns)
-                    values << (c >= 0 ? chunk.cells[size_t(read - 1) * size_t(columns) + size_t(c)] : QVariant());
-                m_keyBefore[first + read] = values;
-            }
         }
         if (m_rows == 0 && first == 0)
             chunk.rows = read; // the first page before the list is counted
-        chunk.cells.resize(size_t(chunk.rows) * size_t(columns)); // rows gone since the count read empty
+        chunk.cells.resize(size_t(chunk.rows) * stride);
+        // The key at each page's end, for the next page to be read on from.
+        if (!keyColumns.isEmpty()) {
+            for (int p = fromEnd ? rows - read : 0; p < (fromEnd ? rows : read); ++p) {
+                if ((first + p + 1) % kPageRows != 0 && p != rows - 1)
+                    continue;
+                QVariantList values;
+                for (int c : keyColumns)
+                    values << (c >= 0 ? chunk.cells[size_t(p) * stride + size_t(c)] : QVariant());
+                m_keyBefore[first + p + 1] = values;
+            }
+        }
     }
     chunk.used = ++m_clock;
     m_lastLoadEnd = first + chunk.rows;
@@ -680,7 +771,8 @@ const QVariant* DisplayModel::cell(int row, int column) const
         return nullptr;
     try {
         const Chunk& c = chunkOf(row);
-        return &c.cells[size_t(row - c.first) * size_t(m_record.count()) + size_t(column)];
+        const size_t stride = size_t(m_record.count() + m_hiddenColumns);
+        return &c.cells[size_t(row - c.first) * stride + size_t(m_hiddenColumns + column)];
     } catch (const DbError& e) {
         // A page that cannot be read (the database went away) shows empty cells.
         qCWarning(lcCore) << "list page:" << e.context();

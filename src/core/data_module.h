@@ -141,8 +141,10 @@ public:
     static constexpr int kPageRows = 256;
     explicit DisplayModel(QObject* parent = nullptr);
     // Runs the query on dataModule's connection; the statement's parameters are bound by name.
-    // orderKey: the statement's order as result columns ("xfrq desc", "fjh", "iid"), unique together;
-    // pages are then read on from the last row's key. Without it pages are read by position.
+    // orderKey: the statement's order ("xfrq desc", "fjh collate gbk", "+iid"), unique together; pages
+    // are then read on from the last row's key. A key column the statement does not select (a table's
+    // iid, "a.iid", rowid) is read beside the row but not shown. Without a key pages are read by
+    // position.
     void setStatement(const QString& sql, const QVariantMap& params = {}, const QStringList& orderKey = {});
     void refresh();
     // No statement, no rows, no columns.
@@ -175,17 +177,25 @@ private:
         quint64 used = 0;
     };
     struct KeyPart {
-        QString column;
+        QString column; // as the statement's tables name it
+        QString resultColumn; // as the page statement names it
         QString collation; // " collate gbk" or empty
         bool descending = false;
+        bool byIndex = true; // false for "+iid": the statement keeps the planner off that column's index
     };
+    static QString keyTerm(const KeyPart& k);
     const QVariant* cell(int row, int column) const;
     const Chunk& chunkOf(int row) const;
     void load(int first) const;
-    QString pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset) const;
+    QString pageSql(const QVariantList* after, QVariantMap& params, int rows, int offset, bool fromEnd) const;
     void forget();
 
+    void readKeyColumns();
+
     QString m_sql;
+    QStringList m_keyNames; // as given
+    QString m_pageSource; // m_sql with the key columns it does not select in front; empty until worked out
+    int m_hiddenColumns = 0; // those key columns, read first in each row of a page
     QVariantMap m_params;
     QList<KeyPart> m_key;
     QSet<QString> m_extraMoney;

@@ -298,7 +298,7 @@ void BatchCashierDialog::refresh()
     m_model->setStatement(
         QStringLiteral(
             "select iid, xmmcbz, dw, sl, yfhdj, xsje, kwsm, fwy, czy from ftxhmxlsb2 where ckbs= :ckbs order by iid"),
-        {{QStringLiteral("ckbs"), m_owner}});
+        {{QStringLiteral("ckbs"), m_owner}}, {QStringLiteral("iid")});
     m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"),
         QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("口味说明"),
         QStringLiteral("服务员"), QStringLiteral("操作员")});

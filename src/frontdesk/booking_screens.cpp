@@ -226,7 +226,7 @@ bool BookingQueryWindow::runQuery()
         sql += QStringLiteral(" and fjmc= :fjmc ");
         params.insert(QStringLiteral("fjmc"), room);
     }
-    m_model->setStatement(sql + QStringLiteral("  order by  fjh,ydsj"), params);
+    m_model->setStatement(sql + QStringLiteral("  order by  fjh,ydsj"), params, {QStringLiteral("fjh"), QStringLiteral("ydsj"), QStringLiteral("iid")});
     m_model->setHeaders(
         {QStringLiteral("iid"), QStringLiteral("房间号"), QStringLiteral("房间名称"), QStringLiteral("预定时间"),
             QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("备注"), QStringLiteral("操作员")});

@@ -252,7 +252,8 @@ void ConsumptionDialog::runPickQuery(const QString& text, int category, bool byI
     }
     const QString order = byIid ? QStringLiteral(" order by iid") : QStringLiteral(" order by xmmc collate gbk");
     try {
-        m_pick->setStatement(QStringLiteral("select iid,Pyjsm,xmmc,yhhdj,dw from sfxmb") + where + order, p);
+        m_pick->setStatement(QStringLiteral("select iid,Pyjsm,xmmc,yhhdj,dw from sfxmb") + where + order, p,
+            byIid ? QStringList {QStringLiteral("iid")} : QStringList {QStringLiteral("xmmc collate gbk"), QStringLiteral("iid")});
     } catch (const DbError&) {
         // a failed filter leaves the list as it was
     }

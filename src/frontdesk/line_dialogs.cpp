@@ -263,7 +263,7 @@ void ItemSearchDialog::search(const QString& text)
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     m_model->setStatement(QStringLiteral("select pyjsm, xmmc, yhhdj, dw from   sfxmb where pyjsm like :pyjsm or xmmc "
                                          "like :xmmc  order by xmmc collate gbk "),
-        {{QStringLiteral("pyjsm"), pattern}, {QStringLiteral("xmmc"), pattern}});
+        {{QStringLiteral("pyjsm"), pattern}, {QStringLiteral("xmmc"), pattern}}, {QStringLiteral("xmmc collate gbk"), QStringLiteral("iid")});
     m_model->setHeaders(
         {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     if (m_model->rowCount() > 0)

@@ -99,7 +99,7 @@ void RoomMoveWindow::sourceChosen()
     m_totalLabel->setText(total.format(2));
     m_model->setStatement(
         QStringLiteral("select xh,xmmcbz,dw,sl,yfhdj,xsje,djsj,fwy,czy from ftxhmxlsb where fjh= :fjh order by iid"),
-        {{QStringLiteral("fjh"), m_source}});
+        {{QStringLiteral("fjh"), m_source}}, {QStringLiteral("iid")});
     m_model->setHeaders({QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"),
         QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("登记时间"),
         QStringLiteral("服务员"), QStringLiteral("操作员")});

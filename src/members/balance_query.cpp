@@ -129,18 +129,18 @@ void BalanceQueryWindow::query()
         columns << QString::fromLatin1(c);
     QueryConditions list
         = conditions(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from fkb where khkh like :kh2"));
+    QString order = QStringLiteral("khkh");
     if (m_byCash->isChecked())
-        list.append(QStringLiteral(" order by cvalue desc"));
+        order = QStringLiteral("cvalue desc");
     else if (m_byBalance->isChecked())
-        list.append(QStringLiteral(" order by ye desc"));
+        order = QStringLiteral("ye desc");
     else if (m_byIssueDate->isChecked())
-        list.append(QStringLiteral(" order by bkrq"));
-    else
-        list.append(QStringLiteral(" order by khkh"));
+        order = QStringLiteral("bkrq");
+    list.append(QStringLiteral(" order by ") + order);
     m_sql = list.sql();
     m_params = list.params();
     m_queried = true;
-    m_model->setStatement(m_sql, m_params);
+    m_model->setStatement(m_sql, m_params, {order, QStringLiteral("rowid")});
     m_grid->resizeColumnsToContents();
     ShowFirstRow(m_grid);
     if (m_model->rowCount() == 0) {

@@ -59,7 +59,8 @@ void BirthdayQueryWindow::query()
     if (m_fromField->text().isEmpty() || m_toField->text().isEmpty())
         return;
     m_model->setStatement(QStringLiteral("select * from fkb where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
-        {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}});
+        {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}},
+        {QStringLiteral("csrq"), QStringLiteral("rowid")});
     m_queried = true;
     ArrangeColumns(m_grid,
         {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("客户名称")}, {"tell", QStringLiteral("联系电话")},

@@ -78,7 +78,7 @@ void EarnedPointsWindow::query()
         return;
     const QueryConditions list
         = earnedPoints(QStringLiteral("xfjfhzb.khkh,khmc,reallsh,bcjf,rq,xfjfhzb.czy"), from, to, m_cardEdit->text());
-    m_model->setStatement(list.sql(), list.params());
+    m_model->setStatement(list.sql(), list.params(), {QStringLiteral("reallsh"), QStringLiteral("xfjfhzb.rowid"), QStringLiteral("fkb.rowid")});
     ArrangeColumns(m_grid,
         {{"reallsh", QStringLiteral("结帐单号")}, {"khkh", QStringLiteral("会员卡号")},
             {"khmc", QStringLiteral("名称")}, {"bcjf", QStringLiteral("本次积分")}, {"rq", QStringLiteral("日期")},

@@ -99,7 +99,7 @@ bool PointsExchangeQueryWindow::runList()
     list.append(QStringLiteral(" order by iid"));
     m_sql = list.sql();
     m_params = list.params();
-    m_model->setStatement(m_sql, m_params);
+    m_model->setStatement(m_sql, m_params, {QStringLiteral("iid")});
     ArrangeColumns(m_grid,
         {{"khkh", QStringLiteral("卡号")}, {"khmc", QStringLiteral("姓名")}, {"bcdhjf", QStringLiteral("本次兑换积分")},
             {"yjf", QStringLiteral("余积分")}, {"bz", QStringLiteral("状态")}, {"sm", QStringLiteral("备注")},

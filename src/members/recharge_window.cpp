@@ -159,7 +159,8 @@ void RechargeWindow::lookUpCard()
     cards.setStatement(
         QStringLiteral("select khkh,khmc,tell,cvalue,ye from fkb where khkh like :sswe and kbz= :kbz order by khkh"),
         {{QStringLiteral("sswe"), CardNumber(m_cardNoEdit->text()) + QLatin1Char('%')},
-            {QStringLiteral("kbz"), StoredValueWord(true)}});
+            {QStringLiteral("kbz"), StoredValueWord(true)}},
+        {QStringLiteral("khkh"), QStringLiteral("rowid")});
     cards.setHeaders({QStringLiteral("卡号"), QStringLiteral("姓名")});
     if (cards.rowCount() == 0) {
         InfoBox(QStringLiteral("没有您需要查询的数据(或者您输入的卡号不是储值卡)！"));

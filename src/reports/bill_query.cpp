@@ -76,7 +76,7 @@ std::unique_ptr<BandedReport> BillLinesViewer::printForm(const ReportRows& rows)
 void ShowBillLines(QWidget* owner, const QString& billNo)
 {
     auto* lines = new DisplayModel();
-    lines->setStatement(kLinesSql, {{QStringLiteral("reallsh"), billNo}});
+    lines->setStatement(kLinesSql, {{QStringLiteral("reallsh"), billNo}}, {QStringLiteral("+iid"), QStringLiteral("rowid")});
     if (lines->rowCount() == 0) {
         delete lines;
         InfoBox(QStringLiteral("没有找到您需要的数据！"));
@@ -147,7 +147,7 @@ void BillQueryWindow::query()
         QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
                        "sgsryhje,sgdh,yjjez from ftxhhzb")
             + where + QStringLiteral("order by +iid"),
-        params);
+        params, {QStringLiteral("+iid")});
     m_model->setHeaders({QStringLiteral("台号"), QStringLiteral("开始时间"), QStringLiteral("消费金额"),
         QStringLiteral("打折后金额"), QStringLiteral("吧台金额"), QStringLiteral("收银台金额"),
         QStringLiteral("其它金额"), QStringLiteral("结帐方式"), QStringLiteral("结帐单号"),

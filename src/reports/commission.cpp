@@ -173,7 +173,7 @@ void CommissionWindow::rebuild()
             {QStringLiteral("expr1002")});
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where
             + QStringLiteral(" order by ygxm collate gbk"),
-        params);
+        params, {QStringLiteral("ygxm collate gbk"), QStringLiteral("rowid")});
     t.commit();
     m_lines->setHeaders({QStringLiteral("业务员"), QStringLiteral("房间号"), QStringLiteral("项目名称"),
         QStringLiteral("销售数量"), QStringLiteral("消费金额"), QStringLiteral("提成百分比%"),
@@ -198,7 +198,7 @@ void CommissionWindow::summarise()
     const QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where
             + QStringLiteral(" order by ygxm collate gbk"),
-        params);
+        params, {QStringLiteral("ygxm collate gbk"), QStringLiteral("rowid")});
     if (m_lines->rowCount() == 0) {
         InfoBox(QStringLiteral("请先进行业务员提成明细查询后，再来统计！"));
         return;
@@ -211,7 +211,7 @@ void CommissionWindow::summarise()
     const QVariant total = Scalar(QStringLiteral("select sum(ztcje) as expr1001 from ygtcb") + filter, params);
     m_summary->setStatement(QStringLiteral("select ygxm,sum(ztcje) as ztcje from ygtcb") + filter
             + QStringLiteral(" group by ygxm order by ygxm collate gbk"),
-        params);
+        params, {QStringLiteral("ygxm collate gbk"), QStringLiteral("ygxm")});
     m_summary->setHeaders({QStringLiteral("业务员"), QStringLiteral("提成金额")});
     setSum(1, SumText(total, true), m_summaryBar);
 }

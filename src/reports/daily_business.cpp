@@ -78,7 +78,7 @@ void DailyBusinessWindow::query()
         QStringLiteral("select djrq,fjh,fjmc,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,"
                        "sgsryhje,jzsj from ftxhhzb")
             + where + QStringLiteral("order by djrq, +iid"),
-        params);
+        params, {QStringLiteral("djrq"), QStringLiteral("+iid")});
     m_model->setHeaders({QStringLiteral("日期"), QStringLiteral("房间号"), QStringLiteral("名称"),
         QStringLiteral("销售金额"), QStringLiteral("折扣后金额"), QStringLiteral("吧台金额"),
         QStringLiteral("收银台金额"), QStringLiteral("其它金额"), QStringLiteral("人数"), QStringLiteral("发票金额"),
@@ -163,7 +163,7 @@ void CategoryIncomeWindow::query()
     m_model->setStatement(
         QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhrhzb where djrq>= :rq0  and djrq<= :rq1 "
                        "group by xl order by xl collate gbk"),
-        params);
+        params, {QStringLiteral("xl collate gbk"), QStringLiteral("xl")});
     m_model->setHeaders({QStringLiteral("类别"), QStringLiteral("收入金额")});
     if (m_model->rowCount() == 0) {
         clearSums();

@@ -116,7 +116,8 @@ void ItemSalesWindow::query()
         return;
     }
     m_model->setStatement(QStringLiteral("select xmmc,sl,xsje,zkhje from sffxlsb ")
-        + (m_byQuantity->isChecked() ? QStringLiteral(" order by sl desc ") : QStringLiteral(" order by xsje desc  ")));
+        + (m_byQuantity->isChecked() ? QStringLiteral(" order by sl desc ") : QStringLiteral(" order by xsje desc  ")),
+        {}, m_byQuantity->isChecked() ? QStringList {QStringLiteral("sl desc"), QStringLiteral("rowid")} : QStringList {QStringLiteral("xsje desc"), QStringLiteral("rowid")});
     const ReportRows sums
         = LoadReportRows(QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002 from sffxlsb "));
     t.commit();
@@ -197,7 +198,7 @@ void RoomItemSummaryWindow::query()
     m_model->setStatement(
         QStringLiteral("select fjh,fjmc,xmmc,dw,sum(sl) as expr1001,sum(zkhje) as expr1002 from ftxhrhzb ") + where
             + QStringLiteral(" group by fjh,fjmc,xmmc,dw  order by fjh,xmmc collate gbk"),
-        params);
+        params, {QStringLiteral("fjh"), QStringLiteral("xmmc collate gbk"), QStringLiteral("xmmc"), QStringLiteral("fjmc"), QStringLiteral("dw")});
     m_model->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称"), QStringLiteral("项目名称"),
         QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额")});
     const ReportRows sums = LoadReportRows(

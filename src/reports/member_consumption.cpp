@@ -58,7 +58,7 @@ void MemberConsumptionWindow::query()
         QStringLiteral("select xhpzh,khkh,khmc,xhje,kzk,yhhje,xye,yye,kbz,drq,jsr from xhpzhhz  where  "
                        "exists( select * from fkb) and ")
             + where + QStringLiteral(" order by xhpzh"),
-        params);
+        params, {QStringLiteral("xhpzh"), QStringLiteral("rowid")});
     m_model->setHeaders({QStringLiteral("自动流水号"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
         QStringLiteral("消费金额"), QStringLiteral("打几折"), QStringLiteral("折扣后金额"),
         QStringLiteral("会员现余额"), QStringLiteral("会员原余额"), QStringLiteral("是否储值卡"),

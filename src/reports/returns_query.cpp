@@ -135,7 +135,8 @@ void ReturnsQueryWindow::query()
         where = conditions("djsj", range->from, range->to, room, params);
     }
     m_model->setStatement(
-        QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by fjh"), params);
+        QStringLiteral("select %1 from %2").arg(kColumns, table) + where + QStringLiteral(" order by fjh"), params,
+        {QStringLiteral("fjh"), QStringLiteral("rowid")});
     const ReportRows sums
         = LoadReportRows(QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from %1").arg(table) + where,
             params, {QStringLiteral("expr1002")});

@@ -91,7 +91,7 @@ void SignBillQueryWindow::query()
                 "coalesce(c.dwmc,'') as dwmc from ftxhhzb h left join qddwb c on h.khkh=c.dwbh "
                 "where h.djrq>= :rq0 and h.djrq<= :rq1")
                 + company + QStringLiteral(" and h.jzfs || '' = :jzfs order by h.fjh"),
-            params);
+            params, {QStringLiteral("h.fjh"), QStringLiteral("h.iid"), QStringLiteral("c.rowid")});
         m_standing->setHeaders({QStringLiteral("挂帐单位"), QStringLiteral("餐台号"), QStringLiteral("就餐时间"),
             QStringLiteral("挂帐时间"), QStringLiteral("消费金额"), QStringLiteral("打折后金额"),
             QStringLiteral("吧台金额"), QStringLiteral("厨部金额"), QStringLiteral("其它金额"), QStringLiteral("人数"),
@@ -105,7 +105,7 @@ void SignBillQueryWindow::query()
             QStringLiteral("select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
                            "where djrq>= :rq0 and djrq<= :rq1 and (bz || '' like :bz1 or bz || '' like :bz2 ) "
                            "order by fjh"),
-            params);
+            params, {QStringLiteral("fjh"), QStringLiteral("rowid")});
         m_repaid->setHeaders({QStringLiteral("备注"), QStringLiteral("房间号"), QStringLiteral("房间名称"),
             QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("打几折"), QStringLiteral("数量"),
             QStringLiteral("单价"), QStringLiteral("实收金额"), QStringLiteral("客户卡号/签单"),

@@ -226,7 +226,7 @@ void ExpenseWindow::runQuery()
     // count, as other tables' "je" columns are.
     m_model->setStatement(QStringLiteral("select djh,drq,sqr,je as zcje,zy,bzsm,czy,sgdh,iid from x_zcb ") + where
             + QStringLiteral(" order by djh "),
-        params);
+        params, {QStringLiteral("djh"), QStringLiteral("iid")});
     m_model->setHeaders({QStringLiteral("单据号"), QStringLiteral("日期"), QStringLiteral("员工姓名"),
         QStringLiteral("支出金额"), QStringLiteral("摘要"), QStringLiteral("备注说明"), QStringLiteral("操作员"),
         QStringLiteral("手工单号"), QStringLiteral("iid")});

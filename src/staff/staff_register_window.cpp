@@ -177,7 +177,7 @@ void StaffRegisterWindow::showEvent(QShowEvent* e)
 void StaffRegisterWindow::reload()
 {
     m_model->setStatement(
-        QStringLiteral("select ygxm,ygxb,nl,gw,bmmc,lxfs,sfzh,tcbfb,pyjsm,jtzz,iid from fwydjb order by iid"));
+        QStringLiteral("select ygxm,ygxb,nl,gw,bmmc,lxfs,sfzh,tcbfb,pyjsm,jtzz,iid from fwydjb order by iid"), {}, {QStringLiteral("iid")});
     m_model->setHeaders({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("年龄"), QStringLiteral("岗位"),
         QStringLiteral("部门名称"), QStringLiteral("联系方式"), QStringLiteral("身份证号"),
         QStringLiteral("提成百分比%"), QStringLiteral("拼音检索码"), QStringLiteral("家庭住址"),

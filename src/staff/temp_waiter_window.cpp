@@ -122,7 +122,7 @@ void TempWaiterWindow::reset()
         e->clear();
     m_dateField->setDate(Clock::today());
     clearPhoto();
-    m_model->setStatement(QStringLiteral("select xm,sg,nl,sfzh,lxdh,email,djrq,bzsm,iid from x_fwylsb order by iid "));
+    m_model->setStatement(QStringLiteral("select xm,sg,nl,sfzh,lxdh,email,djrq,bzsm,iid from x_fwylsb order by iid "), {}, {QStringLiteral("iid")});
     m_model->setHeaders({QStringLiteral("姓名"), QStringLiteral("身高"), QStringLiteral("年龄"),
         QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("邮箱"), QStringLiteral("日期"),
         QStringLiteral("备注"), QStringLiteral("iid")});
@@ -263,7 +263,7 @@ TempWaiterPicker::TempWaiterPicker(const QString& typed, QWidget* parent) : QDia
 void TempWaiterPicker::read(const QString& prefix)
 {
     m_model->setStatement(QStringLiteral("select xm,sfzh,lxdh,iid from x_fwylsb where xm like :xm order by xm "),
-        {{QStringLiteral("xm"), prefix + QLatin1Char('%')}});
+        {{QStringLiteral("xm"), prefix + QLatin1Char('%')}}, {QStringLiteral("xm"), QStringLiteral("iid")});
     m_model->setHeaders(
         {QStringLiteral("姓名"), QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("iid")});
     m_grid->setColumnHidden(3, true);

@@ -44,7 +44,7 @@ void showShifts(DisplayModel* model, QTableView* grid, const QString& where, con
     const QString tail = queryOrder ? QStringLiteral("sfxb,bzsm") : QStringLiteral("bzsm,sfxb");
     model->setStatement(QStringLiteral("select sff,fjbh,fwyxm,sfzh,lxdh,gzje,xs,fwzt,drq,sj,") + tail
             + QStringLiteral(",iid from x_fwygzb ") + where,
-        params);
+        params, {QStringLiteral("fwyxm"), QStringLiteral("iid")}); // every caller orders by fwyxm,iid
     QStringList headers {QStringLiteral("是否已发工资"), QStringLiteral("房间号"), QStringLiteral("姓名"),
         QStringLiteral("身份证号"), QStringLiteral("联系电话"), QStringLiteral("工资"), QStringLiteral("工作小时数"),
         QStringLiteral("服务态度"), QStringLiteral("上班日期"), QStringLiteral("上班时间")};

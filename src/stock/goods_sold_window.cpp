@@ -157,7 +157,7 @@ void GoodsSoldWindow::queryDetail()
     // from reading it as one.
     m_detail->setStatement(QStringLiteral("select xmmc,dw,fjh,fjmc,sl,je as xhckje,drq from x_xhckb") + where
             + QStringLiteral(" order by drq, reallsh"),
-        params);
+        params, {QStringLiteral("drq"), QStringLiteral("reallsh"), QStringLiteral("rowid")});
     showTotals(*m_detailTotals, where, params);
 }
 
@@ -169,6 +169,6 @@ void GoodsSoldWindow::querySummary()
         return;
     m_summary->setStatement(QStringLiteral("select xmmc,sum(sl) as expr1001,sum(je) as expr1002 from x_xhckb ") + where
             + QStringLiteral(" group by xmmc  order by xmmc "),
-        params);
+        params, {QStringLiteral("xmmc")});
     showTotals(*m_summaryTotals, where, params);
 }

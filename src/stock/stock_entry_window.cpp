@@ -156,7 +156,8 @@ StockEntryWindow::StockEntryWindow(StockKind kind, QWidget* parent) : QWidget(pa
         // A category change lists the category whatever the search box holds.
         Guarded([this] {
             QVariantMap params;
-            m_items->setStatement(ItemListStatement(QString(), m_categoryBox->currentText(), &params), params);
+            m_items->setStatement(
+                ItemListStatement(QString(), m_categoryBox->currentText(), &params), params, {QStringLiteral("xmmc"), QStringLiteral("iid")});
         });
     });
     auto enterMovesTo = [this](QLineEdit* from, QWidget* to) {
@@ -207,7 +208,8 @@ void StockEntryWindow::queryItems()
     // A failed re-query leaves the list as it was.
     try {
         QVariantMap params;
-        m_items->setStatement(ItemListStatement(m_searchEdit->text(), m_categoryBox->currentText(), &params), params);
+        m_items->setStatement(
+            ItemListStatement(m_searchEdit->text(), m_categoryBox->currentText(), &params), params, {QStringLiteral("xmmc"), QStringLiteral("iid")});
     } catch (const std::exception&) {
     }
 }
@@ -225,13 +227,13 @@ void StockEntryWindow::reloadLines()
 {
     const StockKindInfo& k = InfoOf(m_kind);
     if (m_kind == StockKind::In) {
-        m_lines->setStatement(QStringLiteral("select pyjsm,xmmc,dw,cplb,jhdj,rksl,iid from cprkb order by iid"));
+        m_lines->setStatement(QStringLiteral("select pyjsm,xmmc,dw,cplb,jhdj,rksl,iid from cprkb order by iid"), {}, {QStringLiteral("iid")});
         m_lines->setHeaders({QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("单位"),
             QStringLiteral("产品类别"), QStringLiteral("进货单价"), k.quantityCaption});
         m_linesGrid->setColumnHidden(6, true);
     } else {
         m_lines->setStatement(
-            QStringLiteral("select pyjsm,xmmc,dw,cplb,ckdj,cksl,ckje,llr,iid from cpckb order by iid"));
+            QStringLiteral("select pyjsm,xmmc,dw,cplb,ckdj,cksl,ckje,llr,iid from cpckb order by iid"), {}, {QStringLiteral("iid")});
         m_lines->setHeaders(
             {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("产品类别"),
                 QStringLiteral("出货单价"), k.quantityCaption, QStringLiteral("出库金额"), QStringLiteral("领料人")});

@@ -219,7 +219,7 @@ bool StockHistoryWindow::runQuery()
     }
     sql += QStringLiteral(" and zt= :zt  order by djh");
     params.insert(QStringLiteral("zt"), m_normalButton->isChecked() ? QStringLiteral("正常") : QStringLiteral("作废"));
-    m_model->setStatement(sql, params);
+    m_model->setStatement(sql, params, {QStringLiteral("djh"), QStringLiteral("rowid")});
     m_grid->setColumnHidden(11, true);
     report().setRows(LoadReportRows(sql, params));
     return true;

@@ -155,7 +155,7 @@ bool StockQueryWindow::runQuery()
     QVariantMap params;
     AddCategoryAndCode(&sql, &params, m_categoryBox->currentText(), m_codeEdit->text());
     sql += QStringLiteral(" order by cplb");
-    m_model->setStatement(sql, params);
+    m_model->setStatement(sql, params, {QStringLiteral("cplb"), QStringLiteral("iid")});
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QString item = m_model->rawValue(r, QStringLiteral("xmmc")).toString();
         if (!stockValueFits(m_model->rawValue(r, QStringLiteral("kcje2")), item)) {

@@ -124,7 +124,7 @@ bool StocktakingSheetModel::setData(const QModelIndex& index, const QVariant& va
 void StocktakingSheetModel::reload()
 {
     m_counts.clear();
-    setStatement(kSheetSql);
+    setStatement(kSheetSql, {}, {QStringLiteral("cplb"), QStringLiteral("iid")});
 }
 
 // ---- sheet window ----
@@ -270,7 +270,7 @@ void StocktakingQueryWindow::query()
     QVariantMap params;
     AddCategoryAndCode(&sql, &params, m_categoryBox->currentText(), m_codeEdit->text());
     sql += QStringLiteral(" order by cplb,iid");
-    m_model->setStatement(sql, params);
+    m_model->setStatement(sql, params, {QStringLiteral("cplb"), QStringLiteral("iid"), QStringLiteral("rowid")});
     for (int c = 8; c < m_model->columnCount(); ++c)
         m_grid->setColumnHidden(c, true);
     StocktakingReport().setRows(LoadReportRows(sql, params));

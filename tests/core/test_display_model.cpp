@@ -66,6 +66,16 @@ private slots:
         QTest::newRow("by key in pinyin order")
             << "select grp, n, iid from t_long order by grp collate gbk, iid desc"
             << QStringList {"grp collate gbk", "iid desc"};
+        // Key columns the statement does not select: read beside each row, never shown.
+        QTest::newRow("by a key not selected")
+            << "select grp, n, iid from t_long order by rowid desc" << QStringList {"rowid desc"};
+        QTest::newRow("by key not selected, with nulls, in pinyin order")
+            << "select grp, n, iid from t_long order by t_long.grp collate gbk desc, t_long.iid"
+            << QStringList {"t_long.grp collate gbk desc", "t_long.iid"};
+        QTest::newRow("by key kept off its index")
+            << "select grp, n, iid from t_long order by +iid desc" << QStringList {"+iid desc"};
+        QTest::newRow("by a selected and a not selected key")
+            << "select grp, n, iid from t_long order by grp, rowid" << QStringList {"grp", "rowid"};
     }
     void pagesReachEveryRow()
     {
@@ -79,6 +89,8 @@ private slots:
         DisplayModel model;
         model.setStatement(sql, {}, orderKey);
         QCOMPARE(model.rowCount(), kRows);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("grp"));
         QCOMPARE(model.heldRows(), int(DisplayModel::kPageRows));
         // "Go to the last line" first, then every row in order, as an export reads them.
         QCOMPARE(model.rawValue(kRows - 1, "iid"), ids.last());
@@ -92,6 +104,13 @@ private slots:
         QCOMPARE(model.rowOf("iid", ids[kRows - 2]), kRows - 2);
         QCOMPARE(model.rowOf("iid", QVariant(qlonglong(kRows + 1))), -1);
         QCOMPARE(model.data(model.index(1, 1)).toString(), QString::number(model.rawValue(1, 1).toDouble()));
+        // From the last line up, as a list scrolled back from its end reads it, the list set again as a
+        // screen refreshing it sets it.
+        model.setStatement(sql, {}, orderKey);
+        for (int r = kRows - 1; r >= 0; --r) {
+            QCOMPARE(model.rawValue(r, "iid"), ids[r]);
+            QCOMPARE(model.rawValue(r, 0), groups[r]);
+        }
     }
 
     void longListHoldsFewRows()
@@ -115,6 +134,7 @@ private slots:
         QTest::addColumn<QStringList>("orderKey");
         QTest::newRow("by position") << QStringList();
         QTest::newRow("by key") << QStringList {"iid"};
+        QTest::newRow("by a key not selected") << QStringList {"t_long.iid"};
     }
     void checkpointRunsWhileListIsHalfShown()
     {
