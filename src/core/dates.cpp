@@ -135,8 +135,9 @@ QDateTime now()
 {
     if (g_fixed.isValid())
         return g_fixed;
-    const QDateTime n = QDateTime::currentDateTime();
-    return n.addMSecs(-n.time().msec());
+    // To the whole second, converted to local time once (each conversion looks at the time zone file).
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(ms - ms % 1000);
 }
 
 void setFixed(const QDateTime& dt)
