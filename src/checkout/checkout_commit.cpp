@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 #include "checkout/card_payment.h"
 #include "checkout/checkout_commands.h"
 #include "checkout/checkout_rates.h"
@@ -27,34 +29,30 @@ const QString kFailedOther = QStringLiteral("数据操作失败，请核对一�
 // Work lines in the order the header and the receipt take them: category (GBK order), then key.
 const QString kLineOrder = QStringLiteral(" order by dl collate gbk, iid, rowid");
 
-// A column of the first item row of a line's name, so a join can neither multiply the lines nor pick another row.
-QString ItemColumn(const QString& column, const QString& line = QStringLiteral("l"))
-{
-    return LineItemColumnSql(column, line);
-}
-
 Money MoneyOf(const QVariantMap& line, const char* col)
 {
     return Money::fromVariant(line.value(QString::fromLatin1(col)));
 }
 
-// The receipt's columns (grouped by dl) and the key that keeps the receipt order; nothing more, since
-// every line becomes a map.
-QList<QVariantMap> WorkLines(const QString& order)
+// The receipt's columns (grouped by dl) and the key that keeps the receipt order, in receipt order; nothing
+// more, since every line becomes a map.
+QList<QVariantMap> WorkLines()
 {
-    return dataModule().connection.rowsOf(
-        QStringLiteral("select rowid as row_key, dl, xmmc, xmmcbz, yfhdj, sl, zkhje from ftjzmxlsb") + order);
+    static const QString sql
+        = QStringLiteral("select rowid as row_key, dl, xmmc, xmmcbz, yfhdj, sl, zkhje from ftjzmxlsb") + kLineOrder;
+    return dataModule().connection.rowsOf(sql);
 }
 
-// The first line in receipt order: the header's fields.
-QVariantMap FirstWorkLine(const QString& order)
+// The header's fields from the first line in receipt order, found by its key (the lines are sorted once).
+QVariantMap HeaderFieldsOf(const QVariantMap& firstLine)
 {
-    return dataModule()
-        .connection
-        .rowsOf(QStringLiteral("select reallsh, zdlsh, sgdh, fjmc, rs, djsj, djrq, czy, fwy, jzr, khkh, yfhdj "
-                               "from ftjzmxlsb")
-            + order + QStringLiteral(" limit 1"))
-        .value(0);
+    static const QString sql = QStringLiteral(
+        "select reallsh, zdlsh, sgdh, fjmc, rs, djsj, djrq, czy, fwy, jzr, khkh, yfhdj from ftjzmxlsb where rowid= :k");
+    Query q(sql);
+    q.bind(QStringLiteral("k"), firstLine.value(QStringLiteral("row_key")).toLongLong());
+    if (!q.first())
+        throw DbError(QStringLiteral("the first work line is gone"));
+    return q.row();
 }
 
 // Equal items folded into their first line (by key): quantities and amounts summed, the rest deleted.
@@ -62,26 +60,28 @@ QVariantMap FirstWorkLine(const QString& order)
 // quantity × price is its amount (zero for a give-away). A group folds when one of its lines is unmerged.
 void MergeEqualItems()
 {
-    // Per group: its first line by key (iid, then rowid) and the sums; a group folds when one line is unmerged.
-    const QString groups
-        = QStringLiteral("select min(iid * 4294967296 + rowid) % 4294967296 as r, xmmc as x, yfhdj as p, "
-                         "%1 as g, total(sl) as s, sum(money(xsje)) as xs, sum(money(zkhje)) as z "
-                         "from ftjzmxlsb where yfhdj is not null group by xmmc collate nocase, yfhdj, g "
-                         "having count(*)>1 and max(coalesce(hbbz,'N')='N')")
-              .arg(GiveAwayKindSql());
-    Exec(QStringLiteral("update ftjzmxlsb set sl=g.s, xsje=g.xs, zkhje=g.z, hbbz='N' from (%1) g "
-                        "where ftjzmxlsb.rowid=g.r")
-             .arg(groups));
-    Exec(QStringLiteral(
-        "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (%1) g on l.xmmc=g.x "
-        "and l.yfhdj=g.p and %2=g.g where l.rowid<>g.r)")
-             .arg(groups, GiveAwayKindSql(QStringLiteral("l.mxlx"))));
+    // Each line beside its group, derived once: the group's first line by key (iid, then rowid) takes the sums,
+    // the group's other lines are marked (a mark no stored line has) and then deleted.
+    static const QString fold = QStringLiteral(
+        "update ftjzmxlsb set sl=case when ftjzmxlsb.rowid=g.r then g.s else sl end, "
+        "xsje=case when ftjzmxlsb.rowid=g.r then g.xs else xsje end, "
+        "zkhje=case when ftjzmxlsb.rowid=g.r then g.z else zkhje end, "
+        "hbbz=case when ftjzmxlsb.rowid=g.r then 'N' else '~' end "
+        "from (select rowid as k, (min(iid * 4294967296 + rowid) over w) % 4294967296 as r, total(sl) over w as s, "
+        "sum(money(xsje)) over w as xs, sum(money(zkhje)) over w as z, count(*) over w as n, "
+        "max(coalesce(hbbz,'N')='N') over w as u from ftjzmxlsb where yfhdj is not null and xmmc is not null "
+        "window w as (partition by xmmc, yfhdj, %1)) g "
+        "where ftjzmxlsb.rowid=g.k and g.n>1 and g.u and g.r is not null")
+                                      .arg(GiveAwayKindSql());
+    static const QString dropFolded = QStringLiteral("delete from ftjzmxlsb where hbbz='~'");
+    Query(fold).exec();
+    Query(dropFolded).exec();
 }
 
 QStringList ChosenRooms()
 {
     QStringList rooms;
-    Query q(QStringLiteral("select * from zbjzfjb order by iid"));
+    Query q(QStringLiteral("select fjh from zbjzfjb order by iid"));
     q.exec();
     while (q.next())
         rooms << q.str(QStringLiteral("fjh"));
@@ -204,12 +204,17 @@ Refusal CheckCheckout(const CheckoutInput& in, const VerifiedCardPassword& verif
 // lines, the sums or the receipt. The returns just logged are marked so.
 void StampLines(const Plan& p, const QString& serial, bool merged, const QDateTime& now, const QString& firstRoom)
 {
-    Query stamp(
-        QStringLiteral("update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
-                       "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, "
-                       "mxlx=case when mxlx= :ret then :logged else mxlx end, reallsh=")
-        + (merged ? QStringLiteral(":n") : QStringLiteral("zdlsh"))
-        + (p.cardPath ? QStringLiteral(", khkh= :khkh") : QString()));
+    // One text per variant (merged bill or not, card or not), made once.
+    static const std::array<std::array<QString, 2>, 2> texts = [] {
+        const QString head = QStringLiteral(
+            "update ftjzmxlsb set djrq= :djrq, fwy= coalesce((select fwy from ftb where fjh= :fjh),''), "
+            "jzr= :jzr, jzfs= :jzfs, jzsj= :jzsj, zkd=10, zkhje=xsje, zkdj=yfhdj, "
+            "mxlx=case when mxlx= :ret then :logged else mxlx end, reallsh=");
+        const QString card = QStringLiteral(", khkh= :khkh");
+        const QString own = head + QStringLiteral("zdlsh"), serial = head + QStringLiteral(":n");
+        return std::array<std::array<QString, 2>, 2> {{{own, own + card}, {serial, serial + card}}};
+    }();
+    Query stamp(texts[merged][p.cardPath]);
     stamp.bind(QStringLiteral("djrq"), Clock::today()).bind(QStringLiteral("fjh"), firstRoom);
     stamp.bind(QStringLiteral("ret"), kLineReturn).bind(QStringLiteral("logged"), kLineLoggedReturn);
     stamp.bind(QStringLiteral("jzr"), CurLoginUser)
@@ -232,11 +237,16 @@ struct BillSums {
 // The sums read in one pass over the lines, the card's points with them.
 BillSums SumsOf(const Plan& p)
 {
-    const QString part = p.path == CheckoutPath::CashVoucher ? QStringLiteral("xsje") : QStringLiteral("zkhje");
-    const LineSums lines = p.cardPath
-        ? SumLines(QStringLiteral("ftjzmxlsb"), part, EarnedPointsSql(QStringLiteral("ftjzmxlsb")),
-            {{QStringLiteral("points_rate"), p.card.pointsRate}})
-        : SumLines(QStringLiteral("ftjzmxlsb"), part);
+    // One text per variant (the categories' column, with the card's points or without), made once.
+    static const std::array<std::array<QString, 2>, 2> texts = [] {
+        const QString work = QStringLiteral("ftjzmxlsb"), points = EarnedPointsSql(work);
+        const QString settled = QStringLiteral("zkhje"), sold = QStringLiteral("xsje");
+        return std::array<std::array<QString, 2>, 2> {{{SumLinesSql(work, settled), SumLinesSql(work, settled, points)},
+            {SumLinesSql(work, sold), SumLinesSql(work, sold, points)}}};
+    }();
+    const QString& sql = texts[p.path == CheckoutPath::CashVoucher][p.cardPath];
+    const LineSums lines
+        = p.cardPath ? SumLinesBy(sql, {{QStringLiteral("points_rate"), p.card.pointsRate}}) : SumLinesBy(sql);
     BillSums out;
     out.S = lines.settled;
     out.bar = lines.bar;
@@ -329,20 +339,23 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber,
         dates::dateFrom(first.value(QStringLiteral("djrq"))), billNumber, booked);
     if (!packages.isEmpty())
         RemovePackageSales(openings);
-    const QString lines
-        = QStringLiteral(" from ftjzmxlsb l join sfxmb i on i.iid= %1 ").arg(ItemColumn(QStringLiteral("iid")));
     if (packages.isEmpty())
         BookLineCommission(billNumber, receiptOrder);
     if (StockOnCheckout != QStringLiteral("是"))
         return;
-    MoveStock(StockDirection::Out,
-        QStringLiteral("select coalesce(l.xmmc,'') collate nocase as xmmc, total(coalesce(l.sl,0.0)) as q") + lines
-            + QStringLiteral("where yes(i.Sfcykc) group by 1"));
-    LogSoldGoods(
-        QStringLiteral("select coalesce(l.xmmc,'') as xmmc, coalesce(l.dw,'') as dw, coalesce(l.fjh,'') as fjh, "
-                       "coalesce(l.fjmc,'') as fjmc, coalesce(l.sl,0.0) as sl, money(l.zkhje) / 10000.0 as je")
-            + lines + QStringLiteral("where yes(i.Sfcykc) order by instr(:order, ',' || l.rowid || ',')"),
-        {{QStringLiteral("order"), receiptOrder}}, Clock::today(), billNumber);
+    // The goods among the lines: the first item row of a line's name, so the join can neither multiply the
+    // lines nor pick another row.
+    static const QString goods = QStringLiteral(" from ftjzmxlsb l join sfxmb i on i.iid= %1 where yes(i.Sfcykc) ")
+                                     .arg(LineItemColumnSql(QStringLiteral("iid"), QStringLiteral("l")));
+    static const QString quantities
+        = QStringLiteral("select coalesce(l.xmmc,'') collate nocase as xmmc, total(coalesce(l.sl,0.0)) as q") + goods
+        + QStringLiteral("group by 1");
+    static const QString sold
+        = QStringLiteral("select coalesce(l.xmmc,'') as xmmc, coalesce(l.dw,'') as dw, coalesce(l.fjh,'') as fjh, "
+                         "coalesce(l.fjmc,'') as fjmc, coalesce(l.sl,0.0) as sl, money(l.zkhje) / 10000.0 as je")
+        + goods + QStringLiteral("order by instr(:order, ',' || l.rowid || ',')");
+    MoveStock(StockDirection::Out, quantities);
+    LogSoldGoods(sold, {{QStringLiteral("order"), receiptOrder}}, Clock::today(), billNumber);
 }
 
 // The chosen rooms' open lines and the work tables emptied, the rooms free.
@@ -422,10 +435,10 @@ CheckoutResult CommitCheckout(const CheckoutInput& in)
             bill.balanceAfter = bill.balanceBefore - bill.settled;
         }
 
-        bill.lines = WorkLines(kLineOrder);
+        bill.lines = WorkLines();
         if (bill.lines.isEmpty())
             throw DbError(QStringLiteral("the work lines are gone"));
-        const QVariantMap first = FirstWorkLine(kLineOrder);
+        const QVariantMap first = HeaderFieldsOf(bill.lines.constFirst());
         auto firstStr = [&first](const char* c) { return first.value(QString::fromLatin1(c)).toString(); };
         bill.billNumber = merged ? serial : firstStr("reallsh");
         bill.path = p.path;

@@ -107,6 +107,19 @@ QDateTime dateTimeFrom(const QVariant& v)
 
 QDate dateFrom(const QVariant& v)
 {
+    // The two forms the program writes give their day as written, without a local date and time (which looks
+    // at the time zone for nothing).
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const bool withTime = s.size() == 19 && s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':';
+        if (s.size() == 10 || withTime) {
+            const QDate d = DateAtStart(s);
+            const int h = withTime ? DigitsAt(s, 11, 2) : 0, mi = h < 0 ? -1 : withTime ? DigitsAt(s, 14, 2) : 0,
+                      sec = mi < 0 ? -1 : withTime ? DigitsAt(s, 17, 2) : 0;
+            if (d.isValid() && sec >= 0 && QTime(h, mi, sec).isValid())
+                return d;
+        }
+    }
     return dateTimeFrom(v).date();
 }
 
@@ -122,8 +135,9 @@ QDateTime now()
 {
     if (g_fixed.isValid())
         return g_fixed;
-    const QDateTime n = QDateTime::currentDateTime();
-    return n.addMSecs(-n.time().msec());
+    // To the whole second, converted to local time once (each conversion looks at the time zone file).
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(ms - ms % 1000);
 }
 
 void setFixed(const QDateTime& dt)

@@ -310,30 +310,46 @@ size_t Connection::StatementTextHash::operator()(const QString& sql) const noexc
     return qHash(v.first(kEnd), size_t(v.size())) ^ (qHash(v.last(kEnd)) << 1);
 }
 
-Connection::Statement Connection::takeStatement(const QString& sql)
+Connection::Lent Connection::takeStatement(const QString& sql)
 {
-    auto it = m_statements.find(sql);
-    if (it != m_statements.end()) {
-        Statement s = std::move(it->second);
-        m_statements.erase(it);
-        return s;
+    // The entry stays in place while its statement is lent, so a statement's round trip allocates nothing.
+    const auto it = m_statements.find(sql);
+    if (it != m_statements.end() && !it->second.lent) {
+        it->second.lent = true;
+        return {std::move(it->second.query), it->second.parameters, &it->second};
     }
-    Statement s {QSqlQuery(m_db), ParametersOf(sql)};
+    Lent s {QSqlQuery(m_db), ParametersOf(sql), nullptr};
     s.query.setForwardOnly(true);
     if (!s.query.prepare(sql))
         throw DbError(errorText(s.query.lastError()));
+    if (it == m_statements.end()) {
+        Statement& kept = m_statements[sql];
+        kept.parameters = s.parameters;
+        kept.lent = true;
+        s.kept = &kept;
+    }
     return s;
 }
 
-void Connection::returnStatement(const QString& sql, Statement&& s, quint64 generation)
+void Connection::returnStatement(Lent&& s, quint64 generation)
 {
-    if (!isOpen() || generation != m_generation || m_statements.count(sql))
+    if (!isOpen() || generation != m_generation || !s.kept)
         return; // one idle copy per text is enough
     s.query.finish();
     // Parameters left from this use must not reach the next one.
     for (const QString& name : std::as_const(s.parameters))
         s.query.bindValue(name, QVariant());
-    m_statements.emplace(sql, std::move(s));
+    s.kept->query = std::move(s.query);
+    s.kept->lent = false;
+}
+
+void Connection::forgetStatement(const QString& sql, quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    const auto it = m_statements.find(sql);
+    if (it != m_statements.end() && it->second.lent)
+        m_statements.erase(it);
 }
 
 void Connection::beginTransaction()
@@ -433,15 +449,28 @@ Query::Query(Connection& c, const QString& sql) : m_conn(&c), m_generation(c.gen
 {
     if (!c.isOpen())
         throw DbError(QStringLiteral("database not open"));
-    Connection::Statement s = c.takeStatement(sql);
+    Connection::Lent s = c.takeStatement(sql);
     m_q = std::move(s.query);
     m_parameters = std::move(s.parameters);
+    m_kept = s.kept;
 }
 
 Query::~Query()
 {
     if (m_keep)
-        m_conn->returnStatement(m_sql, {std::move(m_q), std::move(m_parameters)}, m_generation);
+        m_conn->returnStatement({std::move(m_q), std::move(m_parameters), m_kept}, m_generation);
+    else if (m_kept)
+        m_conn->forgetStatement(m_sql, m_generation);
+}
+
+QHash<QString, int>& Query::fields() const
+{
+    return m_kept && m_conn->generation() == m_generation ? m_kept->fields : m_fields;
+}
+
+std::vector<std::pair<QString, int>>& Query::sortedNames() const
+{
+    return m_kept && m_conn->generation() == m_generation ? m_kept->sortedNames : m_sortedNames;
 }
 
 Query& Query::scrollable()
@@ -540,8 +569,6 @@ Query& Query::bindVariant(const QString& name, const QVariant& v)
 Query& Query::exec()
 {
     m_record.reset();
-    m_fields.clear();
-    m_sortedNames.clear();
     if (!m_q.exec())
         throw DbError(errorText(m_q.lastError()));
     return *this;
@@ -561,13 +588,14 @@ bool Query::first()
 
 int Query::index(const QString& field) const
 {
-    const auto it = m_fields.constFind(field);
-    if (it != m_fields.constEnd())
+    QHash<QString, int>& known = fields();
+    const auto it = known.constFind(field);
+    if (it != known.constEnd())
         return *it;
     const int i = record().indexOf(field);
     if (i < 0)
         throw DbError(QStringLiteral("no field %1 in: %2").arg(field, m_sql));
-    m_fields.insert(field, i);
+    known.insert(field, i);
     return i;
 }
 
@@ -631,16 +659,16 @@ QDateTime Query::dateTime(const QString& field) const
 }
 QVariantMap Query::row() const
 {
-    if (m_sortedNames.empty()) {
+    std::vector<std::pair<QString, int>>& names = sortedNames();
+    if (names.empty()) {
         const QSqlRecord& rec = record();
         for (int i = 0; i < rec.count(); ++i)
-            m_sortedNames.emplace_back(rec.fieldName(i), i);
+            names.emplace_back(rec.fieldName(i), i);
         // Stable: of two columns with one name the later wins, as inserting them in column order would give.
-        std::stable_sort(
-            m_sortedNames.begin(), m_sortedNames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     QVariantMap m;
-    for (const auto& [name, i] : m_sortedNames)
+    for (const auto& [name, i] : names)
         m.insert(m.cend(), name, m_q.value(i)); // in key order: each insert lands at the end
     return m;
 }

@@ -102,17 +102,28 @@ public:
 
     // Prepared statements kept per SQL text, so a statement run again is not prepared again.
     // A statement is lent to one Query at a time; a second live Query of the same text prepares its own.
+    // What a statement's uses find out about it stays with it: its parameters' names and its result's columns.
     struct Statement {
-        QSqlQuery query;
+        QSqlQuery query; // empty while lent
         QStringList parameters; // its :names, made once, cleared before the next use
+        QHash<QString, int> fields; // result columns by the names asked for
+        std::vector<std::pair<QString, int>> sortedNames; // the result's column names in key order, with positions
+        bool lent = false;
+    };
+    struct Lent {
+        QSqlQuery query;
+        QStringList parameters;
+        Statement* kept = nullptr; // the cache's entry it came from (or goes to), valid while the generation is
     };
     // Statements are looked up by their length and their two ends, not by the whole text: statements of one
     // program differ there almost always, and a match is still confirmed by comparing the texts.
     struct StatementTextHash {
         size_t operator()(const QString& sql) const noexcept;
     };
-    Statement takeStatement(const QString& sql);
-    void returnStatement(const QString& sql, Statement&& s, quint64 generation);
+    Lent takeStatement(const QString& sql);
+    void returnStatement(Lent&& s, quint64 generation);
+    // A lent statement that will not come back (handed over for scrolling): its entry is dropped.
+    void forgetStatement(const QString& sql, quint64 generation);
     quint64 generation() const { return m_generation; }
     int cachedStatements() const { return int(m_statements.size()); }
 
@@ -131,7 +142,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::unique_ptr<QTimer> m_idleCheckpoint;
-    std::unordered_map<QString, Statement, StatementTextHash> m_statements; // idle prepared statements by SQL text
+    std::unordered_map<QString, Statement, StatementTextHash> m_statements; // prepared statements by SQL text
     struct RawStatement;
     std::unordered_map<QString, std::unique_ptr<RawStatement>, StatementTextHash> m_rawStatements;
     quint64 m_generation = 0; // counts openings, so a statement of a closed database never comes back
@@ -153,6 +164,26 @@ private:
     Connection& m_conn;
     QString m_operation;
     bool m_done = false;
+};
+
+// Statement texts assembled from the program's own parts (table names, fixed conditions), kept per variant so
+// that a text is assembled once rather than on every run, and the statement cache finds it again. Never for
+// typed text, which is always bound. Bounded: past a few dozen variants it starts afresh.
+class StatementTexts {
+public:
+    template <class Make> QString of(const QString& key, Make&& make)
+    {
+        const auto it = m_texts.constFind(key);
+        if (it != m_texts.constEnd())
+            return *it;
+        if (m_texts.size() >= kMaxVariants)
+            m_texts.clear();
+        return *m_texts.insert(key, make());
+    }
+
+private:
+    static constexpr qsizetype kMaxVariants = 64;
+    QHash<QString, QString> m_texts;
 };
 
 // A Yes/No value as stored: 1, "true", "是", "Y" or any other non-zero number.
@@ -214,14 +245,18 @@ private:
     QString placeholder(const QString& name) const;
     int index(const QString& field) const;
     const QSqlRecord& record() const;
+    // Where the result's columns are kept: with the cached statement, so that a later use finds them known.
+    QHash<QString, int>& fields() const;
+    std::vector<std::pair<QString, int>>& sortedNames() const;
     Connection* m_conn;
     quint64 m_generation;
     QString m_sql;
     QSqlQuery m_q;
     QStringList m_parameters;
+    Connection::Statement* m_kept = nullptr;
     bool m_keep = true; // goes back to the connection's cache when done
-    // Field positions of the current result, looked up once per field.
     mutable std::unique_ptr<QSqlRecord> m_record;
+    // Field positions of a result whose statement is not kept, looked up once per field.
     mutable QHash<QString, int> m_fields;
     mutable std::vector<std::pair<QString, int>> m_sortedNames; // for row(): names in key order, with positions
 };

@@ -26,9 +26,13 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
     const bool ranged = last < 0xD7FF;
     if (ranged)
         high.back() = QChar(char16_t(last + 1));
-    const QString range = ranged ? QStringLiteral("%1 >= :low and %1 < :high and ").arg(column) : QString();
-    Query q(QStringLiteral("select max(%1) as expr1000 from %2 where %3substr(%1, 1, :n) = :p and length(%1) = :len")
-                .arg(column, table, range));
+    static StatementTexts texts[2]; // by whether the range applies
+    const QString sql = texts[ranged].of(table + QLatin1Char('.') + column, [&] {
+        const QString range = ranged ? QStringLiteral("%1 >= :low and %1 < :high and ").arg(column) : QString();
+        return QStringLiteral("select max(%1) as expr1000 from %2 where %3substr(%1, 1, :n) = :p and length(%1) = :len")
+            .arg(column, table, range);
+    });
+    Query q(sql);
     if (ranged)
         q.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high);
     q.bind(QStringLiteral("n"), head.size())

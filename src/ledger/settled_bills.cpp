@@ -120,16 +120,25 @@ std::optional<BillHeader> ReadBillHeader(const QString& billNumber)
     return h;
 }
 
+namespace {
+// The copy of a work table's lines into the settled lines, made once per table.
+QString CopyToBillSql(const QString& workTable)
+{
+    static StatementTexts texts;
+    return texts.of(workTable, [&] { return LineCopySql(QStringLiteral("ftxhmxb"), workTable, {}); });
+}
+} // namespace
+
 void CopyWorkLinesToBill(const QString& workTable)
 {
-    LedgerOperation("copy settled lines", [&] { Exec(LineCopySql(QStringLiteral("ftxhmxb"), workTable, {})); });
+    LedgerOperation("copy settled lines", [&] { Query(CopyToBillSql(workTable)).exec(); });
 }
 
 void ReplaceBillLines(const QString& billNumber, const QString& workTable)
 {
     LedgerOperation("replace settled lines", [&] {
         Exec(QStringLiteral("delete from ftxhmxb where reallsh= :reallsh"), {{kBillNumber, billNumber}});
-        Exec(LineCopySql(QStringLiteral("ftxhmxb"), workTable, {}));
+        Query(CopyToBillSql(workTable)).exec();
     });
 }
 
@@ -148,15 +157,15 @@ void StampBillLines(
 // its reopened bill is in the log already (the stamp marked it logged) and is not written again.
 void LogReturnedWorkLines(const QString& order)
 {
-    LedgerOperation("log returned lines", [&] {
-        Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-                             "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
-                             "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), "
-                             "coalesce(bz,''), db_date(djsj) from ftjzmxlsb where mxlx= :mxlx")
-            + order)
-            .bind(QStringLiteral("mxlx"), kLineReturn)
-            .exec();
+    static StatementTexts texts;
+    const QString sql = texts.of(order, [&] {
+        return QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
+                              "select coalesce(fjh,''), coalesce(xmmcbz,''), money(yfhdj), -coalesce(sl,0.0), "
+                              "money_times(yfhdj, -coalesce(sl,0.0)), coalesce(sgdh,''), coalesce(reallsh,''), "
+                              "coalesce(bz,''), db_date(djsj) from ftjzmxlsb where mxlx= :mxlx")
+            + order;
     });
+    LedgerOperation("log returned lines", [&] { Query(sql).bind(QStringLiteral("mxlx"), kLineReturn).exec(); });
 }
 
 int CopyBillLinesToOpen(const QString& billNumber)
@@ -205,21 +214,32 @@ QString TakesPartInDiscountsSql(const QString& line)
 
 void ApplyRateToLines(const QString& workTable, double rate, bool keepUnitPrice)
 {
-    LedgerOperation("apply rate", [&] {
-        Query u(QStringLiteral("update %1 as l set zkd= :zkd, zkhje= money_discounted(xsje, :zkd)").arg(workTable)
+    static StatementTexts texts[2]; // by whether the unit price stays
+    const QString sql = texts[keepUnitPrice].of(workTable, [&] {
+        return QStringLiteral("update %1 as l set zkd= :zkd, zkhje= money_discounted(xsje, :zkd)").arg(workTable)
             + (keepUnitPrice ? QString() : QStringLiteral(", zkdj= money_discounted(zkdj, :zkd)"))
-            + QStringLiteral(" where coalesce(sl,0)<>0 and ") + TakesPartInDiscountsSql(QStringLiteral("l")));
-        u.bind(QStringLiteral("zkd"), rate).exec();
+            + QStringLiteral(" where coalesce(sl,0)<>0 and ") + TakesPartInDiscountsSql(QStringLiteral("l"));
     });
+    LedgerOperation("apply rate", [&] { Query(sql).bind(QStringLiteral("zkd"), rate).exec(); });
+}
+
+QString SumLinesSql(const QString& workTable, const QString& categoryColumn, const QString& alsoSelect)
+{
+    return QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
+                          "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
+                          "coalesce(sum(case when dl='其它' then %1 end),0) as o, %2 as also from %3")
+        .arg(categoryColumn, alsoSelect.isEmpty() ? QStringLiteral("null") : alsoSelect, workTable);
 }
 
 LineSums SumLines(
     const QString& workTable, const QString& categoryColumn, const QString& alsoSelect, const QVariantMap& alsoParams)
 {
-    Query q(QStringLiteral("select coalesce(sum(zkhje),0) as s, coalesce(sum(case when dl='吧台' then %1 end),0) as b, "
-                           "coalesce(sum(case when dl='收银台' then %1 end),0) as k, "
-                           "coalesce(sum(case when dl='其它' then %1 end),0) as o, %2 as also from %3")
-                .arg(categoryColumn, alsoSelect.isEmpty() ? QStringLiteral("null") : alsoSelect, workTable));
+    return SumLinesBy(SumLinesSql(workTable, categoryColumn, alsoSelect), alsoParams);
+}
+
+LineSums SumLinesBy(const QString& sumsSql, const QVariantMap& alsoParams)
+{
+    Query q(sumsSql);
     for (auto it = alsoParams.begin(); it != alsoParams.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();

@@ -91,3 +91,6 @@ struct LineSums {
 };
 LineSums SumLines(const QString& workTable, const QString& categoryColumn, const QString& alsoSelect = {},
     const QVariantMap& alsoParams = {});
+// The statement SumLines runs, for a caller that keeps it (SumLinesBy then runs it).
+QString SumLinesSql(const QString& workTable, const QString& categoryColumn, const QString& alsoSelect = {});
+LineSums SumLinesBy(const QString& sumsSql, const QVariantMap& alsoParams = {});

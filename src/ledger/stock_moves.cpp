@@ -22,11 +22,12 @@ void MoveOneItem(StockDirection direction, const QString& item, double quantity)
 
 void MoveStock(StockDirection direction, const QString& quantities, const QVariantMap& params)
 {
-    LedgerOperation("stock move", [&] {
-        Exec(QStringLiteral("update cpkcb set kcsl=kcsl %1 m.q from (%2) as m where cpkcb.xmmc=m.xmmc")
-                 .arg(SignOf(direction), quantities),
-            params);
+    static StatementTexts texts[2]; // by direction
+    const QString sql = texts[direction == StockDirection::In].of(quantities, [&] {
+        return QStringLiteral("update cpkcb set kcsl=kcsl %1 m.q from (%2) as m where cpkcb.xmmc=m.xmmc")
+            .arg(SignOf(direction), quantities);
     });
+    LedgerOperation("stock move", [&] { Exec(sql, params); });
 }
 
 void MoveItemStock(StockDirection direction, const QString& item, double quantity)
@@ -43,10 +44,14 @@ void SetCountedStock(const QString& counts)
 
 void LogSoldGoods(const QString& soldLines, const QVariantMap& params, const QDate& day, const QString& billNumber)
 {
+    static StatementTexts texts;
+    const QString sql = texts.of(soldLines, [&] {
+        return QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
+                              "select xmmc, dw, fjh, fjmc, sl, je, :drq, :reallsh from (%1)")
+            .arg(soldLines);
+    });
     LedgerOperation("stock-out log", [&] {
-        Query q(QStringLiteral("insert into x_xhckb(xmmc,dw,fjh,fjmc,sl,je,drq,reallsh) "
-                               "select xmmc, dw, fjh, fjmc, sl, je, :drq, :reallsh from (%1)")
-                    .arg(soldLines));
+        Query q(sql);
         for (auto it = params.begin(); it != params.end(); ++it)
             q.bindVariant(it.key(), it.value());
         q.bind(QStringLiteral("drq"), dates::toDb(day)).bind(QStringLiteral("reallsh"), billNumber).exec();
