@@ -251,17 +251,17 @@ void CashierWindow::checkout()
         return;
     // The staff reminder waits while the cashier settles; the INI file is not written for it.
     struct ReminderOff {
-        bool restore = AppSettings().staffReminderOn == QStringLiteral("1");
+        bool restore = AppSettings().staffReminderOn;
         ReminderPause pause;
         ReminderOff()
         {
             if (restore)
-                AppSettings().staffReminderOn = QStringLiteral("0");
+                AppSettings().staffReminderOn = false;
         }
         ~ReminderOff()
         {
             if (restore)
-                AppSettings().staffReminderOn = QStringLiteral("1");
+                AppSettings().staffReminderOn = true;
         }
     } reminderOff;
     LeadingRoom lead;

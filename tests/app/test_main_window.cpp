@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002", "123456", {"m_qtsygl", "s_ktgl", "s_kccx", "s_hbct"});
-        fx.settings().staffReminderOn = "0";
+        fx.settings().staffReminderOn = false;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "zhang", "123456");
         w->startLogin();
@@ -363,15 +363,15 @@ private Q_SLOTS:
     void reminderCheckBoxStoresTheSetting()
     {
         TestFixture fx;
-        fx.settings().staffReminderOn = "1";
+        fx.settings().staffReminderOn = true;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
         QVERIFY(Control<QCheckBox>(w.get(), "cbb1")->isChecked());
         QTest::mouseClick(Control<QCheckBox>(w.get(), "cbb1"), Qt::LeftButton);
-        QCOMPARE(fx.settings().staffReminderOn, QStringLiteral("0"));
+        QCOMPARE(fx.settings().staffReminderOn, false);
         ProgramSettings reread(fx.settings().iniPath);
-        QCOMPARE(reread.staffReminderOn, QStringLiteral("0"));
+        QCOMPARE(reread.staffReminderOn, false);
     }
 
     void reminderRun_data()
@@ -395,7 +395,7 @@ private Q_SLOTS:
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
-        fx.settings().staffReminderOn = strtsp;
+        fx.settings().staffReminderOn = strtsp == "1";
         int runs = 0;
         SetShiftReminderBuilder([&] {
             ++runs;
@@ -409,7 +409,7 @@ private Q_SLOTS:
         SetShiftReminderBuilder(nullptr);
         QCOMPARE(runs, strtsp == "1" ? 1 : 0);
         QCOMPARE(Control<QCheckBox>(w.get(), "cbb1")->isChecked(), strtsp == "1");
-        QCOMPARE(fx.settings().staffReminderOn, strtsp);
+        QCOMPARE(fx.settings().staffReminderOn, strtsp == "1");
         QCOMPARE(!Control<QGroupBox>(w.get(), "gb9")->isHidden(), shown);
         QCOMPARE(!Control<QTableView>(w.get(), "DBGrid1")->isHidden(), shown);
         QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive()); // re-armed on every path

@@ -116,7 +116,7 @@ private Q_SLOTS:
     void mainWindowListsAndSilences()
     {
         TestFixture fx; // 2026-12-20 21:05:09
-        fx.settings().staffReminderOn = "1";
+        fx.settings().staffReminderOn = true;
         WaiterShift s;
         s.room = "B2";
         s.name = "小红";
