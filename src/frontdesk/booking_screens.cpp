@@ -219,8 +219,8 @@ bool BookingQueryWindow::runQuery()
     const auto to = ReadDateBox(m_toDate->text(), QStringLiteral("到"));
     if (!from || !to)
         return false;
-    QString sql = QStringLiteral("select iid,fjh,fjmc,ydsj,cs,dh,bz,czy from ftydb where drq>= :rq0 and drq<= :rq1 ");
-    QVariantMap params {{QStringLiteral("rq0"), dates::toDb(*from)}, {QStringLiteral("rq1"), dates::toDb(*to)}};
+    QString sql = QStringLiteral("select iid,fjh,fjmc,ydsj,cs,dh,bz,czy from ftydb where drq>= :from and drq<= :to ");
+    QVariantMap params {{QStringLiteral("from"), dates::toDb(*from)}, {QStringLiteral("to"), dates::toDb(*to)}};
     const QString room = m_roomBox->currentText();
     if (!room.isEmpty()) {
         sql += QStringLiteral(" and fjmc= :fjmc ");

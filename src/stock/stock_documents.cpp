@@ -134,9 +134,9 @@ StockOutcome VoidStockDocument(StockKind kind, const QString& number)
         Transaction t(QStringLiteral("stock document void"));
         const QVariantMap params {{QStringLiteral("djh"), number}, {QStringLiteral("zt"), QStringLiteral("正常")}};
         moveStock(GivenBackDirection(k), k.quantity, k.archive, QStringLiteral("where djh= :djh and zt= :zt"), params);
-        Exec(QStringLiteral("update %1 set zt= :zt1 where djh= :djh and zt= :zt2").arg(k.archive),
-            {{QStringLiteral("zt1"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
-                {QStringLiteral("zt2"), QStringLiteral("正常")}});
+        Exec(QStringLiteral("update %1 set zt= :zt where djh= :djh and zt= :from").arg(k.archive),
+            {{QStringLiteral("zt"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
+                {QStringLiteral("from"), QStringLiteral("正常")}});
         t.commit();
     } catch (const DbError&) {
         return StockOutcome::Failed;

@@ -207,14 +207,14 @@ QString DepositSearchStatement(const DepositFilter& f, QVariantMap* params)
     }
     if (!f.fromText.isEmpty()) {
         const QDate from = parseDate(f.fromText, QStringLiteral("存入日期从")).date();
-        sql += QStringLiteral(" and crdrq>= :rq0 ");
-        params->insert(QStringLiteral("rq0"), dates::toDb(QDateTime(from, QTime(0, 0))));
+        sql += QStringLiteral(" and crdrq>= :from ");
+        params->insert(QStringLiteral("from"), dates::toDb(QDateTime(from, QTime(0, 0))));
     }
     if (!f.toText.isEmpty()) {
         // Up to the end of the last day, also for deposits typed with a time of day.
         const QDate to = parseDate(f.toText, QStringLiteral("到")).date();
-        sql += QStringLiteral(" and crdrq< :rq1 ");
-        params->insert(QStringLiteral("rq1"), dates::toDb(QDateTime(to.addDays(1), QTime(0, 0))));
+        sql += QStringLiteral(" and crdrq< :before ");
+        params->insert(QStringLiteral("before"), dates::toDb(QDateTime(to.addDays(1), QTime(0, 0))));
     }
     if (f.state != QStringLiteral("所有")) {
         sql += QStringLiteral(" and zt= :zt ");
