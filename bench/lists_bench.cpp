@@ -139,7 +139,8 @@ void BM_YearListShownAndReadThrough(benchmark::State& state)
         model.setStatement(
             QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
                            "sgsryhje,sgdh,yjjez from ftxhhzb where djrq>= :from and djrq<= :to order by +iid"),
-            {{QStringLiteral("from"), QStringLiteral("2025-01-01")}, {QStringLiteral("to"), QStringLiteral("2025-12-31")}});
+            {{QStringLiteral("from"), QStringLiteral("2025-01-01")},
+                {QStringLiteral("to"), QStringLiteral("2025-12-31")}});
         QTableView view;
         view.setModel(&model);
         view.resize(1000, 600);

@@ -27,7 +27,8 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
     if (ranged)
         high.back() = QChar(char16_t(last + 1));
     const QString range = ranged ? QStringLiteral("%1 >= :low and %1 < :high and ").arg(column) : QString();
-    Query q(QStringLiteral("select max(%1) as expr1000 from %2 where %3substr(%1, 1, :headLength) = :head and length(%1) = :length")
+    Query q(QStringLiteral(
+        "select max(%1) as expr1000 from %2 where %3substr(%1, 1, :headLength) = :head and length(%1) = :length")
                 .arg(column, table, range));
     if (ranged)
         q.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high);

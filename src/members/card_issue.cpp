@@ -172,8 +172,8 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
             .bind(QStringLiteral("sfzh"), p.holder)
             .bind(QStringLiteral("gsflag"), QStringLiteral("N"))
             .exec();
-        Query(
-            QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:khkh,:bkrq,:khmc,:jbr,:cvalue,:ye)"))
+        Query(QStringLiteral(
+                  "insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:khkh,:bkrq,:khmc,:jbr,:cvalue,:ye)"))
             .bind(QStringLiteral("khkh"), p.cardNo)
             .bind(QStringLiteral("bkrq"), issued)
             .bind(QStringLiteral("khmc"), p.holder)

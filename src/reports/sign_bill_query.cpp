@@ -102,9 +102,10 @@ void SignBillQueryWindow::query()
         params.insert(QStringLiteral("debtMark"), QStringLiteral("欠款结帐转%"));
         // Found by the payment date, not through the remark's index (see the payment-method statistics).
         m_repaid->setStatement(
-            QStringLiteral("select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
-                           "where djrq>= :from and djrq<= :to and (bz || '' like :signBillMark or bz || '' like :debtMark ) "
-                           "order by fjh"),
+            QStringLiteral(
+                "select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
+                "where djrq>= :from and djrq<= :to and (bz || '' like :signBillMark or bz || '' like :debtMark ) "
+                "order by fjh"),
             params);
         m_repaid->setHeaders({QStringLiteral("备注"), QStringLiteral("房间号"), QStringLiteral("房间名称"),
             QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("打几折"), QStringLiteral("数量"),
