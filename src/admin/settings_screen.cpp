@@ -571,9 +571,7 @@ void SettingsWindow::saveStockMode()
 
 void SettingsWindow::smsSwitchClicked()
 {
-    Guarded([&] {
-        storeSetting(&ProgramSettings::smsModemAtStartup, m_smsEnabledBox->isChecked());
-    });
+    Guarded([&] { storeSetting(&ProgramSettings::smsModemAtStartup, m_smsEnabledBox->isChecked()); });
 }
 
 void SettingsWindow::saveSmsPort()

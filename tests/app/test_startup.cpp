@@ -10,9 +10,9 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/data_module.h"
-#include "core/settings.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "support/fixture.h"
 #include "support/scratch_mount.h"
 

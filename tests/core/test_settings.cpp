@@ -77,12 +77,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("yesWord");
         QTest::addColumn<QString>("noWord");
-        QTest::newRow("ss_dy 否") << "ss_dy" << "否" << false << "是" << "否";
-        QTest::newRow("ss_dy Y") << "ss_dy" << "Y" << false << "是" << "否";
-        QTest::newRow("ss_dy empty") << "ss_dy" << "" << false << "是" << "否";
-        QTest::newRow("ss_dy 是 ") << "ss_dy" << "是 " << true << "是" << "否";
-        QTest::newRow("strfdxr Y") << "strfdxr" << "Y" << true << "Y" << "N";
-        QTest::newRow("strtsp 1") << "strtsp" << "1" << true << "1" << "0";
+        QTest::newRow("ss_dy 否") << "ss_dy"
+                                  << "否" << false << "是"
+                                  << "否";
+        QTest::newRow("ss_dy Y") << "ss_dy"
+                                 << "Y" << false << "是"
+                                 << "否";
+        QTest::newRow("ss_dy empty") << "ss_dy"
+                                     << "" << false << "是"
+                                     << "否";
+        QTest::newRow("ss_dy 是 ") << "ss_dy"
+                                   << "是 " << true << "是"
+                                   << "否";
+        QTest::newRow("strfdxr Y") << "strfdxr"
+                                   << "Y" << true << "Y"
+                                   << "N";
+        QTest::newRow("strtsp 1") << "strtsp"
+                                  << "1" << true << "1"
+                                  << "0";
     }
     void yesNoKeyReadsAndWritesTheWords()
     {
