@@ -43,8 +43,8 @@ struct Line {
 };
 
 // One settled line of bill `billNo`, opened as `openingNo`, settled by 李收银.
-inline void line(TestFixture& fx, const QString& billNo, const QString& openingNo, const QString& method, const QDate& day,
-    const Line& l, const QString& cardNo = QString())
+inline void line(TestFixture& fx, const QString& billNo, const QString& openingNo, const QString& method,
+    const QDate& day, const Line& l, const QString& cardNo = QString())
 {
     fx.exec(
         "insert into ftxhmxb(iid, xh, fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, czy, xmmc, xmmcbz, sl, yfhdj, "
@@ -52,8 +52,9 @@ inline void line(TestFixture& fx, const QString& billNo, const QString& openingN
         "values(:iid, 1, 'A01', 'A01豪华包', :zdlsh, 'S77', :reallsh, 4, '2026-12-19 19:30:00', :djrq, '王开台', "
         ":xmmc, :xmmc, :sl, :dj, :xsje, :zkd, :zkhje, '小李', :khkh, :jzfs, '2026-12-19 23:40:00', :dl, :xl, '李收银', "
         "'N')",
-        {{"iid", l.iid}, {"zdlsh", openingNo}, {"reallsh", billNo}, {"djrq", day}, {"xmmc", QString::fromUtf8(l.itemName)},
-            {"sl", l.quantity}, {"dj", yuan(l.quantity == 0 ? 0 : l.total / l.quantity)}, {"xsje", yuan(l.total)}, {"zkd", l.discount},
+        {{"iid", l.iid}, {"zdlsh", openingNo}, {"reallsh", billNo}, {"djrq", day},
+            {"xmmc", QString::fromUtf8(l.itemName)}, {"sl", l.quantity},
+            {"dj", yuan(l.quantity == 0 ? 0 : l.total / l.quantity)}, {"xsje", yuan(l.total)}, {"zkd", l.discount},
             {"zkhje", yuan(l.paid)}, {"khkh", cardNo}, {"jzfs", method}, {"dl", QString::fromUtf8(l.category)},
             {"xl", QString::fromUtf8(l.category) + QStringLiteral("类")}});
 }
@@ -65,19 +66,21 @@ inline void header(TestFixture& fx, const QString& billNo, const QString& openin
     fx.exec(
         "insert into ftxhhzb(reallsh, fjh, fjmc, zdlsh, sgdh, rs, djsj, djrq, czy, yfhdj, xsje, zkd, zkhje, fwy, khkh, "
         "btje, cbje, qtje, lsxje, zjje, Sgsryhje, fpje, jzfs, jzsj, jzr, nyf, xjjer, yhkjer, qdjer, yjjez, sfybz) "
-        "select :reallsh, 'A01', 'A01豪华包', :zdlsh, 'S77', 4, '2026-12-19 19:30:00', :djrq, '王开台', 0, sum(xsje), 10, "
+        "select :reallsh, 'A01', 'A01豪华包', :zdlsh, 'S77', 4, '2026-12-19 19:30:00', :djrq, '王开台', 0, sum(xsje), "
+        "10, "
         "sum(zkhje), '小李', :khkh, "
         "coalesce(sum(case when dl='吧台' then zkhje end),0), coalesce(sum(case when dl='收银台' then zkhje end),0), "
         "coalesce(sum(case when dl='其它' then zkhje end),0), 0, 0, 0, 0, :jzfs, '2026-12-19 23:40:00', '李收银', "
         "'202612', 0, 0, sum(zkhje), 300000, :sfybz from ftxhmxb where reallsh=:reallsh",
-        {{"reallsh", billNo}, {"zdlsh", openingNo}, {"djrq", day}, {"khkh", cardNo}, {"jzfs", method}, {"sfybz", paidFlag}});
+        {{"reallsh", billNo}, {"zdlsh", openingNo}, {"djrq", day}, {"khkh", cardNo}, {"jzfs", method},
+            {"sfybz", paidFlag}});
 }
 
 // An operator who may grant discounts up to `limit`, logged in.
 inline void loginCashier(TestFixture& fx, double limit)
 {
-    fx.exec(
-        "insert into userk(dm, loginuser, userid, yfjejx) values('zhao', '赵收银', '003', :yfjejx)", {{"yfjejx", yuan(limit)}});
+    fx.exec("insert into userk(dm, loginuser, userid, yfjejx) values('zhao', '赵收银', '003', :yfjejx)",
+        {{"yfjejx", yuan(limit)}});
     fx.loginAs("zhao", "赵收银", "003");
 }
 

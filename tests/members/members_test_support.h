@@ -77,7 +77,8 @@ inline void AddCard(TestFixture& fx, const CardSeed& c)
             "values(:khkh,:khmc,:tell,:cvalue,:ye,:csrq,:klx,:jsr,:bkrq,:dbkrq,:fd,:kdhzjf,'hash','是')",
         {{"khkh", c.cardNo}, {"khmc", c.holder}, {"tell", c.phone}, {"cvalue", qint64(c.cash * 10000)},
             {"ye", qint64(c.balance * 10000)}, {"csrq", c.birthday}, {"klx", c.cardType}, {"jsr", c.handler},
-            {"bkrq", c.issuedOn + QStringLiteral(" 10:00:00")}, {"dbkrq", c.issuedOn}, {"fd", c.venue}, {"kdhzjf", c.exchangeablePoints}});
+            {"bkrq", c.issuedOn + QStringLiteral(" 10:00:00")}, {"dbkrq", c.issuedOn}, {"fd", c.venue},
+            {"kdhzjf", c.exchangeablePoints}});
 }
 
 // The next save dialog chooses this file (an empty path cancels it).

@@ -179,7 +179,10 @@ MonthTotals MonthSeedTotals(bool withOutside)
             const Money paid = Money::fromDouble(l.paid);
             t.total += Money::fromDouble(l.quantity * l.price);
             t.paid += paid;
-            (l.category == QStringLiteral("吧台") ? t.bar : l.category == QStringLiteral("收银台") ? t.kitchen : t.other) += paid;
+            (l.category == QStringLiteral("吧台")            ? t.bar
+                    : l.category == QStringLiteral("收银台") ? t.kitchen
+                                                             : t.other)
+                += paid;
         }
     }
     return t;
