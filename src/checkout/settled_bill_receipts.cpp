@@ -50,11 +50,11 @@ struct Header {
     Money xsje, zkhje, discount, voucher;
 };
 
-Header ReadHeader(const QString& reallsh)
+Header ReadHeader(const QString& billNumber)
 {
     Header h;
     Query q(QStringLiteral("select * from ftxhhzb where reallsh= :reallsh"));
-    q.bind(QStringLiteral("reallsh"), reallsh);
+    q.bind(QStringLiteral("reallsh"), billNumber);
     if (q.first()) {
         h.method = q.str(QStringLiteral("jzfs"));
         h.cardNo = q.str(QStringLiteral("khkh"));
@@ -68,12 +68,12 @@ Header ReadHeader(const QString& reallsh)
 
 } // namespace
 
-BandedReport& FillBillReprint(const QString& reallsh)
+BandedReport& FillBillReprint(const QString& billNumber)
 {
     const ReportRows lines
         = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
-            {{QStringLiteral("reallsh"), reallsh}});
-    const Header h = ReadHeader(reallsh);
+            {{QStringLiteral("reallsh"), billNumber}});
+    const Header h = ReadHeader(billNumber);
     const PaymentMethod method = MethodOfCaption(h.method);
     const bool stored = method == MethodStoredCard;
     BandedReport& r = stored ? cardCheckoutReceipt().report() : checkoutReceipt().report();
@@ -91,7 +91,7 @@ BandedReport& FillBillReprint(const QString& reallsh)
     FillFromLines(r, lines, QStringLiteral("fjmc"), QStringLiteral("reallsh"), h.method, a);
     if (stored) {
         Query v(QStringLiteral("select * from xhpzhhz where xhpzh= :xhpzh"));
-        v.bind(QStringLiteral("xhpzh"), reallsh);
+        v.bind(QStringLiteral("xhpzh"), billNumber);
         const bool found = v.first();
         r.setText(QStringLiteral("qfykh"), h.cardNo);
         r.setText(QStringLiteral("QRLabel25"), QStringLiteral("原余额："));
@@ -104,12 +104,12 @@ BandedReport& FillBillReprint(const QString& reallsh)
     return r;
 }
 
-BandedReport& FillDebtPreview(const QString& reallsh)
+BandedReport& FillDebtPreview(const QString& billNumber)
 {
     const ReportRows lines
         = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
-            {{QStringLiteral("reallsh"), reallsh}});
-    const Header h = ReadHeader(reallsh);
+            {{QStringLiteral("reallsh"), billNumber}});
+    const Header h = ReadHeader(billNumber);
     BandedReport& r = checkoutReceipt().report();
     Amounts a;
     a.shown = h.xsje;

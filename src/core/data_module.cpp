@@ -431,14 +431,14 @@ void stockOutBeforeSave(BoundRow& row)
 
 void waitersBeforeSave(BoundRow&) { }
 
-Money StockValue(Money dj, double kcsl)
+Money StockValue(Money price, double quantity)
 {
-    return dj.times(kcsl);
+    return price.times(quantity);
 }
 
-double StocktakingSurplus(double pdsl, double kcsl)
+double StocktakingSurplus(double counted, double quantity)
 {
-    return pdsl - kcsl;
+    return counted - quantity;
 }
 
 // ---- display model ----

@@ -251,9 +251,9 @@ void BookingQueryWindow::cancelBooking()
     if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
         return;
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
-    const QString cs = m_model->rawValue(row, QStringLiteral("cs")).toString();
-    if (!AskYesNo(QStringLiteral("您确定要取消餐台号为：") + fjh + QStringLiteral("餐次为：") + cs
+    const QString roomNo = m_model->rawValue(row, QStringLiteral("fjh")).toString();
+    const QString sitting = m_model->rawValue(row, QStringLiteral("cs")).toString();
+    if (!AskYesNo(QStringLiteral("您确定要取消餐台号为：") + roomNo + QStringLiteral("餐次为：") + sitting
             + QStringLiteral(" 的房间预定吗？")))
         return;
     const QString failure = CancelBooking(m_model->rawValue(row, QStringLiteral("iid")).toLongLong());

@@ -28,10 +28,10 @@ struct RoomRow {
     int guests = 0;
 };
 
-RoomRow ReadRoom(const QString& fjh, const QString& failure)
+RoomRow ReadRoom(const QString& roomNo, const QString& failure)
 {
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), roomNo);
     Require(q.first(), failure);
     RoomRow r;
     r.roomName = q.str(QStringLiteral("fjmc"));

@@ -204,9 +204,9 @@ StockOutcome FinishStocktaking()
     return StockOutcome::Done;
 }
 
-void SetCountedQuantity(qint64 iid, double pdsl)
+void SetCountedQuantity(qint64 iid, double counted)
 {
-    dataModule().stocktaking.update(iid, {{QStringLiteral("pdsl"), pdsl}});
+    dataModule().stocktaking.update(iid, {{QStringLiteral("pdsl"), counted}});
 }
 
 void RemoveStockRowsWithoutItem()
@@ -214,13 +214,13 @@ void RemoveStockRowsWithoutItem()
     Exec(QStringLiteral("delete from cpkcb where not exists (select 1 from sfxmb where sfxmb.xmmc=cpkcb.xmmc)"));
 }
 
-void SetAlarmLevel(const QString& xmmc, double bjsl)
+void SetAlarmLevel(const QString& itemName, double level)
 {
     Exec(QStringLiteral("update cpkcb set bjsl= :bjsl where xmmc= :xmmc "),
-        {{QStringLiteral("bjsl"), bjsl}, {QStringLiteral("xmmc"), xmmc}});
+        {{QStringLiteral("bjsl"), level}, {QStringLiteral("xmmc"), itemName}});
 }
 
-void DeleteStockRow(const QString& xmmc)
+void DeleteStockRow(const QString& itemName)
 {
-    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), xmmc}});
+    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
 }
