@@ -86,14 +86,15 @@ void SeedTwoRoomBill()
         {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}, {"B02", "啤酒", 3, 10}, {"B02", "果盘", 1, 30}});
 }
 
-void SeedCard(const QString& cardNo, const QString& type, double zk, double jfl, bool needsPassword, bool stored,
-    Money balance, const QString& password)
+void SeedCard(const QString& cardNo, const QString& type, double rate, double pointsRate, bool needsPassword,
+    bool stored, Money balance, const QString& password)
 {
-    if (Scalar("select count(*) from fyklxb where klx=:k", {{"k", type}}).toInt() == 0)
-        Exec("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:k,:zk,:jfl,:m,:s)",
-            {{"k", type}, {"zk", zk}, {"jfl", jfl}, {"m", needsPassword ? 1 : 0}, {"s", stored ? 1 : 0}});
-    Exec("insert into fkb(khkh,khmc,tell,ye,mm,kbz,klx,kdhzjf) values(:c,'张三','13900000000',:ye,:mm,:kbz,:klx,0)",
-        {{"c", cardNo}, {"ye", QVariant::fromValue(balance.raw())}, {"mm", HashPassword(password)},
+    if (Scalar("select count(*) from fyklxb where klx=:klx", {{"klx", type}}).toInt() == 0)
+        Exec("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:klx,:zk,:jfl,:sfymm,:sfczk)",
+            {{"klx", type}, {"zk", rate}, {"jfl", pointsRate}, {"sfymm", needsPassword ? 1 : 0},
+                {"sfczk", stored ? 1 : 0}});
+    Exec("insert into fkb(khkh,khmc,tell,ye,mm,kbz,klx,kdhzjf) values(:khkh,'张三','13900000000',:ye,:mm,:kbz,:klx,0)",
+        {{"khkh", cardNo}, {"ye", QVariant::fromValue(balance.raw())}, {"mm", HashPassword(password)},
             {"kbz", stored ? "是" : "否"}, {"klx", type}});
 }
 

@@ -26,8 +26,9 @@ void PrepareBill(bool twoRooms)
     Transaction t;
     const QStringList rooms = twoRooms ? QStringList {"A01", "B02"} : QStringList {"A01"};
     for (const QString& room : rooms) {
-        const QString zdlsh = QStringLiteral("KT%1").arg(QRandomGenerator::global()->generate64() % 1000000000000ULL);
-        Exec("update ftb set fjzt='占用', zdlsh=:z where fjh=:f", {{"z", zdlsh}, {"f", room}});
+        const QString openingNo
+            = QStringLiteral("KT%1").arg(QRandomGenerator::global()->generate64() % 1000000000000ULL);
+        Exec("update ftb set fjzt='占用', zdlsh=:zdlsh where fjh=:fjh", {{"zdlsh", openingNo}, {"fjh", room}});
     }
     QList<SeedLine> lines = {{"A01", "啤酒", 6, 10}, {"A01", "果盘", 1, 30}, {"A01", "包厢费", 1, 100},
         {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}};

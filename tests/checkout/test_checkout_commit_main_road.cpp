@@ -26,11 +26,11 @@
 
 namespace {
 
-void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& name)
+void AddRoomThroughDialog(TestFixture& fx, const QString& roomNo, const QString& name)
 {
     fx.prompts.onDialog([=](QDialog* d) {
         if (auto* dlg = qobject_cast<RoomAddDialog*>(d)) {
-            type(dlg, "Edit1", fjh);
+            type(dlg, "Edit1", roomNo);
             type(dlg, "Edit2", name);
             choose(dlg, "ComboBox2", "大包");
             type(dlg, "Edit5", "0");

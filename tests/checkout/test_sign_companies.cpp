@@ -14,9 +14,9 @@
 
 namespace {
 
-QVariantMap company(const QString& dwbh, const QString& dwmc, const QString& zkd = {}, const QString& bz = {})
+QVariantMap company(const QString& code, const QString& name, const QString& discount = {}, const QString& note = {})
 {
-    return {{"dwbh", dwbh}, {"dwmc", dwmc}, {"zkd", zkd}, {"bz", bz}};
+    return {{"dwbh", code}, {"dwmc", name}, {"zkd", discount}, {"bz", note}};
 }
 
 // Saves and tells whether the row was refused.
@@ -67,8 +67,9 @@ private Q_SLOTS:
         QCOMPARE(wasRefused, message != "-");
         if (message == "-") {
             QVERIFY(fx.prompts.entries.isEmpty());
-            const double zkd = row.value("zkd").toString().isEmpty() ? 10.0 : row.value("zkd").toString().toDouble();
-            QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), zkd);
+            const double discount
+                = row.value("zkd").toString().isEmpty() ? 10.0 : row.value("zkd").toString().toDouble();
+            QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), discount);
         } else {
             QCOMPARE(fx.count("qddwb"), 2);
             if (message.isEmpty())
