@@ -47,7 +47,7 @@ void FillFromLines(BandedReport& r, const ReportRows& lines, const QString& room
 
 struct Header {
     QString method, cardNo;
-    Money xsje, zkhje, discount, voucher;
+    Money total, settled, discount, voucher; // xsje, zkhje, sgsryhje, zjje
 };
 
 Header ReadHeader(const QString& billNumber)
@@ -58,8 +58,8 @@ Header ReadHeader(const QString& billNumber)
     if (q.first()) {
         h.method = q.str(QStringLiteral("jzfs"));
         h.cardNo = q.str(QStringLiteral("khkh"));
-        h.xsje = q.money(QStringLiteral("xsje"));
-        h.zkhje = q.money(QStringLiteral("zkhje"));
+        h.total = q.money(QStringLiteral("xsje"));
+        h.settled = q.money(QStringLiteral("zkhje"));
         h.discount = q.money(QStringLiteral("sgsryhje"));
         h.voucher = q.money(QStringLiteral("zjje"));
     }
@@ -78,7 +78,7 @@ BandedReport& FillBillReprint(const QString& billNumber)
     const bool stored = method == MethodStoredCard;
     BandedReport& r = stored ? cardCheckoutReceipt().report() : checkoutReceipt().report();
     Amounts a;
-    a.shown = h.zkhje;
+    a.shown = h.settled;
     if (method == MethodCashVoucher) {
         if (!h.voucher.isZero()) {
             a.extra = h.voucher.toShortText();
@@ -112,12 +112,12 @@ BandedReport& FillDebtPreview(const QString& billNumber)
     const Header h = ReadHeader(billNumber);
     BandedReport& r = checkoutReceipt().report();
     Amounts a;
-    a.shown = h.xsje;
+    a.shown = h.total;
     if (!h.discount.isZero()) {
         a.extra = h.discount.toShortText();
         a.extraCaption = QStringLiteral("优惠金额：");
         a.changeCaption = QStringLiteral("优惠后总金额:");
-        a.change = h.zkhje.toShortText();
+        a.change = h.settled.toShortText();
     }
     FillFromLines(r, lines, QStringLiteral("fjh"), QStringLiteral("zdlsh"), h.method, a);
     r.setText(QStringLiteral("QRLabel23"), QStringLiteral("消费总金额"));

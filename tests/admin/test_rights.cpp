@@ -40,7 +40,7 @@ QStringList rightsShown(RightsWindow& f)
 
 int rightsOf(TestFixture& fx, const QString& code)
 {
-    return fx.count("yhqxb", "loginuser=:c", {{"c", code}});
+    return fx.count("yhqxb", "loginuser=:loginuser", {{"loginuser", code}});
 }
 } // namespace
 

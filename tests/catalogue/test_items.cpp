@@ -58,8 +58,8 @@ QString itemRow(TestFixture& fx, const QString& name)
 QString stockRow(TestFixture& fx, const QString& name)
 {
     return fx
-        .scalar(
-            "select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl||'|'||kcje from cpkcb where xmmc=:n", {{"n", name}})
+        .scalar("select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl||'|'||kcje from cpkcb where xmmc=:xmmc",
+            {{"xmmc", name}})
         .toString();
 }
 } // namespace

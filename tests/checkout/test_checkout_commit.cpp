@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(x.str("reallsh"), kN);
 
         // The new number is registered, the rooms are free and every work table is empty.
-        QCOMPARE(fx.count("zdlshb", "zdlsh=:z", {{"z", kN}}), 1);
+        QCOMPARE(fx.count("zdlshb", "zdlsh=:zdlsh", {{"zdlsh", kN}}), 1);
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and sc=0 and yjjez=0"), 2);
         QCOMPARE(fx.count("ftxhmxlsb"), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
@@ -501,7 +501,7 @@ private Q_SLOTS:
         QString before;
         PasswordChecks checks([&] {
             if (hashChanges)
-                Exec("update fkb set mm=:mm where khkh=:k", {{"mm", HashPassword("123")}, {"k", cardNo}});
+                Exec("update fkb set mm=:mm where khkh=:khkh", {{"mm", HashPassword("123")}, {"khkh", cardNo}});
             before = SnapshotTables();
         });
         CheckoutInput in = RoomInput(method);
@@ -516,7 +516,7 @@ private Q_SLOTS:
             QCOMPARE(r.message, QString("卡号或密码不对！"));
             QCOMPARE(SnapshotTables(), before);
         } else {
-            QCOMPARE(fx.count("ftxhhzb", "khkh=:k", {{"k", cardNo}}), 1);
+            QCOMPARE(fx.count("ftxhhzb", "khkh=:khkh", {{"khkh", cardNo}}), 1);
         }
     }
 

@@ -113,7 +113,7 @@ QString BrokenInvariant(const QStringList& reported)
         != Scalar("select count(*) from ftxhhzb where jzfs like '%储值卡结帐'").toInt())
         return "card vouchers do not match the card bills";
     for (const QString& bill : reported)
-        if (Scalar("select count(*) from ftxhhzb where reallsh=:r", {{"r", bill}}).toInt() != 1)
+        if (Scalar("select count(*) from ftxhhzb where reallsh=:reallsh", {{"reallsh", bill}}).toInt() != 1)
             return "a committed bill was lost: " + bill;
     return {};
 }
@@ -135,7 +135,7 @@ private Q_SLOTS:
         TestFixture fx;
         SeedVenue();
         fx.exec("update ftb set fjzt='空闲', zdlsh=''");
-        fx.exec("update cpkcb set kcsl=:k", {{"k", kStartStock}});
+        fx.exec("update cpkcb set kcsl=:kcsl", {{"kcsl", kStartStock}});
         SeedCard("8001", "金卡", 8, 5, false, true, kStartBalance);
         SeedCard("9001", "银卡", 9, 2, false, false, Money());
         QCOMPARE(BrokenInvariant({}), QString());

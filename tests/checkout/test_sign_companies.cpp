@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(!refused(second, company("D02", "甲公司", "8")));
         QCOMPARE(fx.count("qddwb", "dwmc='甲公司'"), 2);
         QVERIFY(!refused(second, company("D02", "乙公司", ""))); // kept as its own number; empty rate is 10
-        QCOMPARE(fx.scalar("select zkd from qddwb where iid=:i", {{"i", second}}).toDouble(), 10.0);
+        QCOMPARE(fx.scalar("select zkd from qddwb where iid=:iid", {{"iid", second}}).toDouble(), 10.0);
 
         QVERIFY(refused(second, company("D01", "乙公司", "8")));
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号相同不能保存！"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号不能有空格！"));
         QVERIFY(refused(second, company("D02", "乙公司", "11")));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:i", {{"i", second}}).toString(),
+        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:iid", {{"iid", second}}).toString(),
             QStringLiteral("D02/10.0"));
     }
 

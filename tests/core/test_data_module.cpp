@@ -119,8 +119,9 @@ private Q_SLOTS:
         QCOMPARE(fx.scalar("select yfhdj from tcszb").toLongLong(), 123456LL);
         QCOMPARE(fx.scalar("select typeof(yfhdj) from tcszb").toString(), QStringLiteral("integer"));
         // A range condition on the stored text finds the row.
-        QCOMPARE(
-            fx.count("tcszb", "djrq >= :a and djrq < :b", {{"a", QDate(2026, 12, 20)}, {"b", QDate(2026, 12, 21)}}), 1);
+        QCOMPARE(fx.count("tcszb", "djrq >= :from and djrq < :before",
+                     {{"from", QDate(2026, 12, 20)}, {"before", QDate(2026, 12, 21)}}),
+            1);
         Query q("select * from tcszb where tcmc = :t");
         q.bind("t", QStringLiteral("套餐a"));
         QVERIFY(q.first());
@@ -374,8 +375,8 @@ private Q_SLOTS:
         TestFixture fx;
         auto post = [](const QVariantMap& m) { return dataModule().rooms.insert(BoundRow(m)); };
         const qint64 first = post({{"fjh", "A01"}, {"fjmc", "A01 大厅"}, {"fjzt", "空闲"}});
-        QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", first}}).toInt(), 1);
-        QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
+        QCOMPARE(fx.scalar("select xh from ftb where iid=:iid", {{"iid", first}}).toInt(), 1);
+        QCOMPARE(fx.scalar("select edrs from ftb where iid=:iid", {{"iid", first}}).toInt(), 4);
         // Same label in another case: refused with the rule's text, which the rule itself never shows.
         BoundTable& rooms = dataModule().rooms;
         QCOMPARE(refusalOf(rooms, {{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}),
@@ -386,8 +387,8 @@ private Q_SLOTS:
         QCOMPARE(refusalOf(rooms, {{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}), QString());
         QVERIFY(fx.prompts.texts().isEmpty());
         const qint64 second = post({{"fjh", "A02"}, {"fjmc", "A02 小厅"}, {"fjzt", "空闲"}, {"edrs", 8}});
-        QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", second}}).toInt(), 2);
-        QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", second}}).toInt(), 8);
+        QCOMPARE(fx.scalar("select xh from ftb where iid=:iid", {{"iid", second}}).toInt(), 2);
+        QCOMPARE(fx.scalar("select edrs from ftb where iid=:iid", {{"iid", second}}).toInt(), 8);
         QCOMPARE(fx.count("ftb"), 2);
     }
 
@@ -470,7 +471,7 @@ private Q_SLOTS:
         fx.exec("insert into sfxmb(xmmc, yhhdj, cbdj) values('可乐', :p, :c)",
             {{"p", QVariant::fromValue(Money::fromDouble(5))}, {"c", QVariant::fromValue(Money::fromDouble(2.345))}});
         DisplayModel m;
-        m.setStatement("select xmmc, yhhdj, cbdj from sfxmb where xmmc like :n", {{"n", "可%"}});
+        m.setStatement("select xmmc, yhhdj, cbdj from sfxmb where xmmc like :xmmc", {{"xmmc", "可%"}});
         QCOMPARE(m.rowCount(), 1);
         QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("5.00"));
         QCOMPARE(m.data(m.index(0, 2)).toString(), QStringLiteral("2.34"));

@@ -151,10 +151,11 @@ private Q_SLOTS:
         QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(s->lines()->rowCount(), 2);
         const qint64 iid = s->lines()->iidAt(row);
-        const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString();
+        const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:iid", {{"iid", iid}}).toString();
 
         QVERIFY(s->lines()->setData(s->lines()->index(row, RoomLinesModel::columnOf("xmmcbz")), name));
-        QCOMPARE(fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), name + kind);
+        QCOMPARE(
+            fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:iid", {{"iid", iid}}).toString(), name + kind);
         Control<QTableView>(s.get(), "DBGrid1")->setCurrentIndex(s->lines()->index(row, 1));
         fx.prompts.clear();
         if (action == "quantity") {
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.texts().filter("已经"), message.isEmpty() ? QStringList() : QStringList {message});
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
         QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), total);
-        QCOMPARE(fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), kind);
+        QCOMPARE(fx.scalar("select mxlx from ftxhmxlsb where iid=:iid", {{"iid", iid}}).toString(), kind);
     }
 
     void batchCashierAndPrints()

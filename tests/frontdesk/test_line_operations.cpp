@@ -51,7 +51,7 @@ private Q_SLOTS:
         const qint64 beer = openRoomWithBeer(fx);
         QCOMPARE(lineops::ReturnLine("A01", beer, "1", "太冰"), QString());
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
-        QCOMPARE(fx.scalar("select sl from ftxhmxlsb where iid=:i", {{"i", beer}}).toDouble(), 3.0);
+        QCOMPARE(fx.scalar("select sl from ftxhmxlsb where iid=:iid", {{"iid", beer}}).toDouble(), 3.0);
         Query q("select * from ftxhmxlsb where iid > :i");
         q.bind("i", beer);
         QVERIFY(q.first());

@@ -82,7 +82,7 @@ template <typename T> T* Open(const char* command, const char* objectName)
 
 inline QString LossFlag(TestFixture& fx, const QString& no)
 {
-    return fx.scalar("select group_concat(gsflag) from gsb where khkh=:no", {{"no", no}}).toString();
+    return fx.scalar("select group_concat(gsflag) from gsb where khkh=:khkh", {{"khkh", no}}).toString();
 }
 
 } // namespace cardtest

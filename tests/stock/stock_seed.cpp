@@ -17,7 +17,7 @@ void SeedStockItem(
 
 double StockOf(const QString& item)
 {
-    return Scalar("select kcsl from cpkcb where xmmc=:x", {{"x", item}}).toDouble();
+    return Scalar("select kcsl from cpkcb where xmmc=:xmmc", {{"xmmc", item}}).toDouble();
 }
 
 double LedgerStock(const QString& item, double stocktakingCorrection)
