@@ -59,10 +59,11 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password, 
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id, const QString& password,
     const QStringList& rights)
 {
-    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)",
-        {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
+    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:loginuser,:pd,:userid)",
+        {{"dm", code}, {"loginuser", name}, {"pd", HashPassword(password)}, {"userid", id}});
     for (const QString& r : rights)
-        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values(:c,:f,'')", {{"c", code}, {"f", r}});
+        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values(:loginuser,:funcename,'')",
+            {{"loginuser", code}, {"funcename", r}});
 }
 
 QStringList enabledCommands(MainWindow* w)

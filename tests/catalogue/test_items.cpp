@@ -50,8 +50,8 @@ QString itemRow(TestFixture& fx, const QString& name)
         .scalar("select "
                 "xh||'|'||dl||'|'||xl||'|'||dw||'|'||cbdj||'|'||yhhdj||'|'||Sfcykc||sfcyjf||Sfcyyf||'|'||Pyjsm||'|'||"
                 "Ygtc||'|'||sftc "
-                "from sfxmb where xmmc=:n",
-            {{"n", name}})
+                "from sfxmb where xmmc=:xmmc",
+            {{"xmmc", name}})
         .toString();
 }
 
@@ -419,7 +419,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm) "
                 "values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj'),(2,'雪碧','吧台','啤酒','瓶','xb')");
-        fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:k)", {{"k", stock}});
+        fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:kcsl)", {{"kcsl", stock}});
         ItemQueryWindow q;
         click(&q, "spSkinButton1");
         Control<QTableView>(&q, "DBGrid1")->selectRow(0);

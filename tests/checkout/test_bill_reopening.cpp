@@ -77,8 +77,8 @@ CheckoutResult Settle(int method, const QString& card = {})
 
 QString OpenLine(const QString& room, const QString& item)
 {
-    Query q("select * from ftxhmxlsb where fjh=:f and xmmc=:x order by iid");
-    q.bind("f", room).bind("x", item).exec();
+    Query q("select * from ftxhmxlsb where fjh=:fjh and xmmc=:xmmc order by iid");
+    q.bind("fjh", room).bind("xmmc", item).exec();
     QStringList out;
     while (q.next())
         out << QStringList {QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
@@ -89,8 +89,8 @@ QString OpenLine(const QString& room, const QString& item)
 
 QString Room(const QString& room)
 {
-    Query q("select * from ftb where fjh=:f");
-    q.bind("f", room).exec();
+    Query q("select * from ftb where fjh=:fjh");
+    q.bind("fjh", room).exec();
     q.first();
     return QStringList {q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), QString::number(q.toInt("xhrs")),
         q.str("djsj"), q.money("yjjez").format()}

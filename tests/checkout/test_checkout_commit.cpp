@@ -27,8 +27,8 @@ Money M(const QString& sql, const QVariantMap& p = {})
 // One settled line by item name: "sl|xsje|zkhje|zkd|zkdj|reallsh|jzfs|fwy|djrq|khkh".
 QString SettledLine(const QString& item)
 {
-    Query q("select * from ftxhmxb where xmmc=:x");
-    q.bind("x", item).exec();
+    Query q("select * from ftxhmxb where xmmc=:xmmc");
+    q.bind("xmmc", item).exec();
     if (!q.first())
         return "missing";
     return QStringList {QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
@@ -378,8 +378,8 @@ private Q_SLOTS:
         QCOMPARE(M("select ye from fkb"), Yuan(20));
         QCOMPARE(fx.scalar("select kdhzjf from fkb").toDouble(), 0.0);
         QCOMPARE(fx.count("xfjfhzb"), 0);
-        QCOMPARE(fx.count("xhpzhhz", "xhpzh='KT001' and yye=0 and xye=0 and kbz='否' and yhhje=:a",
-                     {{"a", QVariant::fromValue(Yuan(163).raw())}}),
+        QCOMPARE(fx.count("xhpzhhz", "xhpzh='KT001' and yye=0 and xye=0 and kbz='否' and yhhje=:yhhje",
+                     {{"yhhje", QVariant::fromValue(Yuan(163).raw())}}),
             1);
         QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 9.0);
         QCOMPARE(fx.scalar("select khkh from ftxhhzb").toString(), QString("9001"));

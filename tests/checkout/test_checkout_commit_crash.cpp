@@ -104,9 +104,9 @@ QString BrokenInvariant(const QStringList& reported)
     if (Money::fromVariant(Scalar("select ye from fkb where khkh='8001'")) != kStartBalance - charged)
         return "card balance differs from its vouchers";
     for (const char* card : {"8001", "9001"}) {
-        const QVariantMap p {{"k", card}};
-        const double earned = Scalar("select coalesce(sum(bcjf),0) from xfjfhzb where khkh=:k", p).toDouble();
-        if (qAbs(Scalar("select kdhzjf from fkb where khkh=:k", p).toDouble() - earned) > 1e-6)
+        const QVariantMap p {{"khkh", card}};
+        const double earned = Scalar("select coalesce(sum(bcjf),0) from xfjfhzb where khkh=:khkh", p).toDouble();
+        if (qAbs(Scalar("select kdhzjf from fkb where khkh=:khkh", p).toDouble() - earned) > 1e-6)
             return "card points differ from their rows";
     }
     if (Scalar("select count(*) from xhpzhhz").toInt()

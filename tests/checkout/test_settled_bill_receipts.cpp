@@ -85,8 +85,8 @@ private Q_SLOTS:
         TestFixture fx;
         AddBill("XH1", method, discount, voucher, "8001");
         // Another bill of the same card, whose balances must not show.
-        fx.exec("insert into xhpzhhz(xhpzh,khkh,yye,xye) values('XH0','8001',:a,:b),('XH1','8001',:c,:d)",
-            {{"a", Yuan(900)}, {"b", Yuan(800)}, {"c", Yuan(500.5)}, {"d", Yuan(360)}});
+        fx.exec("insert into xhpzhhz(xhpzh,khkh,yye,xye) values('XH0','8001',:yye0,:xye0),('XH1','8001',:yye,:xye)",
+            {{"yye0", Yuan(900)}, {"xye0", Yuan(800)}, {"yye", Yuan(500.5)}, {"xye", Yuan(360)}});
         BandedReport& r = FillBillReprint("XH1");
         QCOMPARE(&r == &cardCheckoutReceipt().report(), cardForm);
         QCOMPARE(r.text("qsdje"), Money::fromDouble(160 - discount).toShortText());

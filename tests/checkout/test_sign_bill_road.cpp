@@ -54,8 +54,8 @@ private Q_SLOTS:
         QTest::mouseClick(signBillsWindow->findChild<QPushButton*>("btnPay"), Qt::LeftButton);
         SetReportHook({});
 
-        Query h("select * from ftxhhzb where reallsh=:r");
-        h.bind("r", bill);
+        Query h("select * from ftxhhzb where reallsh=:reallsh");
+        h.bind("reallsh", bill);
         QVERIFY(h.first());
         QCOMPARE(h.str("jzfs"), QStringLiteral("现金结帐"));
         QCOMPARE(h.str("djrq"), QStringLiteral("2026-12-21"));
@@ -66,9 +66,9 @@ private Q_SLOTS:
         QCOMPARE(h.money("yhkjer"), Money());
         QCOMPARE(h.money("qdjer"), Money());
         QCOMPARE(fx.count("ftxhhzb"), 1);
-        QCOMPARE(
-            fx.count("ftxhmxb", "reallsh=:r and bz='签单转F--> 现金结帐' and jzfs='现金结帐' and djrq='2026-12-21'",
-                {{"r", bill}}),
+        QCOMPARE(fx.count("ftxhmxb",
+                     "reallsh=:reallsh and bz='签单转F--> 现金结帐' and jzfs='现金结帐' and djrq='2026-12-21'",
+                     {{"reallsh", bill}}),
             fx.count("ftxhmxb", "reallsh=:reallsh", {{"reallsh", bill}}));
         QCOMPARE(
             Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:reallsh", {{"reallsh", bill}})),

@@ -27,10 +27,10 @@ QVariant Yuan(double v)
 void SeedRooms(TestFixture& fx, bool targetLines = true)
 {
     fx.exec("insert into ftb(fjh,fjmc,fjzt,zdlsh,sgdh,fwy,xhrs,rq,djsj,sc,yjjez) values"
-            "('A01','A01 大包','占用','KT001','S01','小王',4,'2026-12-20','2026-12-20 19:00:00',2,:a),"
-            "('B02','B02 中包','占用','KT002','S02','小李',2,'2026-12-20','2026-12-20 20:00:00',1,:b),"
+            "('A01','A01 大包','占用','KT001','S01','小王',4,'2026-12-20','2026-12-20 19:00:00',2,:depositA01),"
+            "('B02','B02 中包','占用','KT002','S02','小李',2,'2026-12-20','2026-12-20 20:00:00',1,:depositB02),"
             "('C03','C03 小包','空闲','','','',0,'2026-12-19','2026-12-19 18:00:00',3,0)",
-        {{"a", Yuan(100)}, {"b", Yuan(50)}});
+        {{"depositA01", Yuan(100)}, {"depositB02", Yuan(50)}});
     auto line = [&fx](const char* room, const char* name, const char* openingNo, const char* handNo, const char* waiter,
                     int guests, const char* item, double amount) {
         fx.exec("insert into ftxhmxlsb(xh,fjh,fjmc,zdlsh,reallsh,sgdh,fwy,rs,xmmc,xmmcbz,sl,xsje,zkhje) values"
