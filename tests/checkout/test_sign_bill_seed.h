@@ -50,11 +50,12 @@ inline void line(TestFixture& fx, const QString& billNo, const QString& openingN
         "insert into ftxhmxb(iid, xh, fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, czy, xmmc, xmmcbz, sl, yfhdj, "
         "xsje, zkd, zkhje, fwy, khkh, jzfs, jzsj, dl, xl, jzr, hbbz) "
         "values(:iid, 1, 'A01', 'A01豪华包', :zdlsh, 'S77', :reallsh, 4, '2026-12-19 19:30:00', :djrq, '王开台', "
-        ":xmmc, :xmmc, :sl, :dj, :xsje, :zkd, :zkhje, '小李', :khkh, :jzfs, '2026-12-19 23:40:00', :dl, :xl, '李收银', "
+        ":xmmc, :xmmc, :sl, :yfhdj, :xsje, :zkd, :zkhje, '小李', :khkh, :jzfs, '2026-12-19 23:40:00', :dl, :xl, "
+        "'李收银', "
         "'N')",
         {{"iid", l.iid}, {"zdlsh", openingNo}, {"reallsh", billNo}, {"djrq", day},
             {"xmmc", QString::fromUtf8(l.itemName)}, {"sl", l.quantity},
-            {"dj", yuan(l.quantity == 0 ? 0 : l.total / l.quantity)}, {"xsje", yuan(l.total)}, {"zkd", l.discount},
+            {"yfhdj", yuan(l.quantity == 0 ? 0 : l.total / l.quantity)}, {"xsje", yuan(l.total)}, {"zkd", l.discount},
             {"zkhje", yuan(l.paid)}, {"khkh", cardNo}, {"jzfs", method}, {"dl", QString::fromUtf8(l.category)},
             {"xl", QString::fromUtf8(l.category) + QStringLiteral("类")}});
 }
