@@ -148,18 +148,18 @@ void PrepareBill()
     Transaction t;
     Exec(QStringLiteral("update ftb set fjzt='占用', zdlsh=case fjh when 'A01' then 'KTA' else 'KTB' end, "
                         "djsj='2026-12-20 19:00:00'"));
-    auto add = [](const QString& room, int item, double sl) {
+    auto add = [](const QString& room, int item, double quantity) {
         const Money price = Money::fromYuan(10 + item);
         Query q(QStringLiteral(
             "insert into ftxhmxlsb(fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,"
             "fwy,dw,xmmcbz,zkdj,dl,bz,mxlx) select fjh,fjmc,zdlsh,'S1',zdlsh,4,'2026-12-20 19:05:00','2026-12-20',"
             "'前台',:xmmc,:sl,:yfhdj,:xsje,10,:xsje,fwy,'份',:xmmcbz,:yfhdj,:dl,'',:mxlx from ftb where fjh=:fjh"));
         q.bind(QStringLiteral("xmmc"), ItemName(item))
-            .bind(QStringLiteral("sl"), sl)
+            .bind(QStringLiteral("sl"), quantity)
             .bind(QStringLiteral("yfhdj"), price)
-            .bind(QStringLiteral("xsje"), price.times(sl))
-            .bind(QStringLiteral("xmmcbz"), sl < 0 ? ItemName(item) + QStringLiteral("(退单)") : ItemName(item))
-            .bind(QStringLiteral("mxlx"), sl < 0 ? QStringLiteral("T") : QStringLiteral("X"))
+            .bind(QStringLiteral("xsje"), price.times(quantity))
+            .bind(QStringLiteral("xmmcbz"), quantity < 0 ? ItemName(item) + QStringLiteral("(退单)") : ItemName(item))
+            .bind(QStringLiteral("mxlx"), quantity < 0 ? QStringLiteral("T") : QStringLiteral("X"))
             .bind(QStringLiteral("dl"), Category(item))
             .bind(QStringLiteral("fjh"), room)
             .exec();

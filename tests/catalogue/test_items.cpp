@@ -342,8 +342,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("dl");
-        QTest::addColumn<QString>("xl");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("subcategory");
         QTest::addColumn<QString>("found");
         QTest::newRow("everything") << ""
                                     << ""
@@ -381,8 +381,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, code);
-        QFETCH(QString, dl);
-        QFETCH(QString, xl);
+        QFETCH(QString, category);
+        QFETCH(QString, subcategory);
         QFETCH(QString, found);
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm,Sfcykc) values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj',1),"
@@ -390,8 +390,8 @@ private Q_SLOTS:
         ItemQueryWindow q;
         type(&q, "Edit1", name);
         type(&q, "Edit2", code);
-        choose(&q, "ComboBox1", dl);
-        choose(&q, "ComboBox2", xl);
+        choose(&q, "ComboBox1", category);
+        choose(&q, "ComboBox2", subcategory);
         click(&q, "spSkinButton1");
         QStringList names;
         for (int r = 0; r < ItemList(&q)->rowCount(); ++r)

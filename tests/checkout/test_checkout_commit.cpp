@@ -183,8 +183,8 @@ private Q_SLOTS:
     void commonPathHeaderAmounts_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<QString>("xjjer");
-        QTest::addColumn<QString>("yhkjer");
+        QTest::addColumn<QString>("cashColumn");
+        QTest::addColumn<QString>("bankCardColumn");
         QTest::newRow("bank card") << int(MethodBankCard) << "0.00"
                                    << "165.00";
         QTest::newRow("wechat") << int(MethodWechat) << "165.00"
@@ -195,8 +195,8 @@ private Q_SLOTS:
     void commonPathHeaderAmounts()
     {
         QFETCH(int, method);
-        QFETCH(QString, xjjer);
-        QFETCH(QString, yhkjer);
+        QFETCH(QString, cashColumn);
+        QFETCH(QString, bankCardColumn);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         StockOnCheckout = "否";
@@ -213,8 +213,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxb", "reallsh='KT001' and zkd=10 and zkhje=xsje"), 3);
         QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(165)); // T 170 − 5
         QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 10.0);
-        QCOMPARE(M("select xjjer from ftxhhzb").format(), xjjer);
-        QCOMPARE(M("select yhkjer from ftxhhzb").format(), yhkjer);
+        QCOMPARE(M("select xjjer from ftxhhzb").format(), cashColumn);
+        QCOMPARE(M("select yhkjer from ftxhhzb").format(), bankCardColumn);
         QCOMPARE(M("select btje+cbje+qtje from ftxhhzb"), Yuan(170));
         // Stock off: nothing moves.
         QCOMPARE(fx.scalar("select kcsl from cpkcb").toDouble(), 100.0);
