@@ -57,14 +57,14 @@ QString Category(int i)
 void SeedCatalogue()
 {
     for (int i = 0; i < kItems; ++i) {
-        Exec(QStringLiteral(
-                 "insert into sfxmb(xmmc,dl,dw,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Ygtc) values(:x,:dl,'份',:p,:k,1,1,:c)"),
-            {{QStringLiteral("x"), ItemName(i)}, {QStringLiteral("dl"), Category(i)},
-                {QStringLiteral("p"), QVariant::fromValue(Money::fromYuan(10 + i).raw())},
-                {QStringLiteral("k"), i % 2 == 0 ? 1 : 0},
-                {QStringLiteral("c"), QVariant::fromValue(i % 3 == 0 ? Money::fromYuan(1).raw() : qint64(0))}});
-        Exec(QStringLiteral("insert into cpkcb(xmmc,dw,kcsl) values(:x,'份',1000000000)"),
-            {{QStringLiteral("x"), ItemName(i)}});
+        Exec(QStringLiteral("insert into sfxmb(xmmc,dl,dw,yhhdj,Sfcykc,sfcyjf,Sfcyyf,Ygtc) "
+                            "values(:xmmc,:dl,'份',:yhhdj,:Sfcykc,1,1,:Ygtc)"),
+            {{QStringLiteral("xmmc"), ItemName(i)}, {QStringLiteral("dl"), Category(i)},
+                {QStringLiteral("yhhdj"), QVariant::fromValue(Money::fromYuan(10 + i).raw())},
+                {QStringLiteral("Sfcykc"), i % 2 == 0 ? 1 : 0},
+                {QStringLiteral("Ygtc"), QVariant::fromValue(i % 3 == 0 ? Money::fromYuan(1).raw() : qint64(0))}});
+        Exec(QStringLiteral("insert into cpkcb(xmmc,dw,kcsl) values(:xmmc,'份',1000000000)"),
+            {{QStringLiteral("xmmc"), ItemName(i)}});
     }
     Exec(QStringLiteral("insert into ftb(xh,fjh,fjmc,fjzt,fwy) "
                         "values(1,'A01','大包A01','空闲','小王'),(2,'B02','中包B02','空闲','小李')"));
@@ -148,20 +148,20 @@ void PrepareBill()
     Transaction t;
     Exec(QStringLiteral("update ftb set fjzt='占用', zdlsh=case fjh when 'A01' then 'KTA' else 'KTB' end, "
                         "djsj='2026-12-20 19:00:00'"));
-    auto add = [](const QString& room, int item, double sl) {
+    auto add = [](const QString& room, int item, double quantity) {
         const Money price = Money::fromYuan(10 + item);
         Query q(QStringLiteral(
             "insert into ftxhmxlsb(fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,zkhje,"
             "fwy,dw,xmmcbz,zkdj,dl,bz,mxlx) select fjh,fjmc,zdlsh,'S1',zdlsh,4,'2026-12-20 19:05:00','2026-12-20',"
-            "'前台',:x,:sl,:p,:a,10,:a,fwy,'份',:bz,:p,:dl,'',:kind from ftb where fjh=:f"));
-        q.bind(QStringLiteral("x"), ItemName(item))
-            .bind(QStringLiteral("sl"), sl)
-            .bind(QStringLiteral("p"), price)
-            .bind(QStringLiteral("a"), price.times(sl))
-            .bind(QStringLiteral("bz"), sl < 0 ? ItemName(item) + QStringLiteral("(退单)") : ItemName(item))
-            .bind(QStringLiteral("kind"), sl < 0 ? QStringLiteral("T") : QStringLiteral("X"))
+            "'前台',:xmmc,:sl,:yfhdj,:xsje,10,:xsje,fwy,'份',:xmmcbz,:yfhdj,:dl,'',:mxlx from ftb where fjh=:fjh"));
+        q.bind(QStringLiteral("xmmc"), ItemName(item))
+            .bind(QStringLiteral("sl"), quantity)
+            .bind(QStringLiteral("yfhdj"), price)
+            .bind(QStringLiteral("xsje"), price.times(quantity))
+            .bind(QStringLiteral("xmmcbz"), quantity < 0 ? ItemName(item) + QStringLiteral("(退单)") : ItemName(item))
+            .bind(QStringLiteral("mxlx"), quantity < 0 ? QStringLiteral("T") : QStringLiteral("X"))
             .bind(QStringLiteral("dl"), Category(item))
-            .bind(QStringLiteral("f"), room)
+            .bind(QStringLiteral("fjh"), room)
             .exec();
     };
     for (int i = 0; i < 14; ++i)
@@ -170,10 +170,10 @@ void PrepareBill()
     for (int i = 10; i < 25; ++i)
         add(QStringLiteral("B02"), i, 1);
     for (const char* room : {"A01", "B02"}) {
-        Exec(QStringLiteral("insert into zbjzfjb(fjh,fjmc) select fjh,fjmc from ftb where fjh=:f"),
-            {{QStringLiteral("f"), room}});
-        Exec(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh=:f")),
-            {{QStringLiteral("f"), room}});
+        Exec(QStringLiteral("insert into zbjzfjb(fjh,fjmc) select fjh,fjmc from ftb where fjh=:fjh"),
+            {{QStringLiteral("fjh"), room}});
+        Exec(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh=:fjh")),
+            {{QStringLiteral("fjh"), room}});
     }
     t.commit();
 }

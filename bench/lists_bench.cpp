@@ -152,8 +152,9 @@ void BM_YearListShownAndReadThrough(benchmark::State& state)
         DisplayModel model;
         model.setStatement(
             QStringLiteral("select fjh,djsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,"
-                           "sgsryhje,sgdh,yjjez from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 order by +iid"),
-            {{QStringLiteral("rq0"), QStringLiteral("2025-01-01")}, {QStringLiteral("rq1"), QStringLiteral("2025-12-31")}},
+                           "sgsryhje,sgdh,yjjez from ftxhhzb where djrq>= :from and djrq<= :to order by +iid"),
+            {{QStringLiteral("from"), QStringLiteral("2025-01-01")},
+                {QStringLiteral("to"), QStringLiteral("2025-12-31")}},
             byKey ? QStringList {QStringLiteral("+iid")} : QStringList());
         QTableView view;
         view.setModel(&model);

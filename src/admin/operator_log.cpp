@@ -62,8 +62,8 @@ void OperatorLogWindow::query()
         return;
     }
     m_model->setStatement(
-        QStringLiteral("select yhmc, sbsj, drq from yhczrz where drq>= :d1 and drq<= :d2 order by yhid"),
-        {{QStringLiteral("d1"), dates::toDb(from)}, {QStringLiteral("d2"), dates::toDb(to)}}, {QStringLiteral("yhid")});
+        QStringLiteral("select yhmc, sbsj, drq from yhczrz where drq>= :from and drq<= :to order by yhid"),
+        {{QStringLiteral("from"), dates::toDb(from)}, {QStringLiteral("to"), dates::toDb(to)}}, {QStringLiteral("yhid")});
     m_model->setHeaders({QStringLiteral("操作员"), QStringLiteral("上、下班时间"), QStringLiteral("日期")});
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() == 0)

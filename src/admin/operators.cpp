@@ -274,8 +274,8 @@ void OperatorsWindow::save()
             q.bind(QStringLiteral("pd"), hash).bind(QStringLiteral("userid"), id).bind(QStringLiteral("iid"), iid);
             q.exec();
             if (oldCode != code) {
-                Query r(QStringLiteral("update yhqxb set loginuser= :dm where loginuser= :old"));
-                r.bind(QStringLiteral("dm"), code).bind(QStringLiteral("old"), oldCode);
+                Query r(QStringLiteral("update yhqxb set loginuser= :loginuser where loginuser= :old"));
+                r.bind(QStringLiteral("loginuser"), code).bind(QStringLiteral("old"), oldCode);
                 r.exec();
             }
         }
@@ -316,7 +316,7 @@ void OperatorsWindow::remove()
     }
     {
         Transaction t;
-        Exec(QStringLiteral("delete from yhqxb where loginuser= :dm"), {{QStringLiteral("dm"), code}});
+        Exec(QStringLiteral("delete from yhqxb where loginuser= :loginuser"), {{QStringLiteral("loginuser"), code}});
         Exec(QStringLiteral("delete from userk where iid= :iid"), {{QStringLiteral("iid"), currentIid()}});
         t.commit();
     }

@@ -412,7 +412,7 @@ void SettingsWindow::loadSettings()
     }
     const ProgramSettings& s = AppSettings();
     m_leftMarginEdit->setText(s.printLeftMargin);
-    m_smsEnabledBox->setChecked(s.smsModemAtStartup == QStringLiteral("Y"));
+    m_smsEnabledBox->setChecked(s.smsModemAtStartup);
     m_smsPortEdit->setText(s.smsComPort);
     m_smsAdvertEdit->setText(s.smsAdvert);
     m_pricePerMinuteEdit->setText(s.pricePerMinute);
@@ -571,10 +571,7 @@ void SettingsWindow::saveStockMode()
 
 void SettingsWindow::smsSwitchClicked()
 {
-    Guarded([&] {
-        storeSetting(&ProgramSettings::smsModemAtStartup,
-            m_smsEnabledBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    });
+    Guarded([&] { storeSetting(&ProgramSettings::smsModemAtStartup, m_smsEnabledBox->isChecked()); });
 }
 
 void SettingsWindow::saveSmsPort()

@@ -518,7 +518,7 @@ void MainWindow::startUp()
 void MainWindow::connectSms()
 {
     const ProgramSettings& s = AppSettings();
-    if (s.smsModemAtStartup != QLatin1String("Y"))
+    if (!s.smsModemAtStartup)
         return;
     try {
         QString chip;
@@ -536,7 +536,7 @@ void MainWindow::connectSms()
 void MainWindow::startLogin()
 {
     m_loginTimer->stop();
-    setBoxChecked(HasAppSettings() && AppSettings().staffReminderOn == QLatin1String("1"));
+    setBoxChecked(HasAppSettings() && AppSettings().staffReminderOn);
     if (!RunLoginDialog()) {
         close();
         return;
@@ -562,7 +562,7 @@ void MainWindow::reminderBoxToggled()
 {
     if (!HasAppSettings())
         return;
-    AppSettings().staffReminderOn = m_reminderBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    AppSettings().staffReminderOn = m_reminderBox->isChecked();
     Guarded([] { AppSettings().SaveSettings(); });
 }
 
@@ -576,7 +576,7 @@ void MainWindow::refreshReminder()
 {
     m_reminderTimer->stop();
     try {
-        if (!HasAppSettings() || AppSettings().staffReminderOn != QLatin1String("1")) {
+        if (!HasAppSettings() || !AppSettings().staffReminderOn) {
             setBoxChecked(false);
         } else {
             setBoxChecked(true);

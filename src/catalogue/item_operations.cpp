@@ -9,24 +9,25 @@
 #include "platform/password/password.h"
 #include "platform/widgets/prompts.h"
 
-void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj)
+void UpsertStockRow(
+    const QString& itemName, const QString& category, const QString& quickCode, const QString& unit, Money price)
 {
-    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("dw"), dw, QStringLiteral("单位"));
-    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("cplb"), cplb, QStringLiteral("小类"));
-    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("pyjsm"), pyjsm, QStringLiteral("拼音检索码"));
+    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("dw"), unit, QStringLiteral("单位"));
+    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("cplb"), category, QStringLiteral("小类"));
+    RequireFits(QStringLiteral("cpkcb"), QStringLiteral("pyjsm"), quickCode, QStringLiteral("拼音检索码"));
     Query count(QStringLiteral("select count(*) as expr1001 from cpkcb where xmmc= :xmmc"));
-    count.bind(QStringLiteral("xmmc"), xmmc);
+    count.bind(QStringLiteral("xmmc"), itemName);
     count.exec();
     const bool exists = count.next() && count.toInt(QStringLiteral("expr1001")) > 0;
     Query q(exists
             ? QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
             : QStringLiteral(
                 "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
-    q.bind(QStringLiteral("dj"), dj);
-    q.bind(QStringLiteral("dw"), dw);
-    q.bind(QStringLiteral("cplb"), cplb);
-    q.bind(QStringLiteral("pyjsm"), pyjsm);
-    q.bind(QStringLiteral("xmmc"), xmmc);
+    q.bind(QStringLiteral("dj"), price);
+    q.bind(QStringLiteral("dw"), unit);
+    q.bind(QStringLiteral("cplb"), category);
+    q.bind(QStringLiteral("pyjsm"), quickCode);
+    q.bind(QStringLiteral("xmmc"), itemName);
     if (!exists) { // a new stock row holds nothing yet
         q.bind(QStringLiteral("kcsl"), 0.0);
         q.bind(QStringLiteral("kcje"), 0);
@@ -92,20 +93,20 @@ void UpdateItem(const ItemValues& v)
     t.commit();
 }
 
-void DeleteItemByName(const QString& xmmc)
+void DeleteItemByName(const QString& itemName)
 {
     Transaction t;
-    Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), xmmc}});
-    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), xmmc}});
+    Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
+    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
     t.commit();
 }
 
-bool DeleteItemRow(qint64 iid, const QString& xmmc)
+bool DeleteItemRow(qint64 iid, const QString& itemName)
 {
     try {
         Transaction t;
         Exec(QStringLiteral("delete from sfxmb where iid= :iid"), {{QStringLiteral("iid"), iid}});
-        Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc"), {{QStringLiteral("xmmc"), xmmc}});
+        Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc"), {{QStringLiteral("xmmc"), itemName}});
         t.commit();
         return true;
     } catch (const DbError&) {
@@ -129,18 +130,18 @@ void DeleteAllItems()
     t.commit();
 }
 
-QString GridQuickCode(const QString& xmmc)
+QString GridQuickCode(const QString& itemName)
 {
-    return PinyinSpeller::PyHeadOf(xmmc.trimmed()).toUpper();
+    return PinyinSpeller::PyHeadOf(itemName.trimmed()).toUpper();
 }
 
 namespace {
-void keepStockRow(const BoundRow& row, const QString& pyjsm)
+void keepStockRow(const BoundRow& row, const QString& quickCode)
 {
     if (row.value(QStringLiteral("sfcykc")).toInt() == 0)
         return;
-    UpsertStockRow(row.str(QStringLiteral("xmmc")), row.str(QStringLiteral("xl")), pyjsm, row.str(QStringLiteral("dw")),
-        Money::fromVariant(row.value(QStringLiteral("cbdj"))));
+    UpsertStockRow(row.str(QStringLiteral("xmmc")), row.str(QStringLiteral("xl")), quickCode,
+        row.str(QStringLiteral("dw")), Money::fromVariant(row.value(QStringLiteral("cbdj"))));
 }
 
 } // namespace
@@ -176,8 +177,8 @@ void PostEditedGridItem(qint64 iid, const QVariantMap& values, const QVariantMap
     dataModule().items.update(iid, update);
 }
 
-QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,
-    const QString& xl, QVariantMap* params)
+QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& category,
+    const QString& subcategory, QVariantMap* params)
 {
     QString sql = select + QStringLiteral(" from sfxmb where xmmc like :xmmc ");
     params->insert(QStringLiteral("xmmc"), name + QLatin1Char('%'));
@@ -185,13 +186,13 @@ QString ItemFilterSql(const QString& select, const QString& name, const QString&
         sql += QStringLiteral(" and pyjsm= :pyjsm ");
         params->insert(QStringLiteral("pyjsm"), code);
     }
-    if (!dl.isEmpty()) {
+    if (!category.isEmpty()) {
         sql += QStringLiteral(" and dl= :dl ");
-        params->insert(QStringLiteral("dl"), dl);
+        params->insert(QStringLiteral("dl"), category);
     }
-    if (!xl.isEmpty()) {
+    if (!subcategory.isEmpty()) {
         sql += QStringLiteral(" and xl= :xl ");
-        params->insert(QStringLiteral("xl"), xl);
+        params->insert(QStringLiteral("xl"), subcategory);
     }
     return sql + QStringLiteral(" order by iid");
 }

@@ -25,7 +25,8 @@ struct ItemValues {
 
 // The stock row of a stock-tracked item, keyed on its name: updated when it exists, else created
 // with quantity 0. A unit too long for the stock row throws DbError naming it.
-void UpsertStockRow(const QString& xmmc, const QString& cplb, const QString& pyjsm, const QString& dw, Money dj);
+void UpsertStockRow(
+    const QString& itemName, const QString& category, const QString& quickCode, const QString& unit, Money price);
 
 // The item row alone (xh 1), for writers inside their own transaction.
 void InsertItemRow(const ItemValues& v);
@@ -34,9 +35,9 @@ void InsertItem(const ItemValues& v);
 // Rewrites the item of that name and, when stock-tracked, its stock row: one transaction.
 void UpdateItem(const ItemValues& v);
 // The item of that name and its stock row; package lines naming it stay.
-void DeleteItemByName(const QString& xmmc);
+void DeleteItemByName(const QString& itemName);
 // The item of that iid and the stock row of that name, in one transaction; false on failure.
-bool DeleteItemRow(qint64 iid, const QString& xmmc);
+bool DeleteItemRow(qint64 iid, const QString& itemName);
 // True when the typed text is admin's password (checked by the password layer).
 bool IsAdminPassword(const QString& typed);
 // Every item and every stock row.
@@ -47,8 +48,8 @@ void CheckNewGridItem(BoundRow& row);
 // An edited row of the item grid: fresh quick code, stock row kept in step, then the update.
 void PostEditedGridItem(qint64 iid, const QVariantMap& row, const QVariantMap& changed);
 // The quick code the item grid stores: upper-case initials of the trimmed name.
-QString GridQuickCode(const QString& xmmc);
+QString GridQuickCode(const QString& itemName);
 
 // The filtered item statement of the query screens; the parameters go into params.
-QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& dl,
-    const QString& xl, QVariantMap* params);
+QString ItemFilterSql(const QString& select, const QString& name, const QString& code, const QString& category,
+    const QString& subcategory, QVariantMap* params);

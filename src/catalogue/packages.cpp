@@ -69,11 +69,11 @@ QString AddPackageLine(const PackageLine& line)
     return {};
 }
 
-void DeletePackage(const QString& tcmc)
+void DeletePackage(const QString& packageName)
 {
     Transaction t;
-    Exec(QStringLiteral("delete from tcszb where tcmc= :tcmc"), {{QStringLiteral("tcmc"), tcmc}});
-    Exec(QStringLiteral("delete from tcmlb where tcmc= :tcmc"), {{QStringLiteral("tcmc"), tcmc}});
+    Exec(QStringLiteral("delete from tcszb where tcmc= :tcmc"), {{QStringLiteral("tcmc"), packageName}});
+    Exec(QStringLiteral("delete from tcmlb where tcmc= :tcmc"), {{QStringLiteral("tcmc"), packageName}});
     t.commit();
 }
 
@@ -277,7 +277,7 @@ void PackageBuilderDialog::clearEntries()
 void PackageBuilderDialog::reloadItems(bool useFilter)
 {
     const QString filter = useFilter ? m_searchEdit->text() : QString();
-    const QString xl = m_categoryBox->currentText();
+    const QString subcategory = m_categoryBox->currentText();
     const bool all = m_categoryBox->currentIndex() <= 0;
     QString sql = QStringLiteral("select Pyjsm,xmmc,yhhdj,dw,iid from sfxmb");
     QVariantMap params;
@@ -287,12 +287,12 @@ void PackageBuilderDialog::reloadItems(bool useFilter)
     } else if (!filter.isEmpty()) {
         sql += QStringLiteral(" where pyjsm like :pyjsm and xl= :xl order by xmmc collate gbk");
         params.insert(QStringLiteral("pyjsm"), filter + QLatin1Char('%'));
-        params.insert(QStringLiteral("xl"), xl);
+        params.insert(QStringLiteral("xl"), subcategory);
     } else if (all) {
         sql += QStringLiteral(" order by xmmc collate gbk");
     } else {
         sql += QStringLiteral(" where  xl= :xl order by xmmc collate gbk");
-        params.insert(QStringLiteral("xl"), xl);
+        params.insert(QStringLiteral("xl"), subcategory);
     }
     m_items->setStatement(sql, params, {QStringLiteral("xmmc collate gbk"), QStringLiteral("iid")});
     if (m_items->rowCount() > 0)

@@ -26,7 +26,7 @@ struct PackageLine {
 // added: "同一套餐名称中存在相同的项目名称" when the package already holds the item.
 QString AddPackageLine(const PackageLine& line);
 // Lines, then header, in one transaction.
-void DeletePackage(const QString& tcmc);
+void DeletePackage(const QString& packageName);
 
 class PackagesWindow : public QWidget {
     Q_OBJECT

@@ -172,17 +172,17 @@ void RoomSetupGridWindow::createBatch()
     Query ins(QStringLiteral("insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh) "
                              "values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh)"));
     for (int n = from; n <= to; ++n) {
-        const QString fjh = letter.isEmpty()
+        const QString roomNo = letter.isEmpty()
             ? QString::number(n)
             : letter + QStringLiteral("%1").arg(n, int(fromText.size()), 10, QLatin1Char('0'));
-        exists.bind(QStringLiteral("fjh"), fjh);
+        exists.bind(QStringLiteral("fjh"), roomNo);
         exists.exec();
         exists.next();
         if (exists.toInt(QStringLiteral("expr1000")) > 0)
             continue;
-        const int xh = exists.toInt(QStringLiteral("expr1001")) + 1;
-        ins.bind(QStringLiteral("fjh"), fjh);
-        ins.bind(QStringLiteral("fjmc"), fjh + QLatin1Char(' ') + type);
+        const int serial = exists.toInt(QStringLiteral("expr1001")) + 1;
+        ins.bind(QStringLiteral("fjh"), roomNo);
+        ins.bind(QStringLiteral("fjmc"), roomNo + QLatin1Char(' ') + type);
         ins.bind(QStringLiteral("fjzt"), RoomStateWord(RoomState::Free));
         ins.bind(QStringLiteral("ftlx"), type);
         ins.bind(QStringLiteral("edrs"), 8);
@@ -190,7 +190,7 @@ void RoomSetupGridWindow::createBatch()
         ins.bind(QStringLiteral("xybxs"), 30);
         ins.bind(QStringLiteral("dybxs"), 60);
         ins.bind(QStringLiteral("bxfy"), Money::fromYuan(6));
-        ins.bind(QStringLiteral("xh"), xh);
+        ins.bind(QStringLiteral("xh"), serial);
         ins.exec();
     }
     m_model->reload();

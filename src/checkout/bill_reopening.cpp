@@ -30,25 +30,25 @@ void Require(bool ok, const QString& text)
 }
 
 // Each room occupied again with the columns of its own first line; the header's room takes the deposit.
-void OccupyRooms(const QString& reallsh, const QStringList& rooms, const QString& headerRoom, Money deposit)
+void OccupyRooms(const QString& billNumber, const QStringList& rooms, const QString& headerRoom, Money deposit)
 {
     const QString depositRoom = rooms.contains(headerRoom) ? headerRoom : rooms.value(0);
     for (const QString& room : rooms)
-        Require(ReoccupyRoom(room, reallsh, room == depositRoom ? deposit : Money()), RoomBusyText(room));
+        Require(ReoccupyRoom(room, billNumber, room == depositRoom ? deposit : Money()), RoomBusyText(room));
 }
 
 // The lines back as open lines: new keys, full price at rate 10, each carrying its own opening as bill number;
 // without the card that paid, so a bill settled again names only the card of its new settlement.
-void LinesBack(const QString& reallsh, int lineCount)
+void LinesBack(const QString& billNumber, int lineCount)
 {
-    Require(CopyBillLinesToOpen(reallsh) == lineCount, QStringLiteral("转换失败！"));
+    Require(CopyBillLinesToOpen(billNumber) == lineCount, QStringLiteral("转换失败！"));
 }
 
 // The bill's commission taken back; each package it booked goes back to the opening of the room that sold it,
 // one whose row names no room of the bill to `otherwise`.
-void CommissionBack(const QString& reallsh, const QStringList& rooms, const QString& otherwise)
+void CommissionBack(const QString& billNumber, const QStringList& rooms, const QString& otherwise)
 {
-    for (PackageSale s : ReverseCheckoutCommission(reallsh)) {
+    for (PackageSale s : ReverseCheckoutCommission(billNumber)) {
         if (!rooms.contains(s.room))
             s.room = otherwise;
         s.billNumber = Scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), s.room}})
@@ -59,11 +59,11 @@ void CommissionBack(const QString& reallsh, const QStringList& rooms, const QStr
 
 // The card's credit and points back through the ledger; a card that is gone, whoever holds its number now,
 // refuses the reopening.
-void CardBack(const QString& reallsh, const QString& method, const QString& settledAt)
+void CardBack(const QString& billNumber, const QString& method, const QString& settledAt)
 {
     const PaymentMethod paidBy = MethodOfCaption(method);
     const BillCardBackResult back
-        = TakeBillCardMovementsBack(reallsh, MethodIsCard(paidBy), paidBy == MethodStoredCard, settledAt);
+        = TakeBillCardMovementsBack(billNumber, MethodIsCard(paidBy), paidBy == MethodStoredCard, settledAt);
     Require(back.outcome != BillCardBack::CardGone,
         QStringLiteral("此结帐单的会员卡：") + back.goneCard + QStringLiteral(" 已不存在，不能置成未结帐状态！"));
     Require(back.outcome == BillCardBack::Done, QStringLiteral("转换失败！"));
@@ -71,27 +71,27 @@ void CardBack(const QString& reallsh, const QString& method, const QString& sett
 
 } // namespace
 
-QStringList SettledBillRooms(const QString& reallsh)
+QStringList SettledBillRooms(const QString& billNumber)
 {
     QStringList rooms;
     Query q(QStringLiteral("select fjh from ftxhmxb where reallsh= :reallsh group by fjh order by min(iid)"));
-    q.bind(QStringLiteral("reallsh"), reallsh).exec();
+    q.bind(QStringLiteral("reallsh"), billNumber).exec();
     while (q.next())
         rooms << q.str(QStringLiteral("fjh"));
     return rooms;
 }
 
-SettledBillSummary ReadSettledBillSummary(const QString& reallsh)
+SettledBillSummary ReadSettledBillSummary(const QString& billNumber)
 {
     SettledBillSummary s;
     Query first(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh order by iid limit 1"));
-    first.bind(QStringLiteral("reallsh"), reallsh);
+    first.bind(QStringLiteral("reallsh"), billNumber);
     if (!first.first())
         return s;
     s.found = true;
     s.room = first.str(QStringLiteral("fjh"));
     Query sum(QStringLiteral("select sum(zkhje) as expr1001 from ftxhmxb where reallsh= :reallsh "));
-    sum.bind(QStringLiteral("reallsh"), reallsh);
+    sum.bind(QStringLiteral("reallsh"), billNumber);
     if (sum.first())
         s.lineSum = sum.money(QStringLiteral("expr1001"));
     Query h(QStringLiteral("select * from ftxhhzb where reallsh= :reallsh"));
@@ -111,10 +111,10 @@ SettledBillSummary ReadSettledBillSummary(const QString& reallsh)
     return s;
 }
 
-ReopenResult ReopenSettledBill(const QString& reallsh)
+ReopenResult ReopenSettledBill(const QString& billNumber)
 {
     ReopenResult res;
-    const QStringList rooms = SettledBillRooms(reallsh);
+    const QStringList rooms = SettledBillRooms(billNumber);
     if (rooms.isEmpty()) {
         res.message = QStringLiteral("没有找到您需要的数据！");
         return res;
@@ -133,7 +133,7 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         Money deposit;
         {
             Query h(QStringLiteral("select * from ftxhhzb where reallsh= :reallsh order by iid limit 1"));
-            h.bind(QStringLiteral("reallsh"), reallsh);
+            h.bind(QStringLiteral("reallsh"), billNumber);
             Require(h.first(), QStringLiteral("转换失败！"));
             method = h.str(QStringLiteral("jzfs"));
             headerRoom = h.str(QStringLiteral("fjh"));
@@ -142,17 +142,17 @@ ReopenResult ReopenSettledBill(const QString& reallsh)
         }
         const int lineCount = Scalar(QStringLiteral("select count(*) from ftxhmxb where reallsh= :reallsh"),
             {{QStringLiteral("reallsh"),
-                reallsh}}).toInt();
+                billNumber}}).toInt();
 
-        OccupyRooms(reallsh, rooms, headerRoom, deposit);
-        LinesBack(reallsh, lineCount);
-        CommissionBack(reallsh, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
-        ReturnSoldGoods(reallsh);
+        OccupyRooms(billNumber, rooms, headerRoom, deposit);
+        LinesBack(billNumber, lineCount);
+        CommissionBack(billNumber, rooms, rooms.contains(headerRoom) ? headerRoom : rooms.first());
+        ReturnSoldGoods(billNumber);
         // The returns log keeps the bill's returns: most were folded into their sold lines, and those that come
         // back as lines are marked logged, so settling again writes none of them twice.
-        CardBack(reallsh, method, settledAt);
+        CardBack(billNumber, method, settledAt);
 
-        const RemovedBill removed = RemoveSettledBill(reallsh);
+        const RemovedBill removed = RemoveSettledBill(billNumber);
         Require(removed.lines == lineCount && removed.headers >= 1, QStringLiteral("转换失败！"));
         tx.commit();
     } catch (const Refused& r) {

@@ -19,7 +19,7 @@ struct SettledBillSummary {
     Money discount; // sgsryhje
     Money cardBalance; // fkb.ye of cardNo, 0 when no card matches
 };
-SettledBillSummary ReadSettledBillSummary(const QString& reallsh);
+SettledBillSummary ReadSettledBillSummary(const QString& billNumber);
 
 struct ReopenResult {
     bool ok = false;
@@ -29,7 +29,7 @@ struct ReopenResult {
 // In one transaction: the bill's rooms occupied again with its lines as open lines (new keys, full price),
 // and the bill's commission (each package back with its room's opening), stock-out log and stock, returns log,
 // card voucher, balance and points, lines and header removed. Shows nothing.
-ReopenResult ReopenSettledBill(const QString& reallsh);
+ReopenResult ReopenSettledBill(const QString& billNumber);
 
 // The rooms of a settled bill, in the order of their first line.
-QStringList SettledBillRooms(const QString& reallsh);
+QStringList SettledBillRooms(const QString& billNumber);

@@ -131,11 +131,11 @@ void BillReopeningWindow::clearResults()
     m_amountLabel->clear();
 }
 
-void BillReopeningWindow::showLines(const QString& reallsh)
+void BillReopeningWindow::showLines(const QString& billNumber)
 {
     m_model->setStatement(
         QStringLiteral("select xh,%1 from ftxhmxb where reallsh= :reallsh  order by iid").arg(kLineColumns),
-        {{QStringLiteral("reallsh"), reallsh}}, {QStringLiteral("iid"), QStringLiteral("rowid")});
+        {{QStringLiteral("reallsh"), billNumber}}, {QStringLiteral("iid"), QStringLiteral("rowid")});
     m_model->setHeaders(QStringList {QStringLiteral("序号")} + kLineHeaders);
     m_grid->setColumnHidden(1, true);
     m_grid->setColumnHidden(2, true);
@@ -144,15 +144,15 @@ void BillReopeningWindow::showLines(const QString& reallsh)
 
 void BillReopeningWindow::query()
 {
-    const QString reallsh = m_billEdit->text();
-    if (reallsh.isEmpty()) {
+    const QString billNumber = m_billEdit->text();
+    if (billNumber.isEmpty()) {
         InfoBox(QStringLiteral("结帐单号不能为空！"));
         m_billEdit->setFocus();
         return;
     }
-    showLines(reallsh);
-    m_shownBill = reallsh;
-    const SettledBillSummary s = ReadSettledBillSummary(reallsh);
+    showLines(billNumber);
+    m_shownBill = billNumber;
+    const SettledBillSummary s = ReadSettledBillSummary(billNumber);
     if (!s.found) {
         clearResults();
         InfoBox(QStringLiteral("没有找到您需要的数据！"));

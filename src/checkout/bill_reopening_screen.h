@@ -42,7 +42,7 @@ private:
     QLineEdit* m_balanceEdit; // Edit10
     QTableView* m_grid; // DBGrid1
     void clearResults();
-    void showLines(const QString& reallsh);
+    void showLines(const QString& billNumber);
     QString m_shownBill;
 };
 

@@ -12,15 +12,15 @@ namespace {
 
 const QString kRoomFee = QStringLiteral("包厢费用");
 
-void bookTimedFeeLine(const QString& fjh, const QString& fjmc)
+void bookTimedFeeLine(const QString& roomNo, const QString& roomName)
 {
     Query room(QStringLiteral("select * from  ftb where fjh= :fjh"));
-    room.bind(QStringLiteral("fjh"), fjh);
+    room.bind(QStringLiteral("fjh"), roomNo);
     if (!room.exec().first() || !room.flag(QStringLiteral("sfjf")))
         return;
 
     Query fee(QStringLiteral("select count(*) as expr1001 from ftjzmxlsb where xmmc= :xmmc and fjh= :fjh"));
-    fee.bind(QStringLiteral("xmmc"), kRoomFee).bind(QStringLiteral("fjh"), fjh);
+    fee.bind(QStringLiteral("xmmc"), kRoomFee).bind(QStringLiteral("fjh"), roomNo);
     if (fee.exec().first() && fee.toInt(QStringLiteral("expr1001")) > 0)
         return; // a reopened bill already carries its room fee
 
@@ -40,7 +40,7 @@ void bookTimedFeeLine(const QString& fjh, const QString& fjmc)
         "(:iid,:fjh,:fjmc,:zdlsh,:reallsh,:sgdh,:rs,:djsj,:djrq,:czy,:jzr,:xmmc,:xmmcbz,:xl,:pyjsm,:sl,:dw,"
         ":yfhdj,:xsje,:zkhje,:zkd,:zkdj,:fwy,:dyf,:dl,:kwsm,:khkh,:jzfs,:tdyy,:jzsj,:bz,:xhsj)"));
     ins.bind(QStringLiteral("iid"), DrawLineId());
-    ins.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("fjmc"), fjmc);
+    ins.bind(QStringLiteral("fjh"), roomNo).bind(QStringLiteral("fjmc"), roomName);
     ins.bind(QStringLiteral("zdlsh"), room.str(QStringLiteral("zdlsh")));
     ins.bind(QStringLiteral("reallsh"), room.str(QStringLiteral("zdlsh")));
     ins.bind(QStringLiteral("sgdh"), room.str(QStringLiteral("sgdh")));
@@ -79,17 +79,17 @@ void renumberWorkLines()
     QList<qint64> ids;
     while (walk.next())
         ids.append(walk.toInt64(QStringLiteral("iid")));
-    int xh = 0;
+    int serial = 0;
     for (qint64 id : ids) {
         Query up(QStringLiteral("update ftjzmxlsb set xh= :xh where iid= :iid"));
-        up.bind(QStringLiteral("xh"), ++xh).bind(QStringLiteral("iid"), id).exec();
+        up.bind(QStringLiteral("xh"), ++serial).bind(QStringLiteral("iid"), id).exec();
     }
 }
 
-int countWhere(const QString& sql, const QString& fjh)
+int countWhere(const QString& sql, const QString& roomNo)
 {
     Query q(sql);
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), roomNo);
     return q.exec().first() ? q.raw().value(0).toInt() : 0;
 }
 
@@ -121,23 +121,23 @@ void RebuildWaitingRooms()
     t.commit();
 }
 
-bool ChooseRoomForCheckout(const QString& fjh, const QString& fjmc)
+bool ChooseRoomForCheckout(const QString& roomNo, const QString& roomName)
 {
     {
         Transaction t;
         // Another window or station may have settled or chosen the room since the list was built.
         Query state(QStringLiteral("select fjzt from ftb where fjh= :fjh"));
-        state.bind(QStringLiteral("fjh"), fjh);
+        state.bind(QStringLiteral("fjh"), roomNo);
         if (!state.exec().first() || state.str(QStringLiteral("fjzt")) != RoomStateWord(RoomState::Occupied))
             return false;
-        if (countWhere(QStringLiteral("select count(*) from zbjzfjb where fjh= :fjh"), fjh) > 0)
+        if (countWhere(QStringLiteral("select count(*) from zbjzfjb where fjh= :fjh"), roomNo) > 0)
             return false;
 
         Query chosen(QStringLiteral("insert into zbjzfjb(fjh,fjmc) values(:fjh,:fjmc)"));
-        chosen.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("fjmc"), fjmc).exec();
+        chosen.bind(QStringLiteral("fjh"), roomNo).bind(QStringLiteral("fjmc"), roomName).exec();
         Query copy(LineCopySql(QStringLiteral("ftjzmxlsb"), QStringLiteral("ftxhmxlsb"), QStringLiteral("fjh= :fjh")));
-        copy.bind(QStringLiteral("fjh"), fjh).exec();
-        bookTimedFeeLine(fjh, fjmc);
+        copy.bind(QStringLiteral("fjh"), roomNo).exec();
+        bookTimedFeeLine(roomNo, roomName);
         // Each room's lines add up within Money; rooms settled together must too, in every part the
         // checkout adds (their sizes bound each). The transaction rolls back.
         if (!SumsFit(QStringLiteral("select sum(abs(xsje)), sum(abs(zkhje)) from ftjzmxlsb")))
@@ -146,21 +146,21 @@ bool ChooseRoomForCheckout(const QString& fjh, const QString& fjmc)
         t.commit();
     }
     Query off(QStringLiteral("delete from dxjzfjb where fjh= :fjh"));
-    off.bind(QStringLiteral("fjh"), fjh).exec();
+    off.bind(QStringLiteral("fjh"), roomNo).exec();
     return true;
 }
 
-void GiveRoomBack(const QString& fjh, const QString& fjmc)
+void GiveRoomBack(const QString& roomNo, const QString& roomName)
 {
     Transaction t;
     Query lines(QStringLiteral("delete from ftjzmxlsb where fjh= :fjh"));
-    lines.bind(QStringLiteral("fjh"), fjh).exec();
-    if (countWhere(QStringLiteral("select count(*) from dxjzfjb where fjh= :fjh"), fjh) == 0) {
+    lines.bind(QStringLiteral("fjh"), roomNo).exec();
+    if (countWhere(QStringLiteral("select count(*) from dxjzfjb where fjh= :fjh"), roomNo) == 0) {
         Query back(QStringLiteral("insert into dxjzfjb(fjh,fjmc) values(:fjh,:fjmc)"));
-        back.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("fjmc"), fjmc).exec();
+        back.bind(QStringLiteral("fjh"), roomNo).bind(QStringLiteral("fjmc"), roomName).exec();
     }
     Query chosen(QStringLiteral("delete from zbjzfjb where fjh= :fjh"));
-    chosen.bind(QStringLiteral("fjh"), fjh).exec();
+    chosen.bind(QStringLiteral("fjh"), roomNo).exec();
     t.commit();
 }
 

@@ -15,10 +15,10 @@ void RebuildWaitingRooms();
 // fee and renumbers the work lines, in one transaction. False, with nothing changed, when the room
 // is no longer occupied or is already chosen. Throws DbError or TimedFeeError, and MoneyOverflow,
 // with nothing changed, when the chosen rooms' lines would no longer add up within Money.
-bool ChooseRoomForCheckout(const QString& fjh, const QString& fjmc);
+bool ChooseRoomForCheckout(const QString& roomNo, const QString& roomName);
 
 // Gives a chosen room back to the waiting list with exactly its work lines removed. Throws DbError.
-void GiveRoomBack(const QString& fjh, const QString& fjmc);
+void GiveRoomBack(const QString& roomNo, const QString& roomName);
 
 // sum(xsje) of the work lines, before discounts.
 Money WorkLinesTotal();

@@ -34,9 +34,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::ForegroundRole) {
-            const double sl = rawValue(index.row(), QStringLiteral("sl")).toDouble();
-            const Money xsje = Money::fromVariant(rawValue(index.row(), QStringLiteral("xsje")));
-            return sl > 0 && xsje > Money() ? QColor(96, 89, 74) : QColor(Qt::red);
+            const double quantity = rawValue(index.row(), QStringLiteral("sl")).toDouble();
+            const Money total = Money::fromVariant(rawValue(index.row(), QStringLiteral("xsje")));
+            return quantity > 0 && total > Money() ? QColor(96, 89, 74) : QColor(Qt::red);
         }
         return DisplayModel::data(index, role);
     }
@@ -142,13 +142,13 @@ void CashierWindow::prepareOnShow()
     QTimer::singleShot(600, this, [this] { m_roomNoEdit->setFocus(); });
 }
 
-void CashierWindow::openWaiting(const QString& fjh)
+void CashierWindow::openWaiting(const QString& roomNo)
 {
-    if (fjh.isNull()) {
+    if (roomNo.isNull()) {
         m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"), {}, {QStringLiteral("iid")});
     } else {
         m_waitingModel->setStatement(
-            QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
+            QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), roomNo}});
     }
     m_waitingModel->setHeaders({QStringLiteral("包厢号"), QStringLiteral("包厢名称")});
     m_waitingGrid->setColumnHidden(2, true);
@@ -181,11 +181,11 @@ void CashierWindow::showTotal()
     m_totalLabel->setText(QStringLiteral("合计金额：") + WorkLinesTotal().toShortText());
 }
 
-void CashierWindow::chooseRoom(const QString& fjh, const QString& fjmc)
+void CashierWindow::chooseRoom(const QString& roomNo, const QString& roomName)
 {
     bool chosen = false;
     try {
-        chosen = ChooseRoomForCheckout(fjh, fjmc);
+        chosen = ChooseRoomForCheckout(roomNo, roomName);
     } catch (const MoneyOverflow&) {
         InfoBox(TotalRangeText(QStringLiteral("合计金额")));
         return;
@@ -212,12 +212,12 @@ void CashierWindow::chooseWaitingRoom()
 
 void CashierWindow::chooseByNumber()
 {
-    const QString fjh = m_roomNoEdit->text();
-    if (fjh.isEmpty()) {
+    const QString roomNo = m_roomNoEdit->text();
+    if (roomNo.isEmpty()) {
         InfoBox(QStringLiteral("请输入餐台号！"));
         return;
     }
-    openWaiting(fjh);
+    openWaiting(roomNo);
     if (m_waitingModel->rowCount() == 0) {
         InfoBox(QStringLiteral("没有找到此餐台的消费记录！"));
         return;
@@ -251,17 +251,17 @@ void CashierWindow::checkout()
         return;
     // The staff reminder waits while the cashier settles; the INI file is not written for it.
     struct ReminderOff {
-        bool restore = AppSettings().staffReminderOn == QStringLiteral("1");
+        bool restore = AppSettings().staffReminderOn;
         ReminderPause pause;
         ReminderOff()
         {
             if (restore)
-                AppSettings().staffReminderOn = QStringLiteral("0");
+                AppSettings().staffReminderOn = false;
         }
         ~ReminderOff()
         {
             if (restore)
-                AppSettings().staffReminderOn = QStringLiteral("1");
+                AppSettings().staffReminderOn = true;
         }
     } reminderOff;
     LeadingRoom lead;

@@ -40,8 +40,8 @@ private:
     QPushButton* m_checkoutButton; // 结帐 (F7)
     QPushButton* m_backButton; // 返回 (F5)
     QLabel* m_totalLabel;
-    void chooseRoom(const QString& fjh, const QString& fjmc);
-    void openWaiting(const QString& fjh = {});
+    void chooseRoom(const QString& roomNo, const QString& roomName);
+    void openWaiting(const QString& roomNo = {});
     void openChosen();
     void openLines(bool byRoom);
     void showTotal();

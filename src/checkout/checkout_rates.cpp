@@ -34,14 +34,14 @@ void ApplyRateToWorkLines(double rate, RateScope scope)
     QList<Row> rows;
     while (lines.next()) {
         const bool takesPart = lines.toInt(QStringLiteral("cyyf")) != 0;
-        const double sl = lines.dbl(QStringLiteral("sl"));
-        const Money xsje = lines.money(QStringLiteral("xsje"));
-        if (scope == RateScope::ManualRate && sl == 0)
+        const double quantity = lines.dbl(QStringLiteral("sl"));
+        const Money total = lines.money(QStringLiteral("xsje"));
+        if (scope == RateScope::ManualRate && quantity == 0)
             continue;
         if (takesPart)
-            rows.append({lines.toInt64(QStringLiteral("iid")), rate, xsje.discounted(rate)});
+            rows.append({lines.toInt64(QStringLiteral("iid")), rate, total.discounted(rate)});
         else if (scope == RateScope::ManualRate)
-            rows.append({lines.toInt64(QStringLiteral("iid")), 10.0, xsje});
+            rows.append({lines.toInt64(QStringLiteral("iid")), 10.0, total});
     }
     for (const Row& r : rows) {
         Query up(QStringLiteral("update ftjzmxlsb set zkd= :zkd,zkhje= :zkhje where iid= :iid"));
@@ -117,10 +117,10 @@ QList<SignBillCompany> SignBillCompanies()
     return list;
 }
 
-bool FindSignBillCompany(const QString& dwbh, SignBillCompany* company)
+bool FindSignBillCompany(const QString& companyNo, SignBillCompany* company)
 {
     Query q(QStringLiteral("select * from qddwb where dwbh= :dwbh order by iid"));
-    q.bind(QStringLiteral("dwbh"), dwbh);
+    q.bind(QStringLiteral("dwbh"), companyNo);
     if (!q.exec().first())
         return false;
     *company = {q.str(QStringLiteral("dwbh")), q.str(QStringLiteral("dwmc")),

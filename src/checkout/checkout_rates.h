@@ -39,4 +39,4 @@ struct SignBillCompany {
     double discount = 10; // zkd
 };
 QList<SignBillCompany> SignBillCompanies();
-bool FindSignBillCompany(const QString& dwbh, SignBillCompany* company);
+bool FindSignBillCompany(const QString& companyNo, SignBillCompany* company);

@@ -27,8 +27,8 @@ void Rehearse(int method)
     in.roomNo = kRoom;
     in.roomName = kRoom;
     if (method == MethodStoredCard) {
-        Exec(QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:k,10,0,0,1)"),
-            {{QStringLiteral("k"), kCard}});
+        Exec(QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:klx,10,0,0,1)"),
+            {{QStringLiteral("klx"), kCard}});
         NewCardAccount card;
         card.cardNo = kCard;
         card.holder = kCard;

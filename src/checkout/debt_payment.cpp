@@ -175,12 +175,12 @@ QString CheckPayingCard(
     return {};
 }
 
-Money BillAmountAtRate(const QString& reallsh, double rate)
+Money BillAmountAtRate(const QString& billNumber, double rate)
 {
     Money sum;
     Query q(QStringLiteral("select m.sl,m.xsje,m.zkhje,%1 as yf from ftxhmxb m where m.reallsh= :reallsh")
                 .arg(TakesPartInDiscountsSql(QStringLiteral("m"))));
-    q.bind(QStringLiteral("reallsh"), reallsh);
+    q.bind(QStringLiteral("reallsh"), billNumber);
     q.exec();
     while (q.next())
         sum += q.flag(QStringLiteral("yf")) ? q.money(QStringLiteral("xsje")).discounted(rate)

@@ -30,4 +30,4 @@ QString CheckPayingCard(
     const QString& cardNo, const VerifiedCardPassword& verified, bool storedValueMethod, MemberCard* card);
 
 // Preview of the dialog: the bill's lines at a rate (items that take a rate only), summed.
-Money BillAmountAtRate(const QString& reallsh, double rate);
+Money BillAmountAtRate(const QString& billNumber, double rate);

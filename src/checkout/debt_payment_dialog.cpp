@@ -176,15 +176,15 @@ void DebtPaymentDialog::clearAfterPayment()
     m_company.due->clear();
 }
 
-int OpenDebtSettlement(const QString& reallsh, QWidget* owner)
+int OpenDebtSettlement(const QString& billNumber, QWidget* owner)
 {
-    const auto header = ReadBillHeader(reallsh);
+    const auto header = ReadBillHeader(billNumber);
     if (!header) {
         InfoBox(QStringLiteral("没有欠款单！"));
         return QDialog::Rejected;
     }
     auto* dlg = new DebtPaymentDialog(owner);
-    dlg->showBill(reallsh, header->roomNo, header->settled);
+    dlg->showBill(billNumber, header->roomNo, header->settled);
     const int result = RunModal(dlg);
     delete dlg;
     return result;

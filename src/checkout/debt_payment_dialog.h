@@ -27,4 +27,4 @@ private:
 
 // Opens the settlement of one debt bill as the debt list does: room name, room number and the
 // amount due filled in, shown modally over its owner. Returns the dialog's result.
-int OpenDebtSettlement(const QString& reallsh, QWidget* owner = nullptr);
+int OpenDebtSettlement(const QString& billNumber, QWidget* owner = nullptr);

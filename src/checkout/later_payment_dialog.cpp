@@ -75,12 +75,12 @@ LaterPaymentDialog::LaterPaymentDialog(const char* objectName, MethodList list, 
     connect(m_backButton, &QPushButton::clicked, this, &LaterPaymentDialog::back);
 }
 
-void LaterPaymentDialog::showBill(const QString& reallsh, const QString& fjh, Money due)
+void LaterPaymentDialog::showBill(const QString& billNumber, const QString& roomNo, Money due)
 {
-    setBill(reallsh);
-    m_roomNameEdit->setText(RoomNameOf(fjh));
+    setBill(billNumber);
+    m_roomNameEdit->setText(RoomNameOf(roomNo));
     m_totalEdit->setText(due.toShortText());
-    m_roomNoEdit->setText(fjh);
+    m_roomNoEdit->setText(roomNo);
     m_receivedEdit->clear();
     m_changeEdit->clear();
 }

@@ -18,9 +18,9 @@ class LaterPaymentDialog : public QDialog {
     Q_OBJECT
 public:
     // The bill being paid.
-    void setBill(const QString& reallsh) { m_billNumber = reallsh; }
+    void setBill(const QString& billNumber) { m_billNumber = billNumber; }
     // The bill with what the dialog shows of it: its room and the amount due, nothing received yet.
-    void showBill(const QString& reallsh, const QString& fjh, Money due);
+    void showBill(const QString& billNumber, const QString& roomNo, Money due);
     QString bill() const { return m_billNumber; }
     // The method chosen in the list, MethodNone when none.
     PaymentMethod chosenMethod() const;

@@ -47,19 +47,19 @@ void FillFromLines(BandedReport& r, const ReportRows& lines, const QString& room
 
 struct Header {
     QString method, cardNo;
-    Money xsje, zkhje, discount, voucher;
+    Money total, settled, discount, voucher; // xsje, zkhje, sgsryhje, zjje
 };
 
-Header ReadHeader(const QString& reallsh)
+Header ReadHeader(const QString& billNumber)
 {
     Header h;
     Query q(QStringLiteral("select * from ftxhhzb where reallsh= :reallsh"));
-    q.bind(QStringLiteral("reallsh"), reallsh);
+    q.bind(QStringLiteral("reallsh"), billNumber);
     if (q.first()) {
         h.method = q.str(QStringLiteral("jzfs"));
         h.cardNo = q.str(QStringLiteral("khkh"));
-        h.xsje = q.money(QStringLiteral("xsje"));
-        h.zkhje = q.money(QStringLiteral("zkhje"));
+        h.total = q.money(QStringLiteral("xsje"));
+        h.settled = q.money(QStringLiteral("zkhje"));
         h.discount = q.money(QStringLiteral("sgsryhje"));
         h.voucher = q.money(QStringLiteral("zjje"));
     }
@@ -68,17 +68,17 @@ Header ReadHeader(const QString& reallsh)
 
 } // namespace
 
-BandedReport& FillBillReprint(const QString& reallsh)
+BandedReport& FillBillReprint(const QString& billNumber)
 {
     const ReportRows lines
         = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
-            {{QStringLiteral("reallsh"), reallsh}});
-    const Header h = ReadHeader(reallsh);
+            {{QStringLiteral("reallsh"), billNumber}});
+    const Header h = ReadHeader(billNumber);
     const PaymentMethod method = MethodOfCaption(h.method);
     const bool stored = method == MethodStoredCard;
     BandedReport& r = stored ? cardCheckoutReceipt().report() : checkoutReceipt().report();
     Amounts a;
-    a.shown = h.zkhje;
+    a.shown = h.settled;
     if (method == MethodCashVoucher) {
         if (!h.voucher.isZero()) {
             a.extra = h.voucher.toShortText();
@@ -91,7 +91,7 @@ BandedReport& FillBillReprint(const QString& reallsh)
     FillFromLines(r, lines, QStringLiteral("fjmc"), QStringLiteral("reallsh"), h.method, a);
     if (stored) {
         Query v(QStringLiteral("select * from xhpzhhz where xhpzh= :xhpzh"));
-        v.bind(QStringLiteral("xhpzh"), reallsh);
+        v.bind(QStringLiteral("xhpzh"), billNumber);
         const bool found = v.first();
         r.setText(QStringLiteral("qfykh"), h.cardNo);
         r.setText(QStringLiteral("QRLabel25"), QStringLiteral("原余额："));
@@ -104,20 +104,20 @@ BandedReport& FillBillReprint(const QString& reallsh)
     return r;
 }
 
-BandedReport& FillDebtPreview(const QString& reallsh)
+BandedReport& FillDebtPreview(const QString& billNumber)
 {
     const ReportRows lines
         = LoadReportRows(QStringLiteral("select * from ftxhmxb where reallsh= :reallsh") + kReceiptLineOrder,
-            {{QStringLiteral("reallsh"), reallsh}});
-    const Header h = ReadHeader(reallsh);
+            {{QStringLiteral("reallsh"), billNumber}});
+    const Header h = ReadHeader(billNumber);
     BandedReport& r = checkoutReceipt().report();
     Amounts a;
-    a.shown = h.xsje;
+    a.shown = h.total;
     if (!h.discount.isZero()) {
         a.extra = h.discount.toShortText();
         a.extraCaption = QStringLiteral("优惠金额：");
         a.changeCaption = QStringLiteral("优惠后总金额:");
-        a.change = h.zkhje.toShortText();
+        a.change = h.settled.toShortText();
     }
     FillFromLines(r, lines, QStringLiteral("fjh"), QStringLiteral("zdlsh"), h.method, a);
     r.setText(QStringLiteral("QRLabel23"), QStringLiteral("消费总金额"));

@@ -48,12 +48,12 @@ std::optional<QStringList> DayRangeConditions(const DateField* from, const DateF
     QStringList where;
     // Settled bills and their lines carry the checkout date without time.
     if (fromDay->isValid()) {
-        where << QStringLiteral("djrq>= :djrq0");
-        params->insert(QStringLiteral("djrq0"), dates::toDb(*fromDay));
+        where << QStringLiteral("djrq>= :from");
+        params->insert(QStringLiteral("from"), dates::toDb(*fromDay));
     }
     if (toDay->isValid()) {
-        where << QStringLiteral("djrq<= :djrq1");
-        params->insert(QStringLiteral("djrq1"), dates::toDb(*toDay));
+        where << QStringLiteral("djrq<= :to");
+        params->insert(QStringLiteral("to"), dates::toDb(*toDay));
     }
     return where;
 }

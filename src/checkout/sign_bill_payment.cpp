@@ -24,9 +24,9 @@ LaterPaymentOutcome refused(const QString& message)
 
 } // namespace
 
-QString RoomNameOf(const QString& fjh)
+QString RoomNameOf(const QString& roomNo)
 {
-    return Scalar(QStringLiteral("select fjmc from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), fjh}}).toString();
+    return Scalar(QStringLiteral("select fjmc from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), roomNo}}).toString();
 }
 
 QString LaterPaymentRemark(const QString& prefix, const QDate& billDate, const QString& method)
@@ -42,11 +42,11 @@ void EmptyLaterPaymentWorkCopy()
 
 namespace laterpay {
 
-void FillWorkCopy(const QString& reallsh)
+void FillWorkCopy(const QString& billNumber)
 {
     EmptyLaterPaymentWorkCopy();
     Exec(LineCopySql(QStringLiteral("ftqdbj"), QStringLiteral("ftxhmxb"), QStringLiteral("reallsh= :reallsh")),
-        {{QStringLiteral("reallsh"), reallsh}});
+        {{QStringLiteral("reallsh"), billNumber}});
 }
 
 QVariantMap FirstWorkLine(const QString& orderBy)

@@ -49,7 +49,7 @@ struct LaterPaymentOutcome {
 };
 
 // The name of a bill's room, empty when the room no longer exists.
-QString RoomNameOf(const QString& fjh);
+QString RoomNameOf(const QString& roomNo);
 
 // Remark of the lines of a bill paid later: prefix, "F--> " when paid on another day than the
 // bill's business date or "S--> " on that day, then the method.
@@ -81,7 +81,7 @@ struct Refused {
 };
 
 // Empties the work copy and fills it with the bill's settled lines, in iid order.
-void FillWorkCopy(const QString& reallsh);
+void FillWorkCopy(const QString& billNumber);
 // The first work-copy line in the given order, as column → value.
 QVariantMap FirstWorkLine(const QString& orderBy);
 QList<QVariantMap> WorkCopyLines(const QString& orderBy);

@@ -116,8 +116,8 @@ void SignBillsWindow::pay()
     if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
         return;
     const int row = m_billsGrid->currentIndex().isValid() ? m_billsGrid->currentIndex().row() : 0;
-    const QString reallsh = m_model->rawValue(row, QStringLiteral("reallsh")).toString();
-    if (!AskYesNo(QStringLiteral("您确定要补款流水号为") + reallsh))
+    const QString billNumber = m_model->rawValue(row, QStringLiteral("reallsh")).toString();
+    if (!AskYesNo(QStringLiteral("您确定要补款流水号为") + billNumber))
         return;
     const QString companyNo = m_companyCombo->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
     try {
@@ -128,9 +128,9 @@ void SignBillsWindow::pay()
         InfoBox(QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
         return;
     }
-    const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
+    const QString roomNo = m_model->rawValue(row, QStringLiteral("fjh")).toString();
     auto* dlg = new SignBillPaymentDialog(companyNo, this);
-    dlg->showBill(reallsh, fjh, Money::fromVariant(m_model->rawValue(row, QStringLiteral("zkhje"))));
+    dlg->showBill(billNumber, roomNo, Money::fromVariant(m_model->rawValue(row, QStringLiteral("zkhje"))));
     const int result = RunModal(dlg);
     delete dlg;
     if (result == QDialog::Accepted) {

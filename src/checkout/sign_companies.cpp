@@ -54,30 +54,30 @@ public:
 qint64 SaveSignBillCompany(qint64 iid, const QVariantMap& values)
 {
     BoundRow row(values);
-    const QString dwbh = row.str(QStringLiteral("dwbh"));
-    if (dwbh.isEmpty()) {
+    const QString companyNo = row.str(QStringLiteral("dwbh"));
+    if (companyNo.isEmpty()) {
         if (iid == 0)
             throw SaveRefused(); // a new row without its number is dropped without a word
         refuse(QStringLiteral("签单单位编号不能为空！"));
     }
     // Lists hand the number on as the text before the first blank.
-    if (dwbh.contains(QRegularExpression(QStringLiteral("\\s"))))
+    if (companyNo.contains(QRegularExpression(QStringLiteral("\\s"))))
         refuse(QStringLiteral("签单单位编号不能有空格！"));
     Query same(QStringLiteral("select count(*) as expr1001 from qddwb where dwbh= :dwbh and iid<> :iid"));
-    same.bind(QStringLiteral("dwbh"), dwbh).bind(QStringLiteral("iid"), iid);
+    same.bind(QStringLiteral("dwbh"), companyNo).bind(QStringLiteral("iid"), iid);
     if (same.exec().first() && same.toInt(QStringLiteral("expr1001")) > 0)
         refuse(QStringLiteral("签单单位编号相同不能保存！"));
 
-    const QString zkdText = row.str(QStringLiteral("zkd")).trimmed();
-    if (zkdText.isEmpty()) {
+    const QString discountText = row.str(QStringLiteral("zkd")).trimmed();
+    if (discountText.isEmpty()) {
         row.set(QStringLiteral("zkd"), iid == 0 ? QVariant() : QVariant(10.0));
     } else {
-        double zkd = 0;
-        if (!ParseNumber(zkdText, &zkd))
+        double discount = 0;
+        if (!ParseNumber(discountText, &discount))
             refuse(QStringLiteral("“打几折/如7.5”输入的不是有效的数字！"));
-        if (!IsValidRate(zkd))
+        if (!IsValidRate(discount))
             refuse(InvalidRateText());
-        row.set(QStringLiteral("zkd"), zkd);
+        row.set(QStringLiteral("zkd"), discount);
     }
 
     Transaction t;

@@ -244,8 +244,8 @@ int DataModule::ColumnSize(const QString& table, const QString& column)
 {
     auto& cols = m_declTypes[table.toLower()];
     if (cols.isEmpty()) {
-        Query q(connection, QStringLiteral("select name, type from pragma_table_info(:t)"));
-        q.bind(QStringLiteral("t"), table);
+        Query q(connection, QStringLiteral("select name, type from pragma_table_info(:table)"));
+        q.bind(QStringLiteral("table"), table);
         q.exec();
         while (q.next())
             cols.insert(q.str(QStringLiteral("name")).toLower(), q.str(QStringLiteral("type")));
@@ -431,14 +431,14 @@ void stockOutBeforeSave(BoundRow& row)
 
 void waitersBeforeSave(BoundRow&) { }
 
-Money StockValue(Money dj, double kcsl)
+Money StockValue(Money price, double quantity)
 {
-    return dj.times(kcsl);
+    return price.times(quantity);
 }
 
-double StocktakingSurplus(double pdsl, double kcsl)
+double StocktakingSurplus(double counted, double quantity)
 {
-    return pdsl - kcsl;
+    return counted - quantity;
 }
 
 // ---- display model ----

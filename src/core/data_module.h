@@ -127,8 +127,8 @@ void stockOutBeforeSave(BoundRow& row);
 void waitersBeforeSave(BoundRow& row);
 
 // Calculated fields: stock value of a stock row, stocktaking surplus.
-Money StockValue(Money dj, double kcsl);
-double StocktakingSurplus(double pdsl, double kcsl);
+Money StockValue(Money price, double quantity);
+double StocktakingSurplus(double counted, double quantity);
 
 // A grid's read-only model: money columns shown as "0.00", dates as stored text.
 // Rows are read in pages as they are asked for, each page by one short statement, so no cursor stays

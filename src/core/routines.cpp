@@ -29,15 +29,15 @@ QString NextDocumentNumber(const QString& prefix, const QString& table, const QS
     static StatementTexts texts[2]; // by whether the range applies
     const QString sql = texts[ranged].of(table + QLatin1Char('.') + column, [&] {
         const QString range = ranged ? QStringLiteral("%1 >= :low and %1 < :high and ").arg(column) : QString();
-        return QStringLiteral("select max(%1) as expr1000 from %2 where %3substr(%1, 1, :n) = :p and length(%1) = :len")
+        return QStringLiteral("select max(%1) as expr1000 from %2 where %3substr(%1, 1, :headLength) = :head and length(%1) = :length")
             .arg(column, table, range);
     });
     Query q(sql);
     if (ranged)
         q.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high);
-    q.bind(QStringLiteral("n"), head.size())
-        .bind(QStringLiteral("p"), head)
-        .bind(QStringLiteral("len"), head.size() + serialDigits);
+    q.bind(QStringLiteral("headLength"), head.size())
+        .bind(QStringLiteral("head"), head)
+        .bind(QStringLiteral("length"), head.size() + serialDigits);
     q.exec();
     const QString max = q.next() ? q.str(QStringLiteral("expr1000")) : QString();
     if (max.isEmpty())

@@ -133,13 +133,13 @@ const std::vector<ProgramSettings::Key>& ProgramSettings::Keys()
         {"strtmd", &ProgramSettings::transparency, "255"},
         {"stryfje", &ProgramSettings::lastAuthorisedDiscount, "0"},
         {"strleft", &ProgramSettings::printLeftMargin, "20"},
-        {"strfdxr", &ProgramSettings::smsModemAtStartup, "N"},
+        {"strfdxr", nullptr, "N", &ProgramSettings::smsModemAtStartup, "Y", "N"},
         {"strdxgg", &ProgramSettings::smsAdvert, "欢迎再次光临！"},
         {"icom", &ProgramSettings::smsComPort, "1"},
         {"strdxnr", &ProgramSettings::smsProposedText, ""},
         {"strfzje", &ProgramSettings::pricePerMinute, "1"},
         {"strtssj", &ProgramSettings::reminderLeadMinutes, "10"},
-        {"strtsp", &ProgramSettings::staffReminderOn, "1"},
+        {"strtsp", nullptr, "1", &ProgramSettings::staffReminderOn, "1", "0"},
         {"strautopath", &ProgramSettings::autoBackupFolder, ""},
         {"strqyyj", &ProgramSettings::depositFirst, ""},
         {"strjczy", &ProgramSettings::lastLoginCode, "admin"},
@@ -172,7 +172,7 @@ void ProgramSettings::LoadSettings()
     for (const Key& k : Keys()) {
         const QString value = ini.read(section, QString::fromLatin1(k.name), QString::fromUtf8(k.def));
         if (k.flag)
-            this->*k.flag = value == QStringLiteral("是");
+            this->*k.flag = value == QString::fromUtf8(k.yes);
         else
             this->*k.field = value;
     }
@@ -191,7 +191,7 @@ void ProgramSettings::SaveSettings()
     const QString section = QStringLiteral("Judge");
     for (const Key& k : Keys())
         ini.write(section, QString::fromLatin1(k.name),
-            k.flag ? (this->*k.flag ? QStringLiteral("是") : QStringLiteral("否")) : this->*k.field);
+            k.flag ? QString::fromUtf8(this->*k.flag ? k.yes : k.no) : this->*k.field);
     ini.save();
 }
 

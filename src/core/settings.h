@@ -51,13 +51,13 @@ public:
     QString transparency;
     QString lastAuthorisedDiscount;
     QString printLeftMargin;
-    QString smsModemAtStartup;
+    bool smsModemAtStartup = false; // key strfdxr: the file holds "Y" or "N"
     QString smsAdvert;
     QString smsComPort;
     QString smsProposedText;
     QString pricePerMinute;
     QString reminderLeadMinutes;
-    QString staffReminderOn;
+    bool staffReminderOn = true; // key strtsp: the file holds "1" or "0"
     QString autoBackupFolder;
     QString depositFirst;
     QString lastLoginCode;
@@ -73,12 +73,15 @@ public:
     QString cardResetPassword; // key card_reset_password: what the administrator's reset sets
 
     // The keys in file order with their fields, for load and save. A yes/no key has flag
-    // instead of field: it reads "是" as true and anything else as false, and writes "是" or "否".
+    // instead of field: it reads its yes word as true and anything else as false, and writes its
+    // yes or no word.
     struct Key {
         const char* name;
         QString ProgramSettings::*field;
         const char* def;
         bool ProgramSettings::*flag = nullptr;
+        const char* yes = "是";
+        const char* no = "否";
     };
     static const std::vector<Key>& Keys();
 };

@@ -64,10 +64,10 @@ QString TimedFeeResult::elapsedText() const
     return QStringLiteral("%1小时%2分").arg(minutes / 60).arg(minutes % 60);
 }
 
-bool LoadTimedFeeRoom(const QString& fjh, TimedFeeRoom* room)
+bool LoadTimedFeeRoom(const QString& roomNo, TimedFeeRoom* room)
 {
     Query q(QStringLiteral("select djsj,qxssl,zdje,xsfy from ftb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), roomNo);
     if (!q.exec().first())
         return false;
     room->start = q.dateTime(QStringLiteral("djsj"));

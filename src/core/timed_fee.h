@@ -44,6 +44,6 @@ TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now, doub
 // Reads the tolerance from the setting extraHourAfterMinutes at every call; throws TimedFeeError.
 TimedFeeResult TimedRoomFee(const TimedFeeRoom& room, const QDateTime& now);
 // Reads djsj, qxssl, zdje and xsfy of a room; false when there is no such room.
-bool LoadTimedFeeRoom(const QString& fjh, TimedFeeRoom* room);
+bool LoadTimedFeeRoom(const QString& roomNo, TimedFeeRoom* room);
 // Whole minutes between two wall-clock times, both cut to whole seconds first.
 qint64 WholeMinutesBetween(const QDateTime& from, const QDateTime& to);

@@ -219,8 +219,8 @@ bool BookingQueryWindow::runQuery()
     const auto to = ReadDateBox(m_toDate->text(), QStringLiteral("到"));
     if (!from || !to)
         return false;
-    QString sql = QStringLiteral("select iid,fjh,fjmc,ydsj,cs,dh,bz,czy from ftydb where drq>= :rq0 and drq<= :rq1 ");
-    QVariantMap params {{QStringLiteral("rq0"), dates::toDb(*from)}, {QStringLiteral("rq1"), dates::toDb(*to)}};
+    QString sql = QStringLiteral("select iid,fjh,fjmc,ydsj,cs,dh,bz,czy from ftydb where drq>= :from and drq<= :to ");
+    QVariantMap params {{QStringLiteral("from"), dates::toDb(*from)}, {QStringLiteral("to"), dates::toDb(*to)}};
     const QString room = m_roomBox->currentText();
     if (!room.isEmpty()) {
         sql += QStringLiteral(" and fjmc= :fjmc ");
@@ -251,9 +251,9 @@ void BookingQueryWindow::cancelBooking()
     if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
         return;
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    const QString fjh = m_model->rawValue(row, QStringLiteral("fjh")).toString();
-    const QString cs = m_model->rawValue(row, QStringLiteral("cs")).toString();
-    if (!AskYesNo(QStringLiteral("您确定要取消餐台号为：") + fjh + QStringLiteral("餐次为：") + cs
+    const QString roomNo = m_model->rawValue(row, QStringLiteral("fjh")).toString();
+    const QString sitting = m_model->rawValue(row, QStringLiteral("cs")).toString();
+    if (!AskYesNo(QStringLiteral("您确定要取消餐台号为：") + roomNo + QStringLiteral("餐次为：") + sitting
             + QStringLiteral(" 的房间预定吗？")))
         return;
     const QString failure = CancelBooking(m_model->rawValue(row, QStringLiteral("iid")).toLongLong());

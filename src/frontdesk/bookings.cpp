@@ -48,11 +48,11 @@ BookingOutcome BookRoom(const BookingInput& in)
     if (!time.isValid())
         return Refuse(QStringLiteral("“登记时间”不是有效的时间：") + in.time.trimmed(), "esj");
 
-    const QString fjh = in.roomText.section(QLatin1Char(' '), 0, 0);
+    const QString roomNo = in.roomText.section(QLatin1Char(' '), 0, 0);
     try {
         Query(QStringLiteral("insert into ftydb(fjh,fjmc,rs,ydsj,drq,sj,dh,bz,cs,czy)"
                              " values(:fjh,:fjmc,:rs,:ydsj,:drq,:sj,:dh,:bz,:cs,:czy )"))
-            .bind(QStringLiteral("fjh"), fjh)
+            .bind(QStringLiteral("fjh"), roomNo)
             .bind(QStringLiteral("fjmc"), in.roomText)
             .bind(QStringLiteral("rs"), guests)
             .bind(QStringLiteral("ydsj"), QDateTime(date, time))
@@ -75,14 +75,14 @@ BookingOutcome BookRoom(const BookingInput& in)
     return o;
 }
 
-bool RoomHeldByTodaysBooking(const QString& fjh, qint64 except)
+bool RoomHeldByTodaysBooking(const QString& roomNo, qint64 except)
 {
     const BookingWindow afternoon = ReadBookingWindow(QStringLiteral("下午"));
     const BookingWindow evening = ReadBookingWindow(QStringLiteral("晚上"));
     const QTime now = Clock::now().time();
     const QTime nowSeconds(now.hour(), now.minute(), now.second());
     Query q(QStringLiteral("select sj from ftydb where fjh= :fjh and drq>= :drq and drq< :next and iid<> :iid"));
-    q.bind(QStringLiteral("fjh"), fjh)
+    q.bind(QStringLiteral("fjh"), roomNo)
         .bind(QStringLiteral("drq"), Clock::today())
         .bind(QStringLiteral("next"), Clock::today().addDays(1))
         .bind(QStringLiteral("iid"), except)
@@ -106,10 +106,10 @@ QString CancelBooking(qint64 iid)
         b.bind(QStringLiteral("iid"), iid);
         if (!b.first())
             return QStringLiteral("取消失败！");
-        const QString fjh = b.str(QStringLiteral("fjh"));
+        const QString roomNo = b.str(QStringLiteral("fjh"));
         const bool today = dates::dateFrom(b.value(QStringLiteral("drq"))) == Clock::today();
-        if (today && !RoomHeldByTodaysBooking(fjh, iid))
-            UnbookRoom(fjh);
+        if (today && !RoomHeldByTodaysBooking(roomNo, iid))
+            UnbookRoom(roomNo);
         Query(QStringLiteral("delete from ftydb where iid= :iid")).bind(QStringLiteral("iid"), iid).exec();
         t.commit();
     } catch (const DbError&) {

@@ -27,4 +27,4 @@ BookingOutcome BookRoom(const BookingInput& in);
 QString CancelBooking(qint64 iid);
 
 // True when a booking of today of the room, other than `except`, holds it now (the board's marking rule).
-bool RoomHeldByTodaysBooking(const QString& fjh, qint64 except);
+bool RoomHeldByTodaysBooking(const QString& roomNo, qint64 except);

@@ -119,8 +119,8 @@ QString LineTotalsRefusal(const QString& table, const QString& column, const QSt
 {
     // Names are the program's own; SQLite's sum() of the stored counts stops at 64 bits.
     const QString sizes
-        = QStringLiteral("select sum(abs(xsje)), sum(abs(zkhje)) from %1 where %2= :v").arg(table, column);
-    return SumsFit(sizes, {{QStringLiteral("v"), value}}) ? QString() : TotalRangeText(QStringLiteral("合计金额"));
+        = QStringLiteral("select sum(abs(xsje)), sum(abs(zkhje)) from %1 where %2= :value").arg(table, column);
+    return SumsFit(sizes, {{QStringLiteral("value"), value}}) ? QString() : TotalRangeText(QStringLiteral("合计金额"));
 }
 
 QString RoomTotalsRefusal(const QString& room)

@@ -127,12 +127,12 @@ ReturnDialog::ReturnDialog(QWidget* parent)
     m_quantityEdit->setFocus();
 }
 
-void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name,
+void ReturnDialog::setLine(const QString& room, qint64 iid, const QString& billNumber, const QString& name,
     const QString& priceText, const QString& quantityText)
 {
     setLineFields(room, iid, name, priceText, quantityText);
     m_quantityEdit->selectAll(); // a typed quantity replaces it
-    m_billNumber = reallsh;
+    m_billNumber = billNumber;
 }
 
 void ReturnDialog::confirm()

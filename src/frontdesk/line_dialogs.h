@@ -37,8 +37,8 @@ class ReturnDialog : public LineReasonDialog {
 public:
     explicit ReturnDialog(QWidget* parent = nullptr);
     // The line being returned, as the opener found it; the quantity box starts with its quantity, selected.
-    void setLine(const QString& room, qint64 iid, const QString& reallsh, const QString& name, const QString& priceText,
-        const QString& quantityText);
+    void setLine(const QString& room, qint64 iid, const QString& billNumber, const QString& name,
+        const QString& priceText, const QString& quantityText);
 
 public Q_SLOTS:
     void confirm();

@@ -159,18 +159,18 @@ QString AddPackage(const QString& room, const QString& packageName, const QStrin
     Query items(QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"));
     items.bind(QStringLiteral("tcmc"), name).exec();
     while (items.next()) {
-        const double sl = count * items.dbl(QStringLiteral("sl"));
-        if (!InQuantityRange(sl))
+        const double quantity = count * items.dbl(QStringLiteral("sl"));
+        if (!InQuantityRange(quantity))
             return QuantityRangeText(QStringLiteral("套餐数量")); // the transaction rolls back
         const Money price = items.money(QStringLiteral("yfhdj"));
-        const Money amount = LineAmount(sl, price);
+        const Money amount = LineAmount(quantity, price);
         BoundRow row(QVariantMap {{QStringLiteral("fjh"), room}, {QStringLiteral("fjmc"), r.roomLabel},
             {QStringLiteral("zdlsh"), r.billNumber}, {QStringLiteral("sgdh"), r.ticket},
             {QStringLiteral("reallsh"), r.billNumber}, {QStringLiteral("rs"), r.guests},
             {QStringLiteral("djsj"), Clock::now()}, {QStringLiteral("djrq"), Clock::today()},
             {QStringLiteral("czy"), CurLoginUser}, {QStringLiteral("xmmc"), items.str(QStringLiteral("xmmc"))},
             {QStringLiteral("xmmcbz"), items.str(QStringLiteral("xmmc"))},
-            {QStringLiteral("pyjsm"), items.str(QStringLiteral("pyjsm"))}, {QStringLiteral("sl"), sl},
+            {QStringLiteral("pyjsm"), items.str(QStringLiteral("pyjsm"))}, {QStringLiteral("sl"), quantity},
             {QStringLiteral("dw"), items.str(QStringLiteral("dw"))},
             {QStringLiteral("dl"), items.str(QStringLiteral("dl"))},
             {QStringLiteral("xl"), items.str(QStringLiteral("xl"))},

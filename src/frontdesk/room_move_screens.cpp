@@ -34,9 +34,10 @@ void FillRooms(QComboBox* list, const QString& state)
     list->setCurrentIndex(-1);
 }
 
-QString RoomOfName(const QString& fjmc)
+QString RoomOfName(const QString& roomName)
 {
-    return Scalar(QStringLiteral("select fjh from ftb where fjmc= :fjmc"), {{QStringLiteral("fjmc"), fjmc}}).toString();
+    return Scalar(QStringLiteral("select fjh from ftb where fjmc= :fjmc"), {{QStringLiteral("fjmc"), roomName}})
+        .toString();
 }
 
 } // namespace

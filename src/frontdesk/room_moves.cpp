@@ -28,10 +28,10 @@ struct RoomRow {
     int guests = 0;
 };
 
-RoomRow ReadRoom(const QString& fjh, const QString& failure)
+RoomRow ReadRoom(const QString& roomNo, const QString& failure)
 {
     Query q(QStringLiteral("select * from ftb where fjh= :fjh"));
-    q.bind(QStringLiteral("fjh"), fjh);
+    q.bind(QStringLiteral("fjh"), roomNo);
     Require(q.first(), failure);
     RoomRow r;
     r.roomName = q.str(QStringLiteral("fjmc"));
@@ -74,15 +74,15 @@ RoomMoveResult MergeRooms(const QString& source, const QString& target)
         const int guests = from.guests + to.guests;
         Require(MergeOccupation(source, target, guests), kMergeFailed);
         // The moved lines belong to the target's opening, so one bill settles both parties.
-        Query(QStringLiteral("update ftxhmxlsb set reallsh= :reallsh,zdlsh= :zdlsh,sgdh= :sgdh,fjh= :fjh1,fwy= :fwy,"
-                             "fjmc= :fjmc where fjh= :fjh2"))
+        Query(QStringLiteral("update ftxhmxlsb set reallsh= :reallsh,zdlsh= :zdlsh,sgdh= :sgdh,fjh= :fjh,fwy= :fwy,"
+                             "fjmc= :fjmc where fjh= :from"))
             .bind(QStringLiteral("reallsh"), to.billNumber)
             .bind(QStringLiteral("zdlsh"), to.billNumber)
             .bind(QStringLiteral("sgdh"), to.handNumber)
-            .bind(QStringLiteral("fjh1"), target)
+            .bind(QStringLiteral("fjh"), target)
             .bind(QStringLiteral("fwy"), to.waiter)
             .bind(QStringLiteral("fjmc"), to.roomName)
-            .bind(QStringLiteral("fjh2"), source)
+            .bind(QStringLiteral("from"), source)
             .exec();
         // The bill takes its guests from its first line.
         Query(QStringLiteral("update ftxhmxlsb set rs= :rs where fjh= :fjh"))
@@ -108,10 +108,10 @@ RoomMoveResult ChangeRoom(const QString& source, const QString& target)
     return InTransaction(source, target, failure, [&](RoomMoveResult& res) {
         ReadRoom(source, failure);
         const RoomRow to = ReadRoom(target, failure);
-        Query lines(QStringLiteral("update ftxhmxlsb set fjh= :fjh1,fjmc= :fjmc where fjh= :fjh2"));
-        lines.bind(QStringLiteral("fjh1"), target)
+        Query lines(QStringLiteral("update ftxhmxlsb set fjh= :fjh,fjmc= :fjmc where fjh= :from"));
+        lines.bind(QStringLiteral("fjh"), target)
             .bind(QStringLiteral("fjmc"), to.roomName)
-            .bind(QStringLiteral("fjh2"), source)
+            .bind(QStringLiteral("from"), source)
             .exec();
         res.movedLines = lines.rowsAffected() > 0;
         Require(MoveOccupation(source, target), failure);

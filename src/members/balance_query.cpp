@@ -128,7 +128,7 @@ void BalanceQueryWindow::query()
     for (const char* c : kBalanceColumns)
         columns << QString::fromLatin1(c);
     QueryConditions list
-        = conditions(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from fkb where khkh like :kh2"));
+        = conditions(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from fkb where khkh like :khkh"));
     QString order = QStringLiteral("khkh");
     if (m_byCash->isChecked())
         order = QStringLiteral("cvalue desc");
@@ -153,7 +153,7 @@ void BalanceQueryWindow::query()
         return;
     }
     const QueryConditions sums = conditions(
-        QStringLiteral("select sum(cvalue) as expr1000,sum(ye) as expr1001 from fkb where khkh like :kh2"));
+        QStringLiteral("select sum(cvalue) as expr1000,sum(ye) as expr1001 from fkb where khkh like :khkh"));
     Query q(sums.sql());
     for (auto it = sums.params().begin(); it != sums.params().end(); ++it)
         q.bindVariant(it.key(), it.value());

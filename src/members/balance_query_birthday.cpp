@@ -58,8 +58,8 @@ void BirthdayQueryWindow::query()
 {
     if (m_fromField->text().isEmpty() || m_toField->text().isEmpty())
         return;
-    m_model->setStatement(QStringLiteral("select * from fkb where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
-        {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}},
+    m_model->setStatement(QStringLiteral("select * from fkb where csrq>= :from and csrq<= :to order by csrq"),
+        {{QStringLiteral("from"), m_fromField->text()}, {QStringLiteral("to"), m_toField->text()}},
         {QStringLiteral("csrq"), QStringLiteral("rowid")});
     m_queried = true;
     ArrangeColumns(m_grid,
@@ -80,8 +80,8 @@ void BirthdayQueryWindow::exportMembers()
 {
     const TextRows rows
         = StatementTextRows(QStringLiteral("select khkh as 卡号,khmc as 客户名称,tell as 电话,csrq as 生日 from fkb "
-                                           "where csrq>= :csrq1 and csrq<= :csrq2 order by csrq"),
-            {{QStringLiteral("csrq1"), m_fromField->text()}, {QStringLiteral("csrq2"), m_toField->text()}},
+                                           "where csrq>= :from and csrq<= :to order by csrq"),
+            {{QStringLiteral("from"), m_fromField->text()}, {QStringLiteral("to"), m_toField->text()}},
             {QStringLiteral("卡号"), QStringLiteral("客户名称"), QStringLiteral("电话"), QStringLiteral("生日")});
     if (rows.size() == 1) {
         InfoBox(QStringLiteral("请先点击查询!"));

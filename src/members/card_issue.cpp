@@ -167,18 +167,18 @@ CardPlan IssueCard(const CardForm& f, const QString& password, QString* voucherN
         card.staffName = staff;
         card.staffCommission = staff.isEmpty() ? Money() : p.commission;
         OpenCardAccount(card);
-        Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh2,:sfzh2,:gsflag2)"))
-            .bind(QStringLiteral("khkh2"), p.cardNo)
-            .bind(QStringLiteral("sfzh2"), p.holder)
-            .bind(QStringLiteral("gsflag2"), QStringLiteral("N"))
+        Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag)"))
+            .bind(QStringLiteral("khkh"), p.cardNo)
+            .bind(QStringLiteral("sfzh"), p.holder)
+            .bind(QStringLiteral("gsflag"), QStringLiteral("N"))
             .exec();
-        Query(
-            QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:ye)"))
-            .bind(QStringLiteral("kh"), p.cardNo)
-            .bind(QStringLiteral("bkrq1"), issued)
-            .bind(QStringLiteral("mc1"), p.holder)
-            .bind(QStringLiteral("jbr1"), CurOperatorName)
-            .bind(QStringLiteral("cv1"), p.cash)
+        Query(QStringLiteral(
+                  "insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:khkh,:bkrq,:khmc,:jbr,:cvalue,:ye)"))
+            .bind(QStringLiteral("khkh"), p.cardNo)
+            .bind(QStringLiteral("bkrq"), issued)
+            .bind(QStringLiteral("khmc"), p.holder)
+            .bind(QStringLiteral("jbr"), CurOperatorName)
+            .bind(QStringLiteral("cvalue"), p.cash)
             .bind(QStringLiteral("ye"), p.spendable)
             .exec();
         if (p.storedValue) {
@@ -230,8 +230,8 @@ CardPlan CheckCardSave(const CardForm& f)
         p.refusal = QStringLiteral("会员类型不能为空！");
         return p;
     }
-    Query card(QStringLiteral("select * from fkb where  khkh=:hkhk6"));
-    card.bind(QStringLiteral("hkhk6"), p.cardNo).exec();
+    Query card(QStringLiteral("select * from fkb where  khkh=:khkh"));
+    card.bind(QStringLiteral("khkh"), p.cardNo).exec();
     if (!card.first()) {
         p.refusal = QStringLiteral("旧密码输入错误!");
         return p;
@@ -296,10 +296,10 @@ CardPlan SaveCard(const CardForm& f, const QString& oldPassword, const QString& 
         if (p.needsPassword)
             card.passwordHash = passwordHash;
         EditCardAccount(card);
-        Query(QStringLiteral("update gsb set sfzh= :awzh,gsflag= :wflag where khkh= :eek5"))
-            .bind(QStringLiteral("awzh"), p.holder)
-            .bind(QStringLiteral("wflag"), QStringLiteral("N"))
-            .bind(QStringLiteral("eek5"), p.cardNo)
+        Query(QStringLiteral("update gsb set sfzh= :sfzh,gsflag= :gsflag where khkh= :khkh"))
+            .bind(QStringLiteral("sfzh"), p.holder)
+            .bind(QStringLiteral("gsflag"), QStringLiteral("N"))
+            .bind(QStringLiteral("khkh"), p.cardNo)
             .exec();
         Query(QStringLiteral("update bkpzh set bkrq= :bkrq,khmc= :khmc,jbr= :jbr,cvalue= :cvalue,ye= :ye where khkh= :khkh"))
             .bind(QStringLiteral("bkrq"), issued)
@@ -326,8 +326,8 @@ CardLookup LookUpCard(const QString& typedCardNo)
         l.refusal = QStringLiteral("查询客户卡号信息时，卡号不能为空!");
         return l;
     }
-    Query q(QStringLiteral("select * from fkb where khkh=:rt9  "));
-    q.bind(QStringLiteral("rt9"), cardNo).exec();
+    Query q(QStringLiteral("select * from fkb where khkh=:khkh  "));
+    q.bind(QStringLiteral("khkh"), cardNo).exec();
     if (!q.first()) {
         l.refusal = QStringLiteral("没有找到您需要的数据！");
         return l;

@@ -44,8 +44,8 @@ QString ReportCardLost(const QString& cardNo)
         return QStringLiteral("不存在此卡号或密码！");
     if (CardIsLost(cardNo))
         return QStringLiteral("你已经挂失了此卡！");
-    Query u(QStringLiteral("update gsb set gsflag=:hgfdds1 where khkh=:hddgf2"));
-    u.bind(QStringLiteral("hgfdds1"), QStringLiteral("Y")).bind(QStringLiteral("hddgf2"), cardNo).exec();
+    Query u(QStringLiteral("update gsb set gsflag=:gsflag where khkh=:khkh"));
+    u.bind(QStringLiteral("gsflag"), QStringLiteral("Y")).bind(QStringLiteral("khkh"), cardNo).exec();
     if (u.rowsAffected() == 0) {
         // A card without its register row would stay usable if only the update ran.
         Query(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag)"))

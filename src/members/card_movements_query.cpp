@@ -157,7 +157,7 @@ void RechargeQueryWindow::query()
             q.add(QStringLiteral("fd= :fd"), QStringLiteral("fd"), m_branchEdit->text());
         return q;
     };
-    const QueryConditions list = conditions(QStringLiteral("select * from czpzb where khkh like :kh2"));
+    const QueryConditions list = conditions(QStringLiteral("select * from czpzb where khkh like :khkh"));
     showResult(list.sql(), list.params(),
         {{"czpzh", QStringLiteral("凭证号")}, {"khkh", QStringLiteral("客户号")}, {"khmc", QStringLiteral("客户名称")},
             {"xsje", QStringLiteral("现收")}, {"czje", QStringLiteral("可消费金额")}, {"yye", QStringLiteral("原余额")},
@@ -173,7 +173,7 @@ void RechargeQueryWindow::query()
     Money sums[2];
     const QString kinds[2] = {QStringLiteral("是"), QStringLiteral("否")};
     for (int i = 0; i < 2; ++i) {
-        QueryConditions s = conditions(QStringLiteral("select sum(xsje) as expr1000 from czpzb where khkh like :kh2"));
+        QueryConditions s = conditions(QStringLiteral("select sum(xsje) as expr1000 from czpzb where khkh like :khkh"));
         s.add(QStringLiteral("fkbz= :fkbz"), QStringLiteral("fkbz"), kinds[i]);
         sums[i] = Money::fromVariant(Scalar(s.sql(), s.params()));
         m_totals->setValue(i, sums[i].toShortText());
@@ -238,8 +238,8 @@ LossQueryWindow::LossQueryWindow(QWidget* parent)
 
 void LossQueryWindow::query()
 {
-    showResult(QStringLiteral("select * from gsb where khkh like :sskh and gsflag= :flag"),
-        {{QStringLiteral("sskh"), m_cardEdit->text() + QStringLiteral("%")},
+    showResult(QStringLiteral("select * from gsb where khkh like :khkh and gsflag= :flag"),
+        {{QStringLiteral("khkh"), m_cardEdit->text() + QStringLiteral("%")},
             {QStringLiteral("flag"), QStringLiteral("Y")}},
         {{"khkh", QStringLiteral("卡号")}, {"sfzh", QStringLiteral("姓名")}});
     if (m_model->rowCount() == 0) {
@@ -263,9 +263,9 @@ ReissueQueryWindow::ReissueQueryWindow(QWidget* parent)
 
 void ReissueQueryWindow::query()
 {
-    QueryConditions q(QStringLiteral("select * from gzkgs where ybh like :ykh"));
-    q.bind(QStringLiteral("ykh"), m_oldCardEdit->text() + QStringLiteral("%"));
-    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("xm"), m_nameEdit->text());
+    QueryConditions q(QStringLiteral("select * from gzkgs where ybh like :ybh"));
+    q.bind(QStringLiteral("ybh"), m_oldCardEdit->text() + QStringLiteral("%"));
+    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("khmc"), m_nameEdit->text());
     q.append(QStringLiteral(" order by hkrq"));
     showResult(q.sql(), q.params(),
         {{"ybh", QStringLiteral("原卡号")}, {"xbh", QStringLiteral("换后卡号")}, {"khmc", QStringLiteral("姓名")},

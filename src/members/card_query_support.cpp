@@ -51,9 +51,9 @@ void QueryConditions::addStartsWith(const QString& column, const QString& parame
 void QueryConditions::addDateRange(const QString& column, const QDate& from, const QDate& to)
 {
     if (from.isValid())
-        add(column + QStringLiteral(">= :rq1"), QStringLiteral("rq1"), dates::toDb(from));
+        add(column + QStringLiteral(">= :from"), QStringLiteral("from"), dates::toDb(from));
     if (to.isValid())
-        add(column + QStringLiteral("<= :rq2"), QStringLiteral("rq2"), dates::toDb(to));
+        add(column + QStringLiteral("<= :to"), QStringLiteral("to"), dates::toDb(to));
 }
 
 void QueryConditions::add(const QString& condition, const QString& parameter, const QVariant& value)
@@ -66,8 +66,8 @@ QueryConditions CardHolderConditions(const QString& statement, const QString& ca
     const QString& dateColumn, const QDate& from, const QDate& to)
 {
     QueryConditions q(statement);
-    q.bind(QStringLiteral("kh2"), cardPrefix + QStringLiteral("%"));
-    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("mc"), holder);
+    q.bind(QStringLiteral("khkh"), cardPrefix + QStringLiteral("%"));
+    q.addStartsWith(QStringLiteral("khmc"), QStringLiteral("khmc"), holder);
     q.addDateRange(dateColumn, from, to);
     return q;
 }

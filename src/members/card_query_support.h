@@ -38,7 +38,7 @@ public:
     void add(const QString& condition, const QString& parameter, const QVariant& value);
     // " and <column> like :parameter" with text + "%", when the text is not empty.
     void addStartsWith(const QString& column, const QString& parameter, const QString& text);
-    // The bounds of a date column that are valid dates (parameters rq1 and rq2).
+    // The bounds of a date column that are valid dates (parameters from and to).
     void addDateRange(const QString& column, const QDate& from, const QDate& to);
     void bind(const QString& parameter, const QVariant& value) { m_params.insert(parameter, value); }
     void append(const QString& text) { m_sql += text; }
@@ -50,7 +50,7 @@ private:
     QVariantMap m_params;
 };
 
-// The card and holder criteria of a statement ending in "khkh like :kh2": the card number as a
+// The card and holder criteria of a statement ending in "khkh like :khkh": the card number as a
 // prefix, the holder's name as a prefix of khmc and the valid bounds of the date column.
 QueryConditions CardHolderConditions(const QString& statement, const QString& cardPrefix, const QString& holder,
     const QString& dateColumn, const QDate& from, const QDate& to);

@@ -46,8 +46,8 @@ std::optional<QString> NextRechargeVoucherNo()
 {
     const QDate day = BusinessDate.isValid() ? BusinessDate : Clock::today();
     const QString prefix = QStringLiteral("CZ") + day.toString(QStringLiteral("yyMMdd")) + CurUserId;
-    Query q(QStringLiteral("select max(czpzh) as expr1000 from czpzb where czpzh like :tbj1"));
-    q.bind(QStringLiteral("tbj1"), prefix + QLatin1Char('%')).exec();
+    Query q(QStringLiteral("select max(czpzh) as expr1000 from czpzb where czpzh like :czpzh"));
+    q.bind(QStringLiteral("czpzh"), prefix + QLatin1Char('%')).exec();
     int serial = 1;
     if (q.first() && !q.str(QStringLiteral("expr1000")).isEmpty())
         serial = q.str(QStringLiteral("expr1000")).mid(11, 4).toInt() + 1;
@@ -63,7 +63,7 @@ QString RechargeVouchersUsedUpText()
 
 bool CardIsLost(const QString& cardNo)
 {
-    Query q(QStringLiteral("select * from gsb where khkh =:rrkh and gsflag=:aaqflag"));
-    q.bind(QStringLiteral("rrkh"), cardNo).bind(QStringLiteral("aaqflag"), QStringLiteral("Y")).exec();
+    Query q(QStringLiteral("select * from gsb where khkh =:khkh and gsflag=:gsflag"));
+    q.bind(QStringLiteral("khkh"), cardNo).bind(QStringLiteral("gsflag"), QStringLiteral("Y")).exec();
     return q.first();
 }

@@ -16,8 +16,8 @@ QString CheckNewCardNumber(const QString& newCardNo)
     const int size = dataModule().ColumnSize(QStringLiteral("fkb"), QStringLiteral("khkh"));
     if (size > 0 && newCardNo.size() > size)
         return QStringLiteral("新卡号不能超过%1个字符！").arg(size);
-    Query same(QStringLiteral("select count(*) as n from fkb where khkh=:tdj1"));
-    same.bind(QStringLiteral("tdj1"), newCardNo).exec();
+    Query same(QStringLiteral("select count(*) as n from fkb where khkh=:khkh"));
+    same.bind(QStringLiteral("khkh"), newCardNo).exec();
     if (same.first() && same.toInt(QStringLiteral("n")) > 0)
         return QStringLiteral("卡号不能重复!");
     return {};

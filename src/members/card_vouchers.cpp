@@ -91,8 +91,8 @@ std::unique_ptr<BandedReport> MakeRechargeVoucher(const RechargeVoucherText& v)
 
 std::unique_ptr<BandedReport> MakeRechargeDailyReport(const QDate& businessDate)
 {
-    ReportRows rows = LoadReportRows(QStringLiteral("select * from czpzb where dczrq=:wwrq order by rowid"),
-        {{QStringLiteral("wwrq"), dates::toDb(businessDate)}});
+    ReportRows rows = LoadReportRows(QStringLiteral("select * from czpzb where dczrq=:dczrq order by rowid"),
+        {{QStringLiteral("dczrq"), dates::toDb(businessDate)}});
     if (rows.isEmpty())
         return nullptr;
     auto r = std::make_unique<BandedReport>(QStringLiteral("充值日报表"));

@@ -319,8 +319,8 @@ void CardWindow::reprintVoucher()
     const QString typed = AskNumber(this, QStringLiteral("系统提示"), QStringLiteral("请输入卡号"));
     if (typed.isEmpty())
         return;
-    Query q(QStringLiteral("select * from fkb where khkh=:kh3"));
-    q.bind(QStringLiteral("kh3"), CardNumber(typed)).exec();
+    Query q(QStringLiteral("select * from fkb where khkh=:khkh"));
+    q.bind(QStringLiteral("khkh"), CardNumber(typed)).exec();
     if (!q.first())
         return;
     MakeCardVoucher(

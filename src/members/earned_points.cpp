@@ -26,9 +26,9 @@ const QString kNothingFound = QStringLiteral("没有找到您需要的数据！"
 QueryConditions earnedPoints(const QString& columns, const QDate& from, const QDate& to, const QString& card)
 {
     QueryConditions q(QStringLiteral("select ") + columns
-        + QStringLiteral(" from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and rq>= :rq0 and rq<= :rq1"));
-    q.bind(QStringLiteral("rq0"), dates::toDb(from));
-    q.bind(QStringLiteral("rq1"), dates::toDb(to));
+        + QStringLiteral(" from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and rq>= :from and rq<= :to"));
+    q.bind(QStringLiteral("from"), dates::toDb(from));
+    q.bind(QStringLiteral("to"), dates::toDb(to));
     if (!card.isEmpty())
         q.add(QStringLiteral("xfjfhzb.khkh= :khkh "), QStringLiteral("khkh"), card);
     q.append(QStringLiteral(" order by reallsh "));
@@ -90,9 +90,9 @@ void EarnedPointsWindow::query()
         return;
     }
     // Over the points table alone: a refunded card's points count although the list cannot show them.
-    QueryConditions sum(QStringLiteral("select sum(bcjf) as expr1001 from  xfjfhzb where  rq>= :rq0 and rq<= :rq1"));
-    sum.bind(QStringLiteral("rq0"), dates::toDb(from));
-    sum.bind(QStringLiteral("rq1"), dates::toDb(to));
+    QueryConditions sum(QStringLiteral("select sum(bcjf) as expr1001 from  xfjfhzb where  rq>= :from and rq<= :to"));
+    sum.bind(QStringLiteral("from"), dates::toDb(from));
+    sum.bind(QStringLiteral("to"), dates::toDb(to));
     if (!m_cardEdit->text().isEmpty())
         sum.add(QStringLiteral("khkh= :khkh "), QStringLiteral("khkh"), m_cardEdit->text());
     m_totals->setValue(0, NumberSumText(Scalar(sum.sql(), sum.params())));

@@ -87,15 +87,15 @@ bool PointsExchangeQueryWindow::runList()
         return false;
     auto conditions = [&](const QString& statement) {
         QueryConditions q(statement);
-        q.bind(QStringLiteral("rq0"), dates::toDb(from));
-        q.bind(QStringLiteral("rq1"), dates::toDb(to));
+        q.bind(QStringLiteral("from"), dates::toDb(from));
+        q.bind(QStringLiteral("to"), dates::toDb(to));
         if (!m_cardEdit->text().isEmpty())
             q.add(QStringLiteral("khkh= :khkh"), QStringLiteral("khkh"), m_cardEdit->text());
         q.add(QStringLiteral("bz= :bz "), QStringLiteral("bz"),
             m_normalRadio->isChecked() ? QStringLiteral("正常") : QStringLiteral("冲正"));
         return q;
     };
-    QueryConditions list = conditions(QStringLiteral("select * from jfdhmxb where rq>= :rq0 and rq<= :rq1 "));
+    QueryConditions list = conditions(QStringLiteral("select * from jfdhmxb where rq>= :from and rq<= :to "));
     list.append(QStringLiteral(" order by iid"));
     m_sql = list.sql();
     m_params = list.params();
@@ -112,7 +112,7 @@ bool PointsExchangeQueryWindow::runList()
         return false;
     }
     const QueryConditions sum
-        = conditions(QStringLiteral("select sum(bcdhjf) as expr1001 from jfdhmxb where rq>= :rq0 and rq<= :rq1 "));
+        = conditions(QStringLiteral("select sum(bcdhjf) as expr1001 from jfdhmxb where rq>= :from and rq<= :to "));
     m_totals->setValue(0, NumberSumText(Scalar(sum.sql(), sum.params())));
     return true;
 }

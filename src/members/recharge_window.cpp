@@ -157,8 +157,8 @@ void RechargeWindow::lookUpCard()
     clearShownCard();
     DisplayModel cards;
     cards.setStatement(
-        QStringLiteral("select khkh,khmc,tell,cvalue,ye from fkb where khkh like :sswe and kbz= :kbz order by khkh"),
-        {{QStringLiteral("sswe"), CardNumber(m_cardNoEdit->text()) + QLatin1Char('%')},
+        QStringLiteral("select khkh,khmc,tell,cvalue,ye from fkb where khkh like :khkh and kbz= :kbz order by khkh"),
+        {{QStringLiteral("khkh"), CardNumber(m_cardNoEdit->text()) + QLatin1Char('%')},
             {QStringLiteral("kbz"), StoredValueWord(true)}},
         {QStringLiteral("khkh"), QStringLiteral("rowid")});
     cards.setHeaders({QStringLiteral("卡号"), QStringLiteral("姓名")});
@@ -219,8 +219,8 @@ void RechargeWindow::reprintVoucher()
         number += c.unicode() < 128 ? c.toUpper() : c;
     if (!number.startsWith(QStringLiteral("CZ")))
         number.prepend(QStringLiteral("CZ"));
-    Query q(QStringLiteral("select * from czpzb where czpzh=:ssskh"));
-    q.bind(QStringLiteral("ssskh"), number).exec();
+    Query q(QStringLiteral("select * from czpzb where czpzh=:czpzh"));
+    q.bind(QStringLiteral("czpzh"), number).exec();
     if (!q.first())
         return;
     MakeRechargeVoucher({number, q.str(QStringLiteral("khkh")), q.str(QStringLiteral("khmc")),

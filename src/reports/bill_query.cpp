@@ -131,8 +131,8 @@ void BillQueryWindow::query()
     const auto range = ReadDateRange(m_from, m_to);
     if (!range)
         return;
-    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
-    QString where = QStringLiteral(" where djrq>= :rq0 and djrq<= :rq1 ");
+    QVariantMap params {{QStringLiteral("from"), range->from}, {QStringLiteral("to"), range->to}};
+    QString where = QStringLiteral(" where djrq>= :from and djrq<= :to ");
     if (m_cashier->currentIndex() > 0) {
         where += QStringLiteral("and jzr= :jzr ");
         params.insert(QStringLiteral("jzr"), m_cashier->currentText());

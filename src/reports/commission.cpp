@@ -161,9 +161,9 @@ void CommissionWindow::rebuild()
         }
     });
     m_progress->setValue(0);
-    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},
+    QVariantMap params {{QStringLiteral("from"), range->from}, {QStringLiteral("to"), range->to},
         {QStringLiteral("tcly"), kRebuiltCommissionSource}};
-    QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
+    QString where = QStringLiteral(" where rq>= :from and rq<= :to and tcly= :tcly");
     if (!salesman.isEmpty()) {
         where += QStringLiteral(" and ygxm= :ygxm");
         params.insert(QStringLiteral("ygxm"), salesman);
@@ -193,9 +193,9 @@ void CommissionWindow::summarise()
     const auto range = ReadDateRange(m_summaryFrom, m_summaryTo);
     if (!range)
         return;
-    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to},
+    QVariantMap params {{QStringLiteral("from"), range->from}, {QStringLiteral("to"), range->to},
         {QStringLiteral("tcly"), kRebuiltCommissionSource}};
-    const QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 and tcly= :tcly");
+    const QString where = QStringLiteral(" where rq>= :from and rq<= :to and tcly= :tcly");
     m_lines->setStatement(QStringLiteral("select ygxm,fjh,xmmc,sl,xhje,dwtcje,ztcje,rq,xmmcbz from ygtcb") + where
             + QStringLiteral(" order by ygxm collate gbk"),
         params, {QStringLiteral("ygxm collate gbk"), QStringLiteral("rowid")});

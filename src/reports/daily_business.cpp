@@ -65,9 +65,9 @@ void DailyBusinessWindow::query()
     if (!range)
         return;
     // The upper bound covers the whole second it names.
-    const QVariantMap params {{QStringLiteral("rq0"), QDateTime(range->from, m_fromTime->time())},
-        {QStringLiteral("rq1"), QDateTime(range->to, m_toTime->time()).addSecs(1)}};
-    const QString where = QStringLiteral(" where jzsj>= :rq0 and jzsj< :rq1 ");
+    const QVariantMap params {{QStringLiteral("from"), QDateTime(range->from, m_fromTime->time())},
+        {QStringLiteral("before"), QDateTime(range->to, m_toTime->time()).addSecs(1)}};
+    const QString where = QStringLiteral(" where jzsj>= :from and jzsj< :before ");
     const ReportRows sums = LoadReportRows(
         QStringLiteral(
             "select sum(xsje) as expr1001,sum(zkhje) as expr1011 ,sum(btje) as expr1002,sum(cbje) as expr1003,"
@@ -156,12 +156,12 @@ void CategoryIncomeWindow::query()
     const auto range = ReadDateRange(m_from, m_to);
     if (!range)
         return;
-    const QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    const QVariantMap params {{QStringLiteral("from"), range->from}, {QStringLiteral("to"), range->to}};
     // The day sums hold the lines' amounts by category: a year reads a few rows a day, not every line.
     m_total = Scalar(
-        QStringLiteral("select sum(zkhje) as expr1002 from ftxhrhzb where djrq>= :rq0  and djrq<= :rq1"), params);
+        QStringLiteral("select sum(zkhje) as expr1002 from ftxhrhzb where djrq>= :from  and djrq<= :to"), params);
     m_model->setStatement(
-        QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhrhzb where djrq>= :rq0  and djrq<= :rq1 "
+        QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhrhzb where djrq>= :from  and djrq<= :to "
                        "group by xl order by xl collate gbk"),
         params, {QStringLiteral("xl collate gbk"), QStringLiteral("xl")});
     m_model->setHeaders({QStringLiteral("类别"), QStringLiteral("收入金额")});

@@ -25,8 +25,8 @@ QPointer<RoomItemSummaryWindow> roomItemSummaryWindow;
 int RebuildItemSales(const QDate& from, const QDate& to, const QString& category, const QString& subcategory)
 {
     Transaction t(QStringLiteral("收费项目销售分析"));
-    QVariantMap params {{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
-    QString where = QStringLiteral(" where djrq>= :rq0 and djrq<= :rq1");
+    QVariantMap params {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
+    QString where = QStringLiteral(" where djrq>= :from and djrq<= :to");
     if (!category.isEmpty()) {
         where += QStringLiteral(" and dl= :dl");
         params.insert(QStringLiteral("dl"), category);
@@ -180,15 +180,15 @@ void RoomItemSummaryWindow::query()
         const auto d = ReadDateBox(fromText, QStringLiteral("结帐日期从"));
         if (!d)
             return;
-        where += QStringLiteral(" and djrq>= :rq0 ");
-        params.insert(QStringLiteral("rq0"), *d);
+        where += QStringLiteral(" and djrq>= :from ");
+        params.insert(QStringLiteral("from"), *d);
     }
     if (!toText.isEmpty()) {
         const auto d = ReadDateBox(toText, QStringLiteral("到"));
         if (!d)
             return;
-        where += QStringLiteral(" and djrq<= :rq1 ");
-        params.insert(QStringLiteral("rq1"), *d);
+        where += QStringLiteral(" and djrq<= :to ");
+        params.insert(QStringLiteral("to"), *d);
     }
     if (!m_item->text().isEmpty()) {
         where += QStringLiteral(" and xmmc like :xmmc ");

@@ -48,8 +48,8 @@ void MemberConsumptionWindow::query()
     const auto range = ReadDateRange(m_from, m_to);
     if (!range)
         return;
-    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
-    QString where = QStringLiteral(" drq>= :rq0 and drq<= :rq1 ");
+    QVariantMap params {{QStringLiteral("from"), range->from}, {QStringLiteral("to"), range->to}};
+    QString where = QStringLiteral(" drq>= :from and drq<= :to ");
     if (!m_card->text().isEmpty()) {
         where += QStringLiteral(" and khkh= :khkh");
         params.insert(QStringLiteral("khkh"), m_card->text());

@@ -31,29 +31,29 @@ const QString kRepayments = QStringLiteral("其中签单回款");
 PaymentTotals RebuildPaymentStatistics(const QDate& from, const QDate& to)
 {
     Transaction t(QStringLiteral("结算方式统计"));
-    const QVariantMap range {{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
+    const QVariantMap range {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
     Query grand(QStringLiteral(
-        "select sum(xsje) as expr1001,sum(zkhje) as expr1002  from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 "));
-    grand.bind(QStringLiteral("rq0"), from).bind(QStringLiteral("rq1"), to);
+        "select sum(xsje) as expr1001,sum(zkhje) as expr1002  from ftxhhzb where djrq>= :from and djrq<= :to "));
+    grand.bind(QStringLiteral("from"), from).bind(QStringLiteral("to"), to);
     grand.first();
     PaymentTotals totals {grand.money(QStringLiteral("expr1001")), grand.money(QStringLiteral("expr1002")), {}};
     Exec(QStringLiteral("delete from x_jstjb "));
     // One row per method group, or one row under a fixed name (0 and 0 over no rows).
     auto store = [&range](const QString& name, const QString& table, const QString& condition, const QString& value) {
         QVariantMap params = range;
-        params.insert(QStringLiteral("v"), value);
+        params.insert(QStringLiteral("value"), value);
         if (!name.isEmpty())
             params.insert(QStringLiteral("jsfs"), name);
         Exec(QStringLiteral("insert into x_jstjb(jsfs,expr1001,expr1002) select %1,coalesce(sum(xsje),0),"
-                            "coalesce(sum(zkhje),0) from %2 where djrq>= :rq0 and djrq<= :rq1 and %3")
+                            "coalesce(sum(zkhje),0) from %2 where djrq>= :from and djrq<= :to and %3")
                  .arg(name.isEmpty() ? QStringLiteral("jzfs") : QStringLiteral(":jsfs"), table, condition),
             params);
     };
-    store({}, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs<> :v group by jzfs"), SignBillCaption());
+    store({}, QStringLiteral("ftxhhzb"), QStringLiteral("jzfs<> :value group by jzfs"), SignBillCaption());
     // "|| ''": the method and the remark are not searched through their own indexes, which hold
     // every sign bill and repayment ever written; the day is found by its date.
-    store(SignBillCaption(), QStringLiteral("ftxhhzb"), QStringLiteral("jzfs || '' = :v"), SignBillCaption());
-    store(kRepayments, QStringLiteral("ftxhmxb"), QStringLiteral("bz || '' like :v"), QStringLiteral("签单转%"));
+    store(SignBillCaption(), QStringLiteral("ftxhhzb"), QStringLiteral("jzfs || '' = :value"), SignBillCaption());
+    store(kRepayments, QStringLiteral("ftxhmxb"), QStringLiteral("bz || '' like :value"), QStringLiteral("签单转%"));
     totals.signOutstanding = Money::fromVariant(Scalar(QStringLiteral("select expr1002 from x_jstjb where jsfs= :jsfs"),
         {{QStringLiteral("jsfs"), SignBillCaption()}}));
     t.commit();

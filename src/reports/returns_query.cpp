@@ -29,9 +29,9 @@ const QString kColumns = QStringLiteral("fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,dj
 // The date and room conditions of both queries.
 QString conditions(const char* dateColumn, const QDate& from, const QDate& to, const QString& room, QVariantMap& params)
 {
-    params.insert(QStringLiteral("rq0"), from);
-    params.insert(QStringLiteral("rq1"), to);
-    QString where = QStringLiteral(" where %1>= :rq0 and %1<= :rq1 ").arg(QLatin1String(dateColumn));
+    params.insert(QStringLiteral("from"), from);
+    params.insert(QStringLiteral("to"), to);
+    QString where = QStringLiteral(" where %1>= :from and %1<= :to ").arg(QLatin1String(dateColumn));
     if (!room.isEmpty()) {
         where += QStringLiteral(" and fjh= :fjh");
         params.insert(QStringLiteral("fjh"), room);

@@ -32,16 +32,16 @@ QPointer<SalesChartWindow> salesChartWindow;
 QList<SalesPoint> LoadSalesTrend(bool byMonth, const QDate& from, const QDate& to)
 {
     Query q(byMonth
-            ? QStringLiteral("select nyf as label,sum(xsje) as expr1001 from ftxhhzb where nyf>= :rq0 and nyf<= :rq1 "
+            ? QStringLiteral("select nyf as label,sum(xsje) as expr1001 from ftxhhzb where nyf>= :from and nyf<= :to "
                              "group by nyf  order by nyf")
             : QStringLiteral(
-                "select djrq as label,sum(xsje) as expr1001 from ftxhhzb where djrq>= :rq0 and djrq<= :rq1 "
+                "select djrq as label,sum(xsje) as expr1001 from ftxhhzb where djrq>= :from and djrq<= :to "
                 "group by djrq order by djrq"));
     if (byMonth)
-        q.bind(QStringLiteral("rq0"), from.toString(QStringLiteral("yyyyMM")))
-            .bind(QStringLiteral("rq1"), to.toString(QStringLiteral("yyyyMM")));
+        q.bind(QStringLiteral("from"), from.toString(QStringLiteral("yyyyMM")))
+            .bind(QStringLiteral("to"), to.toString(QStringLiteral("yyyyMM")));
     else
-        q.bind(QStringLiteral("rq0"), from).bind(QStringLiteral("rq1"), to);
+        q.bind(QStringLiteral("from"), from).bind(QStringLiteral("to"), to);
     q.exec();
     QList<SalesPoint> points;
     while (q.next())

@@ -74,7 +74,7 @@ void SignBillQueryWindow::query()
     const auto range = ReadDateRange(m_from, m_to, QStringLiteral("请输入日期！"));
     if (!range)
         return;
-    QVariantMap params {{QStringLiteral("rq0"), range->from}, {QStringLiteral("rq1"), range->to}};
+    QVariantMap params {{QStringLiteral("from"), range->from}, {QStringLiteral("to"), range->to}};
     DisplayModel* model = m_receivables->isChecked() ? m_standing : m_repaid;
     if (m_receivables->isChecked()) {
         params.insert(QStringLiteral("jzfs"), MethodInfo(MethodSignBill).caption);
@@ -89,7 +89,7 @@ void SignBillQueryWindow::query()
             QStringLiteral(
                 "select h.khkh,h.fjh,h.djsj,h.jzsj,h.xsje,h.zkhje,h.btje,h.cbje,h.qtje,h.rs,h.fpje,h.reallsh,h.sgdh,"
                 "coalesce(c.dwmc,'') as dwmc from ftxhhzb h left join qddwb c on h.khkh=c.dwbh "
-                "where h.djrq>= :rq0 and h.djrq<= :rq1")
+                "where h.djrq>= :from and h.djrq<= :to")
                 + company + QStringLiteral(" and h.jzfs || '' = :jzfs order by h.fjh"),
             params, {QStringLiteral("h.fjh"), QStringLiteral("h.iid"), QStringLiteral("c.rowid")});
         m_standing->setHeaders({QStringLiteral("挂帐单位"), QStringLiteral("餐台号"), QStringLiteral("就餐时间"),
@@ -98,13 +98,14 @@ void SignBillQueryWindow::query()
             QStringLiteral("发票金额"), QStringLiteral("结帐单号"), QStringLiteral("手工单号")});
         m_standingGrid->setColumnHidden(13, true);
     } else {
-        params.insert(QStringLiteral("bz1"), QStringLiteral("签单转%"));
-        params.insert(QStringLiteral("bz2"), QStringLiteral("欠款结帐转%"));
+        params.insert(QStringLiteral("signBillMark"), QStringLiteral("签单转%"));
+        params.insert(QStringLiteral("debtMark"), QStringLiteral("欠款结帐转%"));
         // Found by the payment date, not through the remark's index (see the payment-method statistics).
         m_repaid->setStatement(
-            QStringLiteral("select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
-                           "where djrq>= :rq0 and djrq<= :rq1 and (bz || '' like :bz1 or bz || '' like :bz2 ) "
-                           "order by fjh"),
+            QStringLiteral(
+                "select bz,fjh,fjmc,xmmcbz,dw,zkd,sl,yfhdj,zkhje,khkh,jzsj,jzr from ftxhmxb "
+                "where djrq>= :from and djrq<= :to and (bz || '' like :signBillMark or bz || '' like :debtMark ) "
+                "order by fjh"),
             params, {QStringLiteral("fjh"), QStringLiteral("rowid")});
         m_repaid->setHeaders({QStringLiteral("备注"), QStringLiteral("房间号"), QStringLiteral("房间名称"),
             QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("打几折"), QStringLiteral("数量"),

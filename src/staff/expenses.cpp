@@ -53,7 +53,7 @@ bool numberUsed(const QString& number)
 
 QVariantMap range(const QDate& from, const QDate& to)
 {
-    return {{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}};
+    return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
 }
 
 } // namespace
@@ -105,14 +105,14 @@ void DeleteExpense(qint64 iid)
 
 int CountExpenses(const QDate& from, const QDate& to)
 {
-    return Scalar(QStringLiteral("select count(*) from x_zcb where drq>= :rq0 and drq<= :rq1 "), range(from, to))
+    return Scalar(QStringLiteral("select count(*) from x_zcb where drq>= :from and drq<= :to "), range(from, to))
         .toInt();
 }
 
 int ClearExpenses(const QDate& from, const QDate& to)
 {
     Transaction t(QStringLiteral("clear expenses"));
-    const int n = Exec(QStringLiteral("delete from x_zcb where drq>= :rq0 and drq<= :rq1 "), range(from, to));
+    const int n = Exec(QStringLiteral("delete from x_zcb where drq>= :from and drq<= :to "), range(from, to));
     t.commit();
     return n;
 }

@@ -62,12 +62,12 @@ bool AddDateRange(const DateField* from, const DateField* to, QString* where, QV
     if (!last)
         return false;
     if (first->isValid()) {
-        *where += QStringLiteral(" and drq>= :rq0 ");
-        params->insert(QStringLiteral("rq0"), *first);
+        *where += QStringLiteral(" and drq>= :from ");
+        params->insert(QStringLiteral("from"), *first);
     }
     if (last->isValid()) {
-        *where += QStringLiteral(" and drq<= :rq1 ");
-        params->insert(QStringLiteral("rq1"), *last);
+        *where += QStringLiteral(" and drq<= :to ");
+        params->insert(QStringLiteral("to"), *last);
     }
     return true;
 }

@@ -38,7 +38,7 @@ void FillChoices(QComboBox* box, const QString& sql);
 // Gives each edit the length of its column.
 void LimitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, const char*>> edits);
 
-// Adds " and drq>= :rq0 " / " and drq<= :rq1 " for the boxes that hold a date. False, with the
+// Adds " and drq>= :from " / " and drq<= :to " for the boxes that hold a date. False, with the
 // message naming the box, when one holds something else.
 bool AddDateRange(const DateField* from, const DateField* to, QString* where, QVariantMap* params);
 

@@ -27,7 +27,7 @@ StaffSaveResult SaveStaffMember(const StaffMember& m)
     result.modified = same.first() && same.toInt(QStringLiteral("expr1001")) > 0;
     if (result.modified)
         Exec(QStringLiteral("delete from fwydjb where ygxm= :ygxm "), {{QStringLiteral("ygxm"), m.name}});
-    const int xh = Scalar(QStringLiteral("select max(xh) as expr1001 from fwydjb ")).toInt() + 1;
+    const int serial = Scalar(QStringLiteral("select max(xh) as expr1001 from fwydjb ")).toInt() + 1;
     Query(QStringLiteral("insert into fwydjb(ygxm,ygxb,nl,gw,bmmc,jtzz,lxfs,sfzh,pyjsm,tcbfb,xh)"
                          " values(:ygxm,:ygxb,:nl,:gw,:bmmc,:jtzz,:lxfs,:sfzh,:pyjsm,:tcbfb,:xh)"))
         .bind(QStringLiteral("ygxm"), m.name)
@@ -40,7 +40,7 @@ StaffSaveResult SaveStaffMember(const StaffMember& m)
         .bind(QStringLiteral("sfzh"), m.idNumber)
         .bind(QStringLiteral("pyjsm"), m.pinyin)
         .bind(QStringLiteral("tcbfb"), percent)
-        .bind(QStringLiteral("xh"), xh)
+        .bind(QStringLiteral("xh"), serial)
         .exec();
     t.commit();
     return result;

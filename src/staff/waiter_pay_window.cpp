@@ -381,8 +381,8 @@ void WaiterPayWindow::readEntryList()
     if (!day)
         return;
     if (day->isValid())
-        showShifts(m_entryModel, m_entryGrid, QStringLiteral("where drq>= :rq0 and drq<= :rq1 order by fwyxm,iid "),
-            {{QStringLiteral("rq0"), *day}, {QStringLiteral("rq1"), *day}}, false);
+        showShifts(m_entryModel, m_entryGrid, QStringLiteral("where drq>= :from and drq<= :to order by fwyxm,iid "),
+            {{QStringLiteral("from"), *day}, {QStringLiteral("to"), *day}}, false);
     else
         showShifts(m_entryModel, m_entryGrid, QStringLiteral("  order by fwyxm,iid "), {}, false);
     if (m_entryModel->rowCount() > 0)

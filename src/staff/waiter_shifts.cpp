@@ -121,13 +121,13 @@ void DeleteWaiterShift(qint64 iid)
 namespace {
 QVariantMap rangeOfPaid(const QDate& from, const QDate& to)
 {
-    return {{QStringLiteral("rq0"), from}, {QStringLiteral("rq1"), to}, {QStringLiteral("sff"), kYes}};
+    return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}, {QStringLiteral("sff"), kYes}};
 }
 } // namespace
 
 int CountPaidShifts(const QDate& from, const QDate& to)
 {
-    return Scalar(QStringLiteral("select count(*) from x_fwygzb where drq>= :rq0 and drq<= :rq1 and sff= :sff"),
+    return Scalar(QStringLiteral("select count(*) from x_fwygzb where drq>= :from and drq<= :to and sff= :sff"),
         rangeOfPaid(from, to))
         .toInt();
 }
@@ -136,7 +136,7 @@ int ClearPaidShifts(const QDate& from, const QDate& to)
 {
     Transaction t(QStringLiteral("clear paid wages"));
     const int n = Exec(
-        QStringLiteral("delete from x_fwygzb where drq>= :rq0 and drq<= :rq1 and sff= :sff"), rangeOfPaid(from, to));
+        QStringLiteral("delete from x_fwygzb where drq>= :from and drq<= :to and sff= :sff"), rangeOfPaid(from, to));
     t.commit();
     return n;
 }

@@ -38,12 +38,12 @@ bool criteria(DateField* from, DateField* to, QLineEdit* name, QString* where, Q
     *where = QStringLiteral(" where xmmc like :xmmc ");
     params->insert(QStringLiteral("xmmc"), QLatin1Char('%') + name->text() + QLatin1Char('%'));
     if (d0->isValid()) {
-        *where += QStringLiteral(" and drq>= :rq0 ");
-        params->insert(QStringLiteral("rq0"), dates::toDb(*d0));
+        *where += QStringLiteral(" and drq>= :from ");
+        params->insert(QStringLiteral("from"), dates::toDb(*d0));
     }
     if (d1->isValid()) {
-        *where += QStringLiteral(" and drq<= :rq1 ");
-        params->insert(QStringLiteral("rq1"), dates::toDb(*d1));
+        *where += QStringLiteral(" and drq<= :to ");
+        params->insert(QStringLiteral("to"), dates::toDb(*d1));
     }
     return true;
 }

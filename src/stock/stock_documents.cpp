@@ -134,9 +134,9 @@ StockOutcome VoidStockDocument(StockKind kind, const QString& number)
         Transaction t(QStringLiteral("stock document void"));
         const QVariantMap params {{QStringLiteral("djh"), number}, {QStringLiteral("zt"), QStringLiteral("正常")}};
         moveStock(GivenBackDirection(k), k.quantity, k.archive, QStringLiteral("where djh= :djh and zt= :zt"), params);
-        Exec(QStringLiteral("update %1 set zt= :zt1 where djh= :djh and zt= :zt2").arg(k.archive),
-            {{QStringLiteral("zt1"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
-                {QStringLiteral("zt2"), QStringLiteral("正常")}});
+        Exec(QStringLiteral("update %1 set zt= :zt where djh= :djh and zt= :from").arg(k.archive),
+            {{QStringLiteral("zt"), QStringLiteral("作废")}, {QStringLiteral("djh"), number},
+                {QStringLiteral("from"), QStringLiteral("正常")}});
         t.commit();
     } catch (const DbError&) {
         return StockOutcome::Failed;
@@ -204,9 +204,9 @@ StockOutcome FinishStocktaking()
     return StockOutcome::Done;
 }
 
-void SetCountedQuantity(qint64 iid, double pdsl)
+void SetCountedQuantity(qint64 iid, double counted)
 {
-    dataModule().stocktaking.update(iid, {{QStringLiteral("pdsl"), pdsl}});
+    dataModule().stocktaking.update(iid, {{QStringLiteral("pdsl"), counted}});
 }
 
 void RemoveStockRowsWithoutItem()
@@ -214,13 +214,13 @@ void RemoveStockRowsWithoutItem()
     Exec(QStringLiteral("delete from cpkcb where not exists (select 1 from sfxmb where sfxmb.xmmc=cpkcb.xmmc)"));
 }
 
-void SetAlarmLevel(const QString& xmmc, double bjsl)
+void SetAlarmLevel(const QString& itemName, double level)
 {
     Exec(QStringLiteral("update cpkcb set bjsl= :bjsl where xmmc= :xmmc "),
-        {{QStringLiteral("bjsl"), bjsl}, {QStringLiteral("xmmc"), xmmc}});
+        {{QStringLiteral("bjsl"), level}, {QStringLiteral("xmmc"), itemName}});
 }
 
-void DeleteStockRow(const QString& xmmc)
+void DeleteStockRow(const QString& itemName)
 {
-    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), xmmc}});
+    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
 }

@@ -70,9 +70,9 @@ StockOutcome DeleteStockLine(StockKind kind, qint64 iid);
 void TakeStocktakingSnapshot(const QString& category);
 // Archives the sheet and sets each item's stock to its counted quantity; Nothing for an empty sheet.
 StockOutcome FinishStocktaking();
-void SetCountedQuantity(qint64 iid, double pdsl);
+void SetCountedQuantity(qint64 iid, double counted);
 
 // Stock rows whose item is no longer in the catalogue are removed.
 void RemoveStockRowsWithoutItem();
-void SetAlarmLevel(const QString& xmmc, double bjsl);
-void DeleteStockRow(const QString& xmmc);
+void SetAlarmLevel(const QString& itemName, double level);
+void DeleteStockRow(const QString& itemName);

@@ -206,12 +206,12 @@ bool StockHistoryWindow::runQuery()
         params.insert(QStringLiteral("djh"), m_numberEdit->text() + QLatin1Char('%'));
     }
     if (from->isValid()) {
-        sql += QStringLiteral(" and %1>= :rq0 ").arg(k.date);
-        params.insert(QStringLiteral("rq0"), dates::toDb(*from));
+        sql += QStringLiteral(" and %1>= :from ").arg(k.date);
+        params.insert(QStringLiteral("from"), dates::toDb(*from));
     }
     if (to->isValid()) {
-        sql += QStringLiteral(" and %1<= :rq1 ").arg(k.date);
-        params.insert(QStringLiteral("rq1"), dates::toDb(*to));
+        sql += QStringLiteral(" and %1<= :to ").arg(k.date);
+        params.insert(QStringLiteral("to"), dates::toDb(*to));
     }
     if (!m_codeEdit->text().isEmpty()) {
         sql += QStringLiteral(" and pyjsm like :pyjsm ");

@@ -30,13 +30,13 @@ QString ItemListStatement(const QString& search, const QString& category, QVaria
         params->insert(QStringLiteral("xmmc"), search + QLatin1Char('%'));
     }
     if (!all)
-        params->insert(QStringLiteral("xl"), category);
+        params->insert(QStringLiteral("cplb"), category);
     if (!search.isEmpty() && !all)
-        return columns + QStringLiteral("where (pyjsm like :pyjsm or xmmc like :xmmc) and cplb= :xl order by xmmc");
+        return columns + QStringLiteral("where (pyjsm like :pyjsm or xmmc like :xmmc) and cplb= :cplb order by xmmc");
     if (!search.isEmpty())
         return columns + QStringLiteral("where pyjsm like :pyjsm or xmmc like :xmmc order by xmmc");
     if (!all)
-        return columns + QStringLiteral("where  cplb= :xl order by xmmc");
+        return columns + QStringLiteral("where  cplb= :cplb order by xmmc");
     return columns + QStringLiteral("order by xmmc");
 }
 

@@ -243,15 +243,16 @@ void DepositForm::fillFrom(const QVariantMap& row)
     m_currentTimeBox->setChecked(false);
     m_numberEdit->setText(s("djh"));
     m_cardEdit->setText(s("jkbh"));
-    const QDateTime crdrq = dates::dateTimeFrom(row.value(QStringLiteral("crdrq")));
-    m_dateField->setText(crdrq.time() == QTime(0, 0) ? dates::toDb(crdrq.date())
-                                                     : crdrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QDateTime depositedAt = dates::dateTimeFrom(row.value(QStringLiteral("crdrq")));
+    m_dateField->setText(depositedAt.time() == QTime(0, 0)
+            ? dates::toDb(depositedAt.date())
+            : depositedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     m_timeEdit->setTime(QTime::fromString(s("crsj"), QStringLiteral("HH:mm:ss")));
     m_nameEdit->setText(s("khxm"));
     m_phoneEdit->setText(s("lxdh"));
     m_wineBox->setCurrentText(s("jlmc"));
-    const QVariant sl = row.value(QStringLiteral("sl"));
-    m_quantityEdit->setText(sl.isNull() ? QString() : FormatNumber(sl.toDouble()));
+    const QVariant quantity = row.value(QStringLiteral("sl"));
+    m_quantityEdit->setText(quantity.isNull() ? QString() : FormatNumber(quantity.toDouble()));
     m_unitBox->setCurrentText(s("dw"));
     m_handlerBox->setCurrentText(s("jsr"));
     m_barStaffBox->setCurrentText(s("jby"));

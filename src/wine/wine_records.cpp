@@ -53,8 +53,8 @@ QDateTime parseDate(const QString& text, const QString& label, const QString& fi
 // The values every deposit write shares, checked and converted before anything is written.
 QVariantMap depositValues(const DepositInput& in)
 {
-    const QDateTime drq = parseDate(in.dateText, QStringLiteral("存入时间"), deposit_field::date);
-    const double sl = parseQuantity(in.quantityText);
+    const QDateTime depositedAt = parseDate(in.dateText, QStringLiteral("存入时间"), deposit_field::date);
+    const double quantity = parseQuantity(in.quantityText);
     const QString table = QStringLiteral("x_cqjb");
     requireFits(table, QStringLiteral("jkbh"), in.cardNo, QStringLiteral("卡号/编号"), deposit_field::card);
     requireFits(table, QStringLiteral("khxm"), in.customerName, QStringLiteral("客户姓名"), deposit_field::name);
@@ -64,18 +64,18 @@ QVariantMap depositValues(const DepositInput& in)
     requireFits(table, QStringLiteral("jsr"), in.handler, QStringLiteral("经手人"));
     requireFits(table, QStringLiteral("jby"), in.barStaff, QStringLiteral("酒吧员"));
     requireFits(table, QStringLiteral("bzsm"), in.remark, QStringLiteral("备注说明"));
-    const QString crxssj = in.dateText + QLatin1Char(' ') + in.timeText;
-    requireFits(table, QStringLiteral("crxssj"), crxssj, QStringLiteral("存入时间"), deposit_field::date);
+    const QString depositTimeText = in.dateText + QLatin1Char(' ') + in.timeText;
+    requireFits(table, QStringLiteral("crxssj"), depositTimeText, QStringLiteral("存入时间"), deposit_field::date);
     return {
-        {QStringLiteral("drq"), dates::toDb(drq)},
-        {QStringLiteral("crdrq"), dates::toDb(drq)},
+        {QStringLiteral("drq"), dates::toDb(depositedAt)},
+        {QStringLiteral("crdrq"), dates::toDb(depositedAt)},
         {QStringLiteral("khxm"), text(in.customerName)},
         {QStringLiteral("lxdh"), text(in.phone)},
         {QStringLiteral("jkbh"), text(in.cardNo)},
         {QStringLiteral("crsj"), text(in.timeText)},
-        {QStringLiteral("crxssj"), crxssj},
+        {QStringLiteral("crxssj"), depositTimeText},
         {QStringLiteral("cjr"), text(in.handler)},
-        {QStringLiteral("sl"), sl},
+        {QStringLiteral("sl"), quantity},
         {QStringLiteral("dw"), text(in.unit)},
         {QStringLiteral("jsr"), text(in.handler)},
         {QStringLiteral("jby"), text(in.barStaff)},
@@ -207,14 +207,14 @@ QString DepositSearchStatement(const DepositFilter& f, QVariantMap* params)
     }
     if (!f.fromText.isEmpty()) {
         const QDate from = parseDate(f.fromText, QStringLiteral("存入日期从")).date();
-        sql += QStringLiteral(" and crdrq>= :rq0 ");
-        params->insert(QStringLiteral("rq0"), dates::toDb(QDateTime(from, QTime(0, 0))));
+        sql += QStringLiteral(" and crdrq>= :from ");
+        params->insert(QStringLiteral("from"), dates::toDb(QDateTime(from, QTime(0, 0))));
     }
     if (!f.toText.isEmpty()) {
         // Up to the end of the last day, also for deposits typed with a time of day.
         const QDate to = parseDate(f.toText, QStringLiteral("到")).date();
-        sql += QStringLiteral(" and crdrq< :rq1 ");
-        params->insert(QStringLiteral("rq1"), dates::toDb(QDateTime(to.addDays(1), QTime(0, 0))));
+        sql += QStringLiteral(" and crdrq< :before ");
+        params->insert(QStringLiteral("before"), dates::toDb(QDateTime(to.addDays(1), QTime(0, 0))));
     }
     if (f.state != QStringLiteral("所有")) {
         sql += QStringLiteral(" and zt= :zt ");
@@ -226,48 +226,48 @@ QString DepositSearchStatement(const DepositFilter& f, QVariantMap* params)
 // ---- customers ----
 
 namespace {
-void checkCustomer(const QString& khxm, const QString& lxdh, const QString& bzsm)
+void checkCustomer(const QString& customerName, const QString& phone, const QString& remark)
 {
     const QString table = QStringLiteral("x_cjrb");
-    requireFits(table, QStringLiteral("khxm"), khxm, QStringLiteral("存酒人姓名"), deposit_field::name);
-    requireFits(table, QStringLiteral("lxdh"), lxdh, QStringLiteral("联系电话"), deposit_field::phone);
-    requireFits(table, QStringLiteral("bzsm"), bzsm, QStringLiteral("备注说明"));
+    requireFits(table, QStringLiteral("khxm"), customerName, QStringLiteral("存酒人姓名"), deposit_field::name);
+    requireFits(table, QStringLiteral("lxdh"), phone, QStringLiteral("联系电话"), deposit_field::phone);
+    requireFits(table, QStringLiteral("bzsm"), remark, QStringLiteral("备注说明"));
 }
 
-void checkCardNumber(const QString& jkbh, const QString& bzsm)
+void checkCardNumber(const QString& cardNo, const QString& remark)
 {
     requireFits(
-        QStringLiteral("x_jkb"), QStringLiteral("jkbh"), jkbh, QStringLiteral("卡号/编号"), deposit_field::card);
-    requireFits(QStringLiteral("x_jkb"), QStringLiteral("bzsm"), bzsm, QStringLiteral("备注说明"));
+        QStringLiteral("x_jkb"), QStringLiteral("jkbh"), cardNo, QStringLiteral("卡号/编号"), deposit_field::card);
+    requireFits(QStringLiteral("x_jkb"), QStringLiteral("bzsm"), remark, QStringLiteral("备注说明"));
 }
 
-void replaceCardNumber(const QString& jkbh, const QString& bzsm)
+void replaceCardNumber(const QString& cardNo, const QString& remark)
 {
-    Exec(QStringLiteral("delete from x_jkb where jkbh= :jkbh"), {{QStringLiteral("jkbh"), jkbh}});
+    Exec(QStringLiteral("delete from x_jkb where jkbh= :jkbh"), {{QStringLiteral("jkbh"), cardNo}});
     Exec(QStringLiteral("insert into x_jkb(jkbh,bzsm) values(:jkbh,:bzsm) "),
-        {{QStringLiteral("jkbh"), text(jkbh)}, {QStringLiteral("bzsm"), text(bzsm)}});
+        {{QStringLiteral("jkbh"), text(cardNo)}, {QStringLiteral("bzsm"), text(remark)}});
 }
 } // namespace
 
-void AddWineCustomer(const QString& khxm, const QString& lxdh, const QString& bzsm)
+void AddWineCustomer(const QString& customerName, const QString& phone, const QString& remark)
 {
-    requireFilled(khxm, QStringLiteral("存酒人姓名不能为空！"), deposit_field::name);
-    requireFilled(lxdh, QStringLiteral("联系电话不能为空！"), deposit_field::phone);
-    checkCustomer(khxm, lxdh, bzsm);
+    requireFilled(customerName, QStringLiteral("存酒人姓名不能为空！"), deposit_field::name);
+    requireFilled(phone, QStringLiteral("联系电话不能为空！"), deposit_field::phone);
+    checkCustomer(customerName, phone, remark);
     Transaction t;
-    Exec(QStringLiteral("delete from x_cjrb where lxdh= :lxdh"), {{QStringLiteral("lxdh"), lxdh}});
+    Exec(QStringLiteral("delete from x_cjrb where lxdh= :lxdh"), {{QStringLiteral("lxdh"), phone}});
     Exec(QStringLiteral("insert into x_cjrb(khxm,lxdh,bzsm) values(:khxm,:lxdh,:bzsm) "),
-        {{QStringLiteral("khxm"), text(khxm)}, {QStringLiteral("lxdh"), text(lxdh)},
-            {QStringLiteral("bzsm"), text(bzsm)}});
+        {{QStringLiteral("khxm"), text(customerName)}, {QStringLiteral("lxdh"), text(phone)},
+            {QStringLiteral("bzsm"), text(remark)}});
     t.commit();
 }
 
-void UpdateWineCustomer(qint64 iid, const QString& khxm, const QString& lxdh, const QString& bzsm)
+void UpdateWineCustomer(qint64 iid, const QString& customerName, const QString& phone, const QString& remark)
 {
-    checkCustomer(khxm, lxdh, bzsm);
+    checkCustomer(customerName, phone, remark);
     Exec(QStringLiteral("update x_cjrb set khxm= :khxm,lxdh= :lxdh,bzsm= :bzsm where iid= :iid"),
-        {{QStringLiteral("khxm"), text(khxm)}, {QStringLiteral("lxdh"), text(lxdh)},
-            {QStringLiteral("bzsm"), text(bzsm)}, {QStringLiteral("iid"), iid}});
+        {{QStringLiteral("khxm"), text(customerName)}, {QStringLiteral("lxdh"), text(phone)},
+            {QStringLiteral("bzsm"), text(remark)}, {QStringLiteral("iid"), iid}});
 }
 
 void DeleteWineCustomer(qint64 iid)
@@ -277,20 +277,20 @@ void DeleteWineCustomer(qint64 iid)
 
 // ---- card numbers ----
 
-void AddWineCardNumber(const QString& jkbh, const QString& bzsm)
+void AddWineCardNumber(const QString& cardNo, const QString& remark)
 {
-    requireFilled(jkbh, QStringLiteral("卡号不能为空！"), deposit_field::card);
-    checkCardNumber(jkbh, bzsm);
+    requireFilled(cardNo, QStringLiteral("卡号不能为空！"), deposit_field::card);
+    checkCardNumber(cardNo, remark);
     Transaction t;
-    replaceCardNumber(jkbh, bzsm);
+    replaceCardNumber(cardNo, remark);
     t.commit();
 }
 
-void UpdateWineCardNumber(qint64 iid, const QString& jkbh, const QString& bzsm)
+void UpdateWineCardNumber(qint64 iid, const QString& cardNo, const QString& remark)
 {
-    checkCardNumber(jkbh, bzsm);
+    checkCardNumber(cardNo, remark);
     Exec(QStringLiteral("update x_jkb set jkbh= :jkbh,bzsm= :bzsm where iid= :iid"),
-        {{QStringLiteral("jkbh"), text(jkbh)}, {QStringLiteral("bzsm"), text(bzsm)}, {QStringLiteral("iid"), iid}});
+        {{QStringLiteral("jkbh"), text(cardNo)}, {QStringLiteral("bzsm"), text(remark)}, {QStringLiteral("iid"), iid}});
 }
 
 void DeleteWineCardNumber(qint64 iid)
@@ -312,16 +312,16 @@ CardImportResult ImportWineCardRows(const QList<QStringList>& rows, const std::f
         const qint64 before = Scalar(QStringLiteral("select coalesce(max(iid), 0) from x_jkb")).toLongLong();
         for (int r = 1; r < rows.size(); ++r) {
             current = r + 1;
-            const QString jkbh = cell(rows.at(r), 0);
-            if (jkbh.isEmpty())
+            const QString cardNo = cell(rows.at(r), 0);
+            if (cardNo.isEmpty())
                 continue;
-            if (size > 0 && jkbh.size() > size) {
-                result.rejected << QStringLiteral("第%1行：卡号“%2”超过%3个字符").arg(current).arg(jkbh).arg(size);
+            if (size > 0 && cardNo.size() > size) {
+                result.rejected << QStringLiteral("第%1行：卡号“%2”超过%3个字符").arg(current).arg(cardNo).arg(size);
                 continue;
             }
             if (progress)
                 progress(current);
-            replaceCardNumber(jkbh, cell(rows.at(r), 1));
+            replaceCardNumber(cardNo, cell(rows.at(r), 1));
         }
         const QVariantMap after {{QStringLiteral("iid"), before}};
         result.imported = Scalar(QStringLiteral("select count(*) from x_jkb where iid > :iid"), after).toInt();

@@ -84,13 +84,13 @@ struct DepositFilter {
 QString DepositSearchStatement(const DepositFilter& filter, QVariantMap* params);
 
 // Wine customers: adding replaces every customer with the same phone (one transaction).
-void AddWineCustomer(const QString& khxm, const QString& lxdh, const QString& bzsm);
-void UpdateWineCustomer(qint64 iid, const QString& khxm, const QString& lxdh, const QString& bzsm);
+void AddWineCustomer(const QString& customerName, const QString& phone, const QString& remark);
+void UpdateWineCustomer(qint64 iid, const QString& customerName, const QString& phone, const QString& remark);
 void DeleteWineCustomer(qint64 iid);
 
 // Wine-card numbers: adding replaces every row with the same number (one transaction).
-void AddWineCardNumber(const QString& jkbh, const QString& bzsm);
-void UpdateWineCardNumber(qint64 iid, const QString& jkbh, const QString& bzsm);
+void AddWineCardNumber(const QString& cardNo, const QString& remark);
+void UpdateWineCardNumber(qint64 iid, const QString& cardNo, const QString& remark);
 void DeleteWineCardNumber(qint64 iid);
 
 struct CardImportResult {

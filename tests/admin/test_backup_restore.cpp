@@ -61,7 +61,7 @@ int countIn(const QString& file, const QString& table)
 
 void addCompany(TestFixture& fx, const QString& name)
 {
-    fx.exec(QStringLiteral("insert into qddwb(dwbh,dwmc) values(:n,:n)"), {{QStringLiteral("n"), name}});
+    fx.exec(QStringLiteral("insert into qddwb(dwbh,dwmc) values(:dwbh,:dwbh)"), {{QStringLiteral("dwbh"), name}});
 }
 
 QString backupFolder(TestFixture& fx)

@@ -62,13 +62,13 @@ void fillConsumption(TestFixture& fx)
     fx.exec(QStringLiteral("insert into dxjzfjb(fjh) values('101')"));
     fx.exec(QStringLiteral("insert into xhmxb(xmmc) values('x')"));
     for (const char* day : {"2026-12-14", "2026-12-15", "2026-12-16"}) {
-        const QVariantMap d {{QStringLiteral("d"), QString::fromLatin1(day)}};
-        fx.exec(QStringLiteral("insert into ftxhhzb(reallsh,djrq) values('XH',:d)"), d);
-        fx.exec(QStringLiteral("insert into ftxhmxb(iid,reallsh,djrq) values(null,'XH',:d)"), d);
-        fx.exec(QStringLiteral("insert into jfdhmxb(rq) values(:d)"), d);
-        fx.exec(QStringLiteral("insert into xstcb(rq) values(:d)"), d);
-        fx.exec(QStringLiteral("insert into xhpzhhz(drq) values(:d)"), d);
-        fx.exec(QStringLiteral("insert into xhpzh(dxhrq) values(:d)"), d);
+        const QVariantMap d {{QStringLiteral("day"), QString::fromLatin1(day)}};
+        fx.exec(QStringLiteral("insert into ftxhhzb(reallsh,djrq) values('XH',:day)"), d);
+        fx.exec(QStringLiteral("insert into ftxhmxb(iid,reallsh,djrq) values(null,'XH',:day)"), d);
+        fx.exec(QStringLiteral("insert into jfdhmxb(rq) values(:day)"), d);
+        fx.exec(QStringLiteral("insert into xstcb(rq) values(:day)"), d);
+        fx.exec(QStringLiteral("insert into xhpzhhz(drq) values(:day)"), d);
+        fx.exec(QStringLiteral("insert into xhpzh(dxhrq) values(:day)"), d);
     }
     // A stored time on the chosen day still counts as that day.
     fx.exec(QStringLiteral("insert into ftxhmxb(reallsh,djrq) values('XH','2026-12-15 23:59:00')"));

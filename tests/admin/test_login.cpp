@@ -15,8 +15,8 @@
 namespace {
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id, const QString& password)
 {
-    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)",
-        {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
+    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:loginuser,:pd,:userid)",
+        {{"dm", code}, {"loginuser", name}, {"pd", HashPassword(password)}, {"userid", id}});
 }
 
 void tryLogin(LoginDialog& box, const QString& code, const QString& password)

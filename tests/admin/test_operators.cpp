@@ -77,9 +77,9 @@ private Q_SLOTS:
         OperatorsWindow f;
         addZhang(fx, f);
         QCOMPARE(fx.count("userk"), 2);
-        const QString pd = fx.scalar("select pd from userk where dm='zhang'").toString();
-        QVERIFY(IsPasswordHash(pd));
-        QVERIFY(VerifyPassword(pd, "123456"));
+        const QString hash = fx.scalar("select pd from userk where dm='zhang'").toString();
+        QVERIFY(IsPasswordHash(hash));
+        QVERIFY(VerifyPassword(hash, "123456"));
         QCOMPARE(
             fx.scalar("select loginuser || userid from userk where dm='zhang'").toString(), QStringLiteral("张三002"));
         QVERIFY(Control<QLineEdit>(&f, "DBEdit1")->isReadOnly());
@@ -226,7 +226,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         OperatorsWindow f;
-        const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
+        const QString hash = fx.scalar("select pd from userk where dm='admin'").toString();
         f.selectRow(iidOf(fx, "admin"));
         QCOMPARE(f.chosenCode(), QStringLiteral("ADMIN"));
         Control<QPushButton>(&f, "BitBtn2")->click();
@@ -238,7 +238,7 @@ private Q_SLOTS:
         Control<QPushButton>(&f, "BitBtn5")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("超级用户不能修改！"));
         QCOMPARE(fx.scalar("select userid from userk where dm='admin'").toString(), QStringLiteral("001"));
-        QCOMPARE(fx.scalar("select pd from userk where dm='admin'").toString(), pd);
+        QCOMPARE(fx.scalar("select pd from userk where dm='admin'").toString(), hash);
     }
 
     void deleteRules()
@@ -304,9 +304,9 @@ private Q_SLOTS:
         });
         Control<QPushButton>(&f, "BitBtn6")->click();
         QCOMPARE(fx.prompts.last(), message);
-        const QString pd = fx.scalar("select pd from userk where dm='admin'").toString();
-        QCOMPARE(VerifyPassword(pd, "4321"), changed);
-        QCOMPARE(VerifyPassword(pd, "8888"), !changed);
+        const QString hash = fx.scalar("select pd from userk where dm='admin'").toString();
+        QCOMPARE(VerifyPassword(hash, "4321"), changed);
+        QCOMPARE(VerifyPassword(hash, "8888"), !changed);
     }
 };
 

@@ -12,8 +12,8 @@
 namespace {
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id)
 {
-    fx.exec(
-        "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,'x',:id)", {{"dm", code}, {"n", name}, {"id", id}});
+    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:loginuser,'x',:userid)",
+        {{"dm", code}, {"loginuser", name}, {"userid", id}});
 }
 
 void choose(RightsWindow& f, const QString& code)
@@ -40,7 +40,7 @@ QStringList rightsShown(RightsWindow& f)
 
 int rightsOf(TestFixture& fx, const QString& code)
 {
-    return fx.count("yhqxb", "loginuser=:c", {{"c", code}});
+    return fx.count("yhqxb", "loginuser=:loginuser", {{"loginuser", code}});
 }
 } // namespace
 

@@ -188,7 +188,7 @@ private Q_SLOTS:
         const bool saved = message == QStringLiteral("保存成功！");
         const QString period = entry == 0 ? QStringLiteral("下午") : QStringLiteral("晚上");
         QCOMPARE(
-            fx.scalar(QStringLiteral("select kssj from ccb where cc=:c"), {{QStringLiteral("c"), period}}).toString(),
+            fx.scalar(QStringLiteral("select kssj from ccb where cc=:cc"), {{QStringLiteral("cc"), period}}).toString(),
             saved ? QStringLiteral("13:30") : (entry == 0 ? QStringLiteral("12:00") : QStringLiteral("18:00")));
         QCOMPARE(fx.count(QStringLiteral("ccb")), 2);
     }

@@ -59,10 +59,11 @@ void answerLogin(TestFixture& fx, const QString& code, const QString& password, 
 void addOperator(TestFixture& fx, const QString& code, const QString& name, const QString& id, const QString& password,
     const QStringList& rights)
 {
-    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)",
-        {{"dm", code}, {"n", name}, {"pd", HashPassword(password)}, {"id", id}});
+    fx.exec("insert into userk(dm,loginuser,pd,userid) values(:dm,:loginuser,:pd,:userid)",
+        {{"dm", code}, {"loginuser", name}, {"pd", HashPassword(password)}, {"userid", id}});
     for (const QString& r : rights)
-        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values(:c,:f,'')", {{"c", code}, {"f", r}});
+        fx.exec("insert into yhqxb(loginuser,funcename,funccname) values(:loginuser,:funcename,'')",
+            {{"loginuser", code}, {"funcename", r}});
 }
 
 QStringList enabledCommands(MainWindow* w)
@@ -147,7 +148,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         addOperator(fx, "zhang", "张三", "002", "123456", {"m_qtsygl", "s_ktgl", "s_kccx", "s_hbct"});
-        fx.settings().staffReminderOn = "0";
+        fx.settings().staffReminderOn = false;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "zhang", "123456");
         w->startLogin();
@@ -363,15 +364,15 @@ private Q_SLOTS:
     void reminderCheckBoxStoresTheSetting()
     {
         TestFixture fx;
-        fx.settings().staffReminderOn = "1";
+        fx.settings().staffReminderOn = true;
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
         QVERIFY(Control<QCheckBox>(w.get(), "cbb1")->isChecked());
         QTest::mouseClick(Control<QCheckBox>(w.get(), "cbb1"), Qt::LeftButton);
-        QCOMPARE(fx.settings().staffReminderOn, QStringLiteral("0"));
+        QCOMPARE(fx.settings().staffReminderOn, false);
         ProgramSettings reread(fx.settings().iniPath);
-        QCOMPARE(reread.staffReminderOn, QStringLiteral("0"));
+        QCOMPARE(reread.staffReminderOn, false);
     }
 
     void reminderRun_data()
@@ -395,7 +396,7 @@ private Q_SLOTS:
         std::unique_ptr<MainWindow> w(start());
         answerLogin(fx, "admin", "8888");
         w->startLogin();
-        fx.settings().staffReminderOn = strtsp;
+        fx.settings().staffReminderOn = strtsp == "1";
         int runs = 0;
         SetShiftReminderBuilder([&] {
             ++runs;
@@ -409,7 +410,7 @@ private Q_SLOTS:
         SetShiftReminderBuilder(nullptr);
         QCOMPARE(runs, strtsp == "1" ? 1 : 0);
         QCOMPARE(Control<QCheckBox>(w.get(), "cbb1")->isChecked(), strtsp == "1");
-        QCOMPARE(fx.settings().staffReminderOn, strtsp);
+        QCOMPARE(fx.settings().staffReminderOn, strtsp == "1");
         QCOMPARE(!Control<QGroupBox>(w.get(), "gb9")->isHidden(), shown);
         QCOMPARE(!Control<QTableView>(w.get(), "DBGrid1")->isHidden(), shown);
         QVERIFY(Control<QTimer>(w.get(), "Timer4")->isActive()); // re-armed on every path

@@ -12,6 +12,7 @@
 #include "core/data_module.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "support/fixture.h"
 #include "support/scratch_mount.h"
 
@@ -73,7 +74,11 @@ private Q_SLOTS:
         QFETCH(QString, flag);
         QFETCH(QString, panel);
         TestFixture fx;
-        fx.settings().smsModemAtStartup = flag;
+        IniFile ini(fx.settings().iniPath); // the word as the file holds it
+        ini.load();
+        ini.write(QStringLiteral("judge"), QStringLiteral("strfdxr"), flag);
+        ini.save();
+        fx.settings().LoadSettings();
         fx.settings().smsComPort = "/nonexistent/tty";
         std::unique_ptr<MainWindow> w(start());
         QCOMPARE(w->panelText(4), panel);

@@ -50,16 +50,16 @@ QString itemRow(TestFixture& fx, const QString& name)
         .scalar("select "
                 "xh||'|'||dl||'|'||xl||'|'||dw||'|'||cbdj||'|'||yhhdj||'|'||Sfcykc||sfcyjf||Sfcyyf||'|'||Pyjsm||'|'||"
                 "Ygtc||'|'||sftc "
-                "from sfxmb where xmmc=:n",
-            {{"n", name}})
+                "from sfxmb where xmmc=:xmmc",
+            {{"xmmc", name}})
         .toString();
 }
 
 QString stockRow(TestFixture& fx, const QString& name)
 {
     return fx
-        .scalar(
-            "select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl||'|'||kcje from cpkcb where xmmc=:n", {{"n", name}})
+        .scalar("select cplb||'|'||pyjsm||'|'||dw||'|'||dj||'|'||kcsl||'|'||kcje from cpkcb where xmmc=:xmmc",
+            {{"xmmc", name}})
         .toString();
 }
 } // namespace
@@ -343,8 +343,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("dl");
-        QTest::addColumn<QString>("xl");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("subcategory");
         QTest::addColumn<QString>("found");
         QTest::newRow("everything") << ""
                                     << ""
@@ -382,8 +382,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, code);
-        QFETCH(QString, dl);
-        QFETCH(QString, xl);
+        QFETCH(QString, category);
+        QFETCH(QString, subcategory);
         QFETCH(QString, found);
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm,Sfcykc) values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj',1),"
@@ -391,8 +391,8 @@ private Q_SLOTS:
         ItemQueryWindow q;
         type(&q, "Edit1", name);
         type(&q, "Edit2", code);
-        choose(&q, "ComboBox1", dl);
-        choose(&q, "ComboBox2", xl);
+        choose(&q, "ComboBox1", category);
+        choose(&q, "ComboBox2", subcategory);
         click(&q, "spSkinButton1");
         QStringList names;
         for (int r = 0; r < ItemList(&q)->rowCount(); ++r)
@@ -420,7 +420,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.exec("insert into sfxmb(xh,xmmc,dl,xl,dw,Pyjsm) "
                 "values(1,'青岛啤酒','吧台','啤酒','瓶','qdpj'),(2,'雪碧','吧台','啤酒','瓶','xb')");
-        fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:k)", {{"k", stock}});
+        fx.exec("insert into cpkcb(xmmc,kcsl) values('青岛啤酒',:kcsl)", {{"kcsl", stock}});
         ItemQueryWindow q;
         click(&q, "spSkinButton1");
         Control<QTableView>(&q, "DBGrid1")->selectRow(0);

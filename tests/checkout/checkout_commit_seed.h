@@ -27,8 +27,8 @@ void ChooseRooms(const QStringList& rooms);
 // The usual bill: A01 beer 6, fruit 1, room fee 1, beer returned 2; B02 beer 3, fruit 1 (total 230).
 void SeedTwoRoomBill();
 // A card: type with rate / points percent / password flag, the card with its kind and balance.
-void SeedCard(const QString& cardNo, const QString& type, double zk, double jfl, bool needsPassword, bool stored,
-    Money balance, const QString& password = QStringLiteral("123"));
+void SeedCard(const QString& cardNo, const QString& type, double rate, double pointsRate, bool needsPassword,
+    bool stored, Money balance, const QString& password = QStringLiteral("123"));
 // Every row of the tables a checkout touches, as text, to compare before and after.
 QString SnapshotTables();
 // The dialog's input for a method, first room A01 "大包A01".

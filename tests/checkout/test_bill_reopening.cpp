@@ -77,8 +77,8 @@ CheckoutResult Settle(int method, const QString& card = {})
 
 QString OpenLine(const QString& room, const QString& item)
 {
-    Query q("select * from ftxhmxlsb where fjh=:f and xmmc=:x order by iid");
-    q.bind("f", room).bind("x", item).exec();
+    Query q("select * from ftxhmxlsb where fjh=:fjh and xmmc=:xmmc order by iid");
+    q.bind("fjh", room).bind("xmmc", item).exec();
     QStringList out;
     while (q.next())
         out << QStringList {QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
@@ -89,8 +89,8 @@ QString OpenLine(const QString& room, const QString& item)
 
 QString Room(const QString& room)
 {
-    Query q("select * from ftb where fjh=:f");
-    q.bind("f", room).exec();
+    Query q("select * from ftb where fjh=:fjh");
+    q.bind("fjh", room).exec();
     q.first();
     return QStringList {q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), QString::number(q.toInt("xhrs")),
         q.str("djsj"), q.money("yjjez").format()}
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(OpenLine("A01", "果盘"), QString("1|30.00|30.00|10|KT001|KT001"));
         QCOMPARE(OpenLine("B02", "包厢费"), QString("1|80.00|80.00|10|KT002|KT002"));
         QCOMPARE(fx.count("ftxhmxlsb"), 4);
-        QCOMPARE(fx.count("ftxhmxlsb", "iid<=:k", {{"k", lastKey}}), 0);
+        QCOMPARE(fx.count("ftxhmxlsb", "iid<=:iid", {{"iid", lastKey}}), 0);
         // The header's room takes the deposit; each room its own opening, ticket, waiter and time.
         QCOMPARE(Room("A01"), QString("占用|KT001|S01|小王|0|2026-12-20 19:01:00|100.00"));
         QCOMPARE(Room("B02"), QString("占用|KT002|S02|小王|0|2026-12-20 20:01:00|0.00"));
@@ -138,11 +138,11 @@ private Q_SLOTS:
         // Settled again: one copy of the bill, with its package commission.
         const CheckoutResult second = Settle(MethodStoredCard, "C001");
         QVERIFY2(second.ok, qPrintable(second.message));
-        QCOMPARE(fx.count("ftxhhzb", "reallsh=:r", {{"r", second.billNumber}}), 1);
+        QCOMPARE(fx.count("ftxhhzb", "reallsh=:reallsh", {{"reallsh", second.billNumber}}), 1);
         QCOMPARE(fx.count("ftxhhzb"), 2);
-        QCOMPARE(fx.count("xfjfhzb", "reallsh=:r", {{"r", second.billNumber}}), 1);
-        QCOMPARE(fx.count("xhpzhhz", "xhpzh=:r", {{"r", second.billNumber}}), 1);
-        QCOMPARE(fx.count("ygtcb", "zdlsh=:r and xmmc='欢唱套餐'", {{"r", second.billNumber}}), 1);
+        QCOMPARE(fx.count("xfjfhzb", "reallsh=:reallsh", {{"reallsh", second.billNumber}}), 1);
+        QCOMPARE(fx.count("xhpzhhz", "xhpzh=:xhpzh", {{"xhpzh", second.billNumber}}), 1);
+        QCOMPARE(fx.count("ygtcb", "zdlsh=:zdlsh and xmmc='欢唱套餐'", {{"zdlsh", second.billNumber}}), 1);
         QCOMPARE(fx.count("ygtcb"), 2);
         QCOMPARE(fx.count("tcxsb"), 0);
         QCOMPARE(Scalar("select kcsl from cpkcb where xmmc='啤酒'").toDouble(), 93.0);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员", "001");
         SeedBill();
         SeedCard("C009", "银卡", 9, 10, false, false, Yuan(0));
-        Exec("update fkb set ye=:y, kdhzjf=3 where khkh='C009'", {{"y", QVariant::fromValue(Yuan(50).raw())}});
+        Exec("update fkb set ye=:ye, kdhzjf=3 where khkh='C009'", {{"ye", QVariant::fromValue(Yuan(50).raw())}});
         const CheckoutResult c = Settle(MethodPlainCard, "C009");
         QVERIFY2(c.ok, qPrintable(c.message));
         QVERIFY(Scalar("select kdhzjf from fkb where khkh='C009'").toDouble() > 3);
@@ -288,14 +288,14 @@ private Q_SLOTS:
         QCOMPARE(Control<QLabel>(w, "lcth")->text(), QString("A01"));
         QCOMPARE(Control<QLineEdit>(w, "Edit4")->text(), QString("储值卡结帐"));
         QCOMPARE(Control<QLabel>(w, "lhj")->text(),
-            Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", c.billNumber}})).format(2));
-        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(),
-            fx.count("ftxhmxb", "reallsh=:r", {{"r", c.billNumber}}));
+            Money::fromVariant(Scalar("select zkhje from ftxhhzb where reallsh=:reallsh", {{"reallsh", c.billNumber}}))
+                .format(2));
+        QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), fx.count("ftxhmxb", "reallsh=:reallsh", {{"reallsh", c.billNumber}}));
 
         fx.prompts.answer(false);
         reopenButton->click();
         QCOMPARE(fx.prompts.last(), "您确定要把结帐号为：" + c.billNumber + "单据置成未结帐状态吗？");
-        QCOMPARE(fx.count("ftxhhzb", "reallsh=:r", {{"r", c.billNumber}}), 1);
+        QCOMPARE(fx.count("ftxhhzb", "reallsh=:reallsh", {{"reallsh", c.billNumber}}), 1);
         reopenButton->click();
         QCOMPARE(fx.prompts.last(), QString("转换成功！"));
         QCOMPARE(Control<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);

@@ -32,7 +32,7 @@ void SeedBill(const QString& packageRoom)
     SeedVenue();
     SeedLines({{"A01", "啤酒", 6, 10}, {"A01", "果盘", 1, 30}, {"A01", "包厢费", 1, 100},
         {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}, {"B02", "啤酒", 3, 10}, {"B02", "包厢费", 1, 80}});
-    const QString opening = Scalar("select zdlsh from ftb where fjh=:f", {{"f", packageRoom}}).toString();
+    const QString opening = Scalar("select zdlsh from ftb where fjh=:fjh", {{"fjh", packageRoom}}).toString();
     RecordPackageSale({0, opening, packageRoom, "欢唱套餐", 1, 30, 50});
     Exec("insert into ftb(xh,fjh,fjmc,fjzt) values(3,'C03','小包C03','空闲')");
 }
@@ -54,7 +54,7 @@ CheckoutResult Settle(int method, const QString& card, const QStringList& rooms 
     ChooseRooms(rooms);
     CheckoutInput in = RoomInput(method);
     in.roomNo = rooms.first();
-    in.roomName = Scalar("select fjmc from ftb where fjh=:f", {{"f", rooms.first()}}).toString();
+    in.roomName = Scalar("select fjmc from ftb where fjh=:fjh", {{"fjh", rooms.first()}}).toString();
     in.cardNo = card;
     in.discount = Yuan(5);
     return CommitCheckout(in);
@@ -93,8 +93,8 @@ QString Cards(Money charged = {}, double points = 0, const QString& to = {})
 // that holds them now (empty: none).
 QString CardsCredited(const QString& bill, const QString& credited)
 {
-    return Cards(Money::fromVariant(Scalar("select yhhje from xhpzhhz where xhpzh=:b", {{"b", bill}})),
-        Scalar("select bcjf from xfjfhzb where reallsh=:b", {{"b", bill}}).toDouble(), credited);
+    return Cards(Money::fromVariant(Scalar("select yhhje from xhpzhhz where xhpzh=:xhpzh", {{"xhpzh", bill}})),
+        Scalar("select bcjf from xfjfhzb where reallsh=:reallsh", {{"reallsh", bill}}).toDouble(), credited);
 }
 
 // Reopens a bill that C001 paid: refused with every table unchanged when no card is to be `credited`, else

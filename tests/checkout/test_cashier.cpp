@@ -251,7 +251,7 @@ private Q_SLOTS:
             pauses += paused ? 1 : 0;
             pausedDuring = paused;
         });
-        AppSettings().staffReminderOn = "1";
+        AppSettings().staffReminderOn = true;
         CashierWindow screen;
         screen.prepareOnShow();
         doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 1); // B01 first
@@ -264,7 +264,7 @@ private Q_SLOTS:
             seen = QStringList {Control<QLineEdit>(q, "Edit4")->text(), Control<QLineEdit>(q, "Edit6")->text(),
                 Control<QLineEdit>(q, "Edit5")->text(), Control<QLineEdit>(q, "Edit16")->text(),
                 Control<QLineEdit>(q, "Edit1")->text(), Control<QLineEdit>(q, "Edit2")->text(),
-                AppSettings().staffReminderOn, pausedDuring ? "paused" : "running"}
+                AppSettings().staffReminderOn ? "1" : "0", pausedDuring ? "paused" : "running"}
                        .join('|');
             return int(QDialog::Rejected);
         });
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTest::mouseClick(
             Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton); // no dialog handler left: rejected
         QCOMPARE(seen, QStringLiteral("中包B01|B01|578|300|||0|paused"));
-        QCOMPARE(AppSettings().staffReminderOn, QStringLiteral("1"));
+        QCOMPARE(AppSettings().staffReminderOn, true);
         QVERIFY(!pausedDuring);
         QCOMPARE(pauses, 2);
         SetReminderPauseHandler({});
@@ -286,7 +286,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("001", "收银员");
         AppSettings().printBillAtCheckout = false;
-        AppSettings().staffReminderOn = "1";
+        AppSettings().staffReminderOn = true;
         twoRooms(fx);
         CashierWindow screen;
         screen.prepareOnShow();
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(seed::money(fx, "select xsje from ftxhhzb"), Money::fromYuan(578));
         QCOMPARE(screen.m_chosenModel->rowCount(), 0);
         QCOMPARE(screen.m_linesModel->rowCount(), 0);
-        QCOMPARE(AppSettings().staffReminderOn, QStringLiteral("1"));
+        QCOMPARE(AppSettings().staffReminderOn, true);
     }
 
     // Lines of 99 999 999.99 and 0.01: a total beyond every typed amount still settles, and the
@@ -375,7 +375,7 @@ private Q_SLOTS:
     void checkoutWithoutLinesDoesNothing()
     {
         TestFixture fx;
-        AppSettings().staffReminderOn = "1";
+        AppSettings().staffReminderOn = true;
         CashierWindow screen;
         screen.prepareOnShow();
         bool opened = false;
@@ -385,7 +385,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(Control<QPushButton>(&screen, "spSkinButton2"), Qt::LeftButton);
         QVERIFY(!opened);
-        QCOMPARE(AppSettings().staffReminderOn, QStringLiteral("1"));
+        QCOMPARE(AppSettings().staffReminderOn, true);
         QCOMPARE(Control<QLabel>(&screen, "lhj")->text(), QStringLiteral("合计金额：0"));
     }
 

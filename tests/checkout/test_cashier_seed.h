@@ -35,29 +35,29 @@ inline void room(TestFixture& fx, const Room& r)
 }
 
 // An open line of a room.
-inline void openLine(TestFixture& fx, const QString& fjh, const QString& xmmc, double sl, double price)
+inline void openLine(TestFixture& fx, const QString& roomNo, const QString& itemName, double quantity, double price)
 {
-    const Money xsje = Money::fromDouble(price).times(sl);
+    const Money total = Money::fromDouble(price).times(quantity);
     fx.exec(QStringLiteral("insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj,dl) "
-                           "values(:fjh,:fjh,:z,:z,:xmmc,:xmmc,:sl,:dj,:je,10,:je,:dj,'吧台')"),
-        {{"fjh", fjh}, {"z", QStringLiteral("ZD") + fjh}, {"xmmc", xmmc}, {"sl", sl},
-            {"dj", qlonglong(Money::fromDouble(price).raw())}, {"je", qlonglong(xsje.raw())}});
+                           "values(:fjh,:fjh,:zdlsh,:zdlsh,:xmmc,:xmmc,:sl,:yfhdj,:xsje,10,:xsje,:yfhdj,'吧台')"),
+        {{"fjh", roomNo}, {"zdlsh", QStringLiteral("ZD") + roomNo}, {"xmmc", itemName}, {"sl", quantity},
+            {"yfhdj", qlonglong(Money::fromDouble(price).raw())}, {"xsje", qlonglong(total.raw())}});
 }
 
 // A work line of the checkout, as the cashier screen would have copied it.
-inline void workLine(TestFixture& fx, qint64 iid, const QString& xmmc, double sl, double xsje)
+inline void workLine(TestFixture& fx, qint64 iid, const QString& itemName, double quantity, double total)
 {
     fx.exec(QStringLiteral("insert into ftjzmxlsb(iid,fjh,fjmc,xmmc,xmmcbz,sl,yfhdj,xsje,zkd,zkhje,zkdj) "
-                           "values(:iid,'A01','A01',:xmmc,:xmmc,:sl,:dj,:je,10,:je,:dj)"),
-        {{"iid", iid}, {"xmmc", xmmc}, {"sl", sl},
-            {"dj", qlonglong(Money::fromDouble(sl != 0 ? xsje / sl : xsje).raw())},
-            {"je", qlonglong(Money::fromDouble(xsje).raw())}});
+                           "values(:iid,'A01','A01',:xmmc,:xmmc,:sl,:yfhdj,:xsje,10,:xsje,:yfhdj)"),
+        {{"iid", iid}, {"xmmc", itemName}, {"sl", quantity},
+            {"yfhdj", qlonglong(Money::fromDouble(quantity != 0 ? total / quantity : total).raw())},
+            {"xsje", qlonglong(Money::fromDouble(total).raw())}});
 }
 
-inline void item(TestFixture& fx, const QString& xmmc, bool discountable)
+inline void item(TestFixture& fx, const QString& itemName, bool discountable)
 {
-    fx.exec(QStringLiteral("insert into sfxmb(xmmc,dl,Sfcyyf) values(:xmmc,'吧台',:y)"),
-        {{"xmmc", xmmc}, {"y", discountable ? 1 : 0}});
+    fx.exec(QStringLiteral("insert into sfxmb(xmmc,dl,Sfcyyf) values(:xmmc,'吧台',:Sfcyyf)"),
+        {{"xmmc", itemName}, {"Sfcyyf", discountable ? 1 : 0}});
 }
 
 inline Money money(TestFixture& fx, const QString& sql, const QVariantMap& params = {})

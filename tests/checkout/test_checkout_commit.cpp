@@ -27,8 +27,8 @@ Money M(const QString& sql, const QVariantMap& p = {})
 // One settled line by item name: "sl|xsje|zkhje|zkd|zkdj|reallsh|jzfs|fwy|djrq|khkh".
 QString SettledLine(const QString& item)
 {
-    Query q("select * from ftxhmxb where xmmc=:x");
-    q.bind("x", item).exec();
+    Query q("select * from ftxhmxb where xmmc=:xmmc");
+    q.bind("xmmc", item).exec();
     if (!q.first())
         return "missing";
     return QStringList {QString::number(q.dbl("sl")), q.money("xsje").format(), q.money("zkhje").format(),
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(x.str("reallsh"), kN);
 
         // The new number is registered, the rooms are free and every work table is empty.
-        QCOMPARE(fx.count("zdlshb", "zdlsh=:z", {{"z", kN}}), 1);
+        QCOMPARE(fx.count("zdlshb", "zdlsh=:zdlsh", {{"zdlsh", kN}}), 1);
         QCOMPARE(fx.count("ftb", "fjzt='空闲' and sc=0 and yjjez=0"), 2);
         QCOMPARE(fx.count("ftxhmxlsb"), 0);
         QCOMPARE(fx.count("ftjzmxlsb"), 0);
@@ -183,8 +183,8 @@ private Q_SLOTS:
     void commonPathHeaderAmounts_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<QString>("xjjer");
-        QTest::addColumn<QString>("yhkjer");
+        QTest::addColumn<QString>("cashColumn");
+        QTest::addColumn<QString>("bankCardColumn");
         QTest::newRow("bank card") << int(MethodBankCard) << "0.00"
                                    << "165.00";
         QTest::newRow("wechat") << int(MethodWechat) << "165.00"
@@ -195,8 +195,8 @@ private Q_SLOTS:
     void commonPathHeaderAmounts()
     {
         QFETCH(int, method);
-        QFETCH(QString, xjjer);
-        QFETCH(QString, yhkjer);
+        QFETCH(QString, cashColumn);
+        QFETCH(QString, bankCardColumn);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         StockOnCheckout = "否";
@@ -213,8 +213,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftxhmxb", "reallsh='KT001' and zkd=10 and zkhje=xsje"), 3);
         QCOMPARE(M("select zkhje from ftxhhzb"), Yuan(165)); // T 170 − 5
         QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 10.0);
-        QCOMPARE(M("select xjjer from ftxhhzb").format(), xjjer);
-        QCOMPARE(M("select yhkjer from ftxhhzb").format(), yhkjer);
+        QCOMPARE(M("select xjjer from ftxhhzb").format(), cashColumn);
+        QCOMPARE(M("select yhkjer from ftxhhzb").format(), bankCardColumn);
         QCOMPARE(M("select btje+cbje+qtje from ftxhhzb"), Yuan(170));
         // Stock off: nothing moves.
         QCOMPARE(fx.scalar("select kcsl from cpkcb").toDouble(), 100.0);
@@ -378,8 +378,8 @@ private Q_SLOTS:
         QCOMPARE(M("select ye from fkb"), Yuan(20));
         QCOMPARE(fx.scalar("select kdhzjf from fkb").toDouble(), 0.0);
         QCOMPARE(fx.count("xfjfhzb"), 0);
-        QCOMPARE(fx.count("xhpzhhz", "xhpzh='KT001' and yye=0 and xye=0 and kbz='否' and yhhje=:a",
-                     {{"a", QVariant::fromValue(Yuan(163).raw())}}),
+        QCOMPARE(fx.count("xhpzhhz", "xhpzh='KT001' and yye=0 and xye=0 and kbz='否' and yhhje=:yhhje",
+                     {{"yhhje", QVariant::fromValue(Yuan(163).raw())}}),
             1);
         QCOMPARE(fx.scalar("select zkd from ftxhhzb").toDouble(), 9.0);
         QCOMPARE(fx.scalar("select khkh from ftxhhzb").toString(), QString("9001"));
@@ -501,7 +501,7 @@ private Q_SLOTS:
         QString before;
         PasswordChecks checks([&] {
             if (hashChanges)
-                Exec("update fkb set mm=:mm where khkh=:k", {{"mm", HashPassword("123")}, {"k", cardNo}});
+                Exec("update fkb set mm=:mm where khkh=:khkh", {{"mm", HashPassword("123")}, {"khkh", cardNo}});
             before = SnapshotTables();
         });
         CheckoutInput in = RoomInput(method);
@@ -516,7 +516,7 @@ private Q_SLOTS:
             QCOMPARE(r.message, QString("卡号或密码不对！"));
             QCOMPARE(SnapshotTables(), before);
         } else {
-            QCOMPARE(fx.count("ftxhhzb", "khkh=:k", {{"k", cardNo}}), 1);
+            QCOMPARE(fx.count("ftxhhzb", "khkh=:khkh", {{"khkh", cardNo}}), 1);
         }
     }
 

@@ -26,8 +26,9 @@ void PrepareBill(bool twoRooms)
     Transaction t;
     const QStringList rooms = twoRooms ? QStringList {"A01", "B02"} : QStringList {"A01"};
     for (const QString& room : rooms) {
-        const QString zdlsh = QStringLiteral("KT%1").arg(QRandomGenerator::global()->generate64() % 1000000000000ULL);
-        Exec("update ftb set fjzt='占用', zdlsh=:z where fjh=:f", {{"z", zdlsh}, {"f", room}});
+        const QString openingNo
+            = QStringLiteral("KT%1").arg(QRandomGenerator::global()->generate64() % 1000000000000ULL);
+        Exec("update ftb set fjzt='占用', zdlsh=:zdlsh where fjh=:fjh", {{"zdlsh", openingNo}, {"fjh", room}});
     }
     QList<SeedLine> lines = {{"A01", "啤酒", 6, 10}, {"A01", "果盘", 1, 30}, {"A01", "包厢费", 1, 100},
         {"A01", "啤酒", -2, 10, "啤酒(退单)", "太多"}};
@@ -103,16 +104,16 @@ QString BrokenInvariant(const QStringList& reported)
     if (Money::fromVariant(Scalar("select ye from fkb where khkh='8001'")) != kStartBalance - charged)
         return "card balance differs from its vouchers";
     for (const char* card : {"8001", "9001"}) {
-        const QVariantMap p {{"k", card}};
-        const double earned = Scalar("select coalesce(sum(bcjf),0) from xfjfhzb where khkh=:k", p).toDouble();
-        if (qAbs(Scalar("select kdhzjf from fkb where khkh=:k", p).toDouble() - earned) > 1e-6)
+        const QVariantMap p {{"khkh", card}};
+        const double earned = Scalar("select coalesce(sum(bcjf),0) from xfjfhzb where khkh=:khkh", p).toDouble();
+        if (qAbs(Scalar("select kdhzjf from fkb where khkh=:khkh", p).toDouble() - earned) > 1e-6)
             return "card points differ from their rows";
     }
     if (Scalar("select count(*) from xhpzhhz").toInt()
         != Scalar("select count(*) from ftxhhzb where jzfs like '%储值卡结帐'").toInt())
         return "card vouchers do not match the card bills";
     for (const QString& bill : reported)
-        if (Scalar("select count(*) from ftxhhzb where reallsh=:r", {{"r", bill}}).toInt() != 1)
+        if (Scalar("select count(*) from ftxhhzb where reallsh=:reallsh", {{"reallsh", bill}}).toInt() != 1)
             return "a committed bill was lost: " + bill;
     return {};
 }
@@ -134,7 +135,7 @@ private Q_SLOTS:
         TestFixture fx;
         SeedVenue();
         fx.exec("update ftb set fjzt='空闲', zdlsh=''");
-        fx.exec("update cpkcb set kcsl=:k", {{"k", kStartStock}});
+        fx.exec("update cpkcb set kcsl=:kcsl", {{"kcsl", kStartStock}});
         SeedCard("8001", "金卡", 8, 5, false, true, kStartBalance);
         SeedCard("9001", "银卡", 9, 2, false, false, Money());
         QCOMPARE(BrokenInvariant({}), QString());

@@ -26,11 +26,11 @@
 
 namespace {
 
-void AddRoomThroughDialog(TestFixture& fx, const QString& fjh, const QString& name)
+void AddRoomThroughDialog(TestFixture& fx, const QString& roomNo, const QString& name)
 {
     fx.prompts.onDialog([=](QDialog* d) {
         if (auto* dlg = qobject_cast<RoomAddDialog*>(d)) {
-            type(dlg, "Edit1", fjh);
+            type(dlg, "Edit1", roomNo);
             type(dlg, "Edit2", name);
             choose(dlg, "ComboBox2", "大包");
             type(dlg, "Edit5", "0");
@@ -205,19 +205,19 @@ private Q_SLOTS:
             n + "|A01|" + a01 + "|储值卡结帐|8001");
         QCOMPARE(M("select xsje from ftxhhzb"), Money::fromYuan(230));
         QCOMPARE(M("select zkhje from ftxhhzb"), Money::fromYuan(204));
-        QCOMPARE(fx.count("ftxhmxb", "reallsh=:n", {{"n", n}}), 3);
+        QCOMPARE(fx.count("ftxhmxb", "reallsh=:reallsh", {{"reallsh", n}}), 3);
         QCOMPARE(M("select sum(zkhje) from ftxhmxb"), Money::fromYuan(204));
         QCOMPARE(fx.count("tdlsbr", "xmmc='啤酒(退单)' and sl=2 and bz='太多'"), 1);
-        QCOMPARE(fx.count("ygtcb", "zdlsh=:n and xmmc='果盘' and sl=2", {{"n", n}}), 1);
+        QCOMPARE(fx.count("ygtcb", "zdlsh=:zdlsh and xmmc='果盘' and sl=2", {{"zdlsh", n}}), 1);
         QCOMPARE(fx.count("ygtcb"), 1);
         QCOMPARE(fx.scalar("select kcsl from cpkcb where xmmc='啤酒'").toDouble(), 93.0);
-        QCOMPARE(fx.count("x_xhckb", "xmmc='啤酒' and sl=7 and reallsh=:n", {{"n", n}}), 1);
+        QCOMPARE(fx.count("x_xhckb", "xmmc='啤酒' and sl=7 and reallsh=:reallsh", {{"reallsh", n}}), 1);
         QCOMPARE(fx.count("x_xhckb"), 1);
         QCOMPARE(M("select ye from fkb"), Money::fromYuan(296));
         QCOMPARE(fx.scalar("select kdhzjf from fkb").toDouble(), 7.8); // (56 + 100) × 5 %
-        QCOMPARE(fx.count("xhpzhhz", "xhpzh=:n", {{"n", n}}), 1);
-        QCOMPARE(fx.count("xfjfhzb", "reallsh=:n", {{"n", n}}), 1);
-        QCOMPARE(fx.count("zdlshb", "zdlsh=:n", {{"n", n}}), 1);
+        QCOMPARE(fx.count("xhpzhhz", "xhpzh=:xhpzh", {{"xhpzh", n}}), 1);
+        QCOMPARE(fx.count("xfjfhzb", "reallsh=:reallsh", {{"reallsh", n}}), 1);
+        QCOMPARE(fx.count("zdlshb", "zdlsh=:zdlsh", {{"zdlsh", n}}), 1);
         for (const char* t : {"ftxhmxlsb", "ftjzmxlsb", "zbjzfjb", "dxjzfjb"})
             QCOMPARE(fx.count(t), 0);
 

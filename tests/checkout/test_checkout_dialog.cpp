@@ -469,7 +469,7 @@ private Q_SLOTS:
     void changedPasswordIsAskedFromItsHash()
     {
         TestFixture fx;
-        fx.exec("update test3 set ygbh=:h", {{"h", HashPassword("2468")}});
+        fx.exec("update test3 set ygbh=:ygbh", {{"ygbh", HashPassword("2468")}});
         QVERIFY(CheckManualDiscountPassword("2468"));
         QVERIFY(!CheckManualDiscountPassword("517"));
         QVERIFY(!CheckManualDiscountPassword(""));

@@ -45,15 +45,18 @@ void seedCards(TestFixture& fx, double goldBalance = 130)
 {
     fx.exec("insert into fyklxb(klx, zk, jfl, sfymm, sfczk) values('金卡', 8, 10, 0, 1)");
     fx.exec("insert into fyklxb(klx, zk, jfl, sfymm, sfczk) values('银卡', 9, 0, 1, 1)");
-    const QString card = "insert into fkb(khkh, khmc, klx, kbz, ye, mm, kdhzjf) values(:k, :n, :t, :b, :ye, :mm, 5)";
+    const QString card
+        = "insert into fkb(khkh, khmc, klx, kbz, ye, mm, kdhzjf) values(:khkh, :khmc, :klx, :kbz, :ye, :mm, 5)";
     fx.exec(card,
-        {{"k", "K001"}, {"n", "张会员"}, {"t", "金卡"}, {"b", "是"}, {"ye", seed::yuan(goldBalance)}, {"mm", ""}});
-    fx.exec(card, {{"k", "K002"}, {"n", "李会员"}, {"t", "金卡"}, {"b", "否"}, {"ye", seed::yuan(0)}, {"mm", ""}});
+        {{"khkh", "K001"}, {"khmc", "张会员"}, {"klx", "金卡"}, {"kbz", "是"}, {"ye", seed::yuan(goldBalance)},
+            {"mm", ""}});
     fx.exec(card,
-        {{"k", "K003"}, {"n", "王会员"}, {"t", "银卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
+        {{"khkh", "K002"}, {"khmc", "李会员"}, {"klx", "金卡"}, {"kbz", "否"}, {"ye", seed::yuan(0)}, {"mm", ""}});
+    fx.exec(card,
+        {{"khkh", "K003"}, {"khmc", "王会员"}, {"klx", "银卡"}, {"kbz", "是"}, {"ye", seed::yuan(500)},
             {"mm", HashPassword("123456")}});
     fx.exec(card,
-        {{"k", "K004"}, {"n", "赵会员"}, {"t", "旧卡"}, {"b", "是"}, {"ye", seed::yuan(500)},
+        {{"khkh", "K004"}, {"khmc", "赵会员"}, {"klx", "旧卡"}, {"kbz", "是"}, {"ye", seed::yuan(500)},
             {"mm", HashPassword("4444")}});
 }
 
@@ -185,8 +188,9 @@ private Q_SLOTS:
         QCOMPARE(money(fx, "select ye from fkb where khkh='K001'"), QStringLiteral("0.00"));
         // Points from the amounts the bill was settled for: 10 % of 100 and 50.
         QCOMPARE(fx.scalar("select kdhzjf from fkb where khkh='K001'").toDouble(), 20.0);
-        QCOMPARE(fx.count("xfjfhzb", "reallsh=:r and khkh='K001' and bcjf=15 and rq='2026-12-20' and czy='赵收银'",
-                     {{"r", kBill}}),
+        QCOMPARE(
+            fx.count("xfjfhzb", "reallsh=:reallsh and khkh='K001' and bcjf=15 and rq='2026-12-20' and czy='赵收银'",
+                {{"reallsh", kBill}}),
             1);
 
         Query h("select * from ftxhhzb");
@@ -418,7 +422,7 @@ private Q_SLOTS:
         seedDebt(fx);
         seedCards(fx, 1000);
         if (lost)
-            fx.exec("insert into gsb(khkh, gsflag) values(:k, 'Y')", {{"k", card}});
+            fx.exec("insert into gsb(khkh, gsflag) values(:khkh, 'Y')", {{"khkh", card}});
         const QString before = snapshot();
         DebtPayment p = payment(method, discount, card);
         p.cardPassword = password;

@@ -26,21 +26,23 @@ QVariant Yuan(double v)
     return QVariant::fromValue(Money::fromDouble(v).raw());
 }
 
-void AddBill(const QString& reallsh, const QString& method, double discount = 0, double voucher = 0,
+void AddBill(const QString& billNo, const QString& method, double discount = 0, double voucher = 0,
     const QString& card = {}, const QString& day = "2026-12-20")
 {
     Exec("insert into ftxhhzb(reallsh,zdlsh,fjh,fjmc,djrq,jzfs,khkh,xsje,zkhje,sgsryhje,zjje,sfybz) values"
-         "(:r,:r,'A01','A01 大包',:d,:m,:k,:x,:z,:y,:v,'否')",
-        {{"r", reallsh}, {"d", day}, {"m", method}, {"k", card}, {"x", Yuan(160)}, {"z", Yuan(160 - discount)},
-            {"y", Yuan(discount)}, {"v", Yuan(voucher)}});
+         "(:reallsh,:reallsh,'A01','A01 大包',:djrq,:jzfs,:khkh,:xsje,:zkhje,:sgsryhje,:zjje,'否')",
+        {{"reallsh", billNo}, {"djrq", day}, {"jzfs", method}, {"khkh", card}, {"xsje", Yuan(160)},
+            {"zkhje", Yuan(160 - discount)}, {"sgsryhje", Yuan(discount)}, {"zjje", Yuan(voucher)}});
     // Lines in key order: bar, other, bar again, so that ordering by key alone would split the bar group.
     int key = Scalar("select coalesce(max(iid),0) from ftxhmxb").toInt();
-    for (const auto& [item, dl, xl, amount] : {std::tuple {"啤酒", "吧台", "酒水", 60},
+    for (const auto& [item, category, subcategory, amount] : {std::tuple {"啤酒", "吧台", "酒水", 60},
              std::tuple {"果盘", "其它", "小吃", 30}, std::tuple {"可乐", "吧台", "饮料", 70}})
         Exec("insert into ftxhmxb(iid,fjh,fjmc,zdlsh,reallsh,djsj,fwy,rs,jzr,sgdh,xmmc,xmmcbz,dl,xl,sl,yfhdj,zkhje) "
              "values"
-             "(:i,'A01','A01 大包','KT001',:r,'2026-12-20 19:01:00','小王',4,'收银员','S01',:x,:x,:dl,:xl,1,:a,:a)",
-            {{"i", ++key}, {"r", reallsh}, {"x", item}, {"dl", dl}, {"xl", xl}, {"a", Yuan(amount)}});
+             "(:iid,'A01','A01 大包','KT001',:reallsh,'2026-12-20 "
+             "19:01:00','小王',4,'收银员','S01',:xmmc,:xmmc,:dl,:xl,1,:yfhdj,:yfhdj)",
+            {{"iid", ++key}, {"reallsh", billNo}, {"xmmc", item}, {"dl", category}, {"xl", subcategory},
+                {"yfhdj", Yuan(amount)}});
 }
 
 } // namespace
@@ -83,8 +85,8 @@ private Q_SLOTS:
         TestFixture fx;
         AddBill("XH1", method, discount, voucher, "8001");
         // Another bill of the same card, whose balances must not show.
-        fx.exec("insert into xhpzhhz(xhpzh,khkh,yye,xye) values('XH0','8001',:a,:b),('XH1','8001',:c,:d)",
-            {{"a", Yuan(900)}, {"b", Yuan(800)}, {"c", Yuan(500.5)}, {"d", Yuan(360)}});
+        fx.exec("insert into xhpzhhz(xhpzh,khkh,yye,xye) values('XH0','8001',:yye0,:xye0),('XH1','8001',:yye,:xye)",
+            {{"yye0", Yuan(900)}, {"xye0", Yuan(800)}, {"yye", Yuan(500.5)}, {"xye", Yuan(360)}});
         BandedReport& r = FillBillReprint("XH1");
         QCOMPARE(&r == &cardCheckoutReceipt().report(), cardForm);
         QCOMPARE(r.text("qsdje"), Money::fromDouble(160 - discount).toShortText());

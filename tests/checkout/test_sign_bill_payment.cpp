@@ -106,9 +106,9 @@ private Q_SLOTS:
         QCOMPARE(h.money("zjje").format(2), QStringLiteral("0.00"));
         QVERIFY(h.isNull("zhsxsje"));
 
-        QCOMPARE(
-            fx.count("ftxhmxb", "reallsh=:r and jzfs='现金结帐' and bz='签单转F--> 现金结帐' and djrq='2026-12-20'",
-                {{"r", kBill}}),
+        QCOMPARE(fx.count("ftxhmxb",
+                     "reallsh=:reallsh and jzfs='现金结帐' and bz='签单转F--> 现金结帐' and djrq='2026-12-20'",
+                     {{"reallsh", kBill}}),
             3);
         QCOMPARE(seed::moneyOf(fx, "select zkhje from ftxhmxb where iid=11").format(2), QStringLiteral("90.00"));
         QCOMPARE(fx.scalar("select zkd from ftxhmxb where iid=11").toDouble(), 9.0);

@@ -29,9 +29,10 @@ private Q_SLOTS:
         const CheckoutResult signedBill = CommitCheckout(in);
         QVERIFY2(signedBill.ok, qPrintable(signedBill.message));
         const QString bill = signedBill.billNumber;
-        const Money owed = Money::fromVariant(fx.scalar("select zkhje from ftxhhzb where reallsh=:r", {{"r", bill}}));
-        const Money lines
-            = Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:r", {{"r", bill}}));
+        const Money owed
+            = Money::fromVariant(fx.scalar("select zkhje from ftxhhzb where reallsh=:reallsh", {{"reallsh", bill}}));
+        const Money lines = Money::fromVariant(
+            fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:reallsh", {{"reallsh", bill}}));
         QVERIFY(owed < Money::fromYuan(230)); // the company rate applied
 
         // The next day: the company's open sign bills, and the payment in cash.
@@ -53,8 +54,8 @@ private Q_SLOTS:
         QTest::mouseClick(signBillsWindow->findChild<QPushButton*>("btnPay"), Qt::LeftButton);
         SetReportHook({});
 
-        Query h("select * from ftxhhzb where reallsh=:r");
-        h.bind("r", bill);
+        Query h("select * from ftxhhzb where reallsh=:reallsh");
+        h.bind("reallsh", bill);
         QVERIFY(h.first());
         QCOMPARE(h.str("jzfs"), QStringLiteral("现金结帐"));
         QCOMPARE(h.str("djrq"), QStringLiteral("2026-12-21"));
@@ -65,12 +66,13 @@ private Q_SLOTS:
         QCOMPARE(h.money("yhkjer"), Money());
         QCOMPARE(h.money("qdjer"), Money());
         QCOMPARE(fx.count("ftxhhzb"), 1);
+        QCOMPARE(fx.count("ftxhmxb",
+                     "reallsh=:reallsh and bz='签单转F--> 现金结帐' and jzfs='现金结帐' and djrq='2026-12-21'",
+                     {{"reallsh", bill}}),
+            fx.count("ftxhmxb", "reallsh=:reallsh", {{"reallsh", bill}}));
         QCOMPARE(
-            fx.count("ftxhmxb", "reallsh=:r and bz='签单转F--> 现金结帐' and jzfs='现金结帐' and djrq='2026-12-21'",
-                {{"r", bill}}),
-            fx.count("ftxhmxb", "reallsh=:r", {{"r", bill}}));
-        QCOMPARE(
-            Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:r", {{"r", bill}})), lines);
+            Money::fromVariant(fx.scalar("select sum(zkhje) from ftxhmxb where reallsh=:reallsh", {{"reallsh", bill}})),
+            lines);
         // What the day's reports select: the day's cash takings and the paid sign bills' lines.
         QCOMPARE(Money::fromVariant(fx.scalar("select sum(xjjer) from ftxhhzb where djrq='2026-12-21'")), owed);
         QVERIFY(fx.count("ftxhmxb", "bz like '签单转%' and djrq='2026-12-21'") > 0);

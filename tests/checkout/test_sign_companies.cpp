@@ -14,9 +14,9 @@
 
 namespace {
 
-QVariantMap company(const QString& dwbh, const QString& dwmc, const QString& zkd = {}, const QString& bz = {})
+QVariantMap company(const QString& code, const QString& name, const QString& discount = {}, const QString& note = {})
 {
-    return {{"dwbh", dwbh}, {"dwmc", dwmc}, {"zkd", zkd}, {"bz", bz}};
+    return {{"dwbh", code}, {"dwmc", name}, {"zkd", discount}, {"bz", note}};
 }
 
 // Saves and tells whether the row was refused.
@@ -73,8 +73,9 @@ private Q_SLOTS:
         QCOMPARE(wasRefused, message != "-");
         if (message == "-") {
             QVERIFY(fx.prompts.entries.isEmpty());
-            const double zkd = row.value("zkd").toString().isEmpty() ? 10.0 : row.value("zkd").toString().toDouble();
-            QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), zkd);
+            const double discount
+                = row.value("zkd").toString().isEmpty() ? 10.0 : row.value("zkd").toString().toDouble();
+            QCOMPARE(fx.scalar("select zkd from qddwb where dwbh='D02'").toDouble(), discount);
         } else {
             QCOMPARE(fx.count("qddwb"), 2);
             if (message.isEmpty())
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(!refused(second, company("D02", "甲公司", "8")));
         QCOMPARE(fx.count("qddwb", "dwmc='甲公司'"), 2);
         QVERIFY(!refused(second, company("D02", "乙公司", ""))); // kept as its own number; empty rate is 10
-        QCOMPARE(fx.scalar("select zkd from qddwb where iid=:i", {{"i", second}}).toDouble(), 10.0);
+        QCOMPARE(fx.scalar("select zkd from qddwb where iid=:iid", {{"iid", second}}).toDouble(), 10.0);
 
         QVERIFY(refused(second, company("D01", "乙公司", "8")));
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号相同不能保存！"));
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("签单单位编号不能有空格！"));
         QVERIFY(refused(second, company("D02", "乙公司", "11")));
         QCOMPARE(fx.prompts.last(), InvalidRateText());
-        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:i", {{"i", second}}).toString(),
+        QCOMPARE(fx.scalar("select dwbh||'/'||zkd from qddwb where iid=:iid", {{"iid", second}}).toString(),
             QStringLiteral("D02/10.0"));
     }
 

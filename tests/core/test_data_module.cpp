@@ -31,8 +31,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(fx.dbPath()));
         for (const char* t : {"userk", "yhqxb", "fcd", "scd", "yhczrz", "test3", "ccb", "ckglb", "dycsb", "xsb",
                  "ftlxb", "dwb", "gwmcb", "bmmcb", "xlb", "dlb", "ftb", "sfxmb", "cpkcb", "tcmlb", "tcszb"})
-            QVERIFY2(fx.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"),
-                           {{"n", QString::fromLatin1(t)}})
+            QVERIFY2(fx.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:name"),
+                           {{"name", QString::fromLatin1(t)}})
                          .toInt()
                     == 1,
                 t);
@@ -109,27 +109,28 @@ private Q_SLOTS:
     void valuesRoundTripThroughTheirCodecs()
     {
         TestFixture fx;
-        Query ins("insert into tcszb(tcmc, yfhdj, djrq, sl) values(:t, :p, :d, :s)");
-        ins.bind("t", QStringLiteral("套餐A"))
-            .bind("p", Money::parse("12.3456").value())
-            .bind("d", QDateTime(QDate(2026, 12, 20), QTime(0, 0)))
-            .bind("s", 1.5)
+        Query ins("insert into tcszb(tcmc, yfhdj, djrq, sl) values(:tcmc, :yfhdj, :djrq, :sl)");
+        ins.bind("tcmc", QStringLiteral("套餐A"))
+            .bind("yfhdj", Money::parse("12.3456").value())
+            .bind("djrq", QDateTime(QDate(2026, 12, 20), QTime(0, 0)))
+            .bind("sl", 1.5)
             .exec();
         QCOMPARE(fx.scalar("select djrq from tcszb").toString(), QStringLiteral("2026-12-20 00:00:00"));
         QCOMPARE(fx.scalar("select yfhdj from tcszb").toLongLong(), 123456LL);
         QCOMPARE(fx.scalar("select typeof(yfhdj) from tcszb").toString(), QStringLiteral("integer"));
         // A range condition on the stored text finds the row.
-        QCOMPARE(
-            fx.count("tcszb", "djrq >= :a and djrq < :b", {{"a", QDate(2026, 12, 20)}, {"b", QDate(2026, 12, 21)}}), 1);
-        Query q("select * from tcszb where tcmc = :t");
-        q.bind("t", QStringLiteral("套餐a"));
+        QCOMPARE(fx.count("tcszb", "djrq >= :from and djrq < :before",
+                     {{"from", QDate(2026, 12, 20)}, {"before", QDate(2026, 12, 21)}}),
+            1);
+        Query q("select * from tcszb where tcmc = :tcmc");
+        q.bind("tcmc", QStringLiteral("套餐a"));
         QVERIFY(q.first());
         QCOMPARE(q.money("yfhdj").format(4), QStringLiteral("12.3456"));
         QCOMPARE(q.dateTime("djrq"), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
         QCOMPARE(q.dbl("sl"), 1.5);
         // Sums of money stay exact.
         for (int i = 0; i < 9; ++i)
-            Query("insert into tcszb(tcmc, yfhdj) values('x', :p)").bind("p", Money::fromDouble(0.1)).exec();
+            Query("insert into tcszb(tcmc, yfhdj) values('x', :yfhdj)").bind("yfhdj", Money::fromDouble(0.1)).exec();
         QCOMPARE(Money::fromVariant(fx.scalar("select sum(yfhdj) from tcszb where tcmc='x'")).format(2),
             QStringLiteral("0.90"));
     }
@@ -283,10 +284,10 @@ private Q_SLOTS:
         QCOMPARE(Scalar(probe).toInt(), 1);
 
         // A statement that failed comes back usable.
-        const QString insert = QStringLiteral("insert into dlb(dllx) values(:d)");
+        const QString insert = QStringLiteral("insert into dlb(dllx) values(:dllx)");
         fx.exec("create trigger refuse before insert on dlb when new.dllx='坏' begin select raise(abort,'no'); end");
-        QVERIFY_THROWS_EXCEPTION(DbError, Exec(insert, {{"d", "坏"}}));
-        QCOMPARE(Exec(insert, {{"d", "好"}}), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, Exec(insert, {{"dllx", "坏"}}));
+        QCOMPARE(Exec(insert, {{"dllx", "好"}}), 1);
 
         // A grid's model takes its statement with it and can scroll back.
         DisplayModel model;
@@ -317,8 +318,8 @@ private Q_SLOTS:
             bool found = false;
             try {
                 c.open(copy);
-                Query q(c, QStringLiteral("select count(*) as n from dlb where dllx= :d"));
-                q.bind("d", name).exec();
+                Query q(c, QStringLiteral("select count(*) as n from dlb where dllx= :dllx"));
+                q.bind("dllx", name).exec();
                 found = q.next() && q.toInt("n") == 1;
             } catch (const DbError&) {
                 // a file without the schema yet
@@ -374,8 +375,8 @@ private Q_SLOTS:
         TestFixture fx;
         auto post = [](const QVariantMap& m) { return dataModule().rooms.insert(BoundRow(m)); };
         const qint64 first = post({{"fjh", "A01"}, {"fjmc", "A01 大厅"}, {"fjzt", "空闲"}});
-        QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", first}}).toInt(), 1);
-        QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", first}}).toInt(), 4);
+        QCOMPARE(fx.scalar("select xh from ftb where iid=:iid", {{"iid", first}}).toInt(), 1);
+        QCOMPARE(fx.scalar("select edrs from ftb where iid=:iid", {{"iid", first}}).toInt(), 4);
         // Same label in another case: refused with the rule's text, which the rule itself never shows.
         BoundTable& rooms = dataModule().rooms;
         QCOMPARE(refusalOf(rooms, {{"fjh", "A02"}, {"fjmc", "a01 大厅"}, {"fjzt", "空闲"}}),
@@ -386,8 +387,8 @@ private Q_SLOTS:
         QCOMPARE(refusalOf(rooms, {{"fjh", ""}, {"fjmc", "B"}, {"fjzt", "空闲"}}), QString());
         QVERIFY(fx.prompts.texts().isEmpty());
         const qint64 second = post({{"fjh", "A02"}, {"fjmc", "A02 小厅"}, {"fjzt", "空闲"}, {"edrs", 8}});
-        QCOMPARE(fx.scalar("select xh from ftb where iid=:i", {{"i", second}}).toInt(), 2);
-        QCOMPARE(fx.scalar("select edrs from ftb where iid=:i", {{"i", second}}).toInt(), 8);
+        QCOMPARE(fx.scalar("select xh from ftb where iid=:iid", {{"iid", second}}).toInt(), 2);
+        QCOMPARE(fx.scalar("select edrs from ftb where iid=:iid", {{"iid", second}}).toInt(), 8);
         QCOMPARE(fx.count("ftb"), 2);
     }
 
@@ -467,10 +468,11 @@ private Q_SLOTS:
     void displayModelFormatsMoney()
     {
         TestFixture fx;
-        fx.exec("insert into sfxmb(xmmc, yhhdj, cbdj) values('可乐', :p, :c)",
-            {{"p", QVariant::fromValue(Money::fromDouble(5))}, {"c", QVariant::fromValue(Money::fromDouble(2.345))}});
+        fx.exec("insert into sfxmb(xmmc, yhhdj, cbdj) values('可乐', :yhhdj, :cbdj)",
+            {{"yhhdj", QVariant::fromValue(Money::fromDouble(5))},
+                {"cbdj", QVariant::fromValue(Money::fromDouble(2.345))}});
         DisplayModel m;
-        m.setStatement("select xmmc, yhhdj, cbdj from sfxmb where xmmc like :n", {{"n", "可%"}});
+        m.setStatement("select xmmc, yhhdj, cbdj from sfxmb where xmmc like :xmmc", {{"xmmc", "可%"}});
         QCOMPARE(m.rowCount(), 1);
         QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("5.00"));
         QCOMPARE(m.data(m.index(0, 2)).toString(), QStringLiteral("2.34"));

@@ -7,6 +7,8 @@
 #include "core/settings.h"
 #include "support/fixture.h"
 
+#include <algorithm>
+
 namespace {
 QString readAll(const QString& path)
 {
@@ -29,10 +31,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ProgramSettings s(dir.filePath("karvex.ini"));
-        QCOMPARE(s.smsModemAtStartup, QStringLiteral("N"));
+        QCOMPARE(s.smsModemAtStartup, false);
         QCOMPARE(s.smsComPort, QStringLiteral("1"));
         QCOMPARE(s.printLeftMargin, QStringLiteral("20"));
-        QCOMPARE(s.staffReminderOn, QStringLiteral("1"));
+        QCOMPARE(s.staffReminderOn, true);
         QCOMPARE(s.roomFeeUnit, QStringLiteral("分钟"));
         QCOMPARE(s.extraHourAfterMinutes, QStringLiteral("15"));
         QCOMPARE(s.printBillAtCheckout, true);
@@ -67,23 +69,54 @@ private Q_SLOTS:
         QVERIFY(!text.contains("db_password"));
     }
 
-    // The yes/no key: only "是" is yes, and the file keeps the words.
+    // The yes/no keys: only the key's yes word is yes, and the file keeps the words.
+    void yesNoKeyReadsAndWritesTheWords_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("yesWord");
+        QTest::addColumn<QString>("noWord");
+        QTest::newRow("ss_dy 否") << "ss_dy"
+                                  << "否" << false << "是"
+                                  << "否";
+        QTest::newRow("ss_dy Y") << "ss_dy"
+                                 << "Y" << false << "是"
+                                 << "否";
+        QTest::newRow("ss_dy empty") << "ss_dy"
+                                     << "" << false << "是"
+                                     << "否";
+        QTest::newRow("ss_dy 是 ") << "ss_dy"
+                                   << "是 " << true << "是"
+                                   << "否";
+        QTest::newRow("strfdxr Y") << "strfdxr"
+                                   << "Y" << true << "Y"
+                                   << "N";
+        QTest::newRow("strtsp 1") << "strtsp"
+                                  << "1" << true << "1"
+                                  << "0";
+    }
     void yesNoKeyReadsAndWritesTheWords()
     {
+        QFETCH(QString, key);
+        QFETCH(QString, word);
+        QFETCH(bool, yes);
+        QFETCH(QString, yesWord);
+        QFETCH(QString, noWord);
         QTemporaryDir dir;
         const QString path = dir.filePath("karvex.ini");
-        for (const char* word : {"否", "Y", "", "是 "}) {
-            writeAll(path, QStringLiteral("[judge]\nss_dy=") + QString::fromUtf8(word) + "\n");
-            ProgramSettings s(path);
-            QCOMPARE(s.printBillAtCheckout, QByteArray(word) == "是 ");
-        }
+        writeAll(path, "[judge]\n" + key + "=" + word + "\n");
         ProgramSettings s(path);
-        s.printBillAtCheckout = false;
+        const auto k = std::find_if(ProgramSettings::Keys().begin(), ProgramSettings::Keys().end(),
+            [&](const ProgramSettings::Key& k) { return key == QLatin1String(k.name); });
+        QVERIFY(k != ProgramSettings::Keys().end() && k->flag);
+        QCOMPARE(s.*k->flag, yes);
+        s.*k->flag = false;
         s.SaveSettings();
-        QVERIFY(readAll(path).contains(QStringLiteral("ss_dy=否\r\n")));
-        s.printBillAtCheckout = true;
+        QVERIFY(readAll(path).contains(key + "=" + noWord + "\r\n"));
+        s.*k->flag = true;
         s.SaveSettings();
-        QVERIFY(readAll(path).contains(QStringLiteral("ss_dy=是\r\n")));
+        QVERIFY(readAll(path).contains(key + "=" + yesWord + "\r\n"));
     }
 
     void lowerCaseSectionIsUpdatedInPlaceAndOtherKeysKept()

@@ -36,11 +36,11 @@ inline void AddRoom(TestFixture& fx, const RoomSpec& r)
 
 // Returns the item's iid.
 inline qint64 AddItem(TestFixture& fx, const QString& name, const QString& code, double price,
-    const QString& xl = QStringLiteral("饮料"), const QString& dl = QStringLiteral("吧台"))
+    const QString& subcategory = QStringLiteral("饮料"), const QString& category = QStringLiteral("吧台"))
 {
-    fx.exec(QStringLiteral("insert into sfxmb (xmmc,Pyjsm,yhhdj,dw,dl,xl) values (:xmmc,:py,:p,'瓶',:dl,:xl)"),
-        {{QStringLiteral("xmmc"), name}, {QStringLiteral("py"), code}, {QStringLiteral("p"), Raw(price)},
-            {QStringLiteral("dl"), dl}, {QStringLiteral("xl"), xl}});
+    fx.exec(QStringLiteral("insert into sfxmb (xmmc,Pyjsm,yhhdj,dw,dl,xl) values (:xmmc,:Pyjsm,:yhhdj,'瓶',:dl,:xl)"),
+        {{QStringLiteral("xmmc"), name}, {QStringLiteral("Pyjsm"), code}, {QStringLiteral("yhhdj"), Raw(price)},
+            {QStringLiteral("dl"), category}, {QStringLiteral("xl"), subcategory}});
     return fx.scalar(QStringLiteral("select max(iid) from sfxmb")).toLongLong();
 }
 

@@ -40,14 +40,14 @@ BookingInput Booking(const QString& room, const QString& period, const QString& 
     return in;
 }
 
-QString State(const QString& fjh)
+QString State(const QString& roomNo)
 {
-    return StateOfRoom(fjh);
+    return StateOfRoom(roomNo);
 }
 
-qint64 BookingId(const QString& fjh, const QString& drq)
+qint64 BookingId(const QString& roomNo, const QString& day)
 {
-    return Scalar("select iid from ftydb where fjh=:f and drq=:d", {{"f", fjh}, {"d", drq}}).toLongLong();
+    return Scalar("select iid from ftydb where fjh=:fjh and drq=:drq", {{"fjh", roomNo}, {"drq", day}}).toLongLong();
 }
 
 } // namespace

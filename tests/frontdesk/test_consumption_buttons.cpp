@@ -157,10 +157,11 @@ private Q_SLOTS:
         QTest::mouseClick(Control<QPushButton>(s.get(), "spSkinButton3"), Qt::LeftButton);
         QCOMPARE(Lines(*s)->rowCount(), 2);
         const qint64 iid = Lines(*s)->iidAt(row);
-        const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString();
+        const QString kind = fx.scalar("select mxlx from ftxhmxlsb where iid=:iid", {{"iid", iid}}).toString();
 
         QVERIFY(Lines(*s)->setData(Lines(*s)->index(row, RoomLinesModel::columnOf("xmmcbz")), name));
-        QCOMPARE(fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), name + kind);
+        QCOMPARE(
+            fx.scalar("select xmmcbz || mxlx from ftxhmxlsb where iid=:iid", {{"iid", iid}}).toString(), name + kind);
         Control<QTableView>(s.get(), "DBGrid1")->setCurrentIndex(Lines(*s)->index(row, 1));
         fx.prompts.clear();
         if (action == "quantity") {
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.texts().filter("已经"), message.isEmpty() ? QStringList() : QStringList {message});
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
         QCOMPARE(Control<QLabel>(s.get(), "lhj")->text(), total);
-        QCOMPARE(fx.scalar("select mxlx from ftxhmxlsb where iid=:i", {{"i", iid}}).toString(), kind);
+        QCOMPARE(fx.scalar("select mxlx from ftxhmxlsb where iid=:iid", {{"iid", iid}}).toString(), kind);
     }
 
     void batchCashierAndPrints()

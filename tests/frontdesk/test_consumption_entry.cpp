@@ -166,14 +166,15 @@ private Q_SLOTS:
         QVERIFY(!Lines(*s)->setData(taste, QString(61, QLatin1Char('x'))));
         QCOMPARE(fx.prompts.last(), QStringLiteral("口味说明最多60个字！"));
         QVERIFY(Lines(*s)->setData(taste, QStringLiteral("少冰")));
-        QCOMPARE(fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}})
-                     .toString(),
+        QCOMPARE(
+            fx.scalar(QStringLiteral("select kwsm from ftxhmxlsb where iid= :iid"), {{QStringLiteral("iid"), beer}})
+                .toString(),
             QStringLiteral("少冰"));
         // the print mark toggles by a click on its cell
         const QRect cell = Control<QTableView>(s.get(), "DBGrid1")->visualRect(Lines(*s)->index(1, 0));
         QTest::mouseClick(Control<QTableView>(s.get(), "DBGrid1")->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(
-            fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :i"), {{QStringLiteral("i"), beer}}).toInt(),
+        QCOMPARE(fx.scalar(QStringLiteral("select sf from ftxhmxlsb where iid= :iid"), {{QStringLiteral("iid"), beer}})
+                     .toInt(),
             1);
 
         // delete the first line after the question; the rest renumbered

@@ -23,11 +23,12 @@ void seedRoom(TestFixture& fx)
     for (const auto& l : lines)
         fx.exec("insert into ftxhmxlsb(fjh, fjmc, zdlsh, reallsh, djsj, xmmc, xmmcbz, dl, sl, yfhdj, xsje, zkhje, dw, "
                 "dyf, kwsm) "
-                "values('A01', 'A01 豪华', 'XH1', 'XH1', '2026-12-20 20:00:00', :x, :b, :dl, :sl, :p, :je, :je, '份', "
+                "values('A01', 'A01 豪华', 'XH1', 'XH1', '2026-12-20 20:00:00', :xmmc, :xmmcbz, :dl, :sl, :yfhdj, "
+                ":xsje, :xsje, '份', "
                 ":dyf, '少冰')",
-            {{"x", l[0]}, {"b", l[1]}, {"dl", l[2]}, {"sl", QString(l[3]).toDouble()},
-                {"p", QString(l[4]).toLongLong()},
-                {"je", qint64(QString(l[3]).toDouble() * QString(l[4]).toLongLong())}, {"dyf", l[5]}});
+            {{"xmmc", l[0]}, {"xmmcbz", l[1]}, {"dl", l[2]}, {"sl", QString(l[3]).toDouble()},
+                {"yfhdj", QString(l[4]).toLongLong()},
+                {"xsje", qint64(QString(l[3]).toDouble() * QString(l[4]).toLongLong())}, {"dyf", l[5]}});
 }
 
 struct Capture {

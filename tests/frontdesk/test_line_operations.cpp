@@ -20,14 +20,16 @@ const char* kBill = "XH26122000100001";
 // An occupied room A01 with one line of 3 beers at 20 (iid returned).
 qint64 openRoomWithBeer(TestFixture& fx, double qty = 3)
 {
-    fx.exec("insert into ftb(fjh, fjmc, fjzt, zdlsh, sgdh, xhrs, fwy) values('A01', 'A01 大厅', '占用', :z, 'S9', 4, "
-            "'小李')",
-        {{"z", kBill}});
+    fx.exec(
+        "insert into ftb(fjh, fjmc, fjzt, zdlsh, sgdh, xhrs, fwy) values('A01', 'A01 大厅', '占用', :zdlsh, 'S9', 4, "
+        "'小李')",
+        {{"zdlsh", kBill}});
     fx.exec("insert into ftxhmxlsb(xh, fjh, fjmc, zdlsh, reallsh, xmmc, xmmcbz, pyjsm, sl, yfhdj, xsje, zkd, zkhje, "
             "zkdj, dw, dl, xl, dyf) "
-            "values(1, 'A01', 'A01 大厅', :z, :z, '啤酒', '啤酒', 'PJ', :sl, 200000, :je, 10, :je, 200000, '瓶', "
+            "values(1, 'A01', 'A01 大厅', :zdlsh, :zdlsh, '啤酒', '啤酒', 'PJ', :sl, 200000, :xsje, 10, :xsje, 200000, "
+            "'瓶', "
             "'吧台', '酒水', '否')",
-        {{"z", kBill}, {"sl", qty}, {"je", qint64(qty * 200000)}});
+        {{"zdlsh", kBill}, {"sl", qty}, {"xsje", qint64(qty * 200000)}});
     return fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
 }
 
@@ -51,9 +53,9 @@ private Q_SLOTS:
         const qint64 beer = openRoomWithBeer(fx);
         QCOMPARE(lineops::ReturnLine("A01", beer, "1", "太冰"), QString());
         QCOMPARE(fx.count("ftxhmxlsb"), 2);
-        QCOMPARE(fx.scalar("select sl from ftxhmxlsb where iid=:i", {{"i", beer}}).toDouble(), 3.0);
-        Query q("select * from ftxhmxlsb where iid > :i");
-        q.bind("i", beer);
+        QCOMPARE(fx.scalar("select sl from ftxhmxlsb where iid=:iid", {{"iid", beer}}).toDouble(), 3.0);
+        Query q("select * from ftxhmxlsb where iid > :iid");
+        q.bind("iid", beer);
         QVERIFY(q.first());
         QCOMPARE(q.dbl("sl"), -1.0);
         QCOMPARE(q.money("xsje").format(2), QStringLiteral("-20.00"));
@@ -137,8 +139,8 @@ private Q_SLOTS:
         const qint64 ret = fx.scalar("select max(iid) from ftxhmxlsb").toLongLong();
         if (operation.endsWith(", another sold")) {
             fx.exec("insert into ftxhmxlsb(fjh, zdlsh, reallsh, xmmc, xmmcbz, sl, yfhdj, xsje, zkhje) "
-                    "values('A01', :z, :z, '啤酒', '啤酒', 2, 200000, 400000, 400000)",
-                {{"z", kBill}});
+                    "values('A01', :zdlsh, :zdlsh, '啤酒', '啤酒', 2, 200000, 400000, 400000)",
+                {{"zdlsh", kBill}});
         }
         const int lines = fx.count("ftxhmxlsb");
         QString message;
@@ -198,8 +200,8 @@ private Q_SLOTS:
         TestFixture fx;
         const qint64 beer = openRoomWithBeer(fx);
         QCOMPARE(lineops::GiveAwayLine("A01", beer, "老顾客"), QString());
-        Query q("select * from ftxhmxlsb where iid=:i");
-        q.bind("i", beer);
+        Query q("select * from ftxhmxlsb where iid=:iid");
+        q.bind("iid", beer);
         QVERIFY(q.first());
         QCOMPARE(q.money("xsje"), Money());
         QCOMPARE(q.money("zkhje"), Money());

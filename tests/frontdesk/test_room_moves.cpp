@@ -27,16 +27,16 @@ QVariant Yuan(double v)
 void SeedRooms(TestFixture& fx, bool targetLines = true)
 {
     fx.exec("insert into ftb(fjh,fjmc,fjzt,zdlsh,sgdh,fwy,xhrs,rq,djsj,sc,yjjez) values"
-            "('A01','A01 大包','占用','KT001','S01','小王',4,'2026-12-20','2026-12-20 19:00:00',2,:a),"
-            "('B02','B02 中包','占用','KT002','S02','小李',2,'2026-12-20','2026-12-20 20:00:00',1,:b),"
+            "('A01','A01 大包','占用','KT001','S01','小王',4,'2026-12-20','2026-12-20 19:00:00',2,:depositA01),"
+            "('B02','B02 中包','占用','KT002','S02','小李',2,'2026-12-20','2026-12-20 20:00:00',1,:depositB02),"
             "('C03','C03 小包','空闲','','','',0,'2026-12-19','2026-12-19 18:00:00',3,0)",
-        {{"a", Yuan(100)}, {"b", Yuan(50)}});
-    auto line = [&fx](const char* room, const char* name, const char* zdlsh, const char* sgdh, const char* fwy, int rs,
-                    const char* item, double amount) {
+        {{"depositA01", Yuan(100)}, {"depositB02", Yuan(50)}});
+    auto line = [&fx](const char* room, const char* name, const char* openingNo, const char* handNo, const char* waiter,
+                    int guests, const char* item, double amount) {
         fx.exec("insert into ftxhmxlsb(xh,fjh,fjmc,zdlsh,reallsh,sgdh,fwy,rs,xmmc,xmmcbz,sl,xsje,zkhje) values"
-                "(1,:f,:n,:z,:z,:s,:w,:rs,:x,:x,1,:a,:a)",
-            {{"f", room}, {"n", name}, {"z", zdlsh}, {"s", sgdh}, {"w", fwy}, {"rs", rs}, {"x", item},
-                {"a", Yuan(amount)}});
+                "(1,:fjh,:fjmc,:zdlsh,:zdlsh,:sgdh,:fwy,:rs,:xmmc,:xmmc,1,:xsje,:xsje)",
+            {{"fjh", room}, {"fjmc", name}, {"zdlsh", openingNo}, {"sgdh", handNo}, {"fwy", waiter}, {"rs", guests},
+                {"xmmc", item}, {"xsje", Yuan(amount)}});
     };
     line("A01", "A01 大包", "KT001", "S01", "小王", 4, "啤酒", 60);
     line("A01", "A01 大包", "KT001", "S01", "小王", 4, "果盘", 30);
@@ -53,10 +53,10 @@ QString Snapshot()
     return TableRowsText({"ftb", "ftxhmxlsb", "tcxsb"});
 }
 
-QString Room(const QString& fjh)
+QString Room(const QString& roomNo)
 {
-    Query q("select * from ftb where fjh=:f");
-    q.bind("f", fjh).exec();
+    Query q("select * from ftb where fjh=:fjh");
+    q.bind("fjh", roomNo).exec();
     q.first();
     return QStringList {q.str("fjzt"), q.str("zdlsh"), q.str("sgdh"), q.str("fwy"), q.str("xhrs"), q.str("rq"),
         q.str("djsj"), q.str("sc"), q.money("yjjez").format()}
@@ -64,10 +64,10 @@ QString Room(const QString& fjh)
 }
 
 // Distinct line columns of a room: "fjh|fjmc|zdlsh|reallsh|sgdh|fwy|rs", one entry per distinct value set.
-QStringList Lines(const QString& fjh)
+QStringList Lines(const QString& roomNo)
 {
-    Query q("select distinct fjh,fjmc,zdlsh,reallsh,sgdh,fwy,rs from ftxhmxlsb where fjh=:f");
-    q.bind("f", fjh).exec();
+    Query q("select distinct fjh,fjmc,zdlsh,reallsh,sgdh,fwy,rs from ftxhmxlsb where fjh=:fjh");
+    q.bind("fjh", roomNo).exec();
     QStringList out;
     while (q.next())
         out << QStringList {q.str("fjh"), q.str("fjmc"), q.str("zdlsh"), q.str("reallsh"), q.str("sgdh"), q.str("fwy"),

@@ -108,9 +108,9 @@ private Q_SLOTS:
         if (afternoon.isEmpty())
             fx.exec(QStringLiteral("delete from ccb where cc='下午'"));
         else
-            fx.exec(QStringLiteral("update ccb set kssj=:a,jssj=:b where cc='下午'"),
-                {{QStringLiteral("a"), afternoon.section('-', 0, 0)},
-                    {QStringLiteral("b"), afternoon.section('-', 1, 1)}});
+            fx.exec(QStringLiteral("update ccb set kssj=:kssj,jssj=:jssj where cc='下午'"),
+                {{QStringLiteral("kssj"), afternoon.section('-', 0, 0)},
+                    {QStringLiteral("jssj"), afternoon.section('-', 1, 1)}});
         AddRoom(fx, {QStringLiteral("A01")});
         AddRoom(fx, {QStringLiteral("A02"), QStringLiteral("大包"), QStringLiteral("占用")});
         AddBooking(fx, QStringLiteral("A01"), day, arrival);
@@ -332,11 +332,12 @@ private Q_SLOTS:
         TestFixture fx;
         AddRoom(
             fx, {QStringLiteral("A01"), QStringLiteral("大包"), RoomStateWord(RoomState::Occupied), true, 100, 2, 50});
-        fx.exec(QStringLiteral(
-                    "update ftb set djsj='2026-12-20 18:49:00',xhrs=4,sgdh='S1',zdlsh='XH1',yjjez=:d where fjh='A01'"),
-            {{QStringLiteral("d"), Raw(200)}});
-        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xsje,zkhje) values ('A01','可乐',:a,:a)"),
-            {{QStringLiteral("a"), Raw(12.5)}});
+        fx.exec(
+            QStringLiteral(
+                "update ftb set djsj='2026-12-20 18:49:00',xhrs=4,sgdh='S1',zdlsh='XH1',yjjez=:yjjez where fjh='A01'"),
+            {{QStringLiteral("yjjez"), Raw(200)}});
+        fx.exec(QStringLiteral("insert into ftxhmxlsb (fjh,xmmc,xsje,zkhje) values ('A01','可乐',:xsje,:xsje)"),
+            {{QStringLiteral("xsje"), Raw(12.5)}});
         const RoomNotice n = BuildRoomNotice(QStringLiteral("A01"));
         QCOMPARE(n.title, QStringLiteral("餐台信息(占用)"));
         QCOMPARE(n.height, 260);

@@ -50,8 +50,8 @@ class TestRoomTotals : public QObject {
         fx.exec("update ftb set zdlsh='XH'||iid");
         AddItem(fx, QStringLiteral("可乐"), QStringLiteral("KL"), 99999999.99);
         fx.exec("insert into tcmlb(tcmc, tcje) values('大套餐', 5)");
-        fx.exec("insert into tcszb(tcmc, xmmc, sl, yfhdj, dl) values('大套餐', '可乐', 99999, :p, '吧台')",
-            {{"p", kTopPrice}});
+        fx.exec("insert into tcszb(tcmc, xmmc, sl, yfhdj, dl) values('大套餐', '可乐', 99999, :yfhdj, '吧台')",
+            {{"yfhdj", kTopPrice}});
         addLines(fx, QStringLiteral("ftxhmxlsb"), {}, 92);
     }
 

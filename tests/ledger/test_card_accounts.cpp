@@ -41,8 +41,8 @@ void seedLines(TestFixture& fx, const QString& table, const QList<Line>& lines)
 
 void seedCard(TestFixture& fx, const QString& no, double balance)
 {
-    fx.exec("insert into fkb(khkh, khmc, klx, kbz, ye, kdhzjf) values(:k, '张会员', '金卡', '是', :ye, 0)",
-        {{"k", no}, {"ye", yuan(balance)}});
+    fx.exec("insert into fkb(khkh, khmc, klx, kbz, ye, kdhzjf) values(:khkh, '张会员', '金卡', '是', :ye, 0)",
+        {{"khkh", no}, {"ye", yuan(balance)}});
 }
 
 } // namespace

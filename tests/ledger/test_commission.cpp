@@ -11,9 +11,9 @@ namespace {
 void RebuildLineByLine(const QDate& from, const QDate& to, const QString& salesman)
 {
     Exec(QStringLiteral("delete from ygtcb where tcly='报表'"));
-    QVariantMap params {{QStringLiteral("sj0"), QDateTime(from, QTime(0, 0))},
-        {QStringLiteral("sj1"), QDateTime(to.addDays(1), QTime(0, 0))}};
-    QString where = QStringLiteral(" where m.jzsj>= :sj0 and m.jzsj< :sj1 ");
+    QVariantMap params {{QStringLiteral("from"), QDateTime(from, QTime(0, 0))},
+        {QStringLiteral("before"), QDateTime(to.addDays(1), QTime(0, 0))}};
+    QString where = QStringLiteral(" where m.jzsj>= :from and m.jzsj< :before ");
     if (!salesman.isEmpty()) {
         where += QStringLiteral(" and m.fwy= :fwy ");
         params.insert(QStringLiteral("fwy"), salesman);

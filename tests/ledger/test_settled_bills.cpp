@@ -43,19 +43,20 @@ void seedSettledBill(TestFixture& fx, const QString& method, const QVariant& pai
 // The same lines as the checkout's work lines of room A01.
 void seedWorkLines(TestFixture& fx)
 {
-    fx.exec("insert into ftb(fjh, fjmc, fjzt, fwy, zdlsh) values('A01', 'A01豪华包', '占用', '小李', :z)",
-        {{"z", kOpened}});
+    fx.exec("insert into ftb(fjh, fjmc, fjzt, fwy, zdlsh) values('A01', 'A01豪华包', '占用', '小李', :zdlsh)",
+        {{"zdlsh", kOpened}});
     fx.exec("insert into zbjzfjb(fjh, fjmc) values('A01', 'A01豪华包')");
-    const QString line = "insert into ftjzmxlsb(iid, fjh, fjmc, zdlsh, reallsh, rs, djsj, djrq, czy, xmmc, xmmcbz, "
-                         "sl, yfhdj, xsje, zkd, zkhje, zkdj, fwy, dl, xl, hbbz, mxlx) "
-                         "values(:iid, 'A01', 'A01豪华包', :z, :z, 4, '2026-12-20 19:30:00', '2026-12-20', '王开台', "
-                         ":x, :x, :sl, :p, :a, 10, :a, :p, '小李', :dl, '类', 'N', 'X')";
+    const QString line
+        = "insert into ftjzmxlsb(iid, fjh, fjmc, zdlsh, reallsh, rs, djsj, djrq, czy, xmmc, xmmcbz, "
+          "sl, yfhdj, xsje, zkd, zkhje, zkdj, fwy, dl, xl, hbbz, mxlx) "
+          "values(:iid, 'A01', 'A01豪华包', :zdlsh, :zdlsh, 4, '2026-12-20 19:30:00', '2026-12-20', '王开台', "
+          ":xmmc, :xmmc, :sl, :yfhdj, :xsje, 10, :xsje, :yfhdj, '小李', :dl, '类', 'N', 'X')";
     fx.exec(line,
-        {{"iid", 11}, {"z", kOpened}, {"x", "啤酒"}, {"sl", 10}, {"p", seed::yuan(10)}, {"a", seed::yuan(100)},
-            {"dl", "吧台"}});
+        {{"iid", 11}, {"zdlsh", kOpened}, {"xmmc", "啤酒"}, {"sl", 10}, {"yfhdj", seed::yuan(10)},
+            {"xsje", seed::yuan(100)}, {"dl", "吧台"}});
     fx.exec(line,
-        {{"iid", 12}, {"z", kOpened}, {"x", "果盘"}, {"sl", 1}, {"p", seed::yuan(50)}, {"a", seed::yuan(50)},
-            {"dl", "其它"}});
+        {{"iid", 12}, {"zdlsh", kOpened}, {"xmmc", "果盘"}, {"sl", 1}, {"yfhdj", seed::yuan(50)},
+            {"xsje", seed::yuan(50)}, {"dl", "其它"}});
 }
 
 // Settles the lines by a path with a method; returns the refusal or failure text, empty when settled.

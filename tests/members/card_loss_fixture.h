@@ -37,20 +37,22 @@ struct Card {
 inline void AddCard(TestFixture& fx, const Card& c)
 {
     fx.exec("insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,ye,mm,klx,kbz,kdhzjf) "
-            "values(:no,:mc,:id,'地址','13800000000','2026-12-01 10:00:00',:cv,:ye,:mm,:klx,'是',:jf)",
-        {{"no", c.no}, {"mc", c.holder}, {"id", c.idNumber}, {"cv", qlonglong(Money::fromDouble(c.cash).raw())},
+            "values(:khkh,:khmc,:sfzh,'地址','13800000000','2026-12-01 10:00:00',:cvalue,:ye,:mm,:klx,'是',:kdhzjf)",
+        {{"khkh", c.no}, {"khmc", c.holder}, {"sfzh", c.idNumber},
+            {"cvalue", qlonglong(Money::fromDouble(c.cash).raw())},
             {"ye", qlonglong(Money::fromDouble(c.balance).raw())}, {"mm", HashPassword(c.password)}, {"klx", c.type},
-            {"jf", c.points}});
+            {"kdhzjf", c.points}});
     if (!c.lossFlag.isEmpty())
-        fx.exec("insert into gsb(khkh,sfzh,gsflag) values(:no,:mc,:f)",
-            {{"no", c.no}, {"mc", c.holder}, {"f", c.lossFlag}});
-    fx.exec("insert into bkpzh(khkh,khmc,cvalue,ye) values(:no,:mc,0,0)", {{"no", c.no}, {"mc", c.holder}});
-    fx.exec("insert into czpzb(czpzh,khkh,khmc,fkbz) values(:no||'-CZ1',:no,:mc,'是'),(:no||'-CZ2',:no,:mc,'否')",
-        {{"no", c.no}, {"mc", c.holder}});
-    fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) values('李四','办卡提成',:no,'办卡')", {{"no", c.no}});
-    fx.exec("insert into xs_jfb(khkh) values(:no)", {{"no", c.no}});
-    fx.exec("insert into xs_jfbbak(khkh) values(:no)", {{"no", c.no}});
-    fx.exec("insert into xf_jfmxb(khkh) values(:no)", {{"no", c.no}});
+        fx.exec("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag)",
+            {{"khkh", c.no}, {"sfzh", c.holder}, {"gsflag", c.lossFlag}});
+    fx.exec("insert into bkpzh(khkh,khmc,cvalue,ye) values(:khkh,:khmc,0,0)", {{"khkh", c.no}, {"khmc", c.holder}});
+    fx.exec("insert into czpzb(czpzh,khkh,khmc,fkbz) "
+            "values(:khkh||'-CZ1',:khkh,:khmc,'是'),(:khkh||'-CZ2',:khkh,:khmc,'否')",
+        {{"khkh", c.no}, {"khmc", c.holder}});
+    fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) values('李四','办卡提成',:khkh,'办卡')", {{"khkh", c.no}});
+    fx.exec("insert into xs_jfb(khkh) values(:khkh)", {{"khkh", c.no}});
+    fx.exec("insert into xs_jfbbak(khkh) values(:khkh)", {{"khkh", c.no}});
+    fx.exec("insert into xf_jfmxb(khkh) values(:khkh)", {{"khkh", c.no}});
 }
 
 // Every row of the tables a card operation touches, to show that a refusal changed nothing.
@@ -82,7 +84,7 @@ template <typename T> T* Open(const char* command, const char* objectName)
 
 inline QString LossFlag(TestFixture& fx, const QString& no)
 {
-    return fx.scalar("select group_concat(gsflag) from gsb where khkh=:no", {{"no", no}}).toString();
+    return fx.scalar("select group_concat(gsflag) from gsb where khkh=:khkh", {{"khkh", no}}).toString();
 }
 
 } // namespace cardtest

@@ -11,8 +11,8 @@
 // A card type row.
 inline void AddCardType(TestFixture& fx, const QString& name, bool password, bool stored, double rate = 10)
 {
-    fx.exec("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:k,1,:z,:p,:s)",
-        {{"k", name}, {"z", rate}, {"p", password ? 1 : 0}, {"s", stored ? 1 : 0}});
+    fx.exec("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:klx,1,:zk,:sfymm,:sfczk)",
+        {{"klx", name}, {"zk", rate}, {"sfymm", password ? 1 : 0}, {"sfczk", stored ? 1 : 0}});
 }
 
 // Every row of the tables a card operation writes, as text, to show that a refusal changed nothing.

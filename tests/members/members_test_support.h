@@ -19,23 +19,23 @@
 
 struct CardSeed {
     CardSeed(QString number, QString name, QString phone)
-        : khkh(std::move(number)), khmc(std::move(name)), tell(std::move(phone))
+        : cardNo(std::move(number)), holder(std::move(name)), phone(std::move(phone))
     {
     }
-    CardSeed& money(double cash, double balance)
+    CardSeed& money(double paid, double left)
     {
-        cvalue = cash;
-        ye = balance;
+        cash = paid;
+        balance = left;
         return *this;
     }
     CardSeed& born(const QString& day)
     {
-        csrq = day;
+        birthday = day;
         return *this;
     }
     CardSeed& issued(const QString& day)
     {
-        dbkrq = day;
+        issuedOn = day;
         return *this;
     }
     CardSeed& by(const QString& op)
@@ -45,39 +45,40 @@ struct CardSeed {
     }
     CardSeed& branch(const QString& b)
     {
-        fd = b;
+        venue = b;
         return *this;
     }
     CardSeed& points(double p)
     {
-        kdhzjf = p;
+        exchangeablePoints = p;
         return *this;
     }
     CardSeed& type(const QString& t)
     {
-        klx = t;
+        cardType = t;
         return *this;
     }
-    QString khkh;
-    QString khmc;
-    QString tell;
-    double cvalue = 0; // yuan
-    double ye = 0;
-    QString csrq;
-    QString dbkrq = QStringLiteral("2026-12-20");
+    QString cardNo; // khkh
+    QString holder; // khmc
+    QString phone; // tell
+    double cash = 0; // cvalue, yuan
+    double balance = 0; // ye, yuan
+    QString birthday; // csrq
+    QString issuedOn = QStringLiteral("2026-12-20"); // dbkrq
     QString handler = QStringLiteral("张三"); // jsr
-    QString fd = QStringLiteral("01");
-    double kdhzjf = 0;
-    QString klx = QStringLiteral("普通卡");
+    QString venue = QStringLiteral("01"); // fd
+    double exchangeablePoints = 0; // kdhzjf
+    QString cardType = QStringLiteral("普通卡"); // klx
 };
 
 inline void AddCard(TestFixture& fx, const CardSeed& c)
 {
     fx.exec("insert into fkb(khkh,khmc,tell,cvalue,ye,csrq,klx,jsr,bkrq,dbkrq,fd,kdhzjf,mm,kbz) "
             "values(:khkh,:khmc,:tell,:cvalue,:ye,:csrq,:klx,:jsr,:bkrq,:dbkrq,:fd,:kdhzjf,'hash','是')",
-        {{"khkh", c.khkh}, {"khmc", c.khmc}, {"tell", c.tell}, {"cvalue", qint64(c.cvalue * 10000)},
-            {"ye", qint64(c.ye * 10000)}, {"csrq", c.csrq}, {"klx", c.klx}, {"jsr", c.handler},
-            {"bkrq", c.dbkrq + QStringLiteral(" 10:00:00")}, {"dbkrq", c.dbkrq}, {"fd", c.fd}, {"kdhzjf", c.kdhzjf}});
+        {{"khkh", c.cardNo}, {"khmc", c.holder}, {"tell", c.phone}, {"cvalue", qint64(c.cash * 10000)},
+            {"ye", qint64(c.balance * 10000)}, {"csrq", c.birthday}, {"klx", c.cardType}, {"jsr", c.handler},
+            {"bkrq", c.issuedOn + QStringLiteral(" 10:00:00")}, {"dbkrq", c.issuedOn}, {"fd", c.venue},
+            {"kdhzjf", c.exchangeablePoints}});
 }
 
 // The next save dialog chooses this file (an empty path cancels it).

@@ -14,9 +14,9 @@ void addVoucher(TestFixture& fx, const QString& no, const QString& card, const Q
     const QString& day, const QString& issue, const QString& branch = "01")
 {
     fx.exec("insert into czpzb(czpzh,khkh,khmc,xsje,czje,yye,xye,czrq,jsr,dczrq,fkbz,fd) "
-            "values(:no,:card,:name,:cash,:cash,0,:cash,:at,'张三',:day,:issue,:fd)",
-        {{"no", no}, {"card", card}, {"name", name}, {"cash", qint64(cash * 10000)}, {"at", day + " 11:00:00"},
-            {"day", day}, {"issue", issue}, {"fd", branch}});
+            "values(:czpzh,:khkh,:khmc,:xsje,:xsje,0,:xsje,:czrq,'张三',:dczrq,:fkbz,:fd)",
+        {{"czpzh", no}, {"khkh", card}, {"khmc", name}, {"xsje", qint64(cash * 10000)}, {"czrq", day + " 11:00:00"},
+            {"dczrq", day}, {"fkbz", issue}, {"fd", branch}});
 }
 
 QStringList column(DisplayModel* m, const char* field)

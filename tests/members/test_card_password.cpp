@@ -19,7 +19,7 @@ void seed(TestFixture& fx)
 
 bool opens(TestFixture& fx, const QString& card, const QString& password)
 {
-    return VerifyPassword(fx.scalar("select mm from fkb where khkh=:k", {{"k", card}}).toString(), password);
+    return VerifyPassword(fx.scalar("select mm from fkb where khkh=:khkh", {{"khkh", card}}).toString(), password);
 }
 
 } // namespace

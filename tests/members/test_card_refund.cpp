@@ -102,23 +102,25 @@ private Q_SLOTS:
         const QString no = card.trimmed();
         const int others = fx.count("fkb") - 1;
         // Rows of the commission report's rebuild and of a checkout whose line text is the card number.
-        fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) values('王五','啤酒',:no,'报表'),('王五','啤酒',:no,'结帐')",
-            {{"no", no}});
+        fx.exec("insert into ygtcb(ygxm,xmmc,xmmcbz,tcly) "
+                "values('王五','啤酒',:xmmcbz,'报表'),('王五','啤酒',:xmmcbz,'结帐')",
+            {{"xmmcbz", no}});
         auto* s = openFilled(card, password);
         Control<QPushButton>(s, "spSkinButton2")->click();
         QCOMPARE(fx.prompts.last(), QStringLiteral("退卡完成!应退金额为：") + amount);
         QVERIFY(Control<QLineEdit>(s, "Edit2")->text().isEmpty() && Control<QLineEdit>(s, "Edit1")->text().isEmpty());
 
-        const QVariantMap k {{"k", no}};
-        QCOMPARE(fx.count("fkb", "khkh=:k", k), 0);
-        QCOMPARE(fx.count("gsb", "khkh=:k", k), 0);
-        QCOMPARE(fx.count("bkpzh", "khkh=:k", k), 0);
-        QCOMPARE(fx.count("ygtcb", "xmmcbz=:k and tcly='办卡'", k), 0);
-        QCOMPARE(fx.scalar("select group_concat(tcly) from ygtcb where xmmcbz=:k order by rowid", k).toString(),
+        const QVariantMap k {{"cardNo", no}};
+        QCOMPARE(fx.count("fkb", "khkh=:cardNo", k), 0);
+        QCOMPARE(fx.count("gsb", "khkh=:cardNo", k), 0);
+        QCOMPARE(fx.count("bkpzh", "khkh=:cardNo", k), 0);
+        QCOMPARE(fx.count("ygtcb", "xmmcbz=:cardNo and tcly='办卡'", k), 0);
+        QCOMPARE(fx.scalar("select group_concat(tcly) from ygtcb where xmmcbz=:cardNo order by rowid", k).toString(),
             QStringLiteral("报表,结帐"));
         QCOMPARE(fx.count("ygtcb", "tcly='办卡'"), others); // the other cards' issue rows stay
-        QCOMPARE(fx.scalar("select group_concat(fkbz) from czpzb where khkh=:k", k).toString(), QStringLiteral("否"));
-        QCOMPARE(fx.count("xs_jfb", "khkh=:k", k), 1); // points history stays
+        QCOMPARE(
+            fx.scalar("select group_concat(fkbz) from czpzb where khkh=:cardNo", k).toString(), QStringLiteral("否"));
+        QCOMPARE(fx.count("xs_jfb", "khkh=:cardNo", k), 1); // points history stays
         QCOMPARE(fx.count("fkb"), others);
         QCOMPARE(fx.count("bkpzh"), others);
 

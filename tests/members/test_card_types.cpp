@@ -23,7 +23,7 @@ CardTypeValues type(const QString& name, const QString& rate = {}, const QString
 
 qint64 iidOf(TestFixture& fx, const QString& name)
 {
-    return fx.scalar("select iid from fyklxb where klx= :k", {{"k", name}}).toLongLong();
+    return fx.scalar("select iid from fyklxb where klx= :klx", {{"klx", name}}).toLongLong();
 }
 
 } // namespace

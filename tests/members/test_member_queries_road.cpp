@@ -57,7 +57,7 @@ private Q_SLOTS:
                     .points(100));
         }
         fx.settings().smsAdvert.clear();
-        fx.settings().smsModemAtStartup = "Y";
+        fx.settings().smsModemAtStartup = true;
         SetSmsTimeouts(2000, 2000);
         FakeModem modem;
         fx.settings().smsComPort = modem.path();

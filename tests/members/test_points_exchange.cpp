@@ -57,8 +57,8 @@ void lookUp(PointsExchangeWindow& w, const QString& card, const QString& passwor
 
 void addExchange(TestFixture& fx, const QString& card, double points, const QString& day, const QString& state = "正常")
 {
-    fx.exec("insert into jfdhmxb(khkh,khmc,bcdhjf,yjf,rq,czy,bz,sm) values(:k,'甲',:p,0,:d,'收银员',:s,'')",
-        {{"k", card}, {"p", points}, {"d", day}, {"s", state}});
+    fx.exec("insert into jfdhmxb(khkh,khmc,bcdhjf,yjf,rq,czy,bz,sm) values(:khkh,'甲',:bcdhjf,0,:rq,'收银员',:bz,'')",
+        {{"khkh", card}, {"bcdhjf", points}, {"rq", day}, {"bz", state}});
 }
 } // namespace
 

@@ -61,8 +61,8 @@ private Q_SLOTS:
         Guarded([&] {
             Transaction t(QStringLiteral("fill"));
             for (int i = 0; i < 2000; ++i)
-                fx.exec("insert into qddwb(dwbh,dwmc) values(:n,:n)",
-                    {{"n", QString(200, QChar('a' + i % 26)) + QString::number(i)}});
+                fx.exec("insert into qddwb(dwbh,dwmc) values(:dwbh,:dwbh)",
+                    {{"dwbh", QString(200, QChar('a' + i % 26)) + QString::number(i)}});
             t.commit();
         });
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据库操作失败：磁盘空间已满"));

@@ -13,9 +13,9 @@
 
 namespace {
 
-QVariantMap line(const QString& dl, const QString& name, const char* price, double qty, const char* amount)
+QVariantMap line(const QString& category, const QString& name, const char* price, double qty, const char* amount)
 {
-    return {{"dl", dl}, {"xmmc", name}, {"yfhdj", QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))},
+    return {{"dl", category}, {"xmmc", name}, {"yfhdj", QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))},
         {"sl", qty}, {"ZKHJE", QVariant::fromValue(*Money::parse(QString::fromLatin1(amount)))}};
 }
 

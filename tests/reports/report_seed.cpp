@@ -54,28 +54,28 @@ QList<SeedBill> outsideBills()
 
 void WriteSettledBill(const SeedBill& b)
 {
-    Money xsje, zkhje, bt, cb, qt;
+    Money billTotal, billPaid, bar, kitchen, other;
     const QDate day = b.settled.date();
     int n = 0;
     for (const SeedLine& l : b.lines) {
         const Money amount = Money::fromDouble(l.quantity * l.price);
         const Money paid = Money::fromDouble(l.paid);
-        xsje += amount;
-        zkhje += paid;
-        (l.category == QStringLiteral("吧台") ? bt : l.category == QStringLiteral("收银台") ? cb : qt) += paid;
+        billTotal += amount;
+        billPaid += paid;
+        (l.category == QStringLiteral("吧台") ? bar : l.category == QStringLiteral("收银台") ? kitchen : other) += paid;
         const QDateTime registered = b.settled.addSecs(-3600);
         Query(
             QStringLiteral(
                 "insert into "
                 "ftxhmxb(iid,xh,fjh,fjmc,zdlsh,reallsh,rs,djsj,djrq,czy,xmmc,xmmcbz,mxlx,sl,dw,yfhdj,xsje,zkd,zkhje,"
                 "fwy,dl,xl,bz,khkh,jzfs,jzsj,jzr) values((select coalesce(max(iid),0)+1 from "
-                "ftxhmxb),:xh,:fjh,:fjmc,:lsh,:lsh,"
+                "ftxhmxb),:xh,:fjh,:fjmc,:billNo,:billNo,"
                 ":rs,:djsj,:djrq,:czy,:xmmc,:xmmcbz,:mxlx,:sl,:dw,:yfhdj,:xsje,10,:zkhje,:fwy,:dl,:xl,:bz,:khkh,:jzfs,:"
                 "jzsj,:jzr)"))
             .bind("xh", ++n)
             .bind("fjh", b.room)
             .bind("fjmc", b.room + QStringLiteral(" 包厢"))
-            .bind("lsh", b.billNo)
+            .bind("billNo", b.billNo)
             .bind("rs", b.guests)
             .bind("djsj", registered)
             .bind("djrq", day)
@@ -91,10 +91,10 @@ void WriteSettledBill(const SeedBill& b)
             .bind("yfhdj", Money::fromDouble(l.price))
             .bind("xsje", amount)
             .bind("zkhje", paid)
-            .bind("fwy", l.fwy)
+            .bind("fwy", l.waiter)
             .bind("dl", l.category)
             .bind("xl", l.subcategory)
-            .bind("bz", l.bz)
+            .bind("bz", l.remark)
             .bind("khkh", b.card)
             .bind("jzfs", b.method)
             .bind("jzsj", b.settled)
@@ -102,14 +102,14 @@ void WriteSettledBill(const SeedBill& b)
             .exec();
         if (l.mark == QStringLiteral("(退单)"))
             Query(QStringLiteral("insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) "
-                                 "values(:fjh,:xmmc,:yfhdj,:sl,:je,'',:lsh,:bz,:djsj)"))
+                                 "values(:fjh,:xmmc,:yfhdj,:sl,:je,'',:billNo,:bz,:djsj)"))
                 .bind("fjh", b.room)
                 .bind("xmmc", l.item + l.mark)
                 .bind("yfhdj", Money::fromDouble(l.price))
                 .bind("sl", -l.quantity)
                 .bind("je", Money::fromDouble(-l.quantity * l.price))
-                .bind("lsh", b.billNo)
-                .bind("bz", l.bz)
+                .bind("billNo", b.billNo)
+                .bind("bz", l.remark)
                 .bind("djsj", registered.date())
                 .exec();
     }
@@ -119,9 +119,9 @@ void WriteSettledBill(const SeedBill& b)
               "insert into "
               "ftxhhzb(reallsh,zdlsh,fjh,fjmc,djrq,djsj,jzsj,jzr,jzfs,khkh,xsje,zkhje,btje,cbje,qtje,sgsryhje,zjje,"
               "fpje,lsxje,xjjer,yhkjer,qdjer,yjjez,rs,nyf,sfybz) "
-              "values(:lsh,:lsh,:fjh,:fjmc,:djrq,:djsj,:jzsj,:jzr,:jzfs,:khkh,"
-              ":xsje,:zkhje,:bt,:cb,:qt,0,0,:fp,0,:xj,:yhk,:qd,0,:rs,:nyf,:sfybz)"))
-        .bind("lsh", b.billNo)
+              "values(:billNo,:billNo,:fjh,:fjmc,:djrq,:djsj,:jzsj,:jzr,:jzfs,:khkh,"
+              ":xsje,:zkhje,:btje,:cbje,:qtje,0,0,:fpje,0,:xjjer,:yhkjer,:qdjer,0,:rs,:nyf,:sfybz)"))
+        .bind("billNo", b.billNo)
         .bind("fjh", b.room)
         .bind("fjmc", b.room + QStringLiteral(" 包厢"))
         .bind("djrq", day)
@@ -130,27 +130,27 @@ void WriteSettledBill(const SeedBill& b)
         .bind("jzr", b.cashier)
         .bind("jzfs", b.method)
         .bind("khkh", b.card)
-        .bind("xsje", xsje)
-        .bind("zkhje", zkhje)
-        .bind("bt", bt)
-        .bind("cb", cb)
-        .bind("qt", qt)
-        .bind("fp", Money::fromYuan(b.guests))
-        .bind("xj", cash ? zkhje : Money())
-        .bind("yhk", bank ? zkhje : Money())
-        .bind("qd", sign ? zkhje : Money())
+        .bind("xsje", billTotal)
+        .bind("zkhje", billPaid)
+        .bind("btje", bar)
+        .bind("cbje", kitchen)
+        .bind("qtje", other)
+        .bind("fpje", Money::fromYuan(b.guests))
+        .bind("xjjer", cash ? billPaid : Money())
+        .bind("yhkjer", bank ? billPaid : Money())
+        .bind("qdjer", sign ? billPaid : Money())
         .bind("rs", b.guests)
         .bind("nyf", day.toString(QStringLiteral("yyyyMM")))
         .bind("sfybz", b.billNo == QLatin1String("B04") ? QStringLiteral("是") : QStringLiteral("否"))
         .exec();
     if (b.method == QStringLiteral("储值卡结帐"))
         Query(QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,xhje,kzk,yhhje,yye,xye,kbz,drq,rq,jsr,xhzt) "
-                             "values(:lsh,:khkh,'王五',:xhje,9,:yhhje,500,:xye,'是',:drq,:rq,:jsr,'正常消费')"))
-            .bind("lsh", b.billNo)
+                             "values(:billNo,:khkh,'王五',:xhje,9,:yhhje,500,:xye,'是',:drq,:rq,:jsr,'正常消费')"))
+            .bind("billNo", b.billNo)
             .bind("khkh", b.card)
-            .bind("xhje", xsje)
-            .bind("yhhje", zkhje)
-            .bind("xye", Money::fromYuan(500) - zkhje)
+            .bind("xhje", billTotal)
+            .bind("yhhje", billPaid)
+            .bind("xye", Money::fromYuan(500) - billPaid)
             .bind("drq", day)
             .bind("rq", b.settled)
             .bind("jsr", b.cashier)
@@ -177,9 +177,12 @@ MonthTotals MonthSeedTotals(bool withOutside)
         t.guests += b.guests;
         for (const SeedLine& l : b.lines) {
             const Money paid = Money::fromDouble(l.paid);
-            t.xsje += Money::fromDouble(l.quantity * l.price);
-            t.zkhje += paid;
-            (l.category == QStringLiteral("吧台") ? t.bt : l.category == QStringLiteral("收银台") ? t.cb : t.qt) += paid;
+            t.total += Money::fromDouble(l.quantity * l.price);
+            t.paid += paid;
+            (l.category == QStringLiteral("吧台")            ? t.bar
+                    : l.category == QStringLiteral("收银台") ? t.kitchen
+                                                             : t.other)
+                += paid;
         }
     }
     return t;

@@ -17,8 +17,8 @@ struct SeedLine {
     double price;
     double paid; // zkhje
     QString mark = {}; // "(退单)" or "(赠送)"
-    QString bz = {};
-    QString fwy = QStringLiteral("小王");
+    QString remark = {}; // bz
+    QString waiter = QStringLiteral("小王"); // fwy
     QString unit = QStringLiteral("瓶"); // dw
 };
 
@@ -43,7 +43,8 @@ void SeedMonth();
 
 // Sums of the month seed, computed from its lines here (not by the reports' statements).
 struct MonthTotals {
-    Money xsje, zkhje, bt, cb, qt;
+    Money total, paid; // xsje, zkhje
+    Money bar, kitchen, other; // btje, cbje, qtje
     int guests;
 };
 MonthTotals MonthSeedTotals(bool withOutside = false);

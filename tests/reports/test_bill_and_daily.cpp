@@ -52,11 +52,11 @@ private Q_SLOTS:
         QCOMPARE(Control<QLineEdit>(&w, "Edit1")->text(), QStringLiteral("2026-11-20"));
         RunQuery(&w, "2026-12-01", "2026-12-31");
         QCOMPARE(GridRows(&w), 7);
-        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(Panel(&w, 3), t.zkhje.toShortText());
-        QCOMPARE(Panel(&w, 5), t.bt.toShortText());
-        QCOMPARE(Panel(&w, 7), t.cb.toShortText());
-        QCOMPARE(Panel(&w, 9), t.qt.toShortText());
+        QCOMPARE(Panel(&w, 1), t.total.toShortText());
+        QCOMPARE(Panel(&w, 3), t.paid.toShortText());
+        QCOMPARE(Panel(&w, 5), t.bar.toShortText());
+        QCOMPARE(Panel(&w, 7), t.kitchen.toShortText());
+        QCOMPARE(Panel(&w, 9), t.other.toShortText());
         QVERIFY(Control<QTableView>(&w, "DBGrid1")->isColumnHidden(13));
 
         // One cashier: only that name's bills.
@@ -126,7 +126,7 @@ private Q_SLOTS:
         const QString printed = printedPdf(&w);
         QVERIFY(printed.contains(QStringLiteral("结帐汇总表")));
         QVERIFY(printed.contains(QStringLiteral("合计栏：")));
-        QVERIFY2(printed.contains(MonthSeedTotals().xsje.format(2)), qPrintable(printed));
+        QVERIFY2(printed.contains(MonthSeedTotals().total.format(2)), qPrintable(printed));
     }
 
     void dailyBusinessDayRunsToTheLastSecond()
@@ -145,16 +145,16 @@ private Q_SLOTS:
         const MonthTotals t = MonthSeedTotals();
         RunQuery(&w, "2026-12-01", "2026-12-31");
         QCOMPARE(GridRows(&w), 7);
-        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(Panel(&w, 3), t.bt.toShortText());
-        QCOMPARE(Panel(&w, 5), t.cb.toShortText());
-        QCOMPARE(Panel(&w, 7), t.qt.toShortText());
+        QCOMPARE(Panel(&w, 1), t.total.toShortText());
+        QCOMPARE(Panel(&w, 3), t.bar.toShortText());
+        QCOMPARE(Panel(&w, 5), t.kitchen.toShortText());
+        QCOMPARE(Panel(&w, 7), t.other.toShortText());
         QCOMPARE(Panel(&w, 9), QString::number(t.guests));
-        QCOMPARE(Panel(&w, 13), t.zkhje.toShortText());
+        QCOMPARE(Panel(&w, 13), t.paid.toShortText());
 
         const QString printed = printedPdf(&w);
         QVERIFY(printed.contains(QStringLiteral("营业报表")));
-        QVERIFY(printed.contains(t.zkhje.format(2)) || printed.contains(t.xsje.format(2)));
+        QVERIFY(printed.contains(t.paid.format(2)) || printed.contains(t.total.format(2)));
 
         // A later time on the first day leaves the midnight bill out.
         Control<QTimeEdit>(&w, "dt1")->setTime(QTime(0, 0, 1));
@@ -171,14 +171,14 @@ private Q_SLOTS:
         RunQuery(&w, "2026-12-01", "2026-12-31");
         // 酒水, 小吃 and the lines without a subcategory.
         QCOMPARE(GridRows(&w), 3);
-        QCOMPARE(Panel(&w, 1), MonthSeedTotals().zkhje.toShortText());
+        QCOMPARE(Panel(&w, 1), MonthSeedTotals().paid.toShortText());
         auto* grid = Control<QTableView>(&w, "DBGrid1");
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QString());
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("150.00"));
 
         const QString printed = printedPdf(&w);
         QVERIFY(printed.contains(QStringLiteral("分类收入报表")));
-        QVERIFY(printed.contains(MonthSeedTotals().zkhje.format(2)));
+        QVERIFY(printed.contains(MonthSeedTotals().paid.format(2)));
 
         RunQuery(&w, "2025-01-01", "2025-01-31");
         QCOMPARE(f.prompts.last(), QStringLiteral("没有找到您需要的数据！"));

@@ -33,8 +33,8 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(ranked.begin() + 3, ranked.end()),
             (QSet<QString> {"服务费=1=50.00=50.00", "包厢费=1=100.00=100.00"}));
         const MonthTotals t = MonthSeedTotals();
-        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(Panel(&w, 3), t.zkhje.toShortText());
+        QCOMPARE(Panel(&w, 1), t.total.toShortText());
+        QCOMPARE(Panel(&w, 3), t.paid.toShortText());
         QVERIFY(PrintedLines(&w).join('\n').contains(QStringLiteral("收费项目销售分析")));
 
         Control<QRadioButton>(&w, "rb2")->setChecked(true);

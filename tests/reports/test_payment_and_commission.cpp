@@ -31,8 +31,8 @@ private Q_SLOTS:
         QVERIFY(rows.contains(QStringLiteral("其中签单回款=250.00=250.00")));
         QCOMPARE(rows.size(), 5);
         const MonthTotals t = MonthSeedTotals();
-        QCOMPARE(Panel(&w, 1), t.xsje.toShortText());
-        QCOMPARE(Panel(&w, 3), t.zkhje.toShortText());
+        QCOMPARE(Panel(&w, 1), t.total.toShortText());
+        QCOMPARE(Panel(&w, 3), t.paid.toShortText());
         QCOMPARE(Panel(&w, 5), QStringLiteral("180"));
 
         // The printed total is the takings of the panels: the repayments are not added twice.
@@ -40,7 +40,7 @@ private Q_SLOTS:
         const QString all = printed.join('\n');
         QVERIFY(all.contains(QStringLiteral("结算方式统计报表")));
         const QString totals = printed.filter(QStringLiteral("合计栏：")).value(0);
-        QVERIFY2(totals.contains(t.xsje.format(2)) && totals.contains(t.zkhje.format(2)), qPrintable(all));
+        QVERIFY2(totals.contains(t.total.format(2)) && totals.contains(t.paid.format(2)), qPrintable(all));
     }
 
     void emptyRangeKeepsTheTwoFixedRows()

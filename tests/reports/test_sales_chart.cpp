@@ -45,7 +45,7 @@ private Q_SLOTS:
         Money sum;
         for (const SalesPoint& p : days)
             sum += p.sales;
-        QCOMPARE(sum, MonthSeedTotals().xsje);
+        QCOMPARE(sum, MonthSeedTotals().total);
         QCOMPARE(days.at(1).sales, Money::fromYuan(28)); // the 5th: 38 less a returned beer
 
         // From the 15th of one month to the 3rd of the next: the two whole months.
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(months.size(), 2);
         QCOMPARE(months.at(0).label, QStringLiteral("202611"));
         QCOMPARE(months.at(0).sales, Money::fromYuan(10));
-        QCOMPARE(months.at(1).sales, MonthSeedTotals().xsje);
+        QCOMPARE(months.at(1).sales, MonthSeedTotals().total);
     }
 
     void screenPagesAndModes()

@@ -61,7 +61,7 @@ private Q_SLOTS:
         Expense changed = expense(first, "15");
         changed.remark = "改";
         QCOMPARE(UpdateExpense(changed), QString());
-        QCOMPARE(fx.scalar("select je || bzsm from x_zcb where djh=:d", {{"d", first}}).toString(),
+        QCOMPARE(fx.scalar("select je || bzsm from x_zcb where djh=:djh", {{"djh", first}}).toString(),
             QStringLiteral("15.0改"));
         QCOMPARE(UpdateExpense(expense("ZC999")), QStringLiteral("单据号为ZC999的支出已不存在！"));
     }

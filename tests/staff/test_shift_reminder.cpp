@@ -19,10 +19,11 @@
 namespace {
 
 void addShift(TestFixture& fx, const QString& name, const QString& date, const QString& start, double hours,
-    const QVariant& tzts = QStringLiteral("否"), const QString& offDuty = QStringLiteral("否"))
+    const QVariant& notified = QStringLiteral("否"), const QString& offDuty = QStringLiteral("否"))
 {
-    fx.exec("insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,sff,sfxb,tzts) values('A1',:n,:d,:s,:h,'否',:x,:t)",
-        {{"n", name}, {"d", date}, {"s", start}, {"h", hours}, {"x", offDuty}, {"t", tzts}});
+    fx.exec(
+        "insert into x_fwygzb(fjbh,fwyxm,drq,sj,xs,sff,sfxb,tzts) values('A1',:fwyxm,:drq,:sj,:xs,'否',:sfxb,:tzts)",
+        {{"fwyxm", name}, {"drq", date}, {"sj", start}, {"xs", hours}, {"sfxb", offDuty}, {"tzts", notified}});
 }
 
 QString listed(TestFixture& fx)
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void mainWindowListsAndSilences()
     {
         TestFixture fx; // 2026-12-20 21:05:09
-        fx.settings().staffReminderOn = "1";
+        fx.settings().staffReminderOn = true;
         WaiterShift s;
         s.room = "B2";
         s.name = "小红";

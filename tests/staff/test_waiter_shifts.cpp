@@ -206,14 +206,14 @@ private Q_SLOTS:
             return int(QDialog::Accepted);
         });
         Control<QPushButton>(w, "paidButton")->click();
-        QCOMPARE(fx.scalar("select sff from x_fwygzb where iid=:i", {{"i", red}}).toString(), QStringLiteral("是"));
+        QCOMPARE(fx.scalar("select sff from x_fwygzb where iid=:iid", {{"iid", red}}).toString(), QStringLiteral("是"));
         QCOMPARE(Control<DisplayModel>(w, "qgzcx")
                      ->rawValue(Control<QTableView>(w, "DBGrid2")->currentIndex().row(), "iid")
                      .toLongLong(),
             red);
 
         // "修改记录": the dialog shows the row, saves and keeps tzts.
-        fx.exec("update x_fwygzb set tzts='是' where iid=:i", {{"i", red}});
+        fx.exec("update x_fwygzb set tzts='是' where iid=:iid", {{"iid", red}});
         QStringList seen;
         fx.prompts.onDialog([&](QDialog* d) {
             auto* e = static_cast<ShiftEditDialog*>(d);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         Control<QPushButton>(w, "editButton")->click();
         QCOMPARE(seen, (QStringList {"工资修改", "B2", "4", "17:10:09"}));
         QCOMPARE(fx.prompts.last(), QStringLiteral("修改成功！"));
-        QCOMPARE(fx.scalar("select gzje || tzts from x_fwygzb where iid=:i", {{"i", red}}).toString(),
+        QCOMPARE(fx.scalar("select gzje || tzts from x_fwygzb where iid=:iid", {{"iid", red}}).toString(),
             QStringLiteral("110.0是"));
 
         // "清除工资": the range, then the question naming how many paid shifts go; unpaid stay.

@@ -165,7 +165,7 @@ private Q_SLOTS:
         add(StockKind::In, "啤酒", "5", "D1");
         const qint64 iid = fx.scalar("select iid from cprkb").toLongLong();
         // An archive that already holds the key refuses the copy: stock and lines stay.
-        fx.exec("insert into cprkbbak(iid,xmmc,rksl,djh) values(:i,'其它',1,'X')", {{"i", iid}});
+        fx.exec("insert into cprkbbak(iid,xmmc,rksl,djh) values(:iid,'其它',1,'X')", {{"iid", iid}});
         QCOMPARE(SaveStockDocument(StockKind::In), StockOutcome::Failed);
         QCOMPARE(StockOf("啤酒"), 2.0);
         QCOMPARE(fx.count("cprkb"), 1);

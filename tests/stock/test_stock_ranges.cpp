@@ -184,10 +184,10 @@ private Q_SLOTS:
         SeedStockItem("啤酒", "酒水", "PJ", 5);
         for (int i = 1; i <= 93; ++i)
             fx.exec(QString("insert into %1(iid,djh,xmmc,pyjsm,cplb,dw,%2,%3,%4,%5,zt) "
-                            "values(:i,'D1','啤酒','PJ','酒水','瓶',99999,999999999900,99998999990000100,"
+                            "values(:iid,'D1','啤酒','PJ','酒水','瓶',99999,999999999900,99998999990000100,"
                             "'2026-12-20','正常')")
                         .arg(k.archive, k.quantity, k.price, k.amount, k.date),
-                {{"i", i}});
+                {{"iid", i}});
         StockHistoryWindow* w = kind == int(StockKind::In)
             ? static_cast<StockHistoryWindow*>(open(stockInHistoryWindow, "s_cprkcx"))
             : open(stockOutHistoryWindow, "s_cpckcx");

@@ -55,8 +55,9 @@ void SixBeersAtTheCashier()
         "insert into "
         "ftxhmxlsb(xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,xsje,zkd,zkhje,fwy,dw,"
         "xmmcbz,zkdj,dl,xl) values(1,'A01','大包A01','KT001','S01','KT001',4,'2026-12-20 19:05:00','2026-12-20','前台',"
-        "'啤酒','PJ',6,:p,:a,10,:a,'小王','瓶','啤酒',:p,'吧台','酒水')",
-        {{"p", QVariant::fromValue(Money::fromYuan(10).raw())}, {"a", QVariant::fromValue(Money::fromYuan(60).raw())}});
+        "'啤酒','PJ',6,:yfhdj,:xsje,10,:xsje,'小王','瓶','啤酒',:yfhdj,'吧台','酒水')",
+        {{"yfhdj", QVariant::fromValue(Money::fromYuan(10).raw())},
+            {"xsje", QVariant::fromValue(Money::fromYuan(60).raw())}});
     Exec("insert into zbjzfjb(fjh,fjmc) values('A01','大包A01')");
     Exec(LineCopySql("ftjzmxlsb", "ftxhmxlsb", "fjh='A01'"));
 }

@@ -390,7 +390,7 @@ private Q_SLOTS:
         QFETCH(bool, red);
         TestFixture fx;
         SeedStockItem("啤酒", "酒水", "PJ", stock);
-        fx.exec("update cpkcb set bjsl=:b", {{"b", level}});
+        fx.exec("update cpkcb set bjsl=:bjsl", {{"bjsl", level}});
         StockQueryWindow* w = open(stockQueryWindow, "s_kccx");
         click(w, "spSkinButton5");
         const QModelIndex i = Control<QTableView>(w, "DBGrid1")->model()->index(0, 1);

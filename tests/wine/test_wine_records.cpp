@@ -234,10 +234,10 @@ private Q_SLOTS:
         QCOMPARE(refusal([&] { UpdateDeposit(second, in); }), QStringLiteral("“数量”不是有效的数字：x|sl"));
         in.quantityText = "-100000";
         QCOMPARE(refusal([&] { UpdateDeposit(second, in); }), QStringLiteral("“数量”应在-99999到99999之间！|sl"));
-        QCOMPARE(fx.scalar("select sl from x_cqjb where iid=:i", {{"i", second}}).toDouble(), 2.0);
+        QCOMPARE(fx.scalar("select sl from x_cqjb where iid=:iid", {{"iid", second}}).toDouble(), 2.0);
         in.quantityText = "3";
         UpdateDeposit(second, in);
-        QCOMPARE(fx.scalar("select khxm from x_cqjb where iid=:i", {{"i", second}}).toString(), QString());
+        QCOMPARE(fx.scalar("select khxm from x_cqjb where iid=:iid", {{"iid", second}}).toString(), QString());
         QCOMPARE(refusal([&] { UpdateDeposit(second + 100, in); }),
             QStringLiteral("这条存酒记录已经不存在，没有修改任何数据！|"));
     }

@@ -90,7 +90,7 @@ void EnsureDiscountPassword()
 {
     if (Scalar(QStringLiteral("select count(*) from test3")).toInt() > 0)
         return;
-    Query d(QStringLiteral("insert into test3(ygbh) select :h where not exists (select 1 from test3)"));
-    d.bind(QStringLiteral("h"), HashPassword(QStringLiteral("517")));
+    Query d(QStringLiteral("insert into test3(ygbh) select :ygbh where not exists (select 1 from test3)"));
+    d.bind(QStringLiteral("ygbh"), HashPassword(QStringLiteral("517")));
     d.exec();
 }
