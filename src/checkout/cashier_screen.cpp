@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/plain_text_cells.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -46,6 +47,8 @@ QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* mode
 {
     QTableView* g = MakeReadOnlyGrid(parent, name, model);
     g->verticalHeader()->hide();
+    // Opening the screen paints every cell in view at once: each text is laid out once.
+    g->setItemDelegate(new PlainTextCells(g));
     GridWheelRows::install(g);
     return g;
 }
@@ -145,7 +148,8 @@ void CashierWindow::prepareOnShow()
 void CashierWindow::openWaiting(const QString& fjh)
 {
     if (fjh.isNull()) {
-        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"), {}, {QStringLiteral("iid")});
+        m_waitingModel->setStatement(
+            QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"), {}, {QStringLiteral("iid")});
     } else {
         m_waitingModel->setStatement(
             QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), fjh}});
@@ -156,7 +160,8 @@ void CashierWindow::openWaiting(const QString& fjh)
 
 void CashierWindow::openChosen()
 {
-    m_chosenModel->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"), {}, {QStringLiteral("iid")});
+    m_chosenModel->setStatement(
+        QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"), {}, {QStringLiteral("iid")});
     m_chosenModel->setHeaders({QStringLiteral("房间号"), QStringLiteral("房间名称")});
     m_chosenGrid->setColumnHidden(2, true);
 }
