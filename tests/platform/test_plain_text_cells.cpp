@@ -94,11 +94,12 @@ private Q_SLOTS:
 
     void fontChangedAfterAPaint()
     {
-        Grid grid(Item("包厢费"));
+        Grid grid(Item("Room A01"));
         grid.view.setItemDelegate(new PlainTextCells(&grid.view));
         grid.view.grab();
         QFont f = grid.view.font();
         f.setPointSize(f.pointSize() + 6);
+        f.setFamily(QStringLiteral("C059")); // a family that has a leading, where it is installed
         grid.view.setFont(f);
         const QImage plain = grid.view.grab().toImage();
         grid.view.setItemDelegate(new QStyledItemDelegate(&grid.view));

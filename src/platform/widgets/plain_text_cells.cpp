@@ -3,9 +3,11 @@
 #include "platform/widgets/plain_text_cells.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,9 +54,10 @@ bool PlainTextCells::plainCell(const QStyleOptionViewItem& option, const QModelI
 
 const QStaticText& PlainTextCells::laidOut(const QString& text, const QFont& font) const
 {
-    if (font != m_font || m_texts.size() >= kKeptTexts) {
+    if (m_texts.isEmpty() || font != m_font || m_texts.size() >= kKeptTexts) {
         m_texts.clear();
         m_font = font;
+        m_leading = std::max(0.0, QFontMetricsF(font).leading());
     }
     auto it = m_texts.find(text);
     if (it == m_texts.end()) {
@@ -92,10 +95,11 @@ void PlainTextCells::paint(QPainter* painter, const QStyleOptionViewItem& option
     else
         colour = option.palette.color(group, QPalette::Text);
 
-    // placed as the style places one line: its height centred by whole pixels, its width within the margins
+    // placed as the style places one line: its height (a kept layout counts the leading in, the style's
+    // does not) centred by whole pixels, its width within the margins
     const QSizeF size = laid->size();
     const QRect lineBox = QStyle::alignedRect(Qt::LeftToRight, cell.alignment & Qt::AlignVertical_Mask,
-        QSize(textRect.width(), qRound(size.height())), textRect);
+        QSize(textRect.width(), qRound(size.height() - m_leading)), textRect);
     qreal x = textRect.x();
     const Qt::Alignment horizontal
         = QStyle::visualAlignment(Qt::LeftToRight, cell.alignment) & Qt::AlignHorizontal_Mask;
@@ -121,5 +125,5 @@ QSize PlainTextCells::sizeHint(const QStyleOptionViewItem& option, const QModelI
     if (!plainCell(option, index, &cell) || cell.text.isEmpty())
         return QStyledItemDelegate::sizeHint(option, index);
     const QSizeF size = laidOut(cell.text, option.font).size();
-    return {int(std::ceil(size.width())) + 2 * textMargin(option), int(std::ceil(size.height()))};
+    return {int(std::ceil(size.width())) + 2 * textMargin(option), int(std::ceil(size.height() - m_leading))};
 }

@@ -32,4 +32,5 @@ private:
 
     mutable QHash<QString, QStaticText> m_texts;
     mutable QFont m_font;
+    mutable qreal m_leading = 0; // of m_font
 };
