@@ -31,16 +31,27 @@ namespace {
 // The work lines: returns, give-aways and zero amounts in red.
 class WorkLinesModel : public DisplayModel {
 public:
-    using DisplayModel::DisplayModel;
+    explicit WorkLinesModel(QObject* parent) : DisplayModel(parent)
+    {
+        // every cell asks for its colour: the two columns are looked up once per query
+        connect(this, &QAbstractItemModel::modelReset, this, [this] {
+            m_quantity = columnIndex(QStringLiteral("sl"));
+            m_amount = columnIndex(QStringLiteral("xsje"));
+        });
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::ForegroundRole) {
-            const double sl = rawValue(index.row(), QStringLiteral("sl")).toDouble();
-            const Money xsje = Money::fromVariant(rawValue(index.row(), QStringLiteral("xsje")));
+            const double sl = rawValue(index.row(), m_quantity).toDouble();
+            const Money xsje = Money::fromVariant(rawValue(index.row(), m_amount));
             return sl > 0 && xsje > Money() ? QColor(96, 89, 74) : QColor(Qt::red);
         }
         return DisplayModel::data(index, role);
     }
+
+private:
+    int m_quantity = -1;
+    int m_amount = -1;
 };
 
 QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model)

@@ -426,6 +426,23 @@ private Q_SLOTS:
         QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 0);
     }
 
+    // Returns, give-aways and lines of no amount show in red, the others in the list's ink.
+    void lineColours()
+    {
+        TestFixture fx;
+        seed::workLine(fx, 1, "啤酒", 2, 20);
+        seed::workLine(fx, 2, "啤酒", -1, -10);
+        seed::workLine(fx, 3, "果盘(赠送)", 1, 0);
+        CashierWindow screen;
+        screen.prepareOnShow();
+        DisplayModel* lines = ListOf(screen, "DBGrid3");
+        QCOMPARE(lines->rowCount(), 3);
+        const QList<QColor> expected {QColor(96, 89, 74), QColor(Qt::red), QColor(Qt::red)};
+        for (int row = 0; row < 3; ++row)
+            for (int column : {0, 2, 5})
+                QCOMPARE(lines->index(row, column).data(Qt::ForegroundRole).value<QColor>(), expected[row]);
+    }
+
     void quantityColumnTitle_data()
     {
         QTest::addColumn<QString>("unit");
