@@ -179,10 +179,10 @@ void CashierWindow::openChosen()
 
 void CashierWindow::openLines(bool byRoom)
 {
-    m_linesModel->setStatement(
-        QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
-            + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")),
-        {}, byRoom ? QStringList {QStringLiteral("fjh"), QStringLiteral("iid")} : QStringList {QStringLiteral("iid")});
+    // Ordered by the list's key alone: counting a long list then reads none of its rows (an order inside
+    // the statement made the count read every line).
+    m_linesModel->setStatement(QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb"), {},
+        byRoom ? QStringList {QStringLiteral("fjh"), QStringLiteral("iid")} : QStringList {QStringLiteral("iid")});
     const bool minutes = AppSettings().roomFeeUnit == QStringLiteral("分钟");
     m_linesModel->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
         minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),

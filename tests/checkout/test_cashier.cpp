@@ -426,6 +426,31 @@ private Q_SLOTS:
         QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 0);
     }
 
+    // The lines show in the order they were booked; once a room is chosen, room by room.
+    void linesInTheirOrder()
+    {
+        TestFixture fx;
+        twoRooms(fx);
+        for (qint64 iid : {30, 10, 20}) // stored out of order
+            seed::workLine(fx, iid, QStringLiteral("行%1").arg(iid), 1, 5);
+        CashierWindow screen;
+        screen.prepareOnShow();
+        auto column = [&screen](const char* name) {
+            QStringList values;
+            DisplayModel* lines = ListOf(screen, "DBGrid3");
+            for (int row = 0; row < lines->rowCount(); ++row)
+                values << lines->rawValue(row, QString::fromLatin1(name)).toString();
+            return values;
+        };
+        QCOMPARE(column("iid"), (QStringList {"10", "20", "30"}));
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 1); // B01
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0); // A01
+        QCOMPARE(column("fjh"), (QStringList {"A01", "A01", "A01", "A01", "A01", "A01", "B01", "B01"}));
+        const QStringList iids = column("iid");
+        QVERIFY(std::is_sorted(iids.begin(), iids.begin() + 6,
+            [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); }));
+    }
+
     // Returns, give-aways and lines of no amount show in red, the others in the list's ink.
     void lineColours()
     {
