@@ -217,6 +217,30 @@ void ThumbnailView::removeAllTiles()
     m_silent = false;
 }
 
+void ThumbnailView::showTiles(const QList<Tile>& tiles)
+{
+    m_silent = true;
+    setUpdatesEnabled(false);
+    selectionModel()->clear();
+    while (count() > tiles.size())
+        delete takeItem(count() - 1);
+    for (int i = 0; i < tiles.size(); ++i) {
+        const QPixmap picture = TilePicture(tiles[i].imageFile, m_tile);
+        if (QListWidgetItem* kept = item(i)) {
+            if (kept->text() != tiles[i].caption)
+                kept->setText(tiles[i].caption);
+            if (kept->data(Qt::DecorationRole).value<QPixmap>().cacheKey() != picture.cacheKey())
+                kept->setData(Qt::DecorationRole, picture);
+        } else {
+            auto* added = new QListWidgetItem(tiles[i].caption);
+            added->setData(Qt::DecorationRole, picture);
+            addItem(added);
+        }
+    }
+    setUpdatesEnabled(true);
+    m_silent = false;
+}
+
 int ThumbnailView::appendTile(const QString& imageFile, const QString& caption)
 {
     auto* item = new QListWidgetItem(caption);
