@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/grid_wheel.h"
+#include "platform/widgets/plain_text_cells.h"
 #include "platform/widgets/prompts.h"
 #include "platform/widgets/task_windows.h"
 
@@ -30,22 +31,35 @@ namespace {
 // The work lines: returns, give-aways and zero amounts in red.
 class WorkLinesModel : public DisplayModel {
 public:
-    using DisplayModel::DisplayModel;
+    explicit WorkLinesModel(QObject* parent) : DisplayModel(parent)
+    {
+        // every cell asks for its colour: the two columns are looked up once per query
+        connect(this, &QAbstractItemModel::modelReset, this, [this] {
+            m_quantity = columnIndex(QStringLiteral("sl"));
+            m_amount = columnIndex(QStringLiteral("xsje"));
+        });
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::ForegroundRole) {
-            const double quantity = rawValue(index.row(), QStringLiteral("sl")).toDouble();
-            const Money total = Money::fromVariant(rawValue(index.row(), QStringLiteral("xsje")));
+            const double quantity = rawValue(index.row(), m_quantity).toDouble();
+            const Money total = Money::fromVariant(rawValue(index.row(), m_amount));
             return quantity > 0 && total > Money() ? QColor(96, 89, 74) : QColor(Qt::red);
         }
         return DisplayModel::data(index, role);
     }
+
+private:
+    int m_quantity = -1;
+    int m_amount = -1;
 };
 
 QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
 {
     QTableView* g = MakeReadOnlyGrid(parent, name, model);
     g->verticalHeader()->hide();
+    // Opening the screen paints every cell in view at once: each text is laid out once.
+    g->setItemDelegate(new PlainTextCells(g));
     GridWheelRows::install(g);
     return g;
 }
@@ -145,7 +159,8 @@ void CashierWindow::prepareOnShow()
 void CashierWindow::openWaiting(const QString& roomNo)
 {
     if (roomNo.isNull()) {
-        m_waitingModel->setStatement(QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"), {}, {QStringLiteral("iid")});
+        m_waitingModel->setStatement(
+            QStringLiteral("select fjh,fjmc,iid from dxjzfjb order by iid"), {}, {QStringLiteral("iid")});
     } else {
         m_waitingModel->setStatement(
             QStringLiteral("select fjh,fjmc,iid from dxjzfjb where fjh= :fjh "), {{QStringLiteral("fjh"), roomNo}});
@@ -156,17 +171,18 @@ void CashierWindow::openWaiting(const QString& roomNo)
 
 void CashierWindow::openChosen()
 {
-    m_chosenModel->setStatement(QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"), {}, {QStringLiteral("iid")});
+    m_chosenModel->setStatement(
+        QStringLiteral("select fjh,fjmc,iid from zbjzfjb order by iid"), {}, {QStringLiteral("iid")});
     m_chosenModel->setHeaders({QStringLiteral("房间号"), QStringLiteral("房间名称")});
     m_chosenGrid->setColumnHidden(2, true);
 }
 
 void CashierWindow::openLines(bool byRoom)
 {
-    m_linesModel->setStatement(
-        QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb order by ")
-            + (byRoom ? QStringLiteral("fjh,iid") : QStringLiteral("iid")),
-        {}, byRoom ? QStringList {QStringLiteral("fjh"), QStringLiteral("iid")} : QStringList {QStringLiteral("iid")});
+    // Ordered by the list's key alone: counting a long list then reads none of its rows (an order inside
+    // the statement made the count read every line).
+    m_linesModel->setStatement(QStringLiteral("select xh,fjh,xmmcbz,sl,yfhdj,xsje,djsj,bz,czy,iid from ftjzmxlsb"), {},
+        byRoom ? QStringList {QStringLiteral("fjh"), QStringLiteral("iid")} : QStringList {QStringLiteral("iid")});
     const bool minutes = AppSettings().roomFeeUnit == QStringLiteral("分钟");
     m_linesModel->setHeaders({QStringLiteral("序号"), QStringLiteral("包厢号"), QStringLiteral("项目名称"),
         minutes ? QStringLiteral("数量/分钟") : QStringLiteral("数量/小时"), QStringLiteral("单价"),

@@ -16,10 +16,6 @@ public:
     explicit CashierWindow(QWidget* parent = nullptr);
     ~CashierWindow() override;
 
-    DisplayModel* m_waitingModel;
-    DisplayModel* m_chosenModel;
-    DisplayModel* m_linesModel;
-
 public Q_SLOTS:
     void prepareOnShow();
     void chooseWaitingRoom();
@@ -32,6 +28,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    DisplayModel* m_waitingModel;
+    DisplayModel* m_chosenModel;
+    DisplayModel* m_linesModel;
     QTableView* m_waitingGrid; // 待选包厢
     QTableView* m_chosenGrid; // 准备结帐包厢
     QTableView* m_linesGrid; // 消费清单

@@ -145,12 +145,11 @@ void RoomBoardWindow::fillTiles(const QString& sql, const QVariantMap& params)
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindVariant(it.key(), it.value());
     q.exec();
-    m_tiles->removeAllTiles();
-    m_tiles->suspendPainting();
+    QList<ThumbnailView::Tile> tiles;
     while (q.next())
-        m_tiles->appendTile(RoomPicture(q.str(QStringLiteral("fjzt"))),
-            TileCaption(q.str(QStringLiteral("fjh")), q.str(QStringLiteral("ftlx"))));
-    m_tiles->resumePainting();
+        tiles.append({RoomPicture(q.str(QStringLiteral("fjzt"))),
+            TileCaption(q.str(QStringLiteral("fjh")), q.str(QStringLiteral("ftlx")))});
+    m_tiles->showTiles(tiles);
     if (SelectedRoomIndex >= 0 && SelectedRoomIndex < m_tiles->tileCount())
         m_tiles->selectTile(SelectedRoomIndex);
 }

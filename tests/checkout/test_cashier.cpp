@@ -29,6 +29,15 @@ void twoRooms(TestFixture& fx)
     seed::openLine(fx, "A01", "小吃", 2, 15);
 }
 
+// The list a grid of the screen shows, the grid found by its given name.
+DisplayModel* ListOf(const QWidget& screen, const char* grid)
+{
+    auto* model = qobject_cast<DisplayModel*>(Control<QTableView>(&screen, grid)->model());
+    if (!model)
+        qFatal("%s shows no list", grid);
+    return model;
+}
+
 void doubleClickRow(QTableView* grid, int row)
 {
     grid->setCurrentIndex(grid->model()->index(row, 0));
@@ -47,7 +56,7 @@ private Q_SLOTS:
         twoRooms(fx);
         CashierWindow screen;
         screen.prepareOnShow();
-        QCOMPARE(screen.m_waitingModel->rowCount(), 2); // C01 is free
+        QCOMPARE(ListOf(screen, "DBGrid1")->rowCount(), 2); // C01 is free
         QCOMPARE(fx.count("dxjzfjb", "fjmc='小包A01'"), 1);
 
         Control<QLineEdit>(&screen, "Edit1")->setText("B01");
@@ -131,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(ChooseRoomForCheckout("B01", "中包B01"));
         CashierWindow screen;
         screen.prepareOnShow();
-        QCOMPARE(screen.m_chosenModel->rowCount(), 2);
+        QCOMPARE(ListOf(screen, "DBGrid2")->rowCount(), 2);
         doubleClickRow(Control<QTableView>(&screen, "DBGrid2"), 0); // A01, chosen first
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='A01'"), 0);
         QCOMPARE(fx.count("ftjzmxlsb", "fjh='B01'"), 2);
@@ -161,11 +170,11 @@ private Q_SLOTS:
         const int lines = fx.count("ftjzmxlsb");
         CashierWindow again;
         again.prepareOnShow();
-        QCOMPARE(again.m_chosenModel->rowCount(), 1);
-        QCOMPARE(again.m_waitingModel->rowCount(), 1);
-        QVERIFY(again.m_waitingModel->rowOf("fjh", "A01") < 0);
+        QCOMPARE(ListOf(again, "DBGrid2")->rowCount(), 1);
+        QCOMPARE(ListOf(again, "DBGrid1")->rowCount(), 1);
+        QVERIFY(ListOf(again, "DBGrid1")->rowOf("fjh", "A01") < 0);
         QCOMPARE(fx.count("ftjzmxlsb"), lines);
-        QCOMPARE(again.m_linesModel->rowCount(), lines);
+        QCOMPARE(ListOf(again, "DBGrid3")->rowCount(), lines);
     }
 
     void feeLineOnlyWhenDue_data()
@@ -309,8 +318,8 @@ private Q_SLOTS:
         QCOMPARE(fx.count("ftb", "fjzt='占用'"), 0);
         QCOMPARE(fx.count("ftxhhzb", "jzfs='现金结帐'"), 1);
         QCOMPARE(seed::money(fx, "select xsje from ftxhhzb"), Money::fromYuan(578));
-        QCOMPARE(screen.m_chosenModel->rowCount(), 0);
-        QCOMPARE(screen.m_linesModel->rowCount(), 0);
+        QCOMPARE(ListOf(screen, "DBGrid2")->rowCount(), 0);
+        QCOMPARE(ListOf(screen, "DBGrid3")->rowCount(), 0);
         QCOMPARE(AppSettings().staffReminderOn, true);
     }
 
@@ -397,7 +406,7 @@ private Q_SLOTS:
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QCOMPARE(screen.m_waitingModel->rowCount(), 2);
+        QCOMPARE(ListOf(screen, "DBGrid1")->rowCount(), 2);
         auto wheel = [&](int delta) {
             const QPoint at = Control<QTableView>(&screen, "DBGrid1")->viewport()->rect().center();
             QWheelEvent e(at, Control<QTableView>(&screen, "DBGrid1")->viewport()->mapToGlobal(at), QPoint(),
@@ -405,7 +414,7 @@ private Q_SLOTS:
             QApplication::sendEvent(Control<QTableView>(&screen, "DBGrid1")->viewport(), &e);
         };
         Control<QTableView>(&screen, "DBGrid1")->setFocus();
-        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(screen.m_waitingModel->index(0, 0));
+        Control<QTableView>(&screen, "DBGrid1")->setCurrentIndex(ListOf(screen, "DBGrid1")->index(0, 0));
         wheel(-120); // toward the user
         QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 1);
         wheel(-120); // no row below
@@ -415,6 +424,48 @@ private Q_SLOTS:
         Control<QLineEdit>(&screen, "Edit1")->setFocus();
         wheel(-120); // not focused: nothing moves
         QCOMPARE(Control<QTableView>(&screen, "DBGrid1")->currentIndex().row(), 0);
+    }
+
+    // The lines show in the order they were booked; once a room is chosen, room by room.
+    void linesInTheirOrder()
+    {
+        TestFixture fx;
+        twoRooms(fx);
+        for (qint64 iid : {30, 10, 20}) // stored out of order
+            seed::workLine(fx, iid, QStringLiteral("行%1").arg(iid), 1, 5);
+        CashierWindow screen;
+        screen.prepareOnShow();
+        auto column = [&screen](const char* name) {
+            QStringList values;
+            DisplayModel* lines = ListOf(screen, "DBGrid3");
+            for (int row = 0; row < lines->rowCount(); ++row)
+                values << lines->rawValue(row, QString::fromLatin1(name)).toString();
+            return values;
+        };
+        QCOMPARE(column("iid"), (QStringList {"10", "20", "30"}));
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 1); // B01
+        doubleClickRow(Control<QTableView>(&screen, "DBGrid1"), 0); // A01
+        QCOMPARE(column("fjh"), (QStringList {"A01", "A01", "A01", "A01", "A01", "A01", "B01", "B01"}));
+        const QStringList iids = column("iid");
+        QVERIFY(std::is_sorted(iids.begin(), iids.begin() + 6,
+            [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); }));
+    }
+
+    // Returns, give-aways and lines of no amount show in red, the others in the list's ink.
+    void lineColours()
+    {
+        TestFixture fx;
+        seed::workLine(fx, 1, "啤酒", 2, 20);
+        seed::workLine(fx, 2, "啤酒", -1, -10);
+        seed::workLine(fx, 3, "果盘(赠送)", 1, 0);
+        CashierWindow screen;
+        screen.prepareOnShow();
+        DisplayModel* lines = ListOf(screen, "DBGrid3");
+        QCOMPARE(lines->rowCount(), 3);
+        const QList<QColor> expected {QColor(96, 89, 74), QColor(Qt::red), QColor(Qt::red)};
+        for (int row = 0; row < 3; ++row)
+            for (int column : {0, 2, 5})
+                QCOMPARE(lines->index(row, column).data(Qt::ForegroundRole).value<QColor>(), expected[row]);
     }
 
     void quantityColumnTitle_data()
@@ -434,7 +485,7 @@ private Q_SLOTS:
         AppSettings().roomFeeUnit = unit;
         CashierWindow screen;
         screen.prepareOnShow();
-        QCOMPARE(screen.m_linesModel->headerData(3, Qt::Horizontal).toString(), title);
+        QCOMPARE(ListOf(screen, "DBGrid3")->headerData(3, Qt::Horizontal).toString(), title);
     }
 };
 

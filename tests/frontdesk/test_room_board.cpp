@@ -129,8 +129,8 @@ private Q_SLOTS:
         QCOMPARE(Control<ThumbnailView>(board.get(), "tiles")->tileCount(), 0);
     }
 
-    // Each tile's frame and picture are drawn once and copied: a change of state, selection or tile size
-    // must show, never a copy drawn for another.
+    // Each tile's frame, picture and caption are drawn once and copied: a change of state, selection or tile
+    // size must show, never a copy drawn for another.
     void tilePicturesFollowStateSelectionAndSize()
     {
         TestFixture fx;
@@ -151,6 +151,12 @@ private Q_SLOTS:
             return std::array<QColor, 3> {shown.pixelColor(r.center().x(), r.top() + 2 + 5 + 36),
                 shown.pixelColor(r.left() + 2, r.center().y()), shown.pixelColor(r.center().x(), r.bottom() - 2)};
         };
+        // the frame's left edge beside the caption, which is drawn once over the framed picture and kept
+        auto captionEdge = [tiles](int i) {
+            tiles->doItemsLayout();
+            const QRect r = tiles->visualRect(tiles->model()->index(i, 0));
+            return tiles->viewport()->grab().toImage().pixelColor(r.left() + 2, r.bottom() - 10);
+        };
         const QColor white(Qt::white), green(0, 255, 0);
         QCOMPARE(pixels(0), (std::array {free, white, white}));
         QCOMPARE(pixels(1), (std::array {booked, white, white}));
@@ -159,12 +165,16 @@ private Q_SLOTS:
         fx.exec(QStringLiteral("update ftb set fjzt='占用' where fjh='A01'"));
         Control<QPushButton>(board.get(), "BitBtn1")->click();
         QCOMPARE(pixels(0), (std::array {occupied, white, white}));
+        QCOMPARE(captionEdge(0), white);
         Select(*board, 0);
         QCOMPARE(pixels(0), (std::array {occupied, green, green}));
         QCOMPARE(pixels(2), (std::array {occupied, white, white}));
+        QCOMPARE(captionEdge(0), green);
         Select(*board, 2);
         QCOMPARE(pixels(0), (std::array {occupied, white, white}));
         QCOMPARE(pixels(2), (std::array {occupied, green, green}));
+        QCOMPARE(captionEdge(0), white);
+        QCOMPARE(captionEdge(2), green);
 
         // a larger font makes taller tiles: the frame follows their new bottom
         const QRect before = tiles->visualRect(tiles->model()->index(1, 0));
@@ -175,6 +185,7 @@ private Q_SLOTS:
         QVERIFY(tiles->visualRect(tiles->model()->index(1, 0)).height() > before.height());
         QCOMPARE(pixels(1), (std::array {booked, white, white}));
         QCOMPARE(pixels(2), (std::array {occupied, green, green}));
+        QCOMPARE(captionEdge(2), green);
     }
 
     void menuCommandOpensOneBoard()

@@ -50,6 +50,12 @@ void DrawFramedPicture(QPainter* p, const QRect& r, bool selected, const QPixmap
     p->drawPixmap(r.left() + (r.width() - pic.width()) / 2, r.top() + 5, pic);
 }
 
+// The caption below a tile's picture, in the painter's pen and font.
+void DrawCaption(QPainter* p, const QRect& r, const QString& caption)
+{
+    p->drawText(r, Qt::AlignHCenter | Qt::AlignTop, caption);
+}
+
 class TileDelegate : public QStyledItemDelegate {
 public:
     TileDelegate(QSize tile, QObject* parent) : QStyledItemDelegate(parent), m_tile(tile) { }
@@ -61,20 +67,32 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        p->save();
         const QRect r = option.rect.adjusted(2, 2, -2, -2);
         const bool selected = option.state & QStyle::State_Selected;
         const QPixmap pic = index.data(Qt::DecorationRole).value<QPixmap>();
-        if (p->worldTransform().type() <= QTransform::TxTranslate) {
-            p->drawPixmap(
-                option.rect.topLeft(), framedPicture(p, option.rect.size(), selected, pic, PlainBackground(option)));
-        } else { // scaled or turned: drawn afresh, so that it stays sharp
-            DrawFramedPicture(p, r, selected, pic);
-        }
-        p->setPen(option.palette.color(QPalette::WindowText));
+        const QString caption = index.data(Qt::DisplayRole).toString();
+        const QColor ink = option.palette.color(QPalette::WindowText);
         const QRect text(r.left(), r.top() + 5 + m_tile.height() + 2, r.width(), option.fontMetrics.height() + 4);
-        p->drawText(text, Qt::AlignHCenter | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
-        p->restore();
+        if (p->worldTransform().type() <= QTransform::TxTranslate) {
+            const std::optional<QColor> background = PlainBackground(option);
+            const QPixmap& framed = framedPicture(p, option.rect.size(), selected, pic, background);
+            p->drawPixmap(option.rect.topLeft(), framed);
+            // On a plain background the caption's strip is the framed picture's: drawn once with it, then copied.
+            const QPixmap* strip
+                = background ? captionStrip(p, framed, text.translated(-option.rect.topLeft()), caption, ink) : nullptr;
+            if (strip) {
+                p->drawPixmap(text.topLeft(), *strip);
+                return;
+            }
+        } else { // scaled or turned: drawn afresh, so that it stays sharp
+            p->save();
+            DrawFramedPicture(p, r, selected, pic);
+            p->restore();
+        }
+        const QPen pen = p->pen();
+        p->setPen(ink);
+        DrawCaption(p, text, caption);
+        p->setPen(pen);
     }
 
 private:
@@ -102,8 +120,10 @@ private:
             pic.cacheKey(), selected, tile, ratio, int(p->renderHints()), background ? background->rgba() : 0};
         if (auto it = m_frames.constFind(key); it != m_frames.cend())
             return *it;
-        if (m_frames.size() >= 16) // the tile size changed, or pictures came and went
+        if (m_frames.size() >= 16) { // the tile size changed, or pictures came and went
             m_frames.clear();
+            m_captions.clear();
+        }
         QPixmap framed(tile * ratio);
         framed.setDevicePixelRatio(ratio);
         framed.fill(background.value_or(Qt::transparent));
@@ -115,8 +135,53 @@ private:
         return *m_frames.insert(key, framed);
     }
 
+    struct CaptionKey {
+        qint64 framed;
+        QString caption;
+        QRect strip;
+        QRgb ink;
+        bool operator==(const CaptionKey&) const = default;
+    };
+    friend size_t qHash(const CaptionKey& k, size_t seed = 0)
+    {
+        return qHashMulti(
+            seed, k.framed, k.caption, k.strip.x(), k.strip.y(), k.strip.width(), k.strip.height(), k.ink);
+    }
+    // A caption laid out and drawn over its strip of the framed picture, once per caption and picture, since
+    // a refresh repaints every tile and the text's layout was the most of a tile's paint. None when the
+    // strip would not come out as the painter draws it (another resolution or a font of its own).
+    const QPixmap* captionStrip(
+        QPainter* p, const QPixmap& framed, const QRect& strip, const QString& caption, const QColor& ink) const
+    {
+        const QFont& font = p->font();
+        if (font != m_captionFont) {
+            m_captions.clear();
+            m_captionFont = font;
+        }
+        const CaptionKey key {framed.cacheKey(), caption, strip, ink.rgba()};
+        if (auto it = m_captions.constFind(key); it != m_captions.cend())
+            return it->isNull() ? nullptr : &*it;
+        if (m_captions.size() >= 1024) // several boards' worth of rooms
+            m_captions.clear();
+        const qreal ratio = framed.devicePixelRatio();
+        QPixmap drawn;
+        if (p->device() && p->device()->logicalDpiY() == framed.logicalDpiY()) {
+            drawn = framed.copy(QRect(strip.topLeft() * ratio, strip.size() * ratio));
+            drawn.setDevicePixelRatio(ratio);
+            QPainter q(&drawn);
+            q.setRenderHints(p->renderHints());
+            q.setFont(font);
+            q.setPen(ink);
+            DrawCaption(&q, QRect(QPoint(0, 0), strip.size()), caption);
+        }
+        const QPixmap& kept = *m_captions.insert(key, drawn);
+        return kept.isNull() ? nullptr : &kept;
+    }
+
     QSize m_tile;
     mutable QHash<FrameKey, QPixmap> m_frames;
+    mutable QHash<CaptionKey, QPixmap> m_captions;
+    mutable QFont m_captionFont;
 };
 
 } // namespace
@@ -149,6 +214,30 @@ void ThumbnailView::removeAllTiles()
 {
     m_silent = true;
     clear();
+    m_silent = false;
+}
+
+void ThumbnailView::showTiles(const QList<Tile>& tiles)
+{
+    m_silent = true;
+    setUpdatesEnabled(false);
+    selectionModel()->clear();
+    while (count() > tiles.size())
+        delete takeItem(count() - 1);
+    for (int i = 0; i < tiles.size(); ++i) {
+        const QPixmap picture = TilePicture(tiles[i].imageFile, m_tile);
+        if (QListWidgetItem* kept = item(i)) {
+            if (kept->text() != tiles[i].caption)
+                kept->setText(tiles[i].caption);
+            if (kept->data(Qt::DecorationRole).value<QPixmap>().cacheKey() != picture.cacheKey())
+                kept->setData(Qt::DecorationRole, picture);
+        } else {
+            auto* added = new QListWidgetItem(tiles[i].caption);
+            added->setData(Qt::DecorationRole, picture);
+            addItem(added);
+        }
+    }
+    setUpdatesEnabled(true);
     m_silent = false;
 }
 

@@ -9,6 +9,13 @@ class ThumbnailView : public QListWidget {
 public:
     explicit ThumbnailView(QWidget* parent = nullptr);
 
+    struct Tile {
+        QString imageFile;
+        QString caption;
+    };
+    // Shows these tiles as removing every tile and appending them would, none selected; the tiles that
+    // stay as they were are kept, so that a refresh in which a few rooms change changes a few tiles.
+    void showTiles(const QList<Tile>& tiles);
     void removeAllTiles();
     // Appends a tile whose picture is read from the file (a grey tile when it cannot be read).
     int appendTile(const QString& imageFile, const QString& caption);
