@@ -684,7 +684,7 @@ int main(int argc, char** argv)
     dataModule().OpenDatabase(DatabasePath());
     CurLoginUser = QStringLiteral("收银员");
     CurUserId = QStringLiteral("001");
-    StockOnCheckout = QStringLiteral("是");
+    StockOnCheckout = true;
 
     std::fprintf(stderr, "seeding %d settled lines...\n", kHistoryLines);
     SeedCatalogue();

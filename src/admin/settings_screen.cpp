@@ -141,7 +141,7 @@ void LoadStockMode()
 {
     Query q(QStringLiteral("select * from ckglb "));
     q.exec();
-    StockOnCheckout = q.next() ? q.str(QStringLiteral("bz")) : QString();
+    StockOnCheckout = q.next() && q.str(QStringLiteral("bz")) == QStringLiteral("是");
 }
 
 SettingsWindow::SettingsWindow(QWidget* parent) : QWidget(parent)
@@ -564,7 +564,7 @@ void SettingsWindow::saveStockMode()
             InfoBox(kSaveFailed);
             return;
         }
-        StockOnCheckout = mode;
+        StockOnCheckout = m_stockOnCheckoutRadio->isChecked();
         InfoBox(QStringLiteral("设置成功！"));
     });
 }

@@ -17,7 +17,7 @@ class QRadioButton;
 // Returns false when no row was changed.
 bool UpsertOneRowSetting(const QString& table, const QVariantMap& values);
 
-// Reads the stock mode of the database into StockOnCheckout ("是": checkout reduces stock).
+// Reads the stock mode of the database into StockOnCheckout (stored "是": checkout reduces stock).
 void LoadStockMode();
 
 class SettingsWindow : public QWidget {

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "admin/login.h"
+#include "admin/settings_screen.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "checkout/checkout_warm_up.h"
@@ -501,9 +502,7 @@ void MainWindow::startUp()
 
     bool stockRead = false;
     Guarded([&] {
-        Query q(QStringLiteral("select * from ckglb "));
-        q.exec();
-        StockOnCheckout = q.next() ? q.str(QStringLiteral("bz")) : QString();
+        LoadStockMode();
         stockRead = true;
     });
 

@@ -341,7 +341,7 @@ void BookCommissionAndStock(const QVariantMap& first, const QString& billNumber,
         RemovePackageSales(openings);
     if (packages.isEmpty())
         BookLineCommission(billNumber, receiptOrder);
-    if (StockOnCheckout != QStringLiteral("是"))
+    if (!StockOnCheckout)
         return;
     // The goods among the lines: the first item row of a line's name, so the join can neither multiply the
     // lines nor pick another row.

@@ -50,7 +50,7 @@ void WarmUpCheckout()
         if (Scalar(QStringLiteral("select exists(select 1 from ftjzmxlsb) or exists(select 1 from zbjzfjb)")).toInt())
             return;
         const auto restore = qScopeGuard([stock = StockOnCheckout] { StockOnCheckout = stock; });
-        StockOnCheckout = QStringLiteral("是"); // the stock statements too
+        StockOnCheckout = true; // the stock statements too
         for (int method : {int(MethodCash), int(MethodStoredCard)})
             Rehearse(method);
     } catch (const std::exception&) {

@@ -10,7 +10,7 @@ int LoginOk;
 QDate BusinessDate;
 int ChildFormTop;
 int ChildFormLeft;
-QString StockOnCheckout;
+bool StockOnCheckout;
 bool SmsDeviceConnected;
 qint64 CurIid;
 QString CurRowKey;
@@ -26,7 +26,7 @@ void ResetGlobals()
     BusinessDate = QDate();
     ChildFormTop = 0;
     ChildFormLeft = 0;
-    StockOnCheckout = QStringLiteral("是");
+    StockOnCheckout = true;
     SmsDeviceConnected = false;
     CurIid = 0;
     CurRowKey.clear();

@@ -15,7 +15,7 @@ extern int LoginOk;
 extern QDate BusinessDate;
 extern int ChildFormTop;
 extern int ChildFormLeft;
-extern QString StockOnCheckout;
+extern bool StockOnCheckout; // ckglb.bz "是": the checkout takes the sold items out of stock
 extern bool SmsDeviceConnected;
 extern qint64 CurIid;
 extern QString CurRowKey;

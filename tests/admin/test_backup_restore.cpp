@@ -253,7 +253,7 @@ private Q_SLOTS:
         // After the backup: a settled bill and the stock mode switched off.
         fx.exec(QStringLiteral("insert into ftxhhzb(reallsh,djrq) values('XH1','2026-12-20')"));
         fx.exec(QStringLiteral("update ckglb set bz='否'"));
-        StockOnCheckout = QStringLiteral("否");
+        StockOnCheckout = false;
 
         fx.loginAs(QStringLiteral("admin"), QStringLiteral("管理员"));
         BackupRestoreWindow* f = openScreen();
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(fx.prompts.last(), QStringLiteral("数据已经恢复!"));
         QCOMPARE(fx.count(QStringLiteral("ftxhhzb")), 0);
         QCOMPARE(fx.count(QStringLiteral("qddwb")), 1);
-        QCOMPARE(StockOnCheckout, QStringLiteral("是"));
+        QVERIFY(StockOnCheckout);
         QCOMPARE(dataModule().connection.path(), fx.dbPath());
         QCOMPARE(hooks.logins, 1);
         QCOMPARE(hooks.pauses, (QList<bool> {true, false}));

@@ -299,12 +299,12 @@ private Q_SLOTS:
         Control<QRadioButton>(f, "rb2")->click();
         click(f, "stockSave");
         QCOMPARE(fx.prompts.last(), QStringLiteral("设置成功！"));
-        QCOMPARE(StockOnCheckout, QStringLiteral("否"));
+        QVERIFY(!StockOnCheckout);
         QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("否"));
 
-        StockOnCheckout = QStringLiteral("是");
+        StockOnCheckout = true;
         LoadStockMode(); // what the next start reads
-        QCOMPARE(StockOnCheckout, QStringLiteral("否"));
+        QVERIFY(!StockOnCheckout);
         CloseAllChildForms();
         QApplication::processEvents();
         f = openScreen();
@@ -313,7 +313,7 @@ private Q_SLOTS:
         fx.exec(QStringLiteral("delete from ckglb"));
         Control<QRadioButton>(f, "rb1")->click();
         click(f, "stockSave");
-        QCOMPARE(StockOnCheckout, QStringLiteral("是"));
+        QVERIFY(StockOnCheckout);
         QCOMPARE(fx.scalar(QStringLiteral("select bz from ckglb")).toString(), QStringLiteral("是"));
     }
 

@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(QString::fromUtf8(ini.readAll()).contains("strautopath=" + fx.folder() + "backup"));
         QCOMPARE(fx.settings().extraHourAfterMinutes, QStringLiteral("15"));
         QVERIFY(dataModule().connection.isOpen());
-        QCOMPARE(StockOnCheckout, QStringLiteral("否"));
+        QVERIFY(!StockOnCheckout);
         QCOMPARE(BusinessDate, QDate(2026, 12, 20));
         QVERIFY(Control<QTimer>(w.get(), "Timer1")->isActive());
         QVERIFY(Control<QTimer>(w.get(), "Timer2")->isActive());

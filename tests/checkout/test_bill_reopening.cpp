@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
         SeedBill();
         SeedCard("C001", "金卡", 8, 10, false, true, Yuan(1000));
         SeedEarlierBill();
@@ -154,7 +154,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "否";
+        StockOnCheckout = false;
         SeedVenue();
         SeedLines({{"A01", "果盘", 2, 30}, {"A01", "啤酒", 1, 10}});
         ChooseRooms({"A01"});

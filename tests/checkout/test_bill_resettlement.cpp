@@ -39,10 +39,10 @@ void SeedBill(const QString& packageRoom)
 
 // The cashier logged in, the bill's rooms as SeedBill leaves them, the stock mode, and the cards: C001 with
 // stored value, C009 without, both issued long before the bill.
-void OpenVenue(TestFixture& fx, const QString& packageRoom, const QString& stockMode = QStringLiteral("否"))
+void OpenVenue(TestFixture& fx, const QString& packageRoom, bool stockOnCheckout = false)
 {
     fx.loginAs("001", "收银员", "001");
-    StockOnCheckout = stockMode;
+    StockOnCheckout = stockOnCheckout;
     SeedBill(packageRoom);
     SeedCard("C001", "金卡", 9, 10, false, true, Yuan(1000));
     SeedCard("C009", "银卡", 9.5, 10, false, false, Yuan(0));
@@ -140,13 +140,13 @@ private Q_SLOTS:
         QStringList once;
         {
             TestFixture fx;
-            OpenVenue(fx, "B02", "是");
+            OpenVenue(fx, "B02", true);
             const CheckoutResult c = Settle(secondMethod, secondCard);
             QVERIFY2(c.ok, qPrintable(c.message));
             once = SettledRows(c.billNumber);
         }
         TestFixture fx;
-        OpenVenue(fx, "B02", "是");
+        OpenVenue(fx, "B02", true);
         const CheckoutResult first = Settle(firstMethod, firstCard);
         QVERIFY2(first.ok, qPrintable(first.message));
         QCOMPARE(ReopenSettledBill(first.billNumber).message, QString("转换成功！"));

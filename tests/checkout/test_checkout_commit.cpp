@@ -57,7 +57,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
         SeedTwoRoomBill();
         ChooseRooms({"A01", "B02"});
         CheckoutInput in = RoomInput(MethodCash);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QFETCH(QString, bankCardColumn);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "否";
+        StockOnCheckout = false;
         SeedTwoRoomBill();
         ChooseRooms({"A01"});
         fx.exec("update ftjzmxlsb set zkd=8, zkhje=round(xsje*8/10)"); // left by the dialog under another method
@@ -295,7 +295,7 @@ private Q_SLOTS:
         fx.loginAs("001", "收银员", "001");
         fx.settings().branchCode = "F1";
         BusinessDate = QDate(2026, 12, 20);
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 8, 5, true, true, Yuan(500));
         ChooseRooms({"A01", "B02"});
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 8, 5, true, true, Yuan(500));
         SeedCard("8002", "普卡", 10, 5, false, true, Yuan(500));
@@ -558,7 +558,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 8, 5, false, true, Yuan(500));
         fx.exec("insert into qddwb(dwbh,dwmc,zkd) values('D01','华美公司',9)");

@@ -47,7 +47,7 @@ void PrepareBill(bool twoRooms)
     dataModule().OpenDatabase(DatabasePath());
     CurLoginUser = QStringLiteral("收银员");
     CurUserId = QStringLiteral("001");
-    StockOnCheckout = QStringLiteral("是");
+    StockOnCheckout = true;
     printf("READY\n");
     fflush(stdout);
     for (int i = 0;; ++i) {

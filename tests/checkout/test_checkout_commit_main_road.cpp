@@ -107,7 +107,7 @@ private Q_SLOTS:
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
         fx.settings().printBillAtCheckout = true;
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
 
         // Rooms through the room list, items through the item writer, a card as the card screens leave it.
         fx.exec("insert into ftlxb(ftlx) values('大包')");

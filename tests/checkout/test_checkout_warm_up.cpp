@@ -26,7 +26,7 @@ private Q_SLOTS:
         QFETCH(bool, roomsChosen);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "否";
+        StockOnCheckout = false;
         SeedTwoRoomBill();
         SeedCard("8001", "金卡", 8, 5, true, true, Money::fromYuan(500));
         if (roomsChosen)
@@ -35,7 +35,7 @@ private Q_SLOTS:
         const int cachedBefore = dataModule().connection.cachedStatements();
         WarmUpCheckout();
         QCOMPARE(EveryTableText(), before);
-        QCOMPARE(StockOnCheckout, QString("否"));
+        QVERIFY(!StockOnCheckout);
         QCOMPARE(dataModule().connection.inTransaction(), false);
         if (!roomsChosen) {
             QVERIFY(dataModule().connection.cachedStatements() >= cachedBefore + 20);

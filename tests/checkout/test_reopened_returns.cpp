@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(int, returnsBack);
         TestFixture fx;
         fx.loginAs("001", "收银员", "001");
-        StockOnCheckout = "是";
+        StockOnCheckout = true;
         SeedVenue();
         const SeedLine returned {"B02", "啤酒", -1, 10, "啤酒(退单)", "太多"};
         QList<SeedLine> lines {

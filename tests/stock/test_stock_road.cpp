@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         TestFixture fx;
         fx.loginAs("zhang", "张三");
-        StockOnCheckout = QStringLiteral("是");
+        StockOnCheckout = true;
         SeedStockItem("啤酒", "酒水", "PJ", 0, 20);
         double correction = 0;
         auto agrees = [&] { QCOMPARE(StockOf("啤酒"), LedgerStock("啤酒", correction)); };
