@@ -473,6 +473,44 @@ int fieldOf(const QSqlRecord& record, const QString& name)
             return c;
     return -1;
 }
+
+// The statement without its final "order by" outside brackets and quotes, for counting its rows or
+// ordering them by the list's key; whole when a limit or offset follows the order, since they depend on it.
+QString WithoutFinalOrder(const QString& sql)
+{
+    const auto wordAt = [&](qsizetype i, QLatin1String word) {
+        const qsizetype end = i + word.size();
+        return sql.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+            && (i == 0 || !sql[i - 1].isLetterOrNumber()) && (end >= sql.size() || !sql[end].isLetterOrNumber());
+    };
+    int depth = 0;
+    QChar quote;
+    qsizetype order = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && wordAt(i, QLatin1String("order"))) {
+            qsizetype j = i + 5;
+            while (j < sql.size() && sql[j].isSpace())
+                ++j;
+            if (j > i + 5 && wordAt(j, QLatin1String("by")))
+                order = i;
+        } else if (depth == 0 && order >= 0 && (wordAt(i, QLatin1String("limit")) || wordAt(i, QLatin1String("offset")))) {
+            return sql;
+        }
+    }
+    return order < 0 ? sql : sql.left(order).trimmed();
+}
 } // namespace
 
 DisplayModel::DisplayModel(QObject* parent) : QAbstractTableModel(parent) { }
@@ -547,8 +585,10 @@ void DisplayModel::readKeyColumns()
         front += k.column + QStringLiteral(" as ") + k.resultColumn + QStringLiteral(", ");
         ++hidden;
     }
+    // The key orders every page, and it is the list's order: the statement's own would only sort it twice.
+    const QString rows = WithoutFinalOrder(m_sql);
     if (front.isEmpty()) {
-        m_pageSource = m_sql;
+        m_pageSource = rows;
         return;
     }
     static const QRegularExpression selectWord(QStringLiteral("^select\\s+(?!distinct\\b|all\\b)"),
@@ -561,7 +601,7 @@ void DisplayModel::readKeyColumns()
         m_pageSource = m_sql;
         return;
     }
-    m_pageSource = m_sql.left(m.capturedEnd()) + front + m_sql.mid(m.capturedEnd());
+    m_pageSource = rows.left(m.capturedEnd()) + front + rows.mid(m.capturedEnd());
     m_hiddenColumns = hidden;
 }
 
@@ -581,7 +621,8 @@ void DisplayModel::refresh()
             if (firstPage.rows < kPageRows) {
                 m_rows = firstPage.rows;
             } else {
-                Query count(QStringLiteral("select count(*) from (") + m_sql + QLatin1Char(')'));
+                // Counting needs no order: with one, SQLite sorts every row of a long list to count it.
+                Query count(QStringLiteral("select count(*) from (") + WithoutFinalOrder(m_sql) + QLatin1Char(')'));
                 for (auto it = m_params.begin(); it != m_params.end(); ++it)
                     count.bindVariant(it.key(), it.value());
                 m_rows = count.first() ? count.value(0).toInt() : 0;

@@ -113,6 +113,42 @@ private slots:
         }
     }
 
+    // The list's count and its keyed pages leave out the statement's final order, and only that one: an
+    // order inside brackets or quotes, or one a limit depends on, still decides the rows.
+    void innerAndLimitedOrdersKept_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("orderKey");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("limited, by key")
+            << "select grp, n, iid from t_long order by iid desc limit 300" << QStringList {"iid desc"} << 300;
+        QTest::newRow("limited, by position")
+            << "select grp, n, iid from t_long order by n desc limit 400 offset 5" << QStringList() << 400;
+        QTest::newRow("ordered subquery with a limit")
+            << "select grp, n, iid from (select * from t_long order by iid desc limit 500) order by iid"
+            << QStringList {"iid"} << 500;
+        QTest::newRow("order in a window and in a text")
+            << "select grp, n, iid, row_number() over (order by n desc) as r from t_long "
+               "where coalesce(grp, '') <> 'order by n limit 1' order by grp collate gbk, iid"
+            << QStringList {"grp collate gbk", "iid"} << kRows;
+    }
+    void innerAndLimitedOrdersKept()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, orderKey);
+        QFETCH(int, rows);
+        TestFixture fx;
+        seedLongList(fx);
+        const QVariantList ids = wholeColumn(sql, 2);
+        QCOMPARE(ids.size(), rows);
+        DisplayModel model;
+        model.setStatement(sql, {}, orderKey);
+        QCOMPARE(model.rowCount(), rows);
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(model.rawValue(r, "iid"), ids[r]);
+        QCOMPARE(model.rawValue(rows - 1, "iid"), ids.last());
+    }
+
     void longListHoldsFewRows()
     {
         TestFixture fx;
