@@ -649,6 +649,23 @@ private Q_SLOTS:
         QCOMPARE(fx.count("tdlsbr"), 0);
     }
 
+    // Lines without an item name are no equal items: each is settled as it stands, none counted twice
+    // (the fold used to add them all onto the first and keep the rest as well).
+    void namelessLinesAreNotFolded()
+    {
+        TestFixture fx;
+        fx.loginAs("001", "收银员", "001");
+        SeedVenue();
+        SeedLines({{"A01", "果盘", 1, 30}, {"A01", "果盘", 1, 30}, {"B02", "果盘", 2, 30}});
+        fx.exec("update ftxhmxlsb set xmmc=null where fjh='A01'");
+        ChooseRooms({"A01", "B02"});
+        QVERIFY(CommitCheckout(RoomInput(MethodCash)).ok);
+        QCOMPARE(fx.count("ftxhmxb", "xmmc is null"), 2);
+        QCOMPARE(fx.scalar("select group_concat(sl || '|' || xsje, ' ') from ftxhmxb where xmmc is null").toString(),
+            QString("1.0|300000 1.0|300000"));
+        QCOMPARE(M("select xsje from ftxhhzb"), Yuan(120));
+    }
+
     // A give-away folds only with give-aways: the paid line keeps its amount, the gift stays at 0.
     void giveAwaysFoldApart()
     {
