@@ -334,15 +334,15 @@ public:
             "insert into tdlsbr(fjh,xmmc,yfhdj,sl,je,sgdh,reallsh,bz,djsj) select "
             "fjh,xmmcbz,yfhdj,-sl,round(-yfhdj*sl),sgdh,"
             "reallsh,bz,date(djsj) from ftjzmxlsb where mxlx='T' order by dl collate gbk, iid",
-            "update ftjzmxlsb set sl=g.s, xsje=g.x, zkhje=g.z from (select min(iid * 4294967296 + rowid) % 4294967296 "
-            "as r, "
-            "total(sl) as s, sum(xsje) as x, sum(zkhje) as z from ftjzmxlsb group by xmmc, yfhdj, mxlx='Z' "
-            "having count(*)>1) g where ftjzmxlsb.rowid=g.r",
-            "delete from ftjzmxlsb where rowid in (select l.rowid from ftjzmxlsb l join (select min(iid * 4294967296 + "
-            "rowid) "
-            "% 4294967296 as r, xmmc as x, yfhdj as p, mxlx='Z' as g from ftjzmxlsb group by x, p, g "
-            "having "
-            "count(*)>1) g on l.xmmc=g.x and l.yfhdj=g.p and (l.mxlx='Z')=g.g where l.rowid<>g.r)",
+            // equal items folded with their groups derived once: the first line takes the sums, the rest go
+            "update ftjzmxlsb set sl=case when ftjzmxlsb.rowid=g.r then g.s else sl end, "
+            "xsje=case when ftjzmxlsb.rowid=g.r then g.x else xsje end, "
+            "zkhje=case when ftjzmxlsb.rowid=g.r then g.z else zkhje end, "
+            "hbbz=case when ftjzmxlsb.rowid=g.r then 'N' else '~' end "
+            "from (select rowid as k, (min(iid * 4294967296 + rowid) over w) % 4294967296 as r, total(sl) over w as s, "
+            "sum(xsje) over w as x, sum(zkhje) over w as z, count(*) over w as n from ftjzmxlsb "
+            "window w as (partition by xmmc, yfhdj, mxlx='Z')) g where ftjzmxlsb.rowid=g.k and g.n>1",
+            "delete from ftjzmxlsb where hbbz='~'",
             "update ftjzmxlsb set djrq=?1, fwy=(select fwy from ftb where fjh='A01'), jzr=?2, jzfs=?3, jzsj=?4, "
             "zkd=10, "
             "zkhje=xsje, zkdj=yfhdj, mxlx=case when mxlx='T' then 'R' else mxlx end, reallsh=?5, khkh='8001'",
