@@ -70,3 +70,17 @@ void ReturnSoldGoods(const QString& billNumber)
             .exec();
     });
 }
+
+void DeleteStockRow(const QString& itemName)
+{
+    LedgerOperation("stock row removal", [&] {
+        Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
+    });
+}
+
+void RemoveStockRowsWithoutItem()
+{
+    LedgerOperation("stock rows without item removal", [] {
+        Exec(QStringLiteral("delete from cpkcb where not exists (select 1 from sfxmb where sfxmb.xmmc=cpkcb.xmmc)"));
+    });
+}

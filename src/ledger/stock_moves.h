@@ -20,5 +20,10 @@ void SetCountedStock(const QString& counts);
 // The goods a bill sold, logged as taken out of stock on `day`: `soldLines` selects (xmmc, dw, fjh, fjmc,
 // sl, je) in the log's order.
 void LogSoldGoods(const QString& soldLines, const QVariantMap& params, const QDate& day, const QString& billNumber);
+// The stock query's removals, with the quantity they hold: one item's stock row, and every row whose item
+// is no longer in the catalogue.
+void DeleteStockRow(const QString& itemName);
+void RemoveStockRowsWithoutItem();
+
 // A reopened bill's goods back in stock, exactly as its stock-out log took them out; the log rows go.
 void ReturnSoldGoods(const QString& billNumber);

@@ -209,18 +209,8 @@ void SetCountedQuantity(qint64 iid, double counted)
     dataModule().stocktaking.update(iid, {{QStringLiteral("pdsl"), counted}});
 }
 
-void RemoveStockRowsWithoutItem()
-{
-    Exec(QStringLiteral("delete from cpkcb where not exists (select 1 from sfxmb where sfxmb.xmmc=cpkcb.xmmc)"));
-}
-
 void SetAlarmLevel(const QString& itemName, double level)
 {
     Exec(QStringLiteral("update cpkcb set bjsl= :bjsl where xmmc= :xmmc "),
         {{QStringLiteral("bjsl"), level}, {QStringLiteral("xmmc"), itemName}});
-}
-
-void DeleteStockRow(const QString& itemName)
-{
-    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
 }

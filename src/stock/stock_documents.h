@@ -72,7 +72,4 @@ void TakeStocktakingSnapshot(const QString& category);
 StockOutcome FinishStocktaking();
 void SetCountedQuantity(qint64 iid, double counted);
 
-// Stock rows whose item is no longer in the catalogue are removed.
-void RemoveStockRowsWithoutItem();
 void SetAlarmLevel(const QString& itemName, double level);
-void DeleteStockRow(const QString& itemName);
