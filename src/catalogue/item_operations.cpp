@@ -6,6 +6,7 @@
 #include "core/data_module.h"
 #include "core/db.h"
 #include "core/pinyin.h"
+#include "ledger/stock_moves.h"
 #include "platform/password/password.h"
 #include "platform/widgets/prompts.h"
 
@@ -97,7 +98,7 @@ void DeleteItemByName(const QString& itemName)
 {
     Transaction t;
     Exec(QStringLiteral("delete from sfxmb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
-    Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), itemName}});
+    DeleteStockRow(itemName);
     t.commit();
 }
 
@@ -106,7 +107,7 @@ bool DeleteItemRow(qint64 iid, const QString& itemName)
     try {
         Transaction t;
         Exec(QStringLiteral("delete from sfxmb where iid= :iid"), {{QStringLiteral("iid"), iid}});
-        Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc"), {{QStringLiteral("xmmc"), itemName}});
+        DeleteStockRow(itemName);
         t.commit();
         return true;
     } catch (const DbError&) {

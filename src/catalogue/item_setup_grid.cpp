@@ -13,6 +13,7 @@
 #include "core/db.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "ledger/stock_moves.h"
 #include "platform/widgets/form_builders.h"
 #include "platform/widgets/help_guide.h"
 #include "platform/widgets/prompts.h"
@@ -40,7 +41,7 @@ void dropEmptyStockRow(const QVariantMap& row, const QString& field, bool on)
         q.bind(QStringLiteral("xmmc"), name);
         q.exec();
         if (q.next() && q.dbl(QStringLiteral("kcsl")) == 0.0)
-            Exec(QStringLiteral("delete from cpkcb where xmmc= :xmmc "), {{QStringLiteral("xmmc"), name}});
+            DeleteStockRow(name);
     } catch (const DbError&) {
     }
 }

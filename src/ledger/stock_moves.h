@@ -20,8 +20,8 @@ void SetCountedStock(const QString& counts);
 // The goods a bill sold, logged as taken out of stock on `day`: `soldLines` selects (xmmc, dw, fjh, fjmc,
 // sl, je) in the log's order.
 void LogSoldGoods(const QString& soldLines, const QVariantMap& params, const QDate& day, const QString& billNumber);
-// The stock query's removals, with the quantity they hold: one item's stock row, and every row whose item
-// is no longer in the catalogue.
+// Removals of stock rows with the quantity they hold: one item's row (the catalogue deleting the item or its
+// stock keeping, the stock query), and every row whose item is no longer in the catalogue.
 void DeleteStockRow(const QString& itemName);
 void RemoveStockRowsWithoutItem();
 
