@@ -383,11 +383,9 @@ void EditCardAccount(const CardDetails& c)
 void WriteRechargeVoucher(const RechargeVoucher& v)
 {
     LedgerOperation("recharge voucher", [&] {
-        // The issue voucher carries its mark; a recharge's leaves the column to its default.
-        Query q(v.atIssue ? QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd) "
-                                           "values(:czpzh,:khkh,:khmc,:sfzh,:yye,:xye,:czrq,:czje,:jsr,:dczrq,:xsje,:fkbz,:fd)")
-                          : QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fd) "
-                                           "values(:czpzh,:khkh,:khmc,:sfzh,:yye,:xye,:czrq,:czje,:jsr,:dczrq,:xsje,:fd)"));
+        // The issue voucher carries its mark; a recharge's is the column's default "否".
+        Query q(QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd) "
+                               "values(:czpzh,:khkh,:khmc,:sfzh,:yye,:xye,:czrq,:czje,:jsr,:dczrq,:xsje,:fkbz,:fd)"));
         q.bind(QStringLiteral("czpzh"), v.number)
             .bind(QStringLiteral("khkh"), v.cardNo)
             .bind(QStringLiteral("khmc"), v.holder)
@@ -399,10 +397,9 @@ void WriteRechargeVoucher(const RechargeVoucher& v)
             .bind(QStringLiteral("jsr"), v.operatorName)
             .bind(QStringLiteral("dczrq"), v.businessDate)
             .bind(QStringLiteral("xsje"), v.cash)
-            .bind(QStringLiteral("fd"), v.venue);
-        if (v.atIssue)
-            q.bind(QStringLiteral("fkbz"), QStringLiteral("是"));
-        q.exec();
+            .bind(QStringLiteral("fd"), v.venue)
+            .bind(QStringLiteral("fkbz"), v.atIssue ? QStringLiteral("是") : QStringLiteral("否"))
+            .exec();
     });
 }
 
