@@ -3,26 +3,31 @@
 
 namespace {
 
-// Digits at [from, from + n) of s as a number, or -1.
-int DigitsAt(const QString& s, int from, int n)
+// A character of any string view as a UTF-16 unit: the forms read by hand are ASCII.
+char16_t UnitOf(QChar c)
+{
+    return c.unicode();
+}
+char16_t UnitOf(QLatin1Char c)
+{
+    return c.unicode();
+}
+char16_t UnitOf(char c)
+{
+    return uchar(c);
+}
+
+// Digits [from, from + n) of s as a number, or -1.
+template <class View> int DigitsAt(View s, int from, int n)
 {
     int v = 0;
     for (int i = from; i < from + n; ++i) {
-        const char16_t c = s.at(i).unicode();
+        const char16_t c = UnitOf(s[i]);
         if (c < u'0' || c > u'9')
             return -1;
         v = v * 10 + (c - u'0');
     }
     return v;
-}
-
-// "yyyy-MM-dd" at the start of s, read by hand: the general parser costs more than the whole statement.
-QDate DateAtStart(const QString& s)
-{
-    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return {};
-    const int y = DigitsAt(s, 0, 4), m = DigitsAt(s, 5, 2), d = DigitsAt(s, 8, 2);
-    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
 }
 
 void Put(char16_t* out, int v, int n)
@@ -70,6 +75,27 @@ QString timeText(const QTime& t)
     return t.toString(QStringLiteral("HH:mm:ss"));
 }
 
+bool readStoredForm(QAnyStringView text, QDate* day, QTime* time)
+{
+    return text.visit([&](auto s) {
+        const qsizetype n = s.size();
+        const bool withTime = n == 19 && UnitOf(s[10]) == u' ' && UnitOf(s[13]) == u':' && UnitOf(s[16]) == u':';
+        if ((n != 10 && !withTime) || UnitOf(s[4]) != u'-' || UnitOf(s[7]) != u'-')
+            return false;
+        const int y = DigitsAt(s, 0, 4), m = DigitsAt(s, 5, 2), d = DigitsAt(s, 8, 2);
+        const int h = withTime ? DigitsAt(s, 11, 2) : 0, mi = withTime ? DigitsAt(s, 14, 2) : 0,
+                  sec = withTime ? DigitsAt(s, 17, 2) : 0;
+        if (y < 0 || m < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || !QDate::isValid(y, m, d)
+            || !QTime::isValid(h, mi, sec))
+            return false;
+        if (day)
+            *day = QDate(y, m, d);
+        if (time)
+            *time = QTime(h, mi, sec);
+        return true;
+    });
+}
+
 QDateTime dateTimeFrom(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -80,16 +106,10 @@ QDateTime dateTimeFrom(const QVariant& v)
         return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
     // The two forms the program writes, without the general parser; the same local time as the clock's.
-    if (s.size() == 10 || (s.size() == 19 && s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':')) {
-        const QDate d = DateAtStart(s);
-        if (d.isValid() && s.size() == 10)
-            return QDateTime(d, QTime(0, 0));
-        const int h = s.size() == 19 ? DigitsAt(s, 11, 2) : -1, mi = h < 0 ? -1 : DigitsAt(s, 14, 2),
-                  sec = mi < 0 ? -1 : DigitsAt(s, 17, 2);
-        const QTime t = sec < 0 ? QTime() : QTime(h, mi, sec);
-        if (d.isValid() && t.isValid())
-            return QDateTime(d, t);
-    }
+    QDate day;
+    QTime time;
+    if (readStoredForm(s, &day, &time))
+        return QDateTime(day, time);
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (dt.isValid())
         return dt;
@@ -109,17 +129,9 @@ QDate dateFrom(const QVariant& v)
 {
     // The two forms the program writes give their day as written, without a local date and time (which looks
     // at the time zone for nothing).
-    if (v.typeId() == QMetaType::QString) {
-        const QString& s = *static_cast<const QString*>(v.constData());
-        const bool withTime = s.size() == 19 && s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':';
-        if (s.size() == 10 || withTime) {
-            const QDate d = DateAtStart(s);
-            const int h = withTime ? DigitsAt(s, 11, 2) : 0, mi = h < 0 ? -1 : withTime ? DigitsAt(s, 14, 2) : 0,
-                      sec = mi < 0 ? -1 : withTime ? DigitsAt(s, 17, 2) : 0;
-            if (d.isValid() && sec >= 0 && QTime(h, mi, sec).isValid())
-                return d;
-        }
-    }
+    QDate day;
+    if (v.typeId() == QMetaType::QString && readStoredForm(*static_cast<const QString*>(v.constData()), &day, nullptr))
+        return day;
     return dateTimeFrom(v).date();
 }
 

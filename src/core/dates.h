@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QAnyStringView>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,9 @@ QString timeText(const QTime& t); // "HH:mm:ss"
 // Reads what a date or date-time column holds (also a date-only text in a date-time column).
 QDate dateFrom(const QVariant& v);
 QDateTime dateTimeFrom(const QVariant& v);
+// The day and time of a text in one of those two forms, read by hand (the general parser costs more than a
+// whole statement, a local date and time a look at the time zone file); false for any other text.
+bool readStoredForm(QAnyStringView text, QDate* day, QTime* time);
 
 } // namespace dates
 

@@ -2,9 +2,7 @@
 #include "core/sql_functions.h"
 
 #include <QByteArrayView>
-#include <QDate>
 #include <QString>
-#include <QTime>
 #include <QVariant>
 
 #include "core/dates.h"
@@ -93,37 +91,15 @@ void MoneyRounded(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, Money::fromVariant(VariantOf(argv[0])).rounded(int(FactorOf(argv[1]))).raw());
 }
 
-// The day of a stored "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" text as it stands, read without the local clock (a
-// local date and time costs a look at the time zone file); empty when the text has another form.
+// The day of a text stored in one of the program's two forms, as it stands; empty for any other value.
 QByteArrayView StoredDay(sqlite3_value* v)
 {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return {};
     const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const int n = sqlite3_value_bytes(v);
-    if (!s || (n != 10 && n != 19))
+    if (!s || !dates::readStoredForm(QUtf8StringView(s, n), nullptr, nullptr))
         return {};
-    auto number = [s](int from, int digits) {
-        int out = 0;
-        for (int i = from; i < from + digits; ++i) {
-            if (s[i] < '0' || s[i] > '9')
-                return -1;
-            out = out * 10 + (s[i] - '0');
-        }
-        return out;
-    };
-    if (s[4] != '-' || s[7] != '-')
-        return {};
-    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
-    if (y < 1000 || m < 0 || d < 0 || !QDate(y, m, d).isValid())
-        return {};
-    if (n == 19) {
-        if (s[10] != ' ' || s[13] != ':' || s[16] != ':')
-            return {};
-        const int h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
-        if (h < 0 || mi < 0 || sec < 0 || !QTime(h, mi, sec).isValid())
-            return {};
-    }
     return QByteArrayView(s, 10);
 }
 

@@ -74,42 +74,6 @@ void RebuildCommissionOf(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, *it);
 }
 
-// Digits [from, from + n) of text as a number, or -1.
-int DigitsAt(const char* text, int from, int n)
-{
-    int v = 0;
-    for (int i = from; i < from + n; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return -1;
-        v = v * 10 + (text[i] - '0');
-    }
-    return v;
-}
-
-// The day of a checkout time in the two forms the program stores ("yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss",
-// both valid): its first ten characters, what db_date gives for them without building a local date-time per
-// line. Null for any other value, which db_date reads.
-void RebuildDayOf(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    // The type first: reading another value as text would convert it where db_date reads it next.
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
-    const bool shape
-        = (n == 10 || (n == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':')) && t[4] == '-' && t[7] == '-';
-    bool valid
-        = shape && DigitsAt(t, 0, 4) >= 1000 && QDate::isValid(DigitsAt(t, 0, 4), DigitsAt(t, 5, 2), DigitsAt(t, 8, 2));
-    if (valid && n == 19)
-        valid = QTime::isValid(DigitsAt(t, 11, 2), DigitsAt(t, 14, 2), DigitsAt(t, 17, 2));
-    if (valid)
-        sqlite3_result_text(ctx, t, 10, SQLITE_TRANSIENT);
-    else
-        sqlite3_result_null(ctx);
-}
-
 // Defined on each use: a redefinition refused while statements run leaves the same function in place.
 void DefineRebuildFunctions()
 {
@@ -118,7 +82,6 @@ void DefineRebuildFunctions()
     sqlite3_create_function(h, "commission_rebuild_tick", 1, SQLITE_UTF8, nullptr, RebuildTick, nullptr, nullptr);
     sqlite3_create_function(
         h, "commission_rebuild_of", 2, deterministic, nullptr, RebuildCommissionOf, nullptr, nullptr);
-    sqlite3_create_function(h, "commission_rebuild_day", 1, deterministic, nullptr, RebuildDayOf, nullptr, nullptr);
 }
 
 } // namespace
@@ -321,15 +284,15 @@ int RebuildReportCommission(
         // The values as the program reads them: null text is "", a null number 0, the date that of jzsj.
         // "+m.iid": the rows are found by the checkout-time index and sorted afterwards, not walked in key order.
         // The two lists (read once) drop early the lines the joins would drop, most lines of a range, before
-        // their item and salesperson are looked up; "+" keeps them from choosing the index. The commission and
-        // the day go through the general functions only for values stored in another form.
+        // their item and salesperson are looked up; "+" keeps them from choosing the index. The commission goes
+        // through the general functions only for amounts stored in another form.
         const QString percent = QStringLiteral("(coalesce(w.tcbfb,0)+0.0)");
         Query insert(QStringLiteral("insert into ygtcb(ygxm,xmmc,xmmcbz,sl,xhje,dwtcje,ztcje,rq,fjh,tcly) "
                                     "select coalesce(m.fwy,''), coalesce(m.xmmc,''), coalesce(m.xmmcbz,''), "
                                     "coalesce(m.sl,0.0)+0.0, money(m.zkhje), %1, "
                                     "coalesce(commission_rebuild_of(m.zkhje, %1), "
                                     "money_rounded(money_times(m.zkhje, %1 / 100), 2)), "
-                                    "coalesce(commission_rebuild_day(m.jzsj), db_date(m.jzsj)), "
+                                    "db_date(m.jzsj), "
                                     "coalesce(m.fjh,''), :tcly "
                                     "from ftxhmxb m left join sfxmb s on s.xmmc=m.xmmc "
                                     "left join fwydjb w on w.ygxm=m.fwy")
